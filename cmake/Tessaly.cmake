@@ -1,0 +1,64 @@
+# One helper per kind of target: library, program, test.
+
+set(TESSALY_WARNINGS -Wall -Wextra)
+set(TESSALY_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
+    QT_NO_FOREACH QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
+
+# Adds every child folder of the current source folder that holds a CMakeLists.txt.
+function(tessaly_add_subdirectories)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+function(_tessaly_common target)
+  target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})
+  target_compile_definitions(${target} PRIVATE ${TESSALY_QT_DEFINES})
+endfunction()
+
+# tessaly_add_library(name SOURCES ... [PUBLIC_LIBS ...] [PRIVATE_LIBS ...])
+# A static library; its folder's parent is the include root, so headers are
+# included as "<folder>/<file>.h" (e.g. "platform/registry/registry.h").
+function(tessaly_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  _tessaly_common(${name})
+  target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+endfunction()
+
+# tessaly_add_program(name SOURCES ... LIBS ...)
+function(tessaly_add_program name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _tessaly_common(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/bin")
+endfunction()
+
+# tessaly_add_test(name LABELS ... SOURCES ... LIBS ... [GUI])
+# Every test runs headless with the registry moved to a fresh temporary folder
+# (the test main does that). GUI tests get a QApplication, others a QCoreApplication.
+function(tessaly_add_test name)
+  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  _tessaly_common(${name})
+  if(ARG_GUI)
+    set(main tessaly_gui_test_main)
+  else()
+    set(main tessaly_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE TESSALY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                             TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${ARG_ENVIRONMENT}"
+    TIMEOUT 600)
+endfunction()

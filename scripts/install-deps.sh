@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Installs every Debian package the suite, its build and its tests need.
+# Finishes in seconds when everything is already there.
+set -euo pipefail
+
+packages=(
+  # build
+  build-essential cmake ninja-build ccache pkg-config
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools
+  qt6-webengine-dev qt6-webengine-dev-tools qt6-webchannel-dev qt6-svg-dev
+  libqt6sql6-sqlite libqt6sql6-psql libqt6svg6 libqt6opengl6-dev libgl-dev
+  qt6-l10n-tools
+  # editor component
+  libqscintilla2-qt6-dev
+  # formats
+  libxml2-dev libxml2-utils libxslt1-dev zlib1g-dev libzip-dev
+  libgcab-dev gcab libmsi-dev msitools cabextract
+  # peers and servers used by tests
+  postgresql python3-olefile libgsf-bin fonts-liberation xvfb xauth
+  # tests and benchmarks
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "Installing: ${missing[*]}"
+  SUDO=""
+  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+echo "All dependencies present."

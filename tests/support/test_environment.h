@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace TestSupport {
+
+// Name of the environment variable that moves the whole registry.
+inline constexpr const char* kRegistryDirVariable = "TESSALY_REGISTRY_DIR";
+
+// Points the registry at a fresh, empty temporary folder for its lifetime and
+// restores the previous folder afterwards. The test main already does this once
+// per test program; tests that need an untouched registry make their own.
+class ScopedRegistry
+{
+public:
+    ScopedRegistry();
+    ~ScopedRegistry();
+    QString path() const { return m_dir.path(); }
+
+private:
+    QTemporaryDir m_dir;
+    QByteArray m_previous;
+    bool m_hadPrevious = false;
+};
+
+// Folder of hand-written fixtures (tests/data).
+QString dataPath(const QString& relative = {});
+
+} // namespace TestSupport
