@@ -62,3 +62,27 @@ function(tessaly_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu;${ARG_ENVIRONMENT}"
     TIMEOUT 600)
 endfunction()
+
+# tessaly_add_tests_from_folder(LIBS ... [GUI])
+# One test program per "*_test.cpp" of the current folder, named
+# "<folder path with _>_<file>"; its ctest label comes from a line
+# "// ctest-label: <label>[;<label>]" near the top of the file.
+function(tessaly_add_tests_from_folder)
+  cmake_parse_arguments(ARG "GUI" "" "LIBS" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp")
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" prefix "${rel}")
+  foreach(test IN LISTS tests)
+    get_filename_component(stem "${test}" NAME_WE)
+    file(STRINGS "${test}" label_line REGEX "^// ctest-label: " LIMIT_COUNT 1)
+    string(REGEX REPLACE "^// ctest-label: *" "" label "${label_line}")
+    if(label STREQUAL "")
+      message(FATAL_ERROR "${test} has no '// ctest-label:' line")
+    endif()
+    set(gui "")
+    if(ARG_GUI)
+      set(gui GUI)
+    endif()
+    tessaly_add_test(${prefix}_${stem} LABELS "${label}" SOURCES "${test}" LIBS ${ARG_LIBS} ${gui})
+  endforeach()
+endfunction()
