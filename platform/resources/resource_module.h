@@ -1,0 +1,71 @@
+#pragma once
+
+// A module is one loaded resource bundle: the program's own bundle compiled
+// into the executable, or a language bundle file "<program folder>/<language
+// id>/<program>.rcc" registered with the Qt resource system while the module
+// lives. A bundle holds one compiled XML file per language ("<language id>.xml")
+// and the custom resources' data under "files/".
+
+#include "platform/resources/resource_data.h"
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace Resources {
+
+class ResourceModule
+{
+public:
+    ~ResourceModule();
+    ResourceModule(const ResourceModule&) = delete;
+    ResourceModule& operator=(const ResourceModule&) = delete;
+
+    // The bundle under a resource root (":/tessaly/Editor"). Null when the
+    // root holds no language or a language file cannot be read; *error says why.
+    static std::shared_ptr<ResourceModule> fromRoot(const QString& root, QString* error = nullptr);
+    // A language bundle file; it stays registered until the module is destroyed.
+    // Null (with *error) when the file is missing or not a valid bundle.
+    static std::shared_ptr<ResourceModule> fromFile(const QString& rccPath, QString* error = nullptr);
+
+    // The program's own bundle, as the build registered it, or null when the
+    // executable has none. Loaded once and kept.
+    static std::shared_ptr<ResourceModule> program();
+    // Name of the program's own bundle ("Duzedorivu"), empty when there is none.
+    static QString programName();
+    // Called by the code that the build generates for the program's own bundle.
+    static bool registerProgramBundle(const QString& programName, const QString& root);
+
+    QString root() const { return m_root; }
+    QString filePath() const { return m_filePath; } // empty for a compiled-in bundle
+
+    // Languages the module holds, ascending.
+    QList<uint16_t> languages() const;
+    bool hasLanguage(uint16_t language) const;
+
+    // Look-ups in exactly one language; nothing when the module lacks the
+    // language or the resource. An empty string entry counts as missing.
+    std::optional<QString> string(uint16_t language, uint32_t id) const;
+    std::optional<Menu> menu(uint16_t language, uint32_t id) const;
+    std::optional<Dialog> dialog(uint16_t language, uint32_t id) const;
+    std::optional<Toolbar> toolbar(uint16_t language, uint32_t id) const;
+    std::optional<AcceleratorTable> accelerators(uint16_t language, uint32_t id) const;
+    std::optional<QByteArray> custom(uint16_t language, const QString& type, const QString& name) const;
+    bool hasCustom(uint16_t language, const QString& type, const QString& name) const;
+
+    // The languages in which the module has the string, ascending.
+    QList<uint16_t> stringLanguages(uint32_t id) const;
+
+private:
+    ResourceModule() = default;
+    const LanguageResources* resources(uint16_t language) const;
+
+    QString m_root;
+    QString m_filePath;
+    QString m_mapRoot;                 // where a bundle file is registered
+    QList<LanguageResources> m_languages; // ascending by language
+};
+
+} // namespace Resources
