@@ -4,16 +4,51 @@ set(TESSALY_WARNINGS -Wall -Wextra)
 set(TESSALY_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_FROM_STRING
     QT_NO_FOREACH QT_NO_NARROWING_CONVERSIONS_IN_CONNECT)
 
+# TESSALY_FOLDERS (a list such as "platform/winapi;model/course") limits the
+# configured source folders, and their test folders, to those listed, their
+# ancestors and their descendants. Empty: everything.
+set(TESSALY_FOLDERS "" CACHE STRING "Only configure these source folders (and their tests)")
+
+# Sets <out> to TRUE when the folder <dir> (absolute) is to be configured.
+function(tessaly_folder_selected dir out)
+  if(TESSALY_FOLDERS STREQUAL "")
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${dir}")
+  string(REGEX REPLACE "^tests/?" "" rel "${rel}")
+  if(rel STREQUAL "" OR rel STREQUAL "support")
+    set(${out} TRUE PARENT_SCOPE)
+    return()
+  endif()
+  foreach(entry IN LISTS TESSALY_FOLDERS)
+    string(FIND "${entry}/" "${rel}/" at_entry)
+    string(FIND "${rel}/" "${entry}/" at_rel)
+    if(at_entry EQUAL 0 OR at_rel EQUAL 0)
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
 # Adds every child folder of the current source folder that holds a CMakeLists.txt.
 function(tessaly_add_subdirectories)
   file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
   list(SORT children)
   foreach(child IN LISTS children)
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
-      add_subdirectory(${child})
+      tessaly_add_subdirectory_if_selected(${child})
     endif()
   endforeach()
 endfunction()
+
+macro(tessaly_add_subdirectory_if_selected child)
+  tessaly_folder_selected("${CMAKE_CURRENT_SOURCE_DIR}/${child}" _tessaly_selected)
+  if(_tessaly_selected)
+    add_subdirectory(${child})
+  endif()
+endmacro()
 
 function(_tessaly_common target)
   target_compile_options(${target} PRIVATE ${TESSALY_WARNINGS})

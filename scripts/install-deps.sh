@@ -17,7 +17,7 @@ packages=(
   libxml2-dev libxml2-utils libxslt1-dev zlib1g-dev libzip-dev
   libgcab-dev gcab libmsi-dev msitools cabextract
   # peers and servers used by tests
-  postgresql python3-olefile libgsf-bin fonts-liberation xvfb xauth
+  postgresql python3 python3-olefile libgsf-bin fonts-liberation xvfb xauth zip unzip
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
 )
