@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 
@@ -61,6 +62,16 @@ QByteArray byteOrderMark(uint32_t codePage);
 // Decodes bytes that may start with a byte-order mark: the mark, when present,
 // decides the code page and is dropped; otherwise fallbackCodePage is used.
 QString decodeWithByteOrderMark(const QByteArray& bytes, uint32_t fallbackCodePage, bool* ok = nullptr);
+
+// The system's test whether bytes are UTF-16 text: true for data starting
+// with the little-endian mark FF FE, false for any other mark; without a mark,
+// true for even-sized little-endian UTF-16 whose high bytes are mostly zero.
+bool isTextUnicode(const QByteArray& bytes);
+
+// The code page of a charset name as pages declare it ("utf-8",
+// "windows-1250", "iso-8859-2", "shift_jis", ...), compared without regard to
+// case; 0 when the name is unknown.
+uint32_t codePageOfCharset(QStringView charset);
 
 // The ANSI code page that goes with a user-interface language (LANGID),
 // fixed per language: 1252 for the Western languages, 1250 for Central
