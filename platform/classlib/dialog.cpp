@@ -1,0 +1,96 @@
+#include "platform/classlib/dialog.h"
+
+#include "platform/classlib/message_box.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+CDialog::CDialog(uint32_t dialogId, QWidget* parent)
+    : QDialog(parent)
+    , m_dialogId(dialogId)
+{
+}
+
+QString CDialog::ObjectNameOf(uint32_t controlId)
+{
+    return QStringLiteral("id%1").arg(controlId);
+}
+
+QWidget* CDialog::GetDlgItem(uint32_t controlId) const
+{
+    return findChild<QWidget*>(ObjectNameOf(controlId));
+}
+
+int CDialog::DoModal()
+{
+    return MessageBoxPresenter::current().RunDialog(*this);
+}
+
+bool CDialog::UpdateData(bool saveAndValidate)
+{
+    return DoDataExchange(saveAndValidate);
+}
+
+bool CDialog::DoDataExchange(bool)
+{
+    return true;
+}
+
+void CDialog::ApplyResourceTexts()
+{
+    const auto resource = Resources::ResourceLookup::current().dialog(m_dialogId);
+    if (!resource)
+        return;
+    if (!resource->caption.isEmpty())
+        setWindowTitle(resource->caption);
+    for (const Resources::DialogControl& control : resource->controls) {
+        QWidget* widget = GetDlgItem(control.id);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            button->setText(control.text);
+        else if (auto* label = qobject_cast<QLabel*>(widget))
+            label->setText(control.text);
+        else if (auto* group = qobject_cast<QGroupBox*>(widget))
+            group->setTitle(control.text);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->setText(control.text);
+    }
+}
+
+bool CDialog::OnInitDialog()
+{
+    if (!m_initialised) {
+        ApplyResourceTexts();
+        m_initialised = true;
+    }
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    done(result);
+}
+
+int CDialog::RunModalLoop()
+{
+    OnInitDialog();
+    m_result = IDCANCEL;
+    exec();
+    return m_result;
+}

@@ -1,0 +1,227 @@
+#include "platform/classlib/frame_wnd.h"
+
+#include "platform/classlib/doc_template.h"
+#include "platform/classlib/document.h"
+#include "platform/classlib/recent_file_list.h"
+#include "platform/classlib/view.h"
+#include "platform/classlib/win_app.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+// How often toolbar buttons follow their update handlers while the frame is shown.
+constexpr int kIdleUpdateMs = 250;
+}
+
+CFrameWnd::CFrameWnd(QWidget* parent)
+    : QMainWindow(parent)
+    , m_client(new QStackedWidget(this))
+    , m_idleUpdate(new QTimer(this))
+{
+    setCentralWidget(m_client);
+    m_idleUpdate->setInterval(kIdleUpdateMs);
+    connect(m_idleUpdate, &QTimer::timeout, this, [this] {
+        if (isVisible())
+            UpdateCommandUI();
+    });
+    m_idleUpdate->start();
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    if (CWinApp* app = AfxGetApp(); app && app->GetMainWnd() == this)
+        app->SetMainWnd(nullptr);
+}
+
+QAction* CFrameWnd::CommandAction(CommandId id)
+{
+    if (QAction* existing = m_actions.value(id))
+        return existing;
+    auto* action = new QAction(this);
+    action->setData(id);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    m_actions.insert(id, action);
+    return action;
+}
+
+void CFrameWnd::AddMenuItems(QMenu* menu, const QList<Resources::MenuItem>& items)
+{
+    using Kind = Resources::MenuItem::Kind;
+    for (const Resources::MenuItem& item : items) {
+        switch (item.kind) {
+        case Kind::Separator:
+            menu->addSeparator();
+            break;
+        case Kind::Popup:
+            menu->addMenu(BuildMenu(item.children, menu))->setText(item.text);
+            break;
+        case Kind::Command: {
+            int slotCount = 1;
+            if (item.id == ID_FILE_MRU_FILE1) {
+                // One entry per slot of the recent-file list; unused ones are hidden.
+                CWinApp* app = AfxGetApp();
+                if (app && app->GetRecentFileList())
+                    slotCount = std::max(1, app->GetRecentFileList()->GetSize());
+            }
+            for (int slot = 0; slot < slotCount; ++slot) {
+                QAction* action = CommandAction(item.id + CommandId(slot));
+                if (slot == 0 || action->text().isEmpty())
+                    action->setText(item.label());
+                const QString shortcut = item.shortcutText();
+                if (!shortcut.isEmpty() && action->shortcut().isEmpty())
+                    action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+                if (item.checked) {
+                    action->setCheckable(true);
+                    action->setChecked(true);
+                }
+                if (item.grayed)
+                    action->setEnabled(false);
+                menu->addAction(action);
+            }
+            break;
+        }
+        }
+    }
+}
+
+QMenu* CFrameWnd::BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    AddMenuItems(menu, items);
+    connect(menu, &QMenu::aboutToShow, this, &CFrameWnd::UpdateCommandUI);
+    return menu;
+}
+
+bool CFrameWnd::LoadMenu(uint32_t menuId)
+{
+    const auto resource = Resources::ResourceLookup::current().menu(menuId);
+    if (!resource)
+        return false;
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    using Kind = Resources::MenuItem::Kind;
+    for (const Resources::MenuItem& item : resource->items) {
+        if (item.kind == Kind::Popup) {
+            QMenu* popup = BuildMenu(item.children, bar);
+            popup->setTitle(item.text);
+            bar->addMenu(popup);
+        } else if (item.kind == Kind::Command) {
+            QAction* action = CommandAction(item.id);
+            action->setText(item.label());
+            bar->addAction(action);
+        }
+    }
+    UpdateCommandUI();
+    return true;
+}
+
+bool CFrameWnd::LoadAccelTable(uint32_t tableId)
+{
+    const auto table = Resources::ResourceLookup::current().accelerators(tableId);
+    if (!table)
+        return false;
+    for (const Resources::Accelerator& entry : table->entries) {
+        QAction* action = CommandAction(entry.command);
+        QList<QKeySequence> keys = action->shortcuts();
+        const QKeySequence key = QKeySequence::fromString(entry.key, QKeySequence::PortableText);
+        if (!key.isEmpty() && !keys.contains(key))
+            keys.append(key);
+        action->setShortcuts(keys);
+        // Shortcuts work only for actions that belong to a shown widget.
+        addAction(action);
+    }
+    return true;
+}
+
+void CFrameWnd::AddView(CView* view)
+{
+    if (m_client->indexOf(view) < 0)
+        m_client->addWidget(view);
+    if (!m_activeView)
+        SetActiveView(view);
+}
+
+void CFrameWnd::SetActiveView(CView* view)
+{
+    if (view && m_client->indexOf(view) < 0)
+        m_client->addWidget(view);
+    m_activeView = view;
+    if (view)
+        m_client->setCurrentWidget(view);
+}
+
+CDocument* CFrameWnd::GetActiveDocument() const
+{
+    return m_activeView ? m_activeView->GetDocument() : nullptr;
+}
+
+bool CFrameWnd::OnCmdMsg(CommandId id, Route route, CCmdUI* ui)
+{
+    if (m_activeView && m_activeView->OnCmdMsg(id, route, ui))
+        return true;
+    if (HandleOwn(id, route, ui))
+        return true;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, route, ui);
+}
+
+CCmdUI CFrameWnd::QueryCommandState(CommandId id)
+{
+    CCmdUI ui(id);
+    UpdateCommandState(*this, ui);
+    return ui;
+}
+
+bool CFrameWnd::ExecuteCommand(CommandId id)
+{
+    if (!QueryCommandState(id).enabled())
+        return false;
+    const bool handled = OnCmdMsg(id, Route::Execute, nullptr);
+    // The command may have closed the frame; update later, if still there.
+    QTimer::singleShot(0, this, &CFrameWnd::UpdateCommandUI);
+    return handled;
+}
+
+void CFrameWnd::UpdateCommandUI()
+{
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const CCmdUI ui = QueryCommandState(it.key());
+        QAction* action = it.value();
+        action->setEnabled(ui.enabled());
+        if (ui.checkChanged()) {
+            action->setCheckable(true);
+            action->setChecked(ui.checked());
+        }
+        if (ui.textChanged())
+            action->setText(ui.text());
+        action->setVisible(ui.visible());
+    }
+}
+
+void CFrameWnd::OnUpdateFrameTitle()
+{
+    CWinApp* app = AfxGetApp();
+    const QString appTitle = app ? app->GetTitle() : QString();
+    CDocument* document = GetActiveDocument();
+    if (m_showDocumentName && document && !document->GetTitle().isEmpty())
+        setWindowTitle(document->GetTitle() + QStringLiteral(" - ") + appTitle);
+    else
+        setWindowTitle(appTitle);
+}
+
+void CFrameWnd::closeEvent(QCloseEvent* event)
+{
+    CDocument* document = GetActiveDocument();
+    if (document && !document->SaveModified()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
+}

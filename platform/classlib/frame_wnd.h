@@ -1,0 +1,73 @@
+#pragma once
+
+// The main frame: a QMainWindow whose menus, toolbars and accelerators carry
+// command identifiers. A command goes to the active view (and from there to
+// its document), then to the frame, then to the application. Update handlers
+// along the same chain enable and check the commands' actions.
+
+#include "platform/classlib/cmd_target.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class CDocument;
+class CView;
+class CToolBar;
+namespace Resources { struct MenuItem; }
+
+class CFrameWnd : public QMainWindow, public CCmdTarget
+{
+    Q_OBJECT
+public:
+    explicit CFrameWnd(QWidget* parent = nullptr);
+    ~CFrameWnd() override;
+
+    // The action of a command, created (without text) on first use; every
+    // menu entry, toolbar button and accelerator of the command shares it.
+    QAction* CommandAction(CommandId id);
+    QAction* FindCommandAction(CommandId id) const { return m_actions.value(id); }
+
+    // Replaces the menu bar with the menu resource.
+    bool LoadMenu(uint32_t menuId);
+    // A popup menu built from a menu item list (also for menu buttons).
+    QMenu* BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent);
+    // Gives the table's commands their shortcuts.
+    bool LoadAccelTable(uint32_t tableId);
+
+    // Views live in the frame's client area; the active one is shown.
+    void AddView(CView* view);
+    void SetActiveView(CView* view);
+    CView* GetActiveView() const { return m_activeView; }
+    CDocument* GetActiveDocument() const;
+
+    // Runs the command along the chain when its update state allows it;
+    // true when a handler took it.
+    bool ExecuteCommand(CommandId id);
+    // Brings every action's enabled, checked, text and visible state up to date.
+    void UpdateCommandUI();
+    // The state the chain gives one command.
+    CCmdUI QueryCommandState(CommandId id);
+
+    // Title: "<document> - <application>" or just the application's title.
+    void SetShowDocumentName(bool show) { m_showDocumentName = show; OnUpdateFrameTitle(); }
+    virtual void OnUpdateFrameTitle();
+
+    bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
+
+protected:
+    // A changed document is offered for saving; Cancel keeps the frame open.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void AddMenuItems(QMenu* menu, const QList<Resources::MenuItem>& items);
+
+    QHash<CommandId, QAction*> m_actions;
+    QStackedWidget* m_client = nullptr;
+    CView* m_activeView = nullptr;
+    QTimer* m_idleUpdate = nullptr;
+    bool m_showDocumentName = true;
+};

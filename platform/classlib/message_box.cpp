@@ -1,0 +1,145 @@
+#include "platform/classlib/message_box.h"
+
+#include "platform/classlib/dialog.h"
+#include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/win_app.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace {
+
+MessageBoxPresenter* g_presenter = nullptr;
+
+QMessageBoxPresenter& defaultPresenter()
+{
+    static QMessageBoxPresenter presenter;
+    return presenter;
+}
+
+QMessageBox::Icon iconOf(uint32_t flags)
+{
+    switch (flags & MB_ICONMASK) {
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONQUESTION: return QMessageBox::Question;
+    case MB_ICONEXCLAMATION: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+MessageBoxPresenter& MessageBoxPresenter::current()
+{
+    return g_presenter ? *g_presenter : defaultPresenter();
+}
+
+void MessageBoxPresenter::setCurrent(MessageBoxPresenter* presenter)
+{
+    g_presenter = presenter;
+}
+
+int QMessageBoxPresenter::ShowMessage(QWidget* parent, const MessageBoxRequest& request)
+{
+    QMessageBox box(iconOf(request.flags), request.title, request.text, QMessageBox::NoButton, parent);
+    struct Button { QMessageBox::StandardButton button; int answer; };
+    QList<Button> buttons;
+    switch (request.flags & MB_TYPEMASK) {
+    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    case MB_YESNOCANCEL:
+        buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+        break;
+    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    for (const Button& b : buttons)
+        box.addButton(b.button);
+    const int defaultIndex = (request.flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0;
+    box.setDefaultButton(buttons[defaultIndex].button);
+    if (request.flags & MB_TASKMODAL)
+        box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    const auto pressed = box.standardButton(box.clickedButton());
+    for (const Button& b : buttons) {
+        if (b.button == pressed)
+            return b.answer;
+    }
+    // Closed with Escape or the window's close button.
+    const bool hasCancel = std::any_of(buttons.begin(), buttons.end(), [](const Button& b) { return b.answer == IDCANCEL; });
+    return hasCancel ? IDCANCEL : buttons.first().answer;
+}
+
+int QMessageBoxPresenter::RunDialog(CDialog& dialog)
+{
+    return dialog.RunModalLoop();
+}
+
+bool QMessageBoxPresenter::AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName)
+{
+    QFileDialog dialog(parent, request.title, request.fileName, request.filter);
+    dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.defaultSuffix.isEmpty())
+        dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return false;
+    fileName = dialog.selectedFiles().constFirst();
+    return true;
+}
+
+QString FormatMessageText(const QString& text, const QStringList& insertions)
+{
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'%' && i + 1 < text.size() && text.at(i + 1) >= u'1' && text.at(i + 1) <= u'9') {
+            const int index = text.at(i + 1).unicode() - u'1';
+            if (index < insertions.size()) {
+                result += insertions.at(index);
+                ++i;
+                continue;
+            }
+        }
+        result += c;
+    }
+    return result;
+}
+
+int ShowMessageBox(MessageBoxRequest request)
+{
+    CWinApp* app = AfxGetApp();
+    if (request.title.isEmpty())
+        request.title = app ? app->GetTitle() : QApplication::applicationName();
+    return MessageBoxPresenter::current().ShowMessage(app ? app->GetMainWnd() : nullptr, request);
+}
+
+QString LoadResourceString(uint32_t id, const QString& fallback)
+{
+    const QString text = Resources::ResourceLookup::current().text(id);
+    return text.isEmpty() ? fallback : text;
+}
+
+int AfxMessageBox(const QString& text, uint32_t flags)
+{
+    MessageBoxRequest request;
+    request.text = text;
+    request.flags = flags;
+    return ShowMessageBox(request);
+}
+
+int AfxMessageBox(uint32_t stringId, uint32_t flags, const QStringList& insertions)
+{
+    MessageBoxRequest request;
+    request.text = FormatMessageText(LoadResourceString(stringId), insertions);
+    request.flags = flags;
+    request.stringId = stringId;
+    return ShowMessageBox(request);
+}

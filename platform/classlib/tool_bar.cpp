@@ -1,0 +1,108 @@
+#include "platform/classlib/tool_bar.h"
+
+#include "platform/classlib/frame_wnd.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+#include <vector>
+
+namespace {
+// Room kept after the last right-aligned button.
+constexpr int kRightMargin = 6;
+}
+
+CToolBar::CToolBar(CFrameWnd* frame)
+    : QToolBar(frame)
+    , m_frame(frame)
+{
+}
+
+void CToolBar::SetImages(const QPixmap& strip, int width)
+{
+    m_strip = strip;
+    m_imageWidth = width > 0 ? width : 16;
+}
+
+QIcon CToolBar::ImageAt(int index) const
+{
+    if (m_strip.isNull() || index < 0 || (index + 1) * m_imageWidth > m_strip.width())
+        return {};
+    return QIcon(m_strip.copy(index * m_imageWidth, 0, m_imageWidth, m_strip.height()));
+}
+
+bool CToolBar::LoadToolBar(uint32_t toolbarId)
+{
+    const auto& lookup = Resources::ResourceLookup::current();
+    const auto resource = lookup.toolbar(toolbarId);
+    if (!resource)
+        return false;
+    if (resource->bitmap) {
+        if (const auto bytes = lookup.custom(QString::number(resource->bitmap), Resources::Type::Bitmap)) {
+            QPixmap strip;
+            if (strip.loadFromData(*bytes))
+                SetImages(strip, resource->buttonWidth);
+        }
+    }
+    std::vector<ToolBarEntry> table;
+    int image = 0;
+    for (uint32_t command : resource->buttons) {
+        if (command == 0)
+            table.push_back({-1, 0, 0});
+        else
+            table.push_back({int(command), TBSTYLE_BUTTON_PLAIN, image++});
+    }
+    table.push_back({0, 0, 0});
+    LoadToolBarTable(table.data());
+    return true;
+}
+
+void CToolBar::LoadToolBarTable(const ToolBarEntry* table)
+{
+    clear();
+    bool rightAligned = false;
+    for (const ToolBarEntry* entry = table; entry && entry->command != 0; ++entry) {
+        if (entry->command == -1) {
+            addSeparator();
+            continue;
+        }
+        if ((entry->style & TBSTYLE_RIGHT_ALIGN) && !rightAligned) {
+            // An expanding spacer places the rest at the larger of its normal
+            // position and the right end.
+            auto* spacer = new QWidget(this);
+            spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+            addWidget(spacer);
+            rightAligned = true;
+        }
+        const auto command = CommandId(entry->command);
+        QAction* action = m_frame->CommandAction(command);
+        if (action->icon().isNull())
+            action->setIcon(ImageAt(entry->image));
+        addAction(action);
+        if ((entry->style & 0xFF) == TBSTYLE_MENU_BUTTON) {
+            if (const auto menu = Resources::ResourceLookup::current().menu(command)) {
+                // The menu resource's first popup, or its items when it has no popup.
+                QList<Resources::MenuItem> items = menu->items;
+                if (items.size() == 1 && items.first().kind == Resources::MenuItem::Kind::Popup)
+                    items = items.first().children;
+                if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
+                    button->setMenu(m_frame->BuildMenu(items, button));
+                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                }
+            }
+        }
+    }
+    if (rightAligned) {
+        auto* margin = new QWidget(this);
+        margin->setFixedWidth(kRightMargin);
+        addWidget(margin);
+    }
+}
+
+QWidget* CToolBar::ButtonOf(int command) const
+{
+    QAction* action = m_frame->FindCommandAction(CommandId(command));
+    return action ? widgetForAction(action) : nullptr;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+// A view shows a document in the frame. Commands reach the active view
+// first; what it does not handle goes on to its document.
+
+#include "platform/classlib/cmd_target.h"
+
+#include <QWidget>
+
+class CDocument;
+
+class CView : public QWidget, public CCmdTarget
+{
+    Q_OBJECT
+public:
+    explicit CView(QWidget* parent = nullptr);
+    ~CView() override;
+
+    CDocument* GetDocument() const { return m_document; }
+
+    // After a document was created or opened; the default calls OnUpdate.
+    virtual void OnInitialUpdate();
+    virtual void OnUpdate(CView* sender, long hint);
+    // Called by CDocument::ClearAllViews; drops what the view shows of the
+    // document's data. The default does nothing.
+    virtual void OnClearView() {}
+
+    bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
+
+private:
+    friend class CDocument;
+    CDocument* m_document = nullptr;
+};
