@@ -1,0 +1,116 @@
+#include "framework/core/line_parser.h"
+
+#include "platform/resources/resource_lookup.h"
+
+#include <climits>
+#include <stdexcept>
+
+namespace {
+
+bool isLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+CLineParser::CLineParser(const QString& text, QChar delimiter)
+{
+    Parse(text, delimiter);
+}
+
+CLineParser CLineParser::FromResource(uint stringId, QChar delimiter)
+{
+    return CLineParser(Resources::ResourceLookup::current().text(stringId), delimiter);
+}
+
+bool CLineParser::Parse(const QString& text, QChar delimiter)
+{
+    clear();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && !isLineEnd(text[i])) {
+        QString field;
+        while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+            ++i;
+        while (i < n && !isLineEnd(text[i]) && text[i] != delimiter) {
+            if (text[i] == u'\\' && i + 1 < n && text[i + 1] == delimiter) {
+                field += delimiter;
+                i += 2;
+            } else {
+                field += text[i++];
+            }
+        }
+        append(field);
+        if (i < n && text[i] == delimiter) {
+            ++i;
+            if (i >= n || isLineEnd(text[i]))
+                append(QString());
+        }
+    }
+    return !isEmpty();
+}
+
+QString CLineParser::Join(QChar delimiter) const
+{
+    QString line;
+    const QString escaped = QStringLiteral("\\") + delimiter;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (i > 0)
+            line += delimiter;
+        QString field = at(i);
+        line += field.replace(delimiter, escaped);
+    }
+    return line;
+}
+
+QString CLineParser::GetString(qsizetype index, const QString& defaultValue) const
+{
+    if (index < 0)
+        throw std::invalid_argument("CLineParser: negative field index");
+    if (index >= size() || at(index).isEmpty())
+        return defaultValue;
+    return at(index);
+}
+
+int CLineParser::GetInt(qsizetype index, int defaultValue) const
+{
+    if (index < 0)
+        throw std::invalid_argument("CLineParser: negative field index");
+    if (index >= size() || at(index).isEmpty())
+        return defaultValue;
+    // Leading white space, an optional sign, then decimal digits up to the
+    // first other character; a value beyond the range saturates.
+    const QString& field = at(index);
+    qsizetype i = 0;
+    while (i < field.size() && field[i].isSpace())
+        ++i;
+    bool negative = false;
+    if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) {
+        negative = field[i] == u'-';
+        ++i;
+    }
+    long long value = 0;
+    for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i) {
+        value = value * 10 + (field[i].unicode() - u'0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+qsizetype CLineParser::FindField(const QString& text, bool ignoreCase) const
+{
+    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (at(i).compare(text, cs) == 0)
+            return i;
+    }
+    return -1;
+}
