@@ -50,10 +50,18 @@ enum class Status {
     NotFound,       // key or value missing
     ParseError,     // the hive file cannot be parsed; it is left untouched
     IoError,        // the hive file cannot be read or written
+    InvalidName,    // a key or value name with a line break or NUL, which the file cannot hold,
+                    // or an attempt to delete a hive's root key
 };
 
-// The folder that holds a hive's file and that file's path.
+// The path of a hive's file: "<TESSALY_REGISTRY_DIR>/HKCU.reg" (HKLM.reg, HKCR.reg)
+// when the variable is set; otherwise HKCU.reg in $XDG_CONFIG_HOME/Orbelin and
+// HKLM.reg, HKCR.reg in the machine folder (see machineFolder).
 QString hiveFilePath(Hive hive);
+
+// "/var/lib/tessaly/registry" when that folder exists and is writable,
+// else $XDG_DATA_HOME/Orbelin/machine (default ~/.local/share/Orbelin/machine).
+QString machineFolder();
 
 std::optional<Value> value(Hive hive, const QString& key, const QString& name, Status* status = nullptr);
 Status setValue(Hive hive, const QString& key, const QString& name, const Value& value);
