@@ -20,7 +20,12 @@ namespace Resources {
 namespace Type {
 inline constexpr uint16_t Bitmap = 2;
 inline constexpr uint16_t Icon = 3;
+inline constexpr uint16_t Menu = 4;
+inline constexpr uint16_t Dialog = 5;
+inline constexpr uint16_t String = 6;
+inline constexpr uint16_t Accelerator = 9;
 inline constexpr uint16_t Html = 23;
+inline constexpr uint16_t Toolbar = 241;
 // The suite's own binary resources: templates, grid layouts, "NEW.QADB", ...
 inline constexpr uint16_t Custom = 301;
 } // namespace Type

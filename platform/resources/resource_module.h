@@ -54,6 +54,11 @@ public:
     std::optional<AcceleratorTable> accelerators(uint16_t language, uint32_t id) const;
     std::optional<QByteArray> custom(uint16_t language, const QString& type, const QString& name) const;
     bool hasCustom(uint16_t language, const QString& type, const QString& name) const;
+    // Whether the language holds a resource of any kind: type and name as
+    // numbers in decimal or names; the types Type::Menu, Dialog, Accelerator
+    // and Toolbar with a numeric name look at those tables, others at the
+    // custom resources. Strings are never found this way.
+    bool has(uint16_t language, const QString& type, const QString& name) const;
 
     // The languages in which the module has the string, ascending.
     QList<uint16_t> stringLanguages(uint32_t id) const;
