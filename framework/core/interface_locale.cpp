@@ -1,50 +1,45 @@
 #include "framework/core/interface_locale.h"
 
+#include "platform/winapi/lang_id.h"
+
+#include <optional>
+
 namespace {
 
-struct State
+std::optional<QLocale>& current()
 {
-    uint16_t languageId = 1033;
-    QString abbreviation = QStringLiteral("ENU");
-    QLocale numbers = QLocale(QLocale::English, QLocale::UnitedStates);
-};
+    static std::optional<QLocale> locale;
+    return locale;
+}
 
-State& state()
+QLocale localeOfLanguage(uint16_t languageId)
 {
-    static State s;
-    return s;
+    const WinApi::LanguageInfo info = WinApi::languageInfo(languageId);
+    if (!info.isValid())
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    return QLocale(info.localeName);
 }
 
 } // namespace
 
-uint16_t CInterfaceLocale::LanguageId()
+QLocale CInterfaceLocale::Numbers()
 {
-    return state().languageId;
+    if (!current())
+        current() = localeOfLanguage(WinApi::userDefaultUILanguage());
+    return *current();
 }
 
-QString CInterfaceLocale::LanguageAbbreviation()
+void CInterfaceLocale::SetNumbers(const QLocale& locale)
 {
-    return state().abbreviation;
+    current() = locale;
 }
 
-QLocale CInterfaceLocale::NumberLocale()
+void CInterfaceLocale::SetLanguage(uint16_t languageId)
 {
-    return state().numbers;
-}
-
-void CInterfaceLocale::SetLanguage(uint16_t languageId, const QString& abbreviation, const QLocale& numberLocale)
-{
-    state().languageId = languageId;
-    state().abbreviation = abbreviation.left(19);
-    state().numbers = numberLocale;
-}
-
-void CInterfaceLocale::SetNumberLocale(const QLocale& numberLocale)
-{
-    state().numbers = numberLocale;
+    current() = localeOfLanguage(languageId);
 }
 
 void CInterfaceLocale::Reset()
 {
-    state() = State();
+    current().reset();
 }

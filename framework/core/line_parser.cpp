@@ -1,8 +1,8 @@
 #include "framework/core/line_parser.h"
 
 #include "platform/resources/resource_lookup.h"
+#include "platform/winapi/crt_number.h"
 
-#include <climits>
 #include <stdexcept>
 
 namespace {
@@ -79,30 +79,7 @@ int CLineParser::GetInt(qsizetype index, int defaultValue) const
         throw std::invalid_argument("CLineParser: negative field index");
     if (index >= size() || at(index).isEmpty())
         return defaultValue;
-    // Leading white space, an optional sign, then decimal digits up to the
-    // first other character; a value beyond the range saturates.
-    const QString& field = at(index);
-    qsizetype i = 0;
-    while (i < field.size() && field[i].isSpace())
-        ++i;
-    bool negative = false;
-    if (i < field.size() && (field[i] == u'+' || field[i] == u'-')) {
-        negative = field[i] == u'-';
-        ++i;
-    }
-    long long value = 0;
-    for (; i < field.size() && field[i] >= u'0' && field[i] <= u'9'; ++i) {
-        value = value * 10 + (field[i].unicode() - u'0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX)
-        return INT_MAX;
-    if (value < INT_MIN)
-        return INT_MIN;
-    return static_cast<int>(value);
+    return WinApi::wcstol(at(index), nullptr, 10);
 }
 
 qsizetype CLineParser::FindField(const QString& text, bool ignoreCase) const

@@ -1,9 +1,11 @@
 #include "framework/core/system_utilities.h"
 
 #include "framework/core/interface_locale.h"
+#include "framework/core/lang_resource_manager.h"
 
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_lookup.h"
+#include "platform/winapi/lang_id.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -136,12 +138,14 @@ QString FormatWithLanguageAbbrev(const QString& format, const QString& abbreviat
 
 QString FormatWithLanguageAbbrev(const QString& format)
 {
-    return FormatWithLanguageAbbrev(format, CInterfaceLocale::LanguageAbbreviation());
+    // The language of the locale the language resource manager set.
+    const WinApi::LanguageInfo info = WinApi::localeInfo(GetLangResourceManager().GetLocale());
+    return FormatWithLanguageAbbrev(format, info.abbreviation.left(19));
 }
 
 qsizetype ParseDouble(const QString& text, double& value, bool& overflow)
 {
-    return ParseDouble(text, value, overflow, CInterfaceLocale::NumberLocale());
+    return ParseDouble(text, value, overflow, CInterfaceLocale::Numbers());
 }
 
 qsizetype ParseDouble(const QString& text, double& value, bool& overflow, const QLocale& locale)
@@ -215,7 +219,7 @@ QString FormatSeconds(int seconds)
 QString FormatDoubleG(double value)
 {
     QString text = QString::asprintf("%g", value);
-    const QString point = CInterfaceLocale::NumberLocale().decimalPoint();
+    const QString point = CInterfaceLocale::Numbers().decimalPoint();
     if (point != QLatin1String("."))
         text.replace(u'.', point);
     return text;

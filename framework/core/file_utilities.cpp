@@ -1,0 +1,95 @@
+#include "framework/core/file_utilities.h"
+
+#include "framework/core/save_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+QRegularExpression patternExpression(const QString& pattern)
+{
+    // "*.*" matches every name on Windows, also names without a dot.
+    const QString wildcard = pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
+    return QRegularExpression::fromWildcard(wildcard, Qt::CaseInsensitive);
+}
+
+bool copyFile(const QString& from, const QString& to, bool overwrite)
+{
+    if (QFileInfo::exists(to) && !overwrite)
+        return true;
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!OpenSaveFile(out))
+        return false;
+    char buffer[64 * 1024];
+    while (true) {
+        const qint64 n = in.read(buffer, sizeof buffer);
+        if (n < 0) {
+            out.cancelWriting();
+            out.commit();
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (out.write(buffer, n) != n)
+            break; // the save file's error makes the commit fail
+    }
+    if (!CommitSaveFile(out))
+        return false;
+    QFile::setPermissions(to, in.permissions());
+    return true;
+}
+
+bool copyFolder(const QString& source, const QString& target, const QRegularExpression& pattern, bool subFolders,
+                bool overwrite, const QString& targetRoot)
+{
+    if (!CreateDirectoryPath(target))
+        return false;
+    bool all = true;
+    const QFileInfoList entries =
+        QDir(source).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    for (const QFileInfo& entry : entries) {
+        if (!pattern.match(entry.fileName()).hasMatch())
+            continue;
+        const QString to = QDir(target).filePath(entry.fileName());
+        if (entry.isDir()) {
+            // Never follow a link, nor walk into the copy being made.
+            if (!subFolders || entry.isSymLink() || entry.canonicalFilePath() == targetRoot)
+                continue;
+            all = copyFolder(entry.filePath(), to, pattern, subFolders, overwrite, targetRoot) && all;
+        } else {
+            all = copyFile(entry.filePath(), to, overwrite) && all;
+        }
+    }
+    return all;
+}
+
+} // namespace
+
+bool FileExists(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+
+bool CreateDirectoryPath(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QDir().mkpath(path);
+    return QFileInfo(path).isDir();
+}
+
+bool CopyFolder(const QString& source, const QString& target, const QString& pattern, bool subFolders,
+                bool overwrite)
+{
+    if (!QFileInfo(source).isDir() || !CreateDirectoryPath(target))
+        return false;
+    const QString targetRoot = QFileInfo(target).canonicalFilePath();
+    return copyFolder(source, target, patternExpression(pattern.isEmpty() ? QStringLiteral("*") : pattern),
+                      subFolders, overwrite, targetRoot);
+}

@@ -1,0 +1,40 @@
+#include "framework/core/process_start.h"
+
+#include <QProcess>
+
+StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
+{
+    StartedProcess result;
+    if (commandArgs.isEmpty() || commandArgs.first().isEmpty())
+        return result;
+    const QString program = commandArgs.first();
+    const QStringList arguments = commandArgs.mid(1);
+    if (!wait) {
+        result.started = QProcess::startDetached(program, arguments, QString(), &result.pid);
+        return result;
+    }
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    process.start(program, arguments);
+    if (!process.waitForStarted(-1))
+        return result;
+    result.started = true;
+    result.pid = process.processId();
+    process.waitForFinished(-1);
+    result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    return result;
+}
+
+StartedProcess RunProgram(const QString& programPath, const QStringList& arguments, bool wait)
+{
+    QString program = programPath;
+    if (program.size() >= 2 && program.startsWith(u'"') && program.endsWith(u'"'))
+        program = program.mid(1, program.size() - 2);
+    return StartProcess(QStringList{program} + arguments, wait);
+}
+
+int ExecCommandLine(const QStringList& commandArgs, int /*showCommand*/)
+{
+    return StartProcess(commandArgs, false) ? 32 : 2;
+}
