@@ -20,7 +20,7 @@ namespace {
 constexpr char16_t kReplacementCharacter = u'\uFFFD';
 constexpr char kDefaultByte = '?';
 
-enum class Kind { Unsupported, Utf16LE, Utf16BE, Utf8, SingleByte, MultiByte };
+enum class Kind { Utf16LE, Utf16BE, Utf8, SingleByte, MultiByte };
 
 struct CodePageEntry {
     uint32_t codePage;
@@ -270,6 +270,8 @@ QByteArray convertWithIconv(Iconv& cd, const char* in, size_t inLeft, const QByt
             out.append(replacement);
             // An incomplete sequence at the end is replaced as a whole.
             const size_t drop = error == EINVAL ? inLeft : std::min(skip, inLeft);
+            if (drop == 0)
+                break;
             in += drop;
             inLeft -= drop;
             cd.reset();
@@ -365,8 +367,6 @@ QString multiByteToWide(uint32_t codePage, const QByteArray& bytes, bool* ok)
         break;
     case Kind::MultiByte:
         return decodeMultiByte(*entry, bytes, ok);
-    case Kind::Unsupported:
-        break;
     }
     setOk(ok, false);
     return {};
@@ -394,8 +394,6 @@ QByteArray wideToMultiByte(uint32_t codePage, const QString& text, bool* ok)
         break;
     case Kind::MultiByte:
         return encodeMultiByte(*entry, text, ok);
-    case Kind::Unsupported:
-        break;
     }
     setOk(ok, false);
     return {};

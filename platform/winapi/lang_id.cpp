@@ -2,6 +2,7 @@
 
 #include "platform/winapi/code_page.h"
 
+#include <algorithm>
 #include <array>
 
 namespace WinApi {
@@ -123,22 +124,21 @@ LanguageInfo toInfo(const Row& row)
     return info;
 }
 
+template <typename Predicate>
+const Row* findFirst(Predicate matches)
+{
+    const auto it = std::find_if(kLanguages.begin(), kLanguages.end(), matches);
+    return it == kLanguages.end() ? nullptr : &*it;
+}
+
 const Row* findRow(uint16_t langId)
 {
-    for (const Row& row : kLanguages) {
-        if (row.langId == langId)
-            return &row;
-    }
-    return nullptr;
+    return findFirst([langId](const Row& row) { return row.langId == langId; });
 }
 
 const Row* findDefaultOfPrimary(uint16_t primary)
 {
-    for (const Row& row : kLanguages) {
-        if (primaryLangId(row.langId) == primary)
-            return &row;
-    }
-    return nullptr;
+    return findFirst([primary](const Row& row) { return primaryLangId(row.langId) == primary; });
 }
 
 QStringView languagePart(QStringView localeName)
@@ -188,11 +188,10 @@ LanguageInfo languageInfo(uint16_t langId)
 
 LanguageInfo languageByAbbreviation(QStringView abbreviation)
 {
-    for (const Row& row : kLanguages) {
-        if (abbreviation.compare(QLatin1String(row.abbreviation), Qt::CaseInsensitive) == 0)
-            return toInfo(row);
-    }
-    return {};
+    const Row* row = findFirst([abbreviation](const Row& candidate) {
+        return abbreviation.compare(QLatin1String(candidate.abbreviation), Qt::CaseInsensitive) == 0;
+    });
+    return row ? toInfo(*row) : LanguageInfo();
 }
 
 LanguageInfo languageByLocaleName(QStringView name)
