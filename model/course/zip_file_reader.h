@@ -1,0 +1,110 @@
+#pragma once
+
+// A small read-only reader of single-disk ZIP archives: finds one entry by
+// name and reads it, stored or deflated, checking its CRC-32. Data in front of
+// the archive (a program stub) is tolerated. Writing archives is done elsewhere.
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class CZipFileReader
+{
+public:
+    // Result codes of the last operation.
+    enum Error : int32_t {
+        ZipOk = 0,
+        ZipIoError = -1,          // a seek or read of the file failed
+        ZipEndOfList = -100,      // no entry with the name; or a read without a read buffer
+        ZipParamError = -102,     // no current entry, or no open entry
+        ZipBadZipFile = -103,     // no valid archive, or a method other than stored/deflate
+        ZipInternalError = -104,  // the read state could not be allocated, or an entry too large to read whole
+        ZipCrcError = -105,       // the data read do not match the recorded CRC-32
+    };
+
+    // Every field of a central directory record, plus the decoded name.
+    struct EntryInfo
+    {
+        uint16_t versionMadeBy = 0;
+        uint16_t versionNeeded = 0;
+        uint16_t flags = 0;
+        uint16_t compressionMethod = 0;
+        uint32_t dosDateTime = 0;
+        uint32_t crc32 = 0;
+        uint32_t compressedSize = 0;
+        uint32_t uncompressedSize = 0;
+        uint16_t nameLength = 0;
+        uint16_t extraLength = 0;
+        uint16_t commentLength = 0;
+        uint16_t diskNumberStart = 0;
+        uint16_t internalAttributes = 0;
+        uint32_t externalAttributes = 0;
+        uint32_t localHeaderOffset = 0;
+        QString name;
+    };
+
+    // Whole-entry reads refuse entries larger than this; read them piecewise.
+    static constexpr uint32_t kMaxWholeEntrySize = 64u * 1024u * 1024u;
+
+    CZipFileReader();
+    ~CZipFileReader();
+    CZipFileReader(const CZipFileReader&) = delete;
+    CZipFileReader& operator=(const CZipFileReader&) = delete;
+
+    // Code page of entry names without the UTF-8 flag (the interface
+    // language's ANSI code page; 1252 unless the caller says otherwise).
+    void SetCodePage(uint32_t codePage) { m_codePage = codePage; }
+
+    bool Open(const QString& path);
+    bool LocateFile(const QString& name, bool ignoreCase);
+    bool OpenCurrentFile();
+    // Bytes delivered, or a negative code (ours or zlib's).
+    int64_t ReadCurrentData(char* buffer, uint32_t length);
+    bool CloseCurrentFile();
+    // The whole uncompressed current entry; none when it cannot be opened,
+    // read completely, or fails its CRC check (the error field tells why).
+    std::optional<QByteArray> ReadCurrentFile();
+    void Close();
+
+    int32_t GetError() const { return m_error; }
+    bool HasCurrentEntry() const { return m_currentValid; }
+    const EntryInfo& GetCurrentEntry() const { return m_current; }
+    // The current entry's uncompressed size; 0 without a current entry.
+    uint32_t GetCurrentUncompressedSize() const { return m_currentValid ? m_current.uncompressedSize : 0; }
+    uint32_t GetEntryCount() const { return m_entryCount; }
+    uint16_t GetCommentLength() const { return m_commentLength; }
+    int64_t GetArchiveOffset() const { return m_archiveOffset; }
+
+private:
+    struct OpenEntry;
+
+    bool fail(int32_t code);
+    bool seek(int64_t position);
+    // Little-endian numbers at the current file position; false when the file
+    // ended or reported an error.
+    bool ReadUInt16(uint16_t& value);
+    bool ReadUInt32(uint32_t& value);
+    bool findEndRecord(int64_t& position);
+    bool readCentralRecord();
+    bool checkLocalHeader(uint32_t& localExtraLength);
+    QString decodeName(const QByteArray& raw, uint16_t flags) const;
+    void requireOpenFile() const;
+
+    QFile m_file;
+    int32_t m_error = ZipOk;
+    uint32_t m_codePage = 1252;
+    uint16_t m_entryCount = 0;
+    uint16_t m_commentLength = 0;
+    int64_t m_archiveOffset = 0;
+    uint32_t m_centralSize = 0;
+    uint32_t m_centralOffset = 0;
+    int64_t m_currentPosition = 0;
+    uint32_t m_currentNumber = 0;
+    bool m_currentValid = false;
+    EntryInfo m_current;
+    std::unique_ptr<OpenEntry> m_open;
+};

@@ -1,0 +1,256 @@
+// ctest-label: course
+#include "model/course/zip_file_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <zlib.h>
+
+#include <functional>
+
+namespace {
+
+// Archives are written by real peers (Python's zipfile and Info-ZIP's zip),
+// never by code of ours, so the reader is checked against what others write.
+class ZipReaderTest : public ::testing::Test
+{
+protected:
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    void runPython(const QString& script)
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        p.start(QStringLiteral("python3"), {QStringLiteral("-c"), script});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+
+    void runShell(const QString& program, const QStringList& args, const QByteArray& stdoutFile = {})
+    {
+        QProcess p;
+        p.setWorkingDirectory(m_dir.path());
+        if (!stdoutFile.isEmpty())
+            p.setStandardOutputFile(path(QString::fromUtf8(stdoutFile)));
+        p.start(program, args);
+        ASSERT_TRUE(p.waitForFinished(60000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    }
+
+    static QByteArray readEntry(const QString& archive, const QString& name, int32_t* error = nullptr)
+    {
+        CZipFileReader reader;
+        if (!reader.Open(archive)) {
+            if (error)
+                *error = reader.GetError();
+            return "<open failed>";
+        }
+        if (!reader.LocateFile(name, false)) {
+            if (error)
+                *error = reader.GetError();
+            return "<not found>";
+        }
+        const auto data = reader.ReadCurrentFile();
+        if (error)
+            *error = reader.GetError();
+        return data ? *data : QByteArray("<read failed>");
+    }
+
+    static QByteArray payload()
+    {
+        QByteArray b;
+        for (int i = 0; i < 50000; ++i)
+            b += QByteArray::number(i % 997) + ' ';
+        return b;
+    }
+
+    void writeFile(const QString& name, const QByteArray& data)
+    {
+        QFile f(path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(data);
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(ZipReaderTest, ReadsWhatPeersWrite)
+{
+    writeFile(QStringLiteral("big.txt"), payload());
+    writeFile(QStringLiteral("imsmanifest.xml"), "<manifest/>");
+    runPython(QStringLiteral(R"PY(
+import zipfile, io
+data = open('big.txt','rb').read()
+with zipfile.ZipFile('stored.zip','w',zipfile.ZIP_STORED) as z:
+    z.writestr('a/big.txt', data); z.writestr('imsmanifest.xml', b'<manifest/>')
+with zipfile.ZipFile('deflated.zip','w',zipfile.ZIP_DEFLATED) as z:
+    z.writestr('a/big.txt', data); z.writestr('imsmanifest.xml', b'<manifest/>')
+    z.writestr('\u00fcbung/\u00e4.txt', b'utf8 name')
+# A stream that cannot seek makes zipfile write data descriptors (flag bit 3).
+class NoSeek(io.RawIOBase):
+    def __init__(s, f): s.f = f
+    def writable(s): return True
+    def write(s, b): return s.f.write(b)
+with open('descriptor.zip','wb') as out:
+    with zipfile.ZipFile(NoSeek(out),'w',zipfile.ZIP_DEFLATED) as z:
+        with z.open('a/big.txt','w') as e: e.write(data)
+        with z.open('imsmanifest.xml','w') as e: e.write(b'<manifest/>')
+# Data in front of the archive, offsets left relative to the archive.
+open('stub.zip','wb').write(b'MZ' + b'\0' * 4093 + open('deflated.zip','rb').read())
+)PY"));
+    runShell(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("infozip.zip"), QStringLiteral("big.txt"),
+                                     QStringLiteral("imsmanifest.xml")});
+    // zip writing to a pipe cannot seek back either: data descriptors again.
+    runShell(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-"), QStringLiteral("big.txt")}, "piped.zip");
+
+    const QByteArray expected = payload();
+    struct Case { const char* archive; const char* entry; } cases[] = {
+        {"stored.zip", "a/big.txt"},     {"deflated.zip", "a/big.txt"}, {"descriptor.zip", "a/big.txt"},
+        {"stub.zip", "a/big.txt"},       {"infozip.zip", "big.txt"},    {"piped.zip", "big.txt"},
+    };
+    for (const auto& c : cases) {
+        int32_t error = 1;
+        EXPECT_EQ(readEntry(path(QLatin1String(c.archive)), QLatin1String(c.entry), &error), expected) << c.archive;
+        EXPECT_EQ(error, CZipFileReader::ZipOk) << c.archive;
+    }
+    EXPECT_EQ(readEntry(path(QStringLiteral("deflated.zip")), QStringLiteral("\u00fcbung/\u00e4.txt")), "utf8 name");
+
+    CZipFileReader stub;
+    ASSERT_TRUE(stub.Open(path(QStringLiteral("stub.zip"))));
+    EXPECT_EQ(stub.GetArchiveOffset(), 4095);
+}
+
+TEST_F(ZipReaderTest, LocatesWithAndWithoutCase)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile
+with zipfile.ZipFile('case.zip','w',zipfile.ZIP_DEFLATED) as z:
+    z.writestr('first.html', b'1'); z.writestr('IMSManifest.XML', b'<m/>'); z.writestr('last.css', b'3')
+    z.comment = b'c' * 100
+)PY"));
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("case.zip"))));
+    EXPECT_EQ(reader.GetEntryCount(), 3u);
+    EXPECT_EQ(reader.GetCommentLength(), 100u);
+    EXPECT_FALSE(reader.LocateFile(QStringLiteral("imsmanifest.xml"), false));
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipEndOfList);
+    EXPECT_EQ(reader.GetCurrentUncompressedSize(), 0u);
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("imsmanifest.xml"), true));
+    EXPECT_EQ(reader.GetCurrentEntry().name, QStringLiteral("IMSManifest.XML"));
+    EXPECT_EQ(reader.GetCurrentUncompressedSize(), 4u);
+    EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), "<m/>");
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("last.css"), false));
+    EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), "3");
+
+    // Reading in small pieces gives the same bytes as reading whole.
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("first.html"), false));
+    ASSERT_TRUE(reader.OpenCurrentFile());
+    char c = 0;
+    EXPECT_EQ(reader.ReadCurrentData(&c, 1), 1);
+    EXPECT_EQ(c, '1');
+    EXPECT_EQ(reader.ReadCurrentData(&c, 1), 0);
+    EXPECT_TRUE(reader.CloseCurrentFile());
+    EXPECT_FALSE(reader.CloseCurrentFile());
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipParamError);
+}
+
+// Byte offsets of the fields that the damaged archives below change.
+struct Layout { qsizetype localMethod, centralMethod, data, centralSize; };
+
+TEST_F(ZipReaderTest, DamagedArchivesFailCleanly)
+{
+    // One deflated entry "e.txt"; the script reports where its fields lie.
+    runPython(QStringLiteral(R"PY(
+import zipfile, struct
+with zipfile.ZipFile('one.zip','w',zipfile.ZIP_DEFLATED) as z:
+    z.writestr('e.txt', b'hello hello hello hello hello ' * 40)
+with zipfile.ZipFile('empty.zip','w') as z: pass
+open('stubempty.zip','wb').write(b'stub' + open('empty.zip','rb').read())
+with zipfile.ZipFile('longcomment.zip','w') as z:
+    z.writestr('e.txt', b'x'); z.comment = b'c' * 65520
+)PY"));
+    QFile f(path(QStringLiteral("one.zip")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray good = f.readAll();
+    const qsizetype central = good.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    const qsizetype endRecord = good.indexOf(QByteArray("PK\x05\x06", 4));
+    const Layout at{8, central + 10, 30 + 5, 0};
+
+    auto variant = [&](const char* name, const std::function<void(QByteArray&)>& change) {
+        QByteArray b = good;
+        change(b);
+        writeFile(QLatin1String(name), b);
+        return path(QLatin1String(name));
+    };
+    struct Case { QString archive; int32_t error; };
+    const Case cases[] = {
+        {variant("short.zip", [](QByteArray& b) { b = b.left(21); }), CZipFileReader::ZipBadZipFile},
+        {variant("noarchive.zip", [](QByteArray& b) { b.fill('x'); }), CZipFileReader::ZipBadZipFile},
+        {variant("method.zip", [&](QByteArray& b) { b[at.localMethod] = 12; b[at.centralMethod] = 12; }),
+         CZipFileReader::ZipBadZipFile},
+        {variant("mismatch.zip", [&](QByteArray& b) { b[at.localMethod] = 0; }), CZipFileReader::ZipBadZipFile},
+        {variant("corrupt.zip", [&](QByteArray& b) { b[at.data + 3] = char(b[at.data + 3] ^ 0x55); }), 0},
+        {variant("truncated.zip", [&](QByteArray& b) { b.remove(central, 10); }), CZipFileReader::ZipBadZipFile},
+        {variant("pastend.zip", [&](QByteArray& b) { b[endRecord + 19] = char(0x7F); }), CZipFileReader::ZipBadZipFile},
+        {variant("huge.zip", [&](QByteArray& b) { for (int i = 0; i < 4; ++i) b[central + 24 + i] = char(0xFF); }),
+         CZipFileReader::ZipBadZipFile},
+        {path(QStringLiteral("stubempty.zip")), CZipFileReader::ZipBadZipFile},
+        {path(QStringLiteral("longcomment.zip")), CZipFileReader::ZipBadZipFile},
+        {path(QStringLiteral("missing.zip")), CZipFileReader::ZipBadZipFile},
+    };
+    for (const auto& c : cases) {
+        int32_t error = 0;
+        const QByteArray result = readEntry(c.archive, QStringLiteral("e.txt"), &error);
+        EXPECT_TRUE(result.startsWith('<')) << qPrintable(c.archive) << " gave data";
+        if (c.error != 0)
+            EXPECT_EQ(error, c.error) << qPrintable(c.archive);
+        else
+            EXPECT_LT(error, 0) << qPrintable(c.archive);
+    }
+}
+
+TEST_F(ZipReaderTest, StatedSizeCannotForceAHugeAllocation)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile, struct
+with zipfile.ZipFile('z.zip','w',zipfile.ZIP_STORED) as z:
+    z.writestr('e.txt', b'abc')
+b = bytearray(open('z.zip','rb').read())
+c = b.find(b'PK\x01\x02')
+# Claim 4 GiB - 1 uncompressed in both headers.
+b[22:26] = struct.pack('<I', 0xFFFFFFFF); b[c+24:c+28] = struct.pack('<I', 0xFFFFFFFF)
+open('huge.zip','wb').write(b)
+)PY"));
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("huge.zip"))));
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("e.txt"), false));
+    EXPECT_FALSE(reader.ReadCurrentFile().has_value());
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipInternalError);
+    // Piecewise reading stops at the real end of the stored data.
+    ASSERT_TRUE(reader.OpenCurrentFile());
+    char buf[16];
+    EXPECT_EQ(reader.ReadCurrentData(buf, sizeof buf), 3);
+    EXPECT_EQ(reader.ReadCurrentData(buf, sizeof buf), 0);
+}
+
+TEST_F(ZipReaderTest, EntryCountAboveSignedShortRange)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile
+with zipfile.ZipFile('many.zip','w',zipfile.ZIP_STORED) as z:
+    for i in range(40000): z.writestr('f%05d' % i, b'')
+    z.writestr('last', b'end')
+)PY"));
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("many.zip"))));
+    EXPECT_EQ(reader.GetEntryCount(), 40001u);
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("last"), false));
+    EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), "end");
+}
+
+} // namespace
