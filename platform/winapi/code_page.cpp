@@ -192,7 +192,8 @@ QByteArray encodeUtf16(const QString& text, bool bigEndian)
 
 QString decodeUtf8(const QByteArray& bytes, bool* ok)
 {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    // A leading U+FEFF is text like any other here; callers that expect a mark strip it.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     setOk(ok, !decoder.hasError());
     return text;

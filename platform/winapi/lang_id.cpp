@@ -117,8 +117,8 @@ LanguageInfo toInfo(const Row& row)
     info.langId = row.langId;
     info.abbreviation = QLatin1String(row.abbreviation);
     info.localeName = QLatin1String(row.localeName);
-    info.nativeLanguage = QString::fromUtf16(row.nativeLanguage);
-    info.nativeCountry = QString::fromUtf16(row.nativeCountry);
+    info.nativeLanguage = QStringView(row.nativeLanguage).toString();
+    info.nativeCountry = QStringView(row.nativeCountry).toString();
     info.ansiCodePage = row.ansiCodePage;
     info.rightToLeft = row.rightToLeft;
     return info;

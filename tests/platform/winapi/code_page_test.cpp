@@ -30,7 +30,7 @@ class CodePageRoundTrip : public ::testing::TestWithParam<RoundTrip>
 TEST_P(CodePageRoundTrip, DecodesAndEncodesExactly)
 {
     const RoundTrip& c = GetParam();
-    const QString text = QString::fromUtf16(c.text);
+    const QString text = QStringView(c.text).toString();
     bool ok = false;
     EXPECT_EQ(multiByteToWide(c.codePage, c.bytes, &ok), text);
     EXPECT_TRUE(ok);
@@ -62,6 +62,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{65001, u"a\u20AC\U0001F600", hex("61 e282ac f09f9880")},
                       RoundTrip{1200, u"A\u00E9\U0001F600", hex("4100 e900 3dd8 00de")},
                       RoundTrip{1201, u"A\u00E9", hex("0041 00e9")},
+                      // A mark is text to the conversion itself.
+                      RoundTrip{65001, u"\uFEFFA", hex("efbbbf 41")},
+                      RoundTrip{1200, u"\uFEFFA", hex("fffe 4100")},
                       // Unassigned bytes of a Windows code page are the C1 controls of the same value.
                       RoundTrip{1252, u"\u0081\u008D\u009D", hex("818d9d")},
                       RoundTrip{1252, u"", QByteArray()}));
@@ -80,7 +83,7 @@ TEST_P(CodePageBadInput, ReplacesWithReplacementCharacterAndReportsFailure)
 {
     const BadInput& c = GetParam();
     bool ok = true;
-    EXPECT_EQ(multiByteToWide(c.codePage, c.bytes, &ok), QString::fromUtf16(c.expected));
+    EXPECT_EQ(multiByteToWide(c.codePage, c.bytes, &ok), QStringView(c.expected).toString());
     EXPECT_FALSE(ok);
 }
 
@@ -108,7 +111,7 @@ TEST_P(CodePageUnmappable, WritesDefaultCharacterAndReportsFailure)
 {
     const Unmappable& c = GetParam();
     bool ok = true;
-    EXPECT_EQ(wideToMultiByte(c.codePage, QString::fromUtf16(c.text), &ok).toHex(' '), c.expected.toHex(' '));
+    EXPECT_EQ(wideToMultiByte(c.codePage, QStringView(c.text).toString(), &ok).toHex(' '), c.expected.toHex(' '));
     EXPECT_FALSE(ok);
 }
 

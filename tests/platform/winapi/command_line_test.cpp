@@ -34,8 +34,8 @@ TEST(SplitArguments, FollowsTheRunTimeRules)
         {u"   ", {}},
     };
     for (const SplitCase& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.line).toStdString());
-        EXPECT_EQ(splitArguments(QString::fromUtf16(c.line)), c.arguments);
+        SCOPED_TRACE(QStringView(c.line).toString().toStdString());
+        EXPECT_EQ(splitArguments(QStringView(c.line).toString()), c.arguments);
     }
 }
 
@@ -51,8 +51,8 @@ TEST(SplitCommandLine, TakesTheProgramWithoutEscapes)
         {u"", {}},
     };
     for (const SplitCase& c : cases) {
-        SCOPED_TRACE(QString::fromUtf16(c.line).toStdString());
-        EXPECT_EQ(splitCommandLine(QString::fromUtf16(c.line)), c.arguments);
+        SCOPED_TRACE(QStringView(c.line).toString().toStdString());
+        EXPECT_EQ(splitCommandLine(QStringView(c.line).toString()), c.arguments);
     }
 }
 
@@ -69,8 +69,8 @@ TEST(QuoteArgument, QuotesOnlyWhatNeedsIt)
         {uR"(a\\"b)", uR"("a\\\\\"b")"},
     };
     for (const auto& [argument, quoted] : cases) {
-        SCOPED_TRACE(QString::fromUtf16(argument).toStdString());
-        EXPECT_EQ(quoteArgument(QString::fromUtf16(argument)), QString::fromUtf16(quoted));
+        SCOPED_TRACE(QStringView(argument).toString().toStdString());
+        EXPECT_EQ(quoteArgument(QStringView(argument).toString()), QStringView(quoted).toString());
     }
 }
 

@@ -56,7 +56,7 @@ TEST(Wcstol, ReadsLikeTheRunTime)
         {u"-0x80000000", 0, kIntMin, 11, false},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
+        const QString text = QStringView(c.text).toString();
         SCOPED_TRACE(text.toStdString() + " base " + std::to_string(c.base));
         qsizetype end = -1;
         bool rangeError = !c.rangeError;
@@ -81,7 +81,7 @@ TEST(Wcstoul, ReadsLikeTheRunTime)
         {u"x", 0, 0, 0, false},
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromUtf16(c.text);
+        const QString text = QStringView(c.text).toString();
         SCOPED_TRACE(text.toStdString() + " base " + std::to_string(c.base));
         qsizetype end = -1;
         bool rangeError = !c.rangeError;
@@ -99,8 +99,8 @@ TEST(Wtoi, ReadsLeadingDecimalDigitsAndClamps)
         {u"-3000000000", kIntMin}, {u"+2147483647", kIntMax},
     };
     for (const auto& [text, value] : cases) {
-        SCOPED_TRACE(QString::fromUtf16(text).toStdString());
-        EXPECT_EQ(wtoi(QString::fromUtf16(text)), value);
+        SCOPED_TRACE(QStringView(text).toString().toStdString());
+        EXPECT_EQ(wtoi(QStringView(text).toString()), value);
     }
 }
 

@@ -50,8 +50,8 @@ TEST(LanguageTable, LooksUpById)
         EXPECT_EQ(info.langId, c.langId);
         EXPECT_EQ(info.abbreviation, QLatin1String(c.abbreviation));
         EXPECT_EQ(info.localeName, QLatin1String(c.localeName));
-        EXPECT_EQ(info.nativeLanguage, QString::fromUtf16(c.nativeLanguage));
-        EXPECT_EQ(info.nativeCountry, QString::fromUtf16(c.nativeCountry));
+        EXPECT_EQ(info.nativeLanguage, QStringView(c.nativeLanguage).toString());
+        EXPECT_EQ(info.nativeCountry, QStringView(c.nativeCountry).toString());
         EXPECT_EQ(info.rightToLeft, c.rightToLeft);
         EXPECT_EQ(info.primaryLanguage(), primaryLangId(c.langId));
     }
