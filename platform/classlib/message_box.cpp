@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,9 +41,9 @@ MessageBoxPresenter& MessageBoxPresenter::current()
     return g_presenter ? *g_presenter : defaultPresenter();
 }
 
-void MessageBoxPresenter::setCurrent(MessageBoxPresenter* presenter)
+MessageBoxPresenter* MessageBoxPresenter::setCurrent(MessageBoxPresenter* presenter)
 {
-    g_presenter = presenter;
+    return std::exchange(g_presenter, presenter);
 }
 
 int QMessageBoxPresenter::ShowMessage(QWidget* parent, const MessageBoxRequest& request)

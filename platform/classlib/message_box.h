@@ -65,8 +65,9 @@ public:
     // The presenter in use; never null. Until one is installed, QMessageBox
     // and real dialogs.
     static MessageBoxPresenter& current();
-    // Installs a presenter (nullptr restores the default); the caller keeps ownership.
-    static void setCurrent(MessageBoxPresenter* presenter);
+    // Installs a presenter (nullptr restores the default) and returns the one
+    // installed before (null for the default); the caller keeps ownership.
+    static MessageBoxPresenter* setCurrent(MessageBoxPresenter* presenter);
 };
 
 class QMessageBoxPresenter : public MessageBoxPresenter

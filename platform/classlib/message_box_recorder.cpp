@@ -3,13 +3,13 @@
 #include "platform/classlib/dialog.h"
 
 MessageBoxRecorder::MessageBoxRecorder()
+    : m_previous(MessageBoxPresenter::setCurrent(this))
 {
-    MessageBoxPresenter::setCurrent(this);
 }
 
 MessageBoxRecorder::~MessageBoxRecorder()
 {
-    MessageBoxPresenter::setCurrent(nullptr);
+    MessageBoxPresenter::setCurrent(m_previous);
 }
 
 void MessageBoxRecorder::QueueAnswer(int answer)

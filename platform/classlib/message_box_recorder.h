@@ -1,6 +1,7 @@
 #pragma once
 
-// A presenter for tests: installs itself for its lifetime, records every
+// A presenter for tests: installs itself for its lifetime (restoring the
+// one before it afterwards), records every
 // message box, dialog and file prompt, and answers them from queues that the
 // test fills beforehand, as a user would.
 
@@ -57,4 +58,5 @@ private:
     QList<Dialog> m_dialogs;
     QList<FileNameRequest> m_fileRequests;
     int m_unanswered = 0;
+    MessageBoxPresenter* m_previous = nullptr;
 };

@@ -1,0 +1,186 @@
+// ctest-label: classlib
+#include "tests/platform/classlib/test_app.h"
+
+#include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/recent_file_list.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteAll(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+class DocumentLifeCycle : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(u"notes.txt"_s);
+        WriteAll(path, "old text");
+        ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+        ASSERT_EQ(app.Document()->text, u"old text"_s);
+        app.Document()->text = u"new text"_s;
+        app.Document()->SetModifiedFlag();
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    TestApp app;
+    MessageBoxRecorder recorder;
+};
+
+TEST_F(DocumentLifeCycle, SaveModifiedFollowsTheAnswer)
+{
+    struct Case { int answer; bool result; QByteArray onDisk; bool modifiedAfter; };
+    const Case cases[] = {
+        {IDYES, true, "new text", false},
+        {IDNO, true, "old text", true},
+        {IDCANCEL, false, "old text", true},
+    };
+    for (const Case& c : cases) {
+        WriteAll(path, "old text");
+        app.Document()->SetModifiedFlag();
+        MessageBoxRecorder answers;
+        answers.QueueAnswer(c.answer);
+        EXPECT_EQ(app.Document()->SaveModified(), c.result) << c.answer;
+        EXPECT_EQ(ReadAll(path), c.onDisk) << c.answer;
+        EXPECT_EQ(app.Document()->IsModified(), c.modifiedAfter) << c.answer;
+        ASSERT_EQ(answers.messages().size(), 1);
+        EXPECT_EQ(answers.messages()[0].text, u"Save changes to notes.txt?"_s);
+        EXPECT_EQ(answers.messages()[0].flags & MB_TYPEMASK, MB_YESNOCANCEL);
+        EXPECT_EQ(answers.unanswered(), 0);
+    }
+}
+
+TEST_F(DocumentLifeCycle, UnchangedDocumentIsNotAsked)
+{
+    app.Document()->SetModifiedFlag(false);
+    EXPECT_TRUE(app.Document()->SaveModified());
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+TEST_F(DocumentLifeCycle, UntitledDocumentAsksForANameAndCancelKeepsIt)
+{
+    recorder.QueueAnswer(IDNO);
+    ASSERT_NE(app.OpenDocumentFile({}), nullptr);
+    EXPECT_EQ(ReadAll(path), "old text");
+    EXPECT_EQ(app.Document()->GetTitle(), u"Untitled"_s);
+    app.Document()->text = u"draft"_s;
+    app.Document()->SetModifiedFlag();
+
+    recorder.QueueAnswer(IDYES);
+    recorder.QueueFileName(QString()); // the user cancels the file dialog
+    EXPECT_FALSE(app.Document()->SaveModified());
+    EXPECT_TRUE(app.Document()->IsModified());
+
+    recorder.QueueAnswer(IDYES);
+    const QString target = dir.filePath(u"draft.txt"_s);
+    recorder.QueueFileName(target);
+    EXPECT_TRUE(app.Document()->SaveModified());
+    EXPECT_EQ(ReadAll(target), "draft");
+    EXPECT_EQ(app.Document()->GetPathName(), target);
+    EXPECT_EQ(recorder.fileRequests().last().defaultSuffix, u"txt"_s);
+    EXPECT_EQ(recorder.fileRequests().last().fileName, u"Untitled.txt"_s);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(DocumentLifeCycle, FailedSaveKeepsTheOldFileAndTheChanges)
+{
+    // A parent that is a file: the save cannot create its file there.
+    const QString blocked = path + u"/inside.txt"_s;
+    EXPECT_FALSE(app.Document()->DoSave(blocked));
+    EXPECT_TRUE(app.Document()->IsModified());
+    EXPECT_EQ(app.Document()->GetPathName(), path);
+    EXPECT_EQ(ReadAll(path), "old text");
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, IDS_FAILED_TO_SAVE_DOC);
+}
+
+TEST_F(DocumentLifeCycle, SaveAsMovesTheDocumentToTheNewName)
+{
+    const QString copy = dir.filePath(u"copy.txt"_s);
+    recorder.QueueFileName(copy);
+    EXPECT_TRUE(app.Frame()->ExecuteCommand(ID_FILE_SAVE_AS));
+    EXPECT_EQ(ReadAll(copy), "new text");
+    EXPECT_EQ(ReadAll(path), "old text");
+    EXPECT_EQ(app.Document()->GetPathName(), copy);
+    EXPECT_EQ(app.Frame()->windowTitle(), u"copy.txt - ClassTest"_s);
+    EXPECT_EQ(app.GetRecentFileList()->files().value(0), copy) ;
+}
+
+TEST_F(DocumentLifeCycle, UnreadableFileLeavesACleanNewDocument)
+{
+    recorder.QueueAnswer(IDNO);
+    const QString bad = dir.filePath(u"bad.txt"_s);
+    WriteAll(bad, "BAD data");
+    EXPECT_EQ(app.OpenDocumentFile(bad), nullptr);
+    EXPECT_TRUE(app.Document()->text.isEmpty());
+    EXPECT_TRUE(app.Document()->GetPathName().isEmpty());
+    EXPECT_FALSE(app.Document()->IsModified());
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(recorder.messages()[1].stringId, IDS_FAILED_TO_OPEN_DOC);
+    EXPECT_TRUE(recorder.messages()[1].text.contains(u"not a text document"_s));
+}
+
+TEST_F(DocumentLifeCycle, OpenCancelledBySaveModifiedKeepsTheDocument)
+{
+    recorder.QueueAnswer(IDCANCEL);
+    const QString other = dir.filePath(u"other.txt"_s);
+    WriteAll(other, "other");
+    EXPECT_EQ(app.OpenDocumentFile(other), nullptr);
+    EXPECT_EQ(app.Document()->text, u"new text"_s);
+    EXPECT_EQ(app.Document()->GetPathName(), path);
+}
+
+TEST_F(DocumentLifeCycle, ClosingTheFrameAsksFirst)
+{
+    app.Frame()->show();
+    recorder.QueueAnswer(IDCANCEL);
+    EXPECT_TRUE(app.Frame()->ExecuteCommand(ID_APP_EXIT));
+    EXPECT_TRUE(app.Frame()->isVisible());
+
+    recorder.QueueAnswer(IDNO);
+    EXPECT_TRUE(app.Frame()->ExecuteCommand(ID_APP_EXIT));
+    EXPECT_FALSE(app.Frame()->isVisible());
+    EXPECT_EQ(ReadAll(path), "old text");
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST(DocumentViews, ClearAllViewsCallsEveryViewInOrder)
+{
+    TextDocument document;
+    QList<QString> journal;
+    RecordingView first, second;
+    first.name = u"first"_s;
+    second.name = u"second"_s;
+    first.journal = second.journal = &journal;
+    document.AddView(&first);
+    document.AddView(&second);
+    document.ClearAllViews();
+    EXPECT_EQ(journal, (QList<QString>{u"first"_s, u"second"_s}));
+    EXPECT_EQ(second.GetDocument(), &document);
+    document.RemoveView(&first);
+    journal.clear();
+    document.ClearAllViews();
+    EXPECT_EQ(journal, QList<QString>{u"second"_s});
+    EXPECT_EQ(first.GetDocument(), nullptr);
+}
+
+} // namespace
