@@ -1,0 +1,15 @@
+#include "framework/xml/com_exception.h"
+
+HRESULT g_hrLastXmlResult = XmlHr::Ok;
+
+void ThrowComException(HRESULT hr)
+{
+    throw CComException(hr);
+}
+
+void CheckXmlResult(HRESULT hr)
+{
+    g_hrLastXmlResult = hr;
+    if (XmlHr::Failed(hr))
+        ThrowComException(hr);
+}
