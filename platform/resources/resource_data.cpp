@@ -16,6 +16,18 @@ QString MenuItem::shortcutText() const
     return tab < 0 ? QString() : text.mid(tab + 1);
 }
 
+bool MenuItem::operator==(const MenuItem& other) const
+{
+    if (kind != other.kind || id != other.id || text != other.text || checked != other.checked
+        || grayed != other.grayed || children.size() != other.children.size())
+        return false;
+    for (qsizetype i = 0; i < children.size(); ++i) {
+        if (!(children[i] == other.children[i]))
+            return false;
+    }
+    return true;
+}
+
 QString Dialog::controlText(uint32_t controlId) const
 {
     for (const DialogControl& c : controls) {

@@ -43,7 +43,9 @@ struct MenuItem
     // The text before the tab ("&Open...") and after it ("Ctrl+O").
     QString label() const;
     QString shortcutText() const;
-    bool operator==(const MenuItem&) const = default;
+    // Written out: a defaulted comparison of a type that holds a list of
+    // itself is not seen by Qt's container comparison traits.
+    bool operator==(const MenuItem& other) const;
 };
 
 struct Menu

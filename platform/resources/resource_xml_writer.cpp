@@ -50,6 +50,19 @@ void writeItems(QXmlStreamWriter& xml, const QList<MenuItem>& items)
     }
 }
 
+// Character data with carriage returns written as references: a reader
+// turns a literal CR LF into LF, which would change the text.
+void writeText(QXmlStreamWriter& xml, const QString& text)
+{
+    qsizetype from = 0;
+    for (qsizetype cr = text.indexOf(u'\r'); cr >= 0; cr = text.indexOf(u'\r', from)) {
+        xml.writeCharacters(text.mid(from, cr - from));
+        xml.writeEntityReference(QStringLiteral("#13"));
+        from = cr + 1;
+    }
+    xml.writeCharacters(text.mid(from));
+}
+
 } // namespace
 
 bool ResourceXmlWriter::write(QIODevice& device, const LanguageResources& res, QString* error) const
@@ -66,7 +79,7 @@ bool ResourceXmlWriter::write(QIODevice& device, const LanguageResources& res, Q
         for (uint32_t id : sortedKeys(res.strings)) {
             xml.writeStartElement(QStringLiteral("string"));
             xml.writeAttribute(QStringLiteral("id"), number(id));
-            xml.writeCharacters(res.strings.value(id));
+            writeText(xml, res.strings.value(id));
             xml.writeEndElement();
         }
         xml.writeEndElement();
