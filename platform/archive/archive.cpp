@@ -17,6 +17,9 @@ constexpr uint32_t kBigClassTag = 0x80000000;
 constexpr uint16_t kUnicodeMarker = 0xFFFE;
 // Map indices must fit the 31 bits of the large-index form.
 constexpr uint32_t kMaxMapIndex = 0x7FFFFFFF;
+// Objects loading inside one another recurse; a hostile archive must not
+// exhaust the stack with them.
+constexpr int kMaxLoadDepth = 1024;
 // Reads from devices that cannot tell their size go in pieces of this size,
 // so a hostile length allocates no more than the data that really arrives.
 constexpr qint64 kChunk = 64 * 1024;
@@ -414,6 +417,9 @@ std::shared_ptr<CObject> CArchive::ReadObject()
                          .arg(m_loadMap.size() - 1));
     }
 
+    if (m_loadDepth >= kMaxLoadDepth)
+        failAt(start, CArchiveException::genericException,
+               QStringLiteral("objects nested more than %1 deep").arg(kMaxLoadDepth));
     const LoadEntry cls = m_loadMap[classIndex];
     std::shared_ptr<CObject> object(cls.create());
     if (!object)
@@ -423,13 +429,19 @@ std::shared_ptr<CObject> CArchive::ReadObject()
     m_loadMap.push_back({object, {}, cls.className, cls.schema});
 
     // The object reads with its class record's schema; an enclosing object's
-    // schema is back in place afterwards, also when reading fails.
-    struct SchemaScope
+    // schema and depth are back in place afterwards, also when reading fails.
+    struct LoadScope
     {
-        uint32_t& current;
-        uint32_t saved;
-        ~SchemaScope() { current = saved; }
-    } scope{m_objectSchema, m_objectSchema};
+        uint32_t& schema;
+        int& depth;
+        uint32_t savedSchema;
+        ~LoadScope()
+        {
+            schema = savedSchema;
+            --depth;
+        }
+    } scope{m_objectSchema, m_loadDepth, m_objectSchema};
+    ++m_loadDepth;
     m_objectSchema = cls.schema;
     object->Serialize(*this);
     return object;

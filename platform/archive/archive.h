@@ -187,6 +187,7 @@ private:
     uint32_t m_codePage;
     bool m_wideFaceNames = true;
     uint32_t m_objectSchema = 0xFFFFFFFF;
+    int m_loadDepth = 0; // objects being loaded inside one another
 
     std::vector<LoadEntry> m_loadMap;                  // index 0 stands for null
     QHash<const CObject*, uint32_t> m_storedObjects;

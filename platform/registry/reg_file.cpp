@@ -339,6 +339,8 @@ RegFileReadResult readRegFile(const QByteArray& bytes, Hive hive)
                 return fail(lineNumber, QStringLiteral("key \"%1\" is not below %2").arg(path, root));
             names.removeFirst();
             names.removeAll(QString());
+            if (names.size() > kMaxKeyDepth)
+                return fail(lineNumber, QStringLiteral("key nested more than %1 deep").arg(kMaxKeyDepth));
             section = &result.root.createKey(names);
             continue;
         }

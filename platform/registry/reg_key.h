@@ -56,6 +56,9 @@ private:
 // The canonical form of a value: only the fields its type uses, a DWORD cut to 32 bits.
 Value normalized(const Value& value);
 
+// Keys nest at most this deep below a hive's root, as on the platform.
+inline constexpr qsizetype kMaxKeyDepth = 512;
+
 // Splits "A\B\C" into its names; empty names (doubled or outer backslashes) are dropped.
 QStringList splitKeyPath(const QString& key);
 

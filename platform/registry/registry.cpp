@@ -22,6 +22,8 @@ QString homeRelative(const char* variable, const QString& fallback)
 
 bool namesStorable(const QStringList& path, const QString& valueName = {})
 {
+    if (path.size() > kMaxKeyDepth)
+        return false;
     for (const QString& name : path) {
         if (!isStorableName(name))
             return false;

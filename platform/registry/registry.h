@@ -51,7 +51,7 @@ enum class Status {
     ParseError,     // the hive file cannot be parsed; it is left untouched
     IoError,        // the hive file cannot be read or written
     InvalidName,    // a key or value name with a line break or NUL, which the file cannot hold,
-                    // or an attempt to delete a hive's root key
+                    // a key nested more than 512 deep, or an attempt to delete a hive's root key
 };
 
 // The path of a hive's file: "<TESSALY_REGISTRY_DIR>/HKCU.reg" (HKLM.reg, HKCR.reg)

@@ -77,11 +77,27 @@ public:
     ArchiveClass GetArchiveClass() const override { return {"CStrict", 2}; }
 };
 
+// An object that holds one more object of any class: a chain.
+class NestItem : public CObject
+{
+public:
+    ArchiveClass GetArchiveClass() const override { return {"CNest", 1}; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.WriteObject(inner.get());
+        else
+            inner = ar.ReadObject();
+    }
+    std::shared_ptr<CObject> inner;
+};
+
 class ArchiveTest : public ::testing::Test
 {
 protected:
     ArchiveTest()
     {
+        classes.add<NestItem>();
         classes.add<TestItem>();
         classes.add<OtherItem>();
         classes.add<StrictItem>([](uint16_t schema) { return schema == 1 || schema == 2; });
@@ -314,6 +330,33 @@ TEST_F(ArchiveTest, MalformedArchivesFailCleanly)
             }
         }
         EXPECT_EQ(TestItem::live, 0) << c.what << ": objects made before the failure were kept";
+    }
+}
+
+TEST_F(ArchiveTest, NestingIsBoundedSoAHostileChainCannotExhaustTheStack)
+{
+    const auto chain = [](int depth) {
+        QByteArray bytes = hex("FFFF 0100 0500 434E657374");
+        for (int i = 1; i < depth; ++i)
+            bytes += hex("0180");
+        return bytes + hex("0000");
+    };
+    {
+        CArchive ar(chain(100));
+        ar.SetClassRegistry(&classes);
+        std::shared_ptr<CObject> outer = ar.ReadObjectOf<NestItem>();
+        int depth = 0;
+        for (auto o = outer; o; o = std::static_pointer_cast<NestItem>(o)->inner)
+            ++depth;
+        EXPECT_EQ(depth, 100);
+    }
+    CArchive ar(chain(200000));
+    ar.SetClassRegistry(&classes);
+    try {
+        ar.ReadObject();
+        ADD_FAILURE() << "no error";
+    } catch (const CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::genericException);
     }
 }
 

@@ -205,6 +205,7 @@ TEST(RegFileReader, RefusesMalformedFilesNamingTheLine)
         {"stray line", header + "garbage\n", 4},
         {"not UTF-8", header + "\"a\"=\"\xff\xfe\xfd\"\n", 0},
         {"odd UTF-16", QByteArray("\xFF\xFE\x41", 3), 0},
+        {"key nested too deep", "Windows Registry Editor Version 5.00\n[HKEY_CURRENT_USER" + QByteArray("\\a").repeated(513) + "]\n", 2},
     };
     for (const auto& c : cases) {
         const RegFileReadResult r = readRegFile(c.text, Hive::CurrentUser);
@@ -281,6 +282,8 @@ TEST_F(RegistryTest, KeysAndValuesAreCreatedAndDeleted)
 
     EXPECT_EQ(setValue(Hive::LocalMachine, app, QStringLiteral("two\nlines"), Value::fromDWord(1)), Status::InvalidName);
     EXPECT_EQ(createKey(Hive::LocalMachine, QStringLiteral("a\rb")), Status::InvalidName);
+    EXPECT_EQ(createKey(Hive::LocalMachine, QStringLiteral("\\k").repeated(513)), Status::InvalidName);
+    EXPECT_EQ(createKey(Hive::LocalMachine, QStringLiteral("\\k").repeated(512)), Status::Ok);
 }
 
 TEST_F(RegistryTest, SeesWhatAnotherProgramSaved)
