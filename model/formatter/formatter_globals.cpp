@@ -1,0 +1,27 @@
+#include "model/formatter/formatter_globals.h"
+
+CFormatterGlobals& CFormatterGlobals::Instance()
+{
+    static CFormatterGlobals instance;
+    return instance;
+}
+
+bool CFormatterGlobals::IsActiveOutput(const QString& name) const
+{
+    return m_outputs.contains(name, Qt::CaseInsensitive);
+}
+
+int* CFormatterGlobals::Counter(QChar letter)
+{
+    switch (letter.unicode()) {
+    case u'i': return &m_counters[0];
+    case u'j': return &m_counters[1];
+    case u'k': return &m_counters[2];
+    default: return nullptr;
+    }
+}
+
+void CFormatterGlobals::Reset()
+{
+    *this = CFormatterGlobals();
+}
