@@ -1,0 +1,101 @@
+#include "platform/html/html_charset.h"
+
+#include "platform/winapi/code_page.h"
+
+#include <QRegularExpression>
+
+namespace HtmlCharset {
+
+namespace {
+
+struct CharsetName
+{
+    uint32_t codePage;
+    const char* name;
+};
+
+// The preferred name of each code page, as pages are written with it.
+constexpr CharsetName kPreferredNames[] = {
+    {65001, "utf-8"},        {1200, "unicode"},       {1201, "unicodeFFFE"},  {874, "windows-874"},
+    {932, "shift_jis"},      {936, "gb2312"},         {949, "ks_c_5601-1987"}, {950, "big5"},
+    {1250, "windows-1250"},  {1251, "windows-1251"},  {1252, "windows-1252"}, {1253, "windows-1253"},
+    {1254, "windows-1254"},  {1255, "windows-1255"},  {1256, "windows-1256"}, {1257, "windows-1257"},
+    {1258, "windows-1258"},  {20866, "koi8-r"},       {28591, "iso-8859-1"},  {28592, "iso-8859-2"},
+    {28593, "iso-8859-3"},   {28594, "iso-8859-4"},   {28595, "iso-8859-5"},  {28596, "iso-8859-6"},
+    {28597, "iso-8859-7"},   {28598, "iso-8859-8"},   {28599, "iso-8859-9"},  {28603, "iso-8859-13"},
+    {28605, "iso-8859-15"},
+};
+
+// Encodes text[from, to); halves a failing range until the characters that
+// the code page cannot hold are found, so clean text costs one conversion.
+void encodeRange(uint32_t codePage, const QString& text, qsizetype from, qsizetype to, QByteArray& out)
+{
+    if (from >= to)
+        return;
+    bool ok = true;
+    const QByteArray bytes = WinApi::wideToMultiByte(codePage, text.mid(from, to - from), &ok);
+    if (ok) {
+        out += bytes;
+        return;
+    }
+    const qsizetype length = to - from;
+    const bool pair = length == 2 && text.at(from).isHighSurrogate() && text.at(from + 1).isLowSurrogate();
+    if (length == 1 || pair) {
+        const char32_t code = pair ? QChar::surrogateToUcs4(text.at(from), text.at(from + 1)) : text.at(from).unicode();
+        // The reference itself is written in the code page (UTF-16 too).
+        const QString reference = QStringLiteral("&#") + QString::number(static_cast<uint32_t>(code)) + u';';
+        out += WinApi::wideToMultiByte(codePage, reference);
+        return;
+    }
+    qsizetype middle = from + length / 2;
+    if (text.at(middle).isLowSurrogate() && text.at(middle - 1).isHighSurrogate())
+        ++middle;
+    if (middle >= to)
+        middle = from + 1;
+    encodeRange(codePage, text, from, middle, out);
+    encodeRange(codePage, text, middle, to, out);
+}
+
+} // namespace
+
+uint32_t codePageOf(QStringView charset)
+{
+    return WinApi::codePageOfCharset(charset);
+}
+
+QString charsetOf(uint32_t codePage)
+{
+    for (const CharsetName& entry : kPreferredNames) {
+        if (entry.codePage == codePage)
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
+}
+
+QString declaredCharset(const QByteArray& head)
+{
+    static const QRegularExpression kMeta(QStringLiteral("<meta\\b[^>]*>"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression kCharset(QStringLiteral("charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_.:\\-]+)"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    // Declarations are ASCII; a UTF-16 page shows its own through its
+    // byte-order mark instead.
+    const QString text = QString::fromLatin1(head.left(8192));
+    auto metas = kMeta.globalMatch(text);
+    while (metas.hasNext()) {
+        const QRegularExpressionMatch found = kCharset.match(metas.next().captured(0));
+        if (found.hasMatch())
+            return found.captured(1);
+    }
+    return {};
+}
+
+QByteArray encodeWithReferences(uint32_t codePage, const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    encodeRange(codePage, text, 0, text.size(), out);
+    return out;
+}
+
+} // namespace HtmlCharset

@@ -1,0 +1,625 @@
+// The off-screen back end of HtmlDocument: libxml2's HTML parser, without
+// network access, with the page text decoded here (so the parser never
+// guesses an encoding) and serialised by our own writer (so the markup keeps
+// the page's spelling of entities such as &nbsp; and nothing is added to it).
+
+#include "platform/html/html_charset.h"
+#include "platform/html/html_dom.h"
+#include "platform/html/html_dom_backend.h"
+#include "platform/winapi/code_page.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/tree.h>
+
+#include <algorithm>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using Node = HtmlDomBackend::Node;
+
+// Pages larger than this are refused rather than parsed.
+constexpr qint64 kMaxPageBytes = 64 * 1024 * 1024;
+
+constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
+
+QString fromXml(const xmlChar* text)
+{
+    return text ? QString::fromUtf8(reinterpret_cast<const char*>(text)) : QString();
+}
+
+const xmlChar* toXml(const QByteArray& utf8)
+{
+    return reinterpret_cast<const xmlChar*>(utf8.constData());
+}
+
+// Text for the parser: NUL characters would end its input early.
+QByteArray parserInput(QString text)
+{
+    text.replace(QChar(0), QChar(0xFFFD));
+    return text.toUtf8();
+}
+
+bool isVisibleType(xmlElementType type)
+{
+    return type == XML_ELEMENT_NODE || type == XML_TEXT_NODE || type == XML_CDATA_SECTION_NODE
+        || type == XML_COMMENT_NODE;
+}
+
+bool isVoidElement(const QString& lowerName)
+{
+    static const QStringList kVoid = {
+        QStringLiteral("area"),  QStringLiteral("base"),     QStringLiteral("basefont"), QStringLiteral("br"),
+        QStringLiteral("col"),   QStringLiteral("embed"),    QStringLiteral("frame"),    QStringLiteral("hr"),
+        QStringLiteral("img"),   QStringLiteral("input"),    QStringLiteral("isindex"),  QStringLiteral("keygen"),
+        QStringLiteral("link"),  QStringLiteral("meta"),     QStringLiteral("param"),    QStringLiteral("source"),
+        QStringLiteral("track"), QStringLiteral("wbr"),
+    };
+    return kVoid.contains(lowerName);
+}
+
+bool isRawTextElement(const xmlNode* node)
+{
+    if (!node || node->type != XML_ELEMENT_NODE || !node->name)
+        return false;
+    const QString name = fromXml(node->name).toLower();
+    return name == u"script" || name == u"style" || name == u"xmp" || name == u"plaintext";
+}
+
+// Names the writer can put into markup unchanged.
+bool isValidName(const QString& name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u':';
+        const bool other = (c >= u'0' && c <= u'9') || c == u'-' || c == u'.';
+        if (!letter && !(i > 0 && other))
+            return false;
+    }
+    return true;
+}
+
+void appendEscaped(QString& out, const QString& text, bool attribute)
+{
+    out.reserve(out.size() + text.size());
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += u"&amp;"; break;
+        case '<':
+            if (attribute)
+                out += c;
+            else
+                out += u"&lt;";
+            break;
+        case '>':
+            if (attribute)
+                out += c;
+            else
+                out += u"&gt;";
+            break;
+        case '"':
+            if (attribute)
+                out += u"&quot;";
+            else
+                out += c;
+            break;
+        case 0x00A0: out += u"&nbsp;"; break;
+        default: out += c;
+        }
+    }
+}
+
+QString attributeValue(const xmlAttr* attr)
+{
+    QString value;
+    for (const xmlNode* child = attr->children; child; child = child->next) {
+        if (child->content)
+            value += fromXml(child->content);
+    }
+    return value;
+}
+
+void writeNode(const xmlNode* node, QString& out);
+
+void writeChildren(const xmlNode* node, QString& out)
+{
+    for (const xmlNode* child = node->children; child; child = child->next)
+        writeNode(child, out);
+}
+
+void writeNode(const xmlNode* node, QString& out)
+{
+    switch (node->type) {
+    case XML_ELEMENT_NODE: {
+        const QString name = fromXml(node->name);
+        out += u'<';
+        out += name;
+        for (const xmlAttr* attr = node->properties; attr; attr = attr->next) {
+            out += u' ';
+            const QString attrName = fromXml(attr->name);
+            out += attrName;
+            // The parser stores a minimised boolean attribute ("checked") with
+            // its name as value; it is written back minimised.
+            const QString value = attributeValue(attr);
+            if (htmlIsBooleanAttr(attr->name) && value.compare(attrName, Qt::CaseInsensitive) == 0)
+                continue;
+            if (attr->children) {
+                out += u"=\"";
+                appendEscaped(out, value, true);
+                out += u'"';
+            }
+        }
+        out += u'>';
+        if (isVoidElement(name.toLower()) && !node->children)
+            return;
+        writeChildren(node, out);
+        out += u"</";
+        out += name;
+        out += u'>';
+        return;
+    }
+    case XML_TEXT_NODE:
+    case XML_CDATA_SECTION_NODE:
+        if (isRawTextElement(node->parent))
+            out += fromXml(node->content);
+        else
+            appendEscaped(out, fromXml(node->content), false);
+        return;
+    case XML_COMMENT_NODE:
+        out += u"<!--";
+        out += fromXml(node->content);
+        out += u"-->";
+        return;
+    case XML_DTD_NODE: {
+        const auto* dtd = reinterpret_cast<const xmlDtd*>(node);
+        out += u"<!DOCTYPE ";
+        out += fromXml(dtd->name);
+        if (dtd->ExternalID) {
+            out += QStringLiteral(" PUBLIC \"") + fromXml(dtd->ExternalID) + u'"';
+            if (dtd->SystemID)
+                out += QStringLiteral(" \"") + fromXml(dtd->SystemID) + u'"';
+        } else if (dtd->SystemID) {
+            out += QStringLiteral(" SYSTEM \"") + fromXml(dtd->SystemID) + u'"';
+        }
+        out += u">\n";
+        return;
+    }
+    case XML_PI_NODE:
+        out += QStringLiteral("<?") + fromXml(node->name);
+        if (node->content)
+            out += u' ' + fromXml(node->content);
+        out += u'>';
+        return;
+    case XML_ENTITY_REF_NODE:
+        out += u'&' + fromXml(node->name) + u';';
+        return;
+    case XML_DOCUMENT_NODE:
+    case XML_HTML_DOCUMENT_NODE:
+        writeChildren(node, out);
+        return;
+    default:
+        return;
+    }
+}
+
+class LibXmlHtmlBackend final : public HtmlDomBackend
+{
+public:
+    LibXmlHtmlBackend(xmlDocPtr doc, QString charset, QString baseUrl, QString filePath, QString source)
+        : m_doc(doc)
+        , m_charset(std::move(charset))
+        , m_baseUrl(std::move(baseUrl))
+        , m_filePath(std::move(filePath))
+        , m_source(std::move(source))
+    {
+    }
+
+    ~LibXmlHtmlBackend() override
+    {
+        // Detached subtrees are not part of the document; free each whose
+        // root is still detached. Roots are found before anything is freed.
+        std::vector<xmlNodePtr> roots;
+        std::unordered_set<xmlNodePtr> seen;
+        for (xmlNodePtr node : m_loose) {
+            if (!node->parent && seen.insert(node).second)
+                roots.push_back(node);
+        }
+        for (xmlNodePtr node : roots)
+            xmlFreeNode(node);
+        xmlFreeDoc(m_doc);
+    }
+
+    static xmlNodePtr ptr(Node node) { return reinterpret_cast<xmlNodePtr>(node); }
+    static Node key(const void* node) { return reinterpret_cast<Node>(node); }
+
+    Node documentNode() const override { return key(m_doc); }
+
+    HtmlNodeType nodeType(Node node) const override
+    {
+        switch (ptr(node)->type) {
+        case XML_ELEMENT_NODE: return HtmlNodeType::Element;
+        case XML_TEXT_NODE:
+        case XML_CDATA_SECTION_NODE: return HtmlNodeType::Text;
+        case XML_COMMENT_NODE: return HtmlNodeType::Comment;
+        case XML_DOCUMENT_NODE:
+        case XML_HTML_DOCUMENT_NODE: return HtmlNodeType::Document;
+        default: return HtmlNodeType::Invalid;
+        }
+    }
+
+    QString tagName(Node node) const override
+    {
+        const xmlNodePtr n = ptr(node);
+        return n->type == XML_ELEMENT_NODE ? fromXml(n->name).toUpper() : QString();
+    }
+
+    Node parent(Node node) const override { return key(ptr(node)->parent); }
+
+    static xmlNodePtr visibleForward(xmlNodePtr node)
+    {
+        while (node && !isVisibleType(node->type))
+            node = node->next;
+        return node;
+    }
+
+    static xmlNodePtr visibleBackward(xmlNodePtr node)
+    {
+        while (node && !isVisibleType(node->type))
+            node = node->prev;
+        return node;
+    }
+
+    Node firstChild(Node node) const override { return key(visibleForward(ptr(node)->children)); }
+    Node lastChild(Node node) const override { return key(visibleBackward(ptr(node)->last)); }
+    Node nextSibling(Node node) const override
+    {
+        return ptr(node)->parent ? key(visibleForward(ptr(node)->next)) : 0;
+    }
+    Node previousSibling(Node node) const override
+    {
+        return ptr(node)->parent ? key(visibleBackward(ptr(node)->prev)) : 0;
+    }
+
+    static xmlAttrPtr findAttribute(xmlNodePtr node, const QString& name)
+    {
+        if (node->type != XML_ELEMENT_NODE)
+            return nullptr;
+        for (xmlAttrPtr attr = node->properties; attr; attr = attr->next) {
+            if (fromXml(attr->name).compare(name, Qt::CaseInsensitive) == 0)
+                return attr;
+        }
+        return nullptr;
+    }
+
+    std::optional<QString> attribute(Node node, const QString& name) const override
+    {
+        const xmlAttrPtr attr = findAttribute(ptr(node), name);
+        if (!attr)
+            return std::nullopt;
+        return attributeValue(attr);
+    }
+
+    QStringList attributeNames(Node node) const override
+    {
+        QStringList names;
+        if (ptr(node)->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr attr = ptr(node)->properties; attr; attr = attr->next)
+                names.append(fromXml(attr->name));
+        }
+        return names;
+    }
+
+    bool setAttribute(Node node, const QString& name, const QString& value) override
+    {
+        const xmlNodePtr n = ptr(node);
+        if (n->type != XML_ELEMENT_NODE || !isValidName(name))
+            return false;
+        const xmlAttrPtr existing = findAttribute(n, name);
+        const QByteArray attrName = existing ? QByteArray(reinterpret_cast<const char*>(existing->name))
+                                             : name.toLower().toUtf8();
+        // xmlSetProp takes the value as text, not as markup.
+        return xmlSetProp(n, toXml(attrName), toXml(value.toUtf8())) != nullptr;
+    }
+
+    bool removeAttribute(Node node, const QString& name) override
+    {
+        const xmlAttrPtr attr = findAttribute(ptr(node), name);
+        return attr && xmlRemoveProp(attr) == 0;
+    }
+
+    QString nodeData(Node node) const override
+    {
+        const xmlNodePtr n = ptr(node);
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
+            return fromXml(n->content);
+        return {};
+    }
+
+    bool setNodeData(Node node, const QString& data) override
+    {
+        const xmlNodePtr n = ptr(node);
+        if (n->type != XML_TEXT_NODE && n->type != XML_CDATA_SECTION_NODE && n->type != XML_COMMENT_NODE)
+            return false;
+        xmlNodeSetContent(n, toXml(data.toUtf8()));
+        return true;
+    }
+
+    QString innerHtml(Node node) const override
+    {
+        const xmlNodePtr n = ptr(node);
+        if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE || n->type == XML_COMMENT_NODE)
+            return {};
+        QString out;
+        writeChildren(n, out);
+        return out;
+    }
+
+    QString outerHtml(Node node) const override
+    {
+        QString out;
+        writeNode(ptr(node), out);
+        return out;
+    }
+
+    QList<Node> parseFragment(Node context, const QString& html) override
+    {
+        Q_UNUSED(context);
+        // The markup is parsed inside a wrapper element of a scratch document
+        // (no implied html and body, no document type); what the parser put
+        // into the wrapper, and any top-level nodes after it (when the markup
+        // closed the wrapper early), is copied into this document.
+        const QByteArray input = "<div>" + parserInput(html) + "</div>";
+        xmlDocPtr scratch = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
+                                           kParseOptions | HTML_PARSE_NOIMPLIED | HTML_PARSE_NODEFDTD);
+        QList<Node> nodes;
+        if (!scratch)
+            return nodes;
+        std::vector<xmlNodePtr> sources;
+        bool wrapperSeen = false;
+        for (xmlNodePtr top = scratch->children; top; top = top->next) {
+            if (!wrapperSeen && top->type == XML_ELEMENT_NODE) {
+                wrapperSeen = true;
+                for (xmlNodePtr child = top->children; child; child = child->next)
+                    sources.push_back(child);
+            } else if (isVisibleType(top->type)) {
+                sources.push_back(top);
+            }
+        }
+        for (xmlNodePtr source : sources) {
+            if (!isVisibleType(source->type))
+                continue;
+            if (xmlNodePtr copy = xmlDocCopyNode(source, m_doc, 1)) {
+                m_loose.push_back(copy);
+                nodes.append(key(copy));
+            }
+        }
+        xmlFreeDoc(scratch);
+        return nodes;
+    }
+
+    Node createElement(const QString& tag) override
+    {
+        if (!isValidName(tag))
+            return 0;
+        return loose(xmlNewDocNode(m_doc, nullptr, toXml(tag.toLower().toUtf8()), nullptr));
+    }
+
+    Node createText(const QString& text) override { return loose(xmlNewDocText(m_doc, toXml(text.toUtf8()))); }
+
+    Node createComment(const QString& text) override
+    {
+        return loose(xmlNewDocComment(m_doc, toXml(text.toUtf8())));
+    }
+
+    bool insertBefore(Node parentKey, Node childKey, Node referenceKey) override
+    {
+        const xmlNodePtr parent = ptr(parentKey);
+        const xmlNodePtr child = ptr(childKey);
+        const xmlNodePtr reference = ptr(referenceKey);
+        if (!parent || !child || child == reference)
+            return child && child == reference;
+        if (parent->type != XML_ELEMENT_NODE && parent != reinterpret_cast<xmlNodePtr>(m_doc))
+            return false;
+        if (!isVisibleType(child->type) || child->doc != m_doc)
+            return false;
+        if (reference && reference->parent != parent)
+            return false;
+        for (xmlNodePtr up = parent; up; up = up->parent) {
+            if (up == child)
+                return false;
+        }
+        if (parent == reinterpret_cast<xmlNodePtr>(m_doc) && child->type == XML_ELEMENT_NODE
+            && xmlDocGetRootElement(m_doc) && xmlDocGetRootElement(m_doc) != child)
+            return false;
+        if (!child->parent)
+            forget(child);
+        else
+            xmlUnlinkNode(child);
+        // Linked by hand: xmlAddChild and its siblings merge adjacent text
+        // nodes and free the one given, which would leave handles dangling.
+        child->parent = parent;
+        if (reference) {
+            child->next = reference;
+            child->prev = reference->prev;
+            if (reference->prev)
+                reference->prev->next = child;
+            else
+                parent->children = child;
+            reference->prev = child;
+        } else {
+            child->next = nullptr;
+            child->prev = parent->last;
+            if (parent->last)
+                parent->last->next = child;
+            else
+                parent->children = child;
+            parent->last = child;
+        }
+        return true;
+    }
+
+    bool detach(Node node) override
+    {
+        const xmlNodePtr n = ptr(node);
+        if (!n || !n->parent || n == reinterpret_cast<xmlNodePtr>(m_doc))
+            return false;
+        xmlUnlinkNode(n);
+        m_loose.push_back(n);
+        return true;
+    }
+
+    QString charset() const override { return m_charset; }
+    void setCharsetName(const QString& charset) override { m_charset = charset; }
+    QString baseUrl() const override { return m_baseUrl; }
+    QString filePath() const override { return m_filePath; }
+    QString sourceText() const override { return m_source; }
+
+    QString serialize() const override
+    {
+        QString out;
+        writeNode(reinterpret_cast<xmlNodePtr>(m_doc), out);
+        return out;
+    }
+
+private:
+    Node loose(xmlNodePtr node)
+    {
+        if (node)
+            m_loose.push_back(node);
+        return key(node);
+    }
+
+    void forget(xmlNodePtr node)
+    {
+        m_loose.erase(std::remove(m_loose.begin(), m_loose.end(), node), m_loose.end());
+    }
+
+    xmlDocPtr m_doc;
+    // Nodes made or taken out of the tree by us; freed with the back end
+    // unless they are back in a tree by then.
+    std::vector<xmlNodePtr> m_loose;
+    QString m_charset;
+    QString m_baseUrl;
+    QString m_filePath;
+    QString m_source;
+};
+
+// A parsed page, or a new empty one when the text gives no tree at all.
+xmlDocPtr parsePage(const QString& text)
+{
+    const QByteArray input = parserInput(text);
+    xmlDocPtr doc = nullptr;
+    if (!input.trimmed().isEmpty())
+        doc = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
+                             kParseOptions | HTML_PARSE_NODEFDTD);
+    if (doc && xmlDocGetRootElement(doc))
+        return doc;
+    if (doc)
+        xmlFreeDoc(doc);
+    doc = htmlNewDocNoDtD(nullptr, nullptr);
+    xmlNodePtr root = xmlNewDocNode(doc, nullptr, reinterpret_cast<const xmlChar*>("html"), nullptr);
+    xmlDocSetRootElement(doc, root);
+    xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("head"), nullptr);
+    xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("body"), nullptr);
+    return doc;
+}
+
+HtmlDocument makeDocument(const QString& text, const QString& charset, const QString& baseUrl,
+                          const QString& filePath)
+{
+    xmlDocPtr doc = parsePage(text);
+    return HtmlDocument(std::make_shared<LibXmlHtmlBackend>(doc, charset, baseUrl, filePath, text));
+}
+
+} // namespace
+
+HtmlDocument HtmlDocument::create()
+{
+    return makeDocument(QString(), QStringLiteral("utf-8"), QString(), QString());
+}
+
+HtmlDocument HtmlDocument::fromText(const QString& html, const QString& baseUrl)
+{
+    QString charset = HtmlCharset::declaredCharset(html.left(8192).toUtf8());
+    if (charset.isEmpty())
+        charset = QStringLiteral("utf-8");
+    return makeDocument(html, charset, baseUrl, QString());
+}
+
+namespace {
+
+HtmlDocument documentFromBytes(const QByteArray& bytes, const QString& baseUrl, const QString& filePath,
+                               uint32_t fallbackCodePage, HtmlResult* result)
+{
+    const WinApi::ByteOrderMark mark = WinApi::detectByteOrderMark(bytes.left(4));
+    QString charset;
+    uint32_t codePage = fallbackCodePage;
+    if (mark.found()) {
+        codePage = mark.codePage;
+        charset = HtmlCharset::charsetOf(codePage);
+    } else {
+        charset = HtmlCharset::declaredCharset(bytes.left(8192));
+        if (const uint32_t declared = HtmlCharset::codePageOf(charset))
+            codePage = declared;
+        else if (charset.isEmpty())
+            charset = HtmlCharset::charsetOf(fallbackCodePage);
+        // A declared charset that is not known keeps its name; the page is
+        // then read and written in the fallback code page.
+    }
+    if (!WinApi::isCodePageSupported(codePage))
+        codePage = WinApi::CodePage::Ansi;
+    bool clean = true;
+    const QString text = WinApi::multiByteToWide(codePage, bytes.mid(mark.length), &clean);
+    if (result) {
+        *result = clean ? HtmlResult::success()
+                        : HtmlResult{true, QStringLiteral("Bytes that are not valid in the page's charset were replaced"), -1};
+    }
+    return makeDocument(text, charset, baseUrl, filePath);
+}
+
+} // namespace
+
+HtmlDocument HtmlDocument::fromBytes(const QByteArray& bytes, const QString& baseUrl, uint32_t fallbackCodePage,
+                                     HtmlResult* result)
+{
+    return documentFromBytes(bytes, baseUrl, QString(), fallbackCodePage, result);
+}
+
+HtmlDocument HtmlDocument::load(const QString& path, HtmlResult* result)
+{
+    QFile file(path);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        if (result)
+            *result = HtmlResult::failure(QStringLiteral("The page file does not exist: ") + path);
+        return {};
+    }
+    if (info.size() > kMaxPageBytes) {
+        if (result)
+            *result = HtmlResult::failure(QStringLiteral("The page file is too large: ") + path);
+        return {};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (result)
+            *result = HtmlResult::failure(file.errorString());
+        return {};
+    }
+    const QByteArray bytes = file.read(kMaxPageBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > kMaxPageBytes) {
+        if (result)
+            *result = HtmlResult::failure(file.error() != QFileDevice::NoError
+                                              ? file.errorString()
+                                              : QStringLiteral("The page file is too large: ") + path);
+        return {};
+    }
+    const QString absolute = info.absoluteFilePath();
+    return documentFromBytes(bytes, QUrl::fromLocalFile(absolute).toString(), absolute, 0, result);
+}

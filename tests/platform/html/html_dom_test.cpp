@@ -1,0 +1,323 @@
+// ctest-label: html
+#include "platform/html/html_charset.h"
+#include "platform/html/html_dom.h"
+
+#include "tests/support/test_environment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+HtmlDocument loadFixture(const char* name)
+{
+    HtmlResult result;
+    HtmlDocument doc = HtmlDocument::load(TestSupport::dataPath(QStringLiteral("html/") + QLatin1String(name)), &result);
+    EXPECT_TRUE(result.ok) << result.message.toStdString();
+    return doc;
+}
+
+HtmlElement byName(const HtmlDocument& doc, const char* name)
+{
+    const HtmlElementList found = doc.elementsByName(QLatin1String(name));
+    return found.isEmpty() ? HtmlElement() : found.first();
+}
+
+} // namespace
+
+TEST(HtmlDom, QuestionPageReadsAsWritten)
+{
+    const HtmlDocument doc = loadFixture("question.htm");
+    ASSERT_FALSE(doc.isNull());
+    EXPECT_EQ(doc.charset(), u"windows-1252");
+    EXPECT_EQ(doc.codePage(), 1252u);
+    EXPECT_EQ(doc.title(), u"Question 1");
+    EXPECT_EQ(doc.elementById(QStringLiteral("raw")).textContent(), u"Cr\u00e8me br\u00fbl\u00e9e");
+    EXPECT_EQ(doc.elementById(QStringLiteral("feedback")).textContent(), u"Caf\u00e9 \u20ac na\u00efve");
+    EXPECT_EQ(doc.body().tagName(), u"BODY");
+    EXPECT_EQ(doc.findElement(QStringLiteral("Q1")).tagName(), u"FORM");
+    EXPECT_EQ(doc.findElement(QStringLiteral("formQ1")), doc.findElement(QStringLiteral("Q1")));
+    EXPECT_TRUE(doc.findElement(QStringLiteral("nothing")).isNull());
+
+    const HtmlElement object = doc.elementById(QStringLiteral("pv"));
+    EXPECT_EQ(object.tagName(), u"OBJECT");
+    EXPECT_EQ(object.attributeText(QStringLiteral("CLASSID")), u"CLSID:71FBE3A3-3245-4389-BF4A-32B976021E31");
+    EXPECT_EQ(object.objectParameter(QStringLiteral("filename")), QStringLiteral("images\\pic.png"));
+    EXPECT_EQ(object.objectParameter(QStringLiteral("zoom")), QStringLiteral("0"));
+    EXPECT_FALSE(object.objectParameter(QStringLiteral("Movie")).has_value());
+    EXPECT_EQ(object.attributeInt(QStringLiteral("width"), -1), 200);
+
+    const HtmlElementList comments = doc.documentNode().comments();
+    ASSERT_EQ(comments.size(), 1);
+    EXPECT_TRUE(comments.first().isComment());
+    EXPECT_EQ(comments.first().textContent(), u" question: Q1 ");
+    EXPECT_TRUE(doc.sourceText().contains(u"Cr\u00e8me"));
+}
+
+TEST(HtmlDom, FormControlsReportKindValueAndState)
+{
+    const HtmlDocument doc = loadFixture("question.htm");
+    const HtmlElement form = doc.forms().value(0);
+    ASSERT_FALSE(form.isNull());
+
+    struct Case {
+        const char* name;
+        HtmlControlKind kind;
+        const char* type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"c1", HtmlControlKind::CheckBox, "checkbox", "x"},
+        {"t1", HtmlControlKind::Text, "text", "abc"},
+        {"t2", HtmlControlKind::Text, "text", ""},
+        {"s1", HtmlControlKind::SelectOne, "select-one", "2"},
+        {"ta", HtmlControlKind::TextArea, "textarea", "line one\nline two"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const HtmlElement control = byName(doc, c.name);
+        EXPECT_EQ(control.controlKind(), c.kind);
+        EXPECT_EQ(control.controlType(), QLatin1String(c.type));
+        EXPECT_EQ(control.value(), QLatin1String(c.value));
+        EXPECT_EQ(control.form(), form);
+    }
+    EXPECT_EQ(doc.elementsByTag(QStringLiteral("button")).value(0).controlKind(), HtmlControlKind::Submit);
+    EXPECT_EQ(form.formElements().size(), 10);
+
+    HtmlElementList radios = doc.elementsByName(QStringLiteral("r1"));
+    ASSERT_EQ(radios.size(), 2);
+    EXPECT_TRUE(radios[0].checked());
+    EXPECT_FALSE(radios[1].checked());
+    EXPECT_TRUE(radios[1].setChecked(true));
+    EXPECT_FALSE(radios[0].checked()) << "one radio button of a group at a time";
+    EXPECT_TRUE(radios[1].checked());
+
+    HtmlElement s1 = byName(doc, "s1");
+    EXPECT_EQ(s1.selectedIndex(), 1);
+    EXPECT_EQ(s1.options().value(2).value(), u"three") << "an option without value gives its text";
+    EXPECT_TRUE(s1.setSelectedIndex(2));
+    EXPECT_EQ(s1.selectedIndex(), 2);
+    EXPECT_FALSE(s1.setSelectedIndex(3));
+    EXPECT_EQ(byName(doc, "s2").selectedIndex(), -1) << "a list box with nothing marked";
+
+    HtmlElement text = byName(doc, "t2");
+    EXPECT_TRUE(text.setValue(QStringLiteral("typed")));
+    EXPECT_EQ(text.value(), u"typed");
+    EXPECT_FALSE(byName(doc, "c1").checked());
+    EXPECT_TRUE(doc.isModified());
+}
+
+TEST(HtmlDom, AttributesIgnoreNameCaseAndRefuseBadNames)
+{
+    HtmlDocument doc = HtmlDocument::fromText(QStringLiteral("<p id=a Class='x y' data-n=\"7px\" href=\"../a b.htm\">t</p>"));
+    HtmlElement p = doc.elementById(QStringLiteral("a"));
+    EXPECT_EQ(p.className(), u"x y");
+    EXPECT_EQ(p.attributeText(QStringLiteral("HREF")), u"../a b.htm");
+    EXPECT_EQ(p.attributeInt(QStringLiteral("data-n"), 0), 7);
+    EXPECT_TRUE(p.setAttribute(QStringLiteral("CLASS"), QStringLiteral("z")));
+    EXPECT_EQ(p.attributeNames().count(QStringLiteral("class")), 1);
+    EXPECT_FALSE(p.setAttribute(QStringLiteral("on click"), QStringLiteral("x")));
+    EXPECT_FALSE(p.setAttribute(QStringLiteral("a\"b"), QStringLiteral("x")));
+    EXPECT_TRUE(p.setAttribute(QStringLiteral("title"), QStringLiteral("say \"hi\" & <go>")));
+    EXPECT_EQ(p.attributeText(QStringLiteral("title")), u"say \"hi\" & <go>");
+    EXPECT_TRUE(p.outerHtml().contains(u"title=\"say &quot;hi&quot; &amp; <go>\""));
+    EXPECT_TRUE(p.removeAttribute(QStringLiteral("Title")));
+    EXPECT_FALSE(p.removeAttribute(QStringLiteral("title")));
+}
+
+TEST(HtmlDom, MarkupIsReplacedThroughFragments)
+{
+    HtmlDocument doc = HtmlDocument::fromText(
+        QStringLiteral("<body><div id=d><span id=s>old</span> tail</div></body>"));
+    HtmlElement span = doc.elementById(QStringLiteral("s"));
+    HtmlElement div = doc.elementById(QStringLiteral("d"));
+
+    EXPECT_TRUE(span.setOuterHtml(QStringLiteral("<b>new</b>&nbsp;<i>x")));
+    EXPECT_EQ(div.innerHtml(), u"<b>new</b>&nbsp;<i>x</i> tail");
+    EXPECT_FALSE(span.isAttached());
+    EXPECT_EQ(span.textContent(), u"old") << "a replaced element stays a usable detached handle";
+    EXPECT_FALSE(span.setOuterHtml(QStringLiteral("<p>")));
+
+    EXPECT_TRUE(div.insertAdjacentHtml(HtmlAdjacent::BeforeBegin, QStringLiteral("<hr>")));
+    EXPECT_TRUE(div.insertAdjacentHtml(HtmlAdjacent::AfterBegin, QStringLiteral("[")));
+    EXPECT_TRUE(div.insertAdjacentText(HtmlAdjacent::BeforeEnd, QStringLiteral("<]>")));
+    EXPECT_EQ(doc.body().innerHtml(), u"<hr><div id=\"d\">[<b>new</b>&nbsp;<i>x</i> tail&lt;]&gt;</div>");
+
+    // Stray end tags and table parts out of place are kept as the parser
+    // repairs them, never lost.
+    EXPECT_TRUE(div.setInnerHtml(QStringLiteral("a</div></div><td>b</td>c")));
+    EXPECT_EQ(div.textContent(), u"abc");
+    EXPECT_TRUE(div.setInnerHtml(QString()));
+    EXPECT_EQ(div.innerHtml(), QString());
+    EXPECT_EQ(htmlAdjacentFromString(QStringLiteral("BEFOREBEGIN")), HtmlAdjacent::BeforeBegin);
+    EXPECT_FALSE(htmlAdjacentFromString(QStringLiteral("inside")).has_value());
+}
+
+TEST(HtmlDom, TreeEditsKeepHandlesValid)
+{
+    HtmlDocument doc = HtmlDocument::fromText(QStringLiteral("<body><p id=p>one</p></body>"));
+    HtmlElement p = doc.elementById(QStringLiteral("p"));
+    HtmlElement first = p.firstChild();
+    // Adjacent text nodes stay separate nodes (no merge frees a handle's node).
+    HtmlElement second = p.appendChild(doc.createTextNode(QStringLiteral(" two")));
+    ASSERT_FALSE(second.isNull());
+    EXPECT_EQ(first.textContent(), u"one");
+    EXPECT_EQ(p.textContent(), u"one two");
+    EXPECT_EQ(p.childNodes().size(), 2);
+
+    EXPECT_TRUE(p.appendChild(doc.body()).isNull()) << "an ancestor cannot move below its descendant";
+    HtmlElement b = doc.createElement(QStringLiteral("b"));
+    EXPECT_EQ(p.insertBefore(b, second), b);
+    EXPECT_EQ(b.nextSibling(), second);
+    EXPECT_EQ(b.closest(QStringLiteral("BODY")), doc.body());
+    EXPECT_TRUE(b.closest(QStringLiteral("body")).isNull()) << "the tag is compared exactly";
+    EXPECT_TRUE(p.remove());
+    EXPECT_FALSE(p.remove());
+    EXPECT_EQ(b.parentElement(), p);
+    EXPECT_EQ(doc.body().appendChild(p), p) << "a removed element can be put back";
+    EXPECT_TRUE(doc.createElement(QStringLiteral("bad tag")).isNull());
+
+    HtmlDocument other = HtmlDocument::create();
+    EXPECT_TRUE(other.body().appendChild(b).isNull()) << "nodes do not cross documents";
+}
+
+TEST(HtmlDom, TablesCountOwnRowsAndCells)
+{
+    HtmlDocument doc = loadFixture("spans.htm");
+    HtmlElement table = doc.elementById(QStringLiteral("t"));
+    const HtmlElementList rows = table.tableRows();
+    ASSERT_EQ(rows.size(), 4) << "head and body rows, not those of the nested table";
+    EXPECT_EQ(rows[2].rowIndex(), 2);
+    EXPECT_EQ(doc.elementById(QStringLiteral("inner")).tableRows().value(0).rowIndex(), 0);
+    const HtmlElementList cells = rows[1].rowCells();
+    ASSERT_EQ(cells.size(), 3);
+    EXPECT_EQ(cells[0].rowSpan(), 2);
+    EXPECT_EQ(cells[1].colSpan(), 1);
+    EXPECT_EQ(cells[2].cellIndex(), 2);
+    EXPECT_EQ(rows[0].rowCells().value(0).colSpan(), 2);
+
+    HtmlElement row = rows[2];
+    EXPECT_TRUE(row.insertCell(5).isNull());
+    HtmlElement added = row.insertCell(0);
+    ASSERT_FALSE(added.isNull());
+    EXPECT_EQ(row.rowCells().value(0), added);
+    const HtmlElement appended = row.insertCell(-1);
+    EXPECT_EQ(appended, row.rowCells().last());
+    HtmlElement newRow = table.insertRow(-1);
+    EXPECT_EQ(table.tableRows().last(), newRow);
+    EXPECT_EQ(newRow.parentElement().tagName(), u"TBODY");
+    EXPECT_TRUE(table.deleteRow(-1));
+    EXPECT_TRUE(table.deleteRow(0));
+    EXPECT_EQ(table.tableRows().size(), 3);
+    EXPECT_FALSE(table.deleteRow(3));
+}
+
+TEST(HtmlDom, PagesAreWrittenInTheirCharsetWithReferences)
+{
+    HtmlDocument doc = loadFixture("question.htm");
+    HtmlElement feedback = doc.elementById(QStringLiteral("feedback"));
+    feedback.setInnerText(QStringLiteral("\u00e9 \u20ac \u4e2d \U0001F600 a\u00a0b <x>"));
+    const QByteArray bytes = doc.toBytes();
+    EXPECT_TRUE(bytes.contains("<p id=\"feedback\">\xe9 \x80 &#20013; &#128512; a&nbsp;b &lt;x&gt;</p>"));
+    EXPECT_TRUE(bytes.contains("Cr\xe8me br\xfbl\xe9\x65"));
+    EXPECT_TRUE(bytes.startsWith("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"));
+    EXPECT_TRUE(bytes.contains("<input type=\"radio\" name=\"r1\" value=\"a\" checked>"));
+
+    // Written and read back, the page gives the same markup.
+    const HtmlDocument again = HtmlDocument::fromBytes(bytes);
+    EXPECT_EQ(again.toHtml(), doc.toHtml());
+
+    HtmlDocument utf = HtmlDocument::fromText(QStringLiteral("<meta charset=\"utf-8\"><p>\u4e2d</p>"));
+    EXPECT_EQ(utf.toBytes(), QByteArray("<html><head><meta charset=\"utf-8\"></head><body><p>\xe4\xb8\xad</p></body></html>"));
+    EXPECT_TRUE(utf.setCharset(QStringLiteral("iso-8859-2")));
+    EXPECT_TRUE(utf.toBytes().contains("<meta charset=\"iso-8859-2\"><"));
+    EXPECT_TRUE(utf.toBytes().contains("<p>&#20013;</p>"));
+    EXPECT_FALSE(utf.setCharset(QStringLiteral("no-such-charset")));
+
+    HtmlDocument unicode = HtmlDocument::fromText(QStringLiteral("<p>x</p>"));
+    unicode.setCharset(QStringLiteral("unicode"));
+    EXPECT_TRUE(unicode.toBytes().startsWith(QByteArray("\xff\xfe<\0h\0", 6)));
+}
+
+TEST(HtmlDom, CharsetTableMapsBothWays)
+{
+    struct Case {
+        const char* name;
+        uint32_t codePage;
+    };
+    const Case cases[] = {{"utf-8", 65001},  {"unicode", 1200},     {"windows-1250", 1250},
+                          {"shift_jis", 932}, {"iso-8859-2", 28592}, {"koi8-r", 20866}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(HtmlCharset::codePageOf(QString::fromLatin1(c.name).toUpper()), c.codePage) << c.name;
+        EXPECT_EQ(HtmlCharset::charsetOf(c.codePage), QLatin1String(c.name));
+    }
+    EXPECT_EQ(HtmlCharset::codePageOf(u"x-unknown"), 0u);
+    EXPECT_EQ(HtmlCharset::charsetOf(12345), QString());
+    EXPECT_EQ(HtmlCharset::declaredCharset("<META HTTP-EQUIV=content-type CONTENT='text/html; Charset=ISO-8859-7'>"),
+              u"ISO-8859-7");
+    EXPECT_EQ(HtmlCharset::declaredCharset("<p>charset=utf-8</p>"), QString());
+}
+
+TEST(HtmlDom, BrokenInputGivesAUsableTree)
+{
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"blanks", QByteArray("  \r\n ")},
+        {"NUL bytes", QByteArray("<p>a\0b</p>\0\0", 12)},
+        {"binary", QByteArray("\xff\x00\x01<\x80\x81</", 9)},
+        {"wrong charset", QByteArray("<meta charset=utf-8><p id=x>caf\xe9</p>")},
+        {"unknown charset", QByteArray("<meta charset=klingon><p id=x>caf\xe9</p>")},
+        {"deep", QByteArray("<div>").repeated(5000) + "x"},
+        {"unclosed", QByteArray("<table><tr><td><p><b>x")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HtmlResult result;
+        HtmlDocument doc = HtmlDocument::fromBytes(c.bytes, QString(), 1252, &result);
+        ASSERT_FALSE(doc.isNull());
+        EXPECT_FALSE(doc.documentElement().isNull());
+        doc.toBytes();
+        for (HtmlElement element : doc.allElements())
+            element.innerHtml();
+    }
+    HtmlResult result;
+    HtmlDocument wrong = HtmlDocument::fromBytes("<meta charset=utf-8><p id=x>caf\xe9</p>", QString(), 1252, &result);
+    EXPECT_TRUE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty()) << "replaced bytes are mentioned";
+    EXPECT_EQ(wrong.elementById(QStringLiteral("x")).textContent(), u"caf\ufffd");
+    HtmlDocument unknown = HtmlDocument::fromBytes("<meta charset=klingon><p id=x>caf\xe9</p>", QString(), 1252);
+    EXPECT_EQ(unknown.elementById(QStringLiteral("x")).textContent(), u"caf\u00e9") << "read with the fallback";
+    EXPECT_EQ(unknown.codePage(), 0u);
+
+    const HtmlDocument nul = loadFixture("nul_utf8.htm");
+    EXPECT_EQ(nul.elementById(QStringLiteral("a")).textContent(), u"caf\u00e9");
+    EXPECT_EQ(nul.elementsByTag(QStringLiteral("P")).size(), 2);
+    const HtmlDocument broken = loadFixture("broken.htm");
+    EXPECT_TRUE(broken.body().textContent().contains(u"stray"));
+
+    HtmlDocument missing = HtmlDocument::load(QStringLiteral("/nonexistent/page.htm"), &result);
+    EXPECT_TRUE(missing.isNull());
+    EXPECT_FALSE(result.ok);
+    EXPECT_FALSE(result.message.isEmpty());
+}
+
+TEST(HtmlDom, SaveIsAtomic)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("page.htm"));
+    HtmlDocument doc = HtmlDocument::fromText(QStringLiteral("<p>x</p>"));
+    ASSERT_TRUE(doc.save(path).ok);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), doc.toBytes());
+
+    // A parent that is a file: the save fails and says so.
+    const HtmlResult failed = doc.save(path + QStringLiteral("/inner.htm"));
+    EXPECT_FALSE(failed.ok);
+    EXPECT_FALSE(failed.message.isEmpty());
+}
