@@ -233,60 +233,58 @@ std::optional<QString> CLangResourceManager::FindLangString(uint32_t id) const
     return std::nullopt;
 }
 
-std::optional<Resources::Dialog> CLangResourceManager::LoadDialogTemplate(uint32_t id) const
+template<typename Get>
+auto CLangResourceManager::loadInPrimaryOrder(uint32_t id, uint16_t type, Get get) const
+    -> decltype(get(std::declval<const ResourceModule&>(), uint16_t{}))
 {
-    const QString type = numberText(Resources::Type::Dialog);
     for (uint16_t l : primaryOrder()) {
-        if (ModulePtr module = FindResourceModule(numberText(id), type, l))
-            return module->dialog(l, id);
+        if (ModulePtr module = FindResourceModule(numberText(id), numberText(type), l))
+            return get(*module, l);
     }
     return std::nullopt;
 }
 
-std::optional<Resources::Menu> CLangResourceManager::LoadMenu(uint32_t id) const
-{
-    const QString type = numberText(Resources::Type::Menu);
-    for (uint16_t l : primaryOrder()) {
-        if (ModulePtr module = FindResourceModule(numberText(id), type, l))
-            return module->menu(l, id);
-    }
-    return std::nullopt;
-}
-
-std::optional<Resources::Toolbar> CLangResourceManager::toolbar(uint32_t id) const
-{
-    const ModulePtr module = FindLangResourceHandle(numberText(id), numberText(Resources::Type::Toolbar));
-    if (!module)
-        return std::nullopt;
-    for (uint16_t l : neutralOrder(*module)) {
-        if (auto bar = module->toolbar(l, id))
-            return bar;
-    }
-    return std::nullopt;
-}
-
-std::optional<Resources::AcceleratorTable> CLangResourceManager::accelerators(uint32_t id) const
-{
-    const ModulePtr module = FindLangResourceHandle(numberText(id), numberText(Resources::Type::Accelerator));
-    if (!module)
-        return std::nullopt;
-    for (uint16_t l : neutralOrder(*module)) {
-        if (auto table = module->accelerators(l, id))
-            return table;
-    }
-    return std::nullopt;
-}
-
-std::optional<QByteArray> CLangResourceManager::custom(const QString& name, const QString& type) const
+template<typename Get>
+auto CLangResourceManager::loadNeutral(const QString& name, const QString& type, Get get) const
+    -> decltype(get(std::declval<const ResourceModule&>(), uint16_t{}))
 {
     const ModulePtr module = FindLangResourceHandle(name, type);
     if (!module)
         return std::nullopt;
     for (uint16_t l : neutralOrder(*module)) {
-        if (module->hasCustom(l, type, name))
-            return module->custom(l, type, name);
+        if (auto found = get(*module, l))
+            return found;
     }
     return std::nullopt;
+}
+
+std::optional<Resources::Dialog> CLangResourceManager::LoadDialogTemplate(uint32_t id) const
+{
+    return loadInPrimaryOrder(id, Resources::Type::Dialog,
+                              [id](const ResourceModule& m, uint16_t l) { return m.dialog(l, id); });
+}
+
+std::optional<Resources::Menu> CLangResourceManager::LoadMenu(uint32_t id) const
+{
+    return loadInPrimaryOrder(id, Resources::Type::Menu,
+                              [id](const ResourceModule& m, uint16_t l) { return m.menu(l, id); });
+}
+
+std::optional<Resources::Toolbar> CLangResourceManager::toolbar(uint32_t id) const
+{
+    return loadNeutral(numberText(id), numberText(Resources::Type::Toolbar),
+                       [id](const ResourceModule& m, uint16_t l) { return m.toolbar(l, id); });
+}
+
+std::optional<Resources::AcceleratorTable> CLangResourceManager::accelerators(uint32_t id) const
+{
+    return loadNeutral(numberText(id), numberText(Resources::Type::Accelerator),
+                       [id](const ResourceModule& m, uint16_t l) { return m.accelerators(l, id); });
+}
+
+std::optional<QByteArray> CLangResourceManager::custom(const QString& name, const QString& type) const
+{
+    return loadNeutral(name, type, [&](const ResourceModule& m, uint16_t l) { return m.custom(l, type, name); });
 }
 
 bool CLangResourceManager::FindLanguageFile(QString& folder, const QString& file, uint16_t language) const

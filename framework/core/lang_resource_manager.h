@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class CLangResourceManager final : public Resources::ResourceLookup
 {
@@ -97,6 +98,14 @@ private:
     QList<uint16_t> neutralOrder(const Resources::ResourceModule& module) const;
     // Current, fallback (when it differs) and neutral.
     QList<uint16_t> primaryOrder() const;
+    // The first language of primaryOrder in which a module holds the resource.
+    template<typename Get>
+    auto loadInPrimaryOrder(uint32_t id, uint16_t type, Get get) const
+        -> decltype(get(std::declval<const Resources::ResourceModule&>(), uint16_t{}));
+    // From the first module that holds the resource, in neutralOrder.
+    template<typename Get>
+    auto loadNeutral(const QString& name, const QString& type, Get get) const
+        -> decltype(get(std::declval<const Resources::ResourceModule&>(), uint16_t{}));
 
     const QString m_programFolder;
     const QString m_programTitle;

@@ -163,11 +163,14 @@ std::optional<QString> ResourceModule::string(uint16_t language, uint32_t id) co
 }
 
 namespace {
+// One resource of one table of a language, if the module has both.
 template<typename T>
-std::optional<T> find(const QHash<uint32_t, T>& map, uint32_t id)
+std::optional<T> find(const LanguageResources* r, QHash<uint32_t, T> LanguageResources::*table, uint32_t id)
 {
-    const auto it = map.constFind(id);
-    if (it == map.cend())
+    if (!r)
+        return std::nullopt;
+    const auto it = (r->*table).constFind(id);
+    if (it == (r->*table).cend())
         return std::nullopt;
     return *it;
 }
@@ -175,26 +178,22 @@ std::optional<T> find(const QHash<uint32_t, T>& map, uint32_t id)
 
 std::optional<Menu> ResourceModule::menu(uint16_t language, uint32_t id) const
 {
-    const LanguageResources* r = resources(language);
-    return r ? find(r->menus, id) : std::nullopt;
+    return find(resources(language), &LanguageResources::menus, id);
 }
 
 std::optional<Dialog> ResourceModule::dialog(uint16_t language, uint32_t id) const
 {
-    const LanguageResources* r = resources(language);
-    return r ? find(r->dialogs, id) : std::nullopt;
+    return find(resources(language), &LanguageResources::dialogs, id);
 }
 
 std::optional<Toolbar> ResourceModule::toolbar(uint16_t language, uint32_t id) const
 {
-    const LanguageResources* r = resources(language);
-    return r ? find(r->toolbars, id) : std::nullopt;
+    return find(resources(language), &LanguageResources::toolbars, id);
 }
 
 std::optional<AcceleratorTable> ResourceModule::accelerators(uint16_t language, uint32_t id) const
 {
-    const LanguageResources* r = resources(language);
-    return r ? find(r->accelerators, id) : std::nullopt;
+    return find(resources(language), &LanguageResources::accelerators, id);
 }
 
 bool ResourceModule::hasCustom(uint16_t language, const QString& type, const QString& name) const
