@@ -1,0 +1,18 @@
+#include "classwarden/the_app.h"
+
+#include "framework/appstart/basic_start.h"
+#include "classwarden/main_frame.h"
+
+#include <QCoreApplication>
+
+CTheApp::CTheApp()
+    : CWinApp(QStringLiteral("Classwarden"))
+{
+}
+
+bool CTheApp::InitInstance()
+{
+    if (!RunBasicStart(*this, QCoreApplication::arguments()))
+        return false;
+    return OpenMainFrame(*this, [] { return new CMainFrame; });
+}

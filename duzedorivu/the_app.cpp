@@ -1,0 +1,18 @@
+#include "duzedorivu/the_app.h"
+
+#include "framework/appstart/basic_start.h"
+#include "duzedorivu/main_frame.h"
+
+#include <QCoreApplication>
+
+CTheApp::CTheApp()
+    : CWinApp(QStringLiteral("Duzedorivu"))
+{
+}
+
+bool CTheApp::InitInstance()
+{
+    if (!RunBasicStart(*this, QCoreApplication::arguments()))
+        return false;
+    return OpenMainFrame(*this, [] { return new CMainFrame; });
+}

@@ -1,0 +1,113 @@
+#pragma once
+
+// Checks every program with a main frame passes: its frame built from its
+// library in each language, and its executable started with a seeded
+// profile, running until the Exit command.
+
+#include "platform/classlib/command_ids.h"
+#include "platform/classlib/frame_wnd.h"
+#include "platform/registry/registry.h"
+#include "tests/support/test_environment.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace ProgramChecks {
+
+struct FrameTexts
+{
+    uint16_t language;
+    QString title;          // the program's title
+    QStringList menus;      // the menu bar's entries
+    QString exitText;       // File > Exit
+    QString aboutText;      // Help > About
+};
+
+inline QString SettingsKey(const QString& program)
+{
+    return QStringLiteral("Software\\Orbelin\\%1\\Settings").arg(program);
+}
+
+inline void SeedLanguage(const QString& program, uint16_t language)
+{
+    ASSERT_EQ(Registry::setValue(Registry::Hive::CurrentUser, SettingsKey(program), QStringLiteral("LangID"),
+                                 Registry::Value::fromDWord(language)),
+              Registry::Status::Ok);
+}
+
+inline QAction* FindCommand(QMenu* menu, CommandId id)
+{
+    for (QAction* action : menu->actions()) {
+        if (action->data().toUInt() == id && !action->isSeparator())
+            return action;
+    }
+    return nullptr;
+}
+
+template<class App>
+void CheckFrame(const QString& program, const FrameTexts& expected)
+{
+    SCOPED_TRACE(expected.language);
+    TestSupport::ScopedRegistry registry;
+    SeedLanguage(program, expected.language);
+    App app;
+    ASSERT_TRUE(app.InitInstance());
+    CFrameWnd* frame = app.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app.GetTitle(), expected.title);
+    // "<document> - <program>"
+    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - ") + expected.title)) << frame->windowTitle().toStdString();
+
+    QStringList menus;
+    for (QAction* action : frame->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, expected.menus);
+    const QList<QAction*> top = frame->menuBar()->actions();
+    ASSERT_GE(top.size(), 2);
+    QAction* exit = FindCommand(top.first()->menu(), ID_APP_EXIT);
+    QAction* about = FindCommand(top.last()->menu(), ID_APP_ABOUT);
+    ASSERT_NE(exit, nullptr);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(exit->text(), expected.exitText);
+    EXPECT_EQ(about->text(), expected.aboutText);
+    EXPECT_TRUE(exit->isEnabled());
+}
+
+// Starts the executable with the profile asking for German, waits for it to
+// report its frame, checks that it keeps running, then sends Exit.
+inline void CheckRunsUntilExit(const QString& program)
+{
+    TestSupport::ScopedRegistry registry;
+    SeedLanguage(program, 1031);
+
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSALY_REGISTRY_DIR"), registry.path());
+    env.insert(QStringLiteral("TESSALY_COMMAND_INPUT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, {});
+    ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
+
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    ASSERT_TRUE(output.startsWith("ready\t")) << output.constData();
+    const QString title = QString::fromUtf8(output.mid(6)).trimmed();
+    EXPECT_TRUE(title.endsWith(QStringLiteral(" - ") + program)) << title.toStdString();
+
+    // Nothing but the Exit command ends it.
+    EXPECT_FALSE(process.waitForFinished(500));
+    EXPECT_EQ(process.state(), QProcess::Running);
+
+    process.write(QByteArray::number(ID_APP_EXIT) + '\n');
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+}
+
+} // namespace ProgramChecks
