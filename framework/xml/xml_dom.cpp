@@ -231,8 +231,17 @@ HRESULT checkChildFor(xmlNodePtr parent, xmlNodePtr child)
     return isAncestorOrSelf(child, parent) ? XmlHr::HierarchyRequest : XmlHr::Ok;
 }
 
+// libxml2 writes characters beyond ASCII in attributes as references when a
+// document has no encoding; its text is UTF-8 in memory, so say so.
+void ensureEncoding(xmlDocPtr doc)
+{
+    if (doc && !doc->encoding)
+        doc->encoding = xmlStrdup(BAD_CAST "UTF-8");
+}
+
 QByteArray serializeNode(xmlNodePtr n, const char* encoding)
 {
+    ensureEncoding(n->doc);
     if (n->type == XML_ATTRIBUTE_NODE) {
         QString value = takeXml(xmlNodeGetContent(n));
         value.replace(u'&', QStringLiteral("&amp;"))

@@ -149,6 +149,7 @@ std::optional<std::vector<Token>> tokenize(const QString& s)
             if (!precedingAllowsName(tokens)) {
                 // Only and, or, mod, div can stand here.
                 push(Tok::Operator, end);
+                i = skipSpace(s, i);
                 continue;
             }
             // A prefix: "p:name" or "p:*" (but not the axis separator "::").

@@ -1,0 +1,255 @@
+// ctest-label: framework
+#include "framework/xml/xml_dom.h"
+#include "framework/xml/xml_helpers.h"
+
+#include "tests/support/test_environment.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+XmlDocument parse(const QString& text)
+{
+    XmlDocument doc;
+    EXPECT_TRUE(XmlLoadText(doc, text)) << qPrintable(text) << qPrintable(doc.parseError().reason);
+    return doc;
+}
+
+QStringList names(const XmlNodeList& list)
+{
+    QStringList out;
+    for (int32_t i = 0; i < list.length(); ++i) {
+        const XmlNode n = list.item(i);
+        out << (n.isElement() ? n.attribute(QStringLiteral("identifier")).value_or(n.nodeName()) : n.nodeName());
+    }
+    return out;
+}
+
+// Little-endian UTF-16 of ASCII text, written out byte by byte.
+QByteArray utf16le(const char* ascii)
+{
+    QByteArray out;
+    for (const char* p = ascii; *p; ++p) {
+        out.append(*p);
+        out.append('\0');
+    }
+    return out;
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+TEST(XmlQueries, DefaultNamespaceManifestAnswersPlainNames)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(doc, TestSupport::dataPath(QStringLiteral("xml/manifest_default_ns.xml")), false));
+    const XmlNode organizations = XmlSelectSingleNode(doc, QStringLiteral("/manifest/organizations"));
+    ASSERT_FALSE(organizations.isNull());
+    EXPECT_EQ(XmlGetAttribute(organizations, QStringLiteral("default")), QStringLiteral("O1"));
+
+    struct Case
+    {
+        const char* query;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"//item", {QStringLiteral("I1"), QStringLiteral("I2")}},
+        {"/manifest/organizations/organization/item[2]", {QStringLiteral("I2")}},
+        {"//item[@identifierref='R1']/title", {QStringLiteral("title")}},
+        {"//resource[@adlcp:scormtype='sco']", {QStringLiteral("R1")}},
+        {"//resource/@adlcp:scormtype", {QStringLiteral("adlcp:scormtype"), QStringLiteral("adlcp:scormtype")}},
+        {"//resource[file/@href = 'b.htm']", {QStringLiteral("R2")}},
+        {"//item[position() = last()] | //resource[1]", {QStringLiteral("I2"), QStringLiteral("R1")}},
+        {"//*[count(item) div 2 = 1]", {QStringLiteral("O1")}},
+        {"//title[contains(text(), 'Sec')]/..", {QStringLiteral("I2")}},
+        {"//item[2]/preceding-sibling::item", {QStringLiteral("I1")}},
+        {"//file/ancestor::resources", {QStringLiteral("resources")}},
+        {"metadata/schema", {}}, // relative to the document: no such child
+    };
+    for (const Case& c : cases) {
+        XmlNodeList list;
+        ASSERT_EQ(doc.selectNodes(QString::fromUtf8(c.query), &list), XmlHr::Ok) << c.query;
+        EXPECT_EQ(names(list), c.expected) << c.query;
+    }
+    // Relative to a node.
+    const XmlNode root = doc.documentElement();
+    EXPECT_EQ(XmlGetText(XmlSelectSingleNode(root, QStringLiteral("metadata/schema"))), QStringLiteral("ADL SCORM"));
+}
+
+TEST(XmlQueries, XPathModeMatchesExpandedNames)
+{
+    XmlDocument doc;
+    XmlCreateDocument(doc);
+    XmlSetProperty(doc, QStringLiteral("SelectionLanguage"), QStringLiteral("XPath"));
+    ASSERT_TRUE(XmlLoadText(doc, QStringLiteral("<a xmlns='urn:x'><b/></a><!-- -->")));
+    EXPECT_TRUE(XmlSelectSingleNode(doc, QStringLiteral("/a/b")).isNull());
+    EXPECT_FALSE(XmlSelectSingleNode(doc, QStringLiteral("/*[local-name()='a']/*")).isNull());
+
+    XmlDocument plain = parse(QStringLiteral("<a><b/></a>"));
+    plain.setProperty(QStringLiteral("SelectionLanguage"), QStringLiteral("XPath"));
+    EXPECT_FALSE(XmlSelectSingleNode(plain, QStringLiteral("/a/b")).isNull());
+}
+
+TEST(XmlQueries, ResultListIsASnapshot)
+{
+    XmlDocument doc = parse(QStringLiteral("<r><a/><a/><a/></r>"));
+    const XmlNodeList list = XmlSelectNodes(doc, QStringLiteral("//a"));
+    XmlRemoveChild(doc.documentElement(), list.item(0));
+    EXPECT_EQ(list.length(), 3);
+    EXPECT_TRUE(list.item(0).parentNode().isNull());
+    EXPECT_TRUE(list.item(3).isNull());
+}
+
+TEST(XmlDom, RemovedNodesStayUsableAfterTheirDocumentIsReplaced)
+{
+    XmlDocument doc = parse(QStringLiteral("<r xmlns:p='urn:p'><p:a x='1'>text</p:a></r>"));
+    XmlNode a = XmlRemoveChild(doc.documentElement(), doc.documentElement().firstChild());
+    const XmlNode text = a.firstChild();
+    ASSERT_TRUE(XmlLoadText(doc, QStringLiteral("<other/>")));
+    XmlDocument kept = doc; // the old tree lives as long as handles hold it
+    doc = XmlDocument();
+    EXPECT_EQ(a.namespaceURI(), QStringLiteral("urn:p"));
+    EXPECT_EQ(a.xml(), QStringLiteral("<p:a xmlns:p=\"urn:p\" x=\"1\">text</p:a>"));
+    EXPECT_EQ(text.text(), QStringLiteral("text"));
+    EXPECT_EQ(kept.documentElement().nodeName(), QStringLiteral("other"));
+}
+
+TEST(XmlDom, InsertedElementsJoinTheNamespacesOfTheirNewPlace)
+{
+    XmlDocument doc = parse(QStringLiteral("<m xmlns='urn:m' xmlns:q='urn:q'/>"));
+    const XmlElement root = doc.documentElement();
+    XmlNode inNs = XmlCreateNode(doc, 1, QStringLiteral("child"), QStringLiteral("urn:m"));
+    XmlAppendChild(root, inNs);
+    XmlNode prefixed = XmlCreateElement(doc, QStringLiteral("q:item"));
+    XmlAppendChild(root, prefixed);
+    EXPECT_EQ(inNs.namespaceURI(), QStringLiteral("urn:m"));
+    EXPECT_EQ(prefixed.namespaceURI(), QStringLiteral("urn:q"));
+    EXPECT_EQ(prefixed.prefix(), QStringLiteral("q"));
+    // No declaration repeated below the one already in scope.
+    EXPECT_EQ(root.xml(), QStringLiteral("<m xmlns=\"urn:m\" xmlns:q=\"urn:q\"><child/><q:item/></m>"));
+    EXPECT_EQ(XmlGetNamespaces(doc), (QStringList{QStringLiteral("urn:m"), QStringLiteral("urn:q")}));
+}
+
+TEST(XmlDom, TextNodesAreNeverMergedAwayUnderAHandle)
+{
+    XmlDocument doc = parse(QStringLiteral("<r>a</r>"));
+    XmlNode t1, t2;
+    ASSERT_EQ(doc.createTextNode(QStringLiteral("b"), &t1), XmlHr::Ok);
+    ASSERT_EQ(doc.createTextNode(QStringLiteral("c"), &t2), XmlHr::Ok);
+    XmlAppendChild(doc.documentElement(), t1);
+    XmlAppendChild(doc.documentElement(), t2);
+    XmlSetText(t1, QStringLiteral("B"));
+    EXPECT_EQ(XmlGetText(doc.documentElement()), QStringLiteral("aBc"));
+    XmlSetText(doc.documentElement(), QStringLiteral("new"));
+    EXPECT_EQ(t2.text(), QStringLiteral("c"));
+    EXPECT_EQ(doc.documentElement().xml(), QStringLiteral("<r>new</r>"));
+}
+
+TEST(XmlDom, DocumentTakesOneRootAndNoText)
+{
+    XmlDocument doc;
+    XmlCreateDocument(doc);
+    XmlNode pi;
+    ASSERT_EQ(doc.createProcessingInstruction(QStringLiteral("xml"), QStringLiteral("version=\"1.0\" encoding=\"utf-8\""), &pi),
+              XmlHr::Ok);
+    XmlAppendChild(doc, pi);
+    // Inserted before nothing: placed last, after the declaration.
+    XmlNode root = XmlInsertBefore(doc, XmlCreateElement(doc, QStringLiteral("questestinterop")), XmlNode());
+    EXPECT_EQ(XmlGetDocumentElement(doc), root);
+    EXPECT_THROW(XmlAppendChild(doc, XmlCreateElement(doc, QStringLiteral("second"))), CComException);
+    XmlNode text;
+    doc.createTextNode(QStringLiteral("x"), &text);
+    EXPECT_THROW(XmlAppendChild(doc, text), CComException);
+    EXPECT_EQ(XmlGetXml(doc), QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<questestinterop/>\r\n"));
+}
+
+TEST(XmlDom, ParsingReachesNoOutsideResources)
+{
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("secret.txt"));
+    {
+        QFile f(secret);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("SECRET");
+    }
+    const QString dtd = dir.filePath(QStringLiteral("defaults.dtd"));
+    {
+        QFile f(dtd);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<!ATTLIST r added CDATA 'from-dtd'>");
+    }
+    const QString text = QStringLiteral("<!DOCTYPE r SYSTEM '%1' [<!ENTITY e SYSTEM '%2'>]><r>&e;</r>")
+                             .arg(QUrl::fromLocalFile(dtd).toString(), QUrl::fromLocalFile(secret).toString());
+    XmlDocument doc;
+    XmlLoadText(doc, text);
+    const XmlElement r = doc.documentElement();
+    ASSERT_FALSE(r.isNull()) << qPrintable(doc.parseError().reason);
+    EXPECT_FALSE(XmlGetText(r).contains(QStringLiteral("SECRET")));
+    EXPECT_FALSE(r.attribute(QStringLiteral("added")).has_value());
+
+    // Only local files are loaded.
+    XmlDocument remote;
+    EXPECT_FALSE(XmlLoadFile(remote, QStringLiteral("http://127.0.0.1:9/x.xml"), false));
+    EXPECT_NE(remote.parseError().errorCode, 0);
+}
+
+TEST(XmlDom, LoadedDeclarationIsKeptAndChoosesTheSavedEncoding)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QString text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {QStringLiteral("<r a='\u00e9'/>"), QByteArray("<r a=\"\xC3\xA9\"/>\r\n")},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\u00e9\u20ac</r>"),
+         QByteArray("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<r>\xE9&#8364;</r>\r\n")},
+        {QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><r/>"),
+         QByteArray("\xFF\xFE") + utf16le("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<r/>\r\n")},
+    };
+    for (const Case& c : cases) {
+        XmlDocument doc = parse(c.text);
+        const QString path = dir.filePath(QStringLiteral("out.xml"));
+        ASSERT_TRUE(XmlSave(doc, path));
+        EXPECT_EQ(readBytes(path), c.bytes) << qPrintable(c.text);
+        // What was written loads again to the same document.
+        XmlDocument again;
+        ASSERT_TRUE(XmlLoadFile(again, path, false)) << qPrintable(again.parseError().reason);
+        EXPECT_EQ(again.xml(), doc.xml());
+    }
+}
+
+TEST(XmlDom, SaveReplacesTheFileKeepingItsModeAndReportsDeviceFailures)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.xml"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
+    XmlDocument doc = parse(QStringLiteral("<r/>"));
+    EXPECT_EQ(doc.save(path), XmlHr::Ok);
+    EXPECT_EQ(readBytes(path), QByteArray("<r/>\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    QBuffer closed; // never opened: every write fails
+    EXPECT_LT(doc.saveToDevice(closed), 0);
+}
+
+} // namespace
