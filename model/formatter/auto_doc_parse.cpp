@@ -344,7 +344,7 @@ void CAutoDoc::FinishTag(CSrcInput& input)
 
     int rc = 0;
     bool queue = false;
-    if (tooMany || (rest == 0 && written > expected)) {
+    if (tooMany) {
         rc = FmtMsg::TooManyFields;
     } else if (written < expected) {
         if (sourceKind) {
