@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Classwarden"));
     LoadMenu(IDR_MAINFRAME);
 }

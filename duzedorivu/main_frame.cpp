@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Duzedorivu"));
     LoadMenu(IDR_MAINFRAME);
 }

@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Editor"));
     LoadMenu(IDR_MAINFRAME);
 }

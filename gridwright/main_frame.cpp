@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Gridwright"));
     LoadMenu(IDR_MAINFRAME);
 }

@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Guidescope"));
     LoadMenu(IDR_MAINFRAME);
 }

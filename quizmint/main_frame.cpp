@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Quizmint"));
     LoadMenu(IDR_MAINFRAME);
 }

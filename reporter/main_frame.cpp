@@ -4,6 +4,5 @@
 
 CMainFrame::CMainFrame()
 {
-    setObjectName(QStringLiteral("FRM:Ziveraro"));
     LoadMenu(IDR_MAINFRAME);
 }

@@ -2,15 +2,12 @@
 #include "editor/the_app.h"
 #include "tests/framework/appstart/program_checks.h"
 
-using namespace Qt::Literals::StringLiterals;
-
-TEST(EditorFrame, TitleAndMenusInEnglishAndGerman)
+TEST(Editor, FrameInEnglishAndGerman)
 {
-    ProgramChecks::CheckFrame<CTheApp>(u"Editor"_s, {1033, u"Editor"_s, {u"&File"_s, u"&Help"_s}, u"E&xit"_s, u"&About Editor..."_s});
-    ProgramChecks::CheckFrame<CTheApp>(u"Editor"_s, {1031, u"Editor"_s, {u"&Datei"_s, u"&Hilfe"_s}, u"&Beenden"_s, u"&Info über Editor..."_s});
+    ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Editor"));
 }
 
-TEST(EditorProgram, RunsWithASeededProfileUntilExit)
+TEST(Editor, RunsWithASeededProfileUntilExit)
 {
-    ProgramChecks::CheckRunsUntilExit(u"Editor"_s);
+    ProgramChecks::CheckRunsUntilExit(QStringLiteral("Editor"));
 }

@@ -2,15 +2,12 @@
 #include "guidescope/the_app.h"
 #include "tests/framework/appstart/program_checks.h"
 
-using namespace Qt::Literals::StringLiterals;
-
-TEST(GuidescopeFrame, TitleAndMenusInEnglishAndGerman)
+TEST(Guidescope, FrameInEnglishAndGerman)
 {
-    ProgramChecks::CheckFrame<CTheApp>(u"Guidescope"_s, {1033, u"Guidescope"_s, {u"&File"_s, u"&Help"_s}, u"E&xit"_s, u"&About Guidescope..."_s});
-    ProgramChecks::CheckFrame<CTheApp>(u"Guidescope"_s, {1031, u"Guidescope"_s, {u"&Datei"_s, u"&Hilfe"_s}, u"&Beenden"_s, u"&Info über Guidescope..."_s});
+    ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Guidescope"));
 }
 
-TEST(GuidescopeProgram, RunsWithASeededProfileUntilExit)
+TEST(Guidescope, RunsWithASeededProfileUntilExit)
 {
-    ProgramChecks::CheckRunsUntilExit(u"Guidescope"_s);
+    ProgramChecks::CheckRunsUntilExit(QStringLiteral("Guidescope"));
 }

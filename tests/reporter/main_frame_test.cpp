@@ -2,15 +2,12 @@
 #include "reporter/the_app.h"
 #include "tests/framework/appstart/program_checks.h"
 
-using namespace Qt::Literals::StringLiterals;
-
-TEST(ZiveraroFrame, TitleAndMenusInEnglishAndGerman)
+TEST(Ziveraro, FrameInEnglishAndGerman)
 {
-    ProgramChecks::CheckFrame<CTheApp>(u"Ziveraro"_s, {1033, u"Ziveraro"_s, {u"&File"_s, u"&Help"_s}, u"E&xit"_s, u"&About Ziveraro..."_s});
-    ProgramChecks::CheckFrame<CTheApp>(u"Ziveraro"_s, {1031, u"Ziveraro"_s, {u"&Datei"_s, u"&Hilfe"_s}, u"&Beenden"_s, u"&Info über Ziveraro..."_s});
+    ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Ziveraro"));
 }
 
-TEST(ZiveraroProgram, RunsWithASeededProfileUntilExit)
+TEST(Ziveraro, RunsWithASeededProfileUntilExit)
 {
-    ProgramChecks::CheckRunsUntilExit(u"Ziveraro"_s);
+    ProgramChecks::CheckRunsUntilExit(QStringLiteral("Ziveraro"));
 }

@@ -77,6 +77,17 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     EXPECT_TRUE(exit->isEnabled());
 }
 
+// The frame of every program: the program's title, "&File" with Exit and
+// "&Help" with About, in English and in German.
+template<class App>
+void CheckFrameInEnglishAndGerman(const QString& program)
+{
+    CheckFrame<App>(program, {1033, program, {QStringLiteral("&File"), QStringLiteral("&Help")},
+                              QStringLiteral("E&xit"), QStringLiteral("&About %1...").arg(program)});
+    CheckFrame<App>(program, {1031, program, {QStringLiteral("&Datei"), QStringLiteral("&Hilfe")},
+                              QStringLiteral("&Beenden"), QStringLiteral("&Info über %1...").arg(program)});
+}
+
 // Starts the executable with the profile asking for German, waits for it to
 // report its frame, checks that it keeps running, then sends Exit.
 inline void CheckRunsUntilExit(const QString& program)
