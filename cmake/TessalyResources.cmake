@@ -7,10 +7,11 @@
 # resources/framework/<ABBR>.xml (resources/README.md describes them).
 # The LANGUAGES are compiled into <target> (the program's own bundle, root
 # ":/tessaly/<name>"); each of the EXTRA_LANGUAGES, by default every other
-# <ABBR>.xml of the program's folder, becomes a bundle file
-# "<OUTPUT_DIR>/<language id>/<name>.rcc" (OUTPUT_DIR defaults to the target's
-# runtime output folder). Every source is checked while building: a broken
-# one stops the build.
+# <ABBR>.xml of the program's and the framework's folder, becomes a bundle file
+# "<OUTPUT_DIR>/<language id>/<name>.rcc". OUTPUT_DIR defaults to the target's
+# runtime output folder, or for a library to the programs' folder (bin).
+# Every source is checked while building: a broken one stops the build.
+# One executable carries one program bundle.
 
 # Three-letter abbreviations as Windows gives them, and their language ids.
 set(_TESSALY_LANGUAGE_IDS
@@ -62,18 +63,27 @@ function(tessaly_add_resource_bundle target)
     set(ARG_FRAMEWORK_DIR "${CMAKE_SOURCE_DIR}/resources/framework")
   endif()
   if(NOT ARG_OUTPUT_DIR)
+    get_target_property(type ${target} TYPE)
     get_target_property(ARG_OUTPUT_DIR ${target} RUNTIME_OUTPUT_DIRECTORY)
-    if(NOT ARG_OUTPUT_DIR)
+    if(NOT type STREQUAL "EXECUTABLE")
+      set(ARG_OUTPUT_DIR "${CMAKE_BINARY_DIR}/bin")
+    elseif(NOT ARG_OUTPUT_DIR)
       set(ARG_OUTPUT_DIR "${CMAKE_CURRENT_BINARY_DIR}")
     endif()
   endif()
   if(NOT DEFINED ARG_EXTRA_LANGUAGES)
-    file(GLOB found CONFIGURE_DEPENDS RELATIVE "${ARG_SOURCE_DIR}" "${ARG_SOURCE_DIR}/*.xml")
-    foreach(file IN LISTS found)
-      string(REGEX REPLACE "\\.xml$" "" abbr "${file}")
-      if(NOT abbr IN_LIST ARG_LANGUAGES)
-        list(APPEND ARG_EXTRA_LANGUAGES ${abbr})
+    set(ARG_EXTRA_LANGUAGES "")
+    foreach(dir IN ITEMS "${ARG_SOURCE_DIR}" "${ARG_FRAMEWORK_DIR}")
+      if(NOT dir)
+        continue()
       endif()
+      file(GLOB found CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*.xml")
+      foreach(file IN LISTS found)
+        string(REGEX REPLACE "\\.xml$" "" abbr "${file}")
+        if(NOT abbr IN_LIST ARG_LANGUAGES AND NOT abbr IN_LIST ARG_EXTRA_LANGUAGES)
+          list(APPEND ARG_EXTRA_LANGUAGES ${abbr})
+        endif()
+      endforeach()
     endforeach()
   endif()
 
