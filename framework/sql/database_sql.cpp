@@ -1,0 +1,284 @@
+#include "framework/sql/database_sql.h"
+
+#include "framework/core/user_message.h"
+#include "framework/sql/initialization_string.h"
+
+#include <QAtomicInteger>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+
+namespace {
+
+constexpr qsizetype kMaxReportLength = 2047;
+// Seconds a PostgreSQL server may take to answer before the open fails, so
+// that an unreachable host does not hold the program for minutes.
+constexpr int kConnectTimeoutSeconds = 10;
+
+QString driverName(CDatabaseSql::Driver driver)
+{
+    switch (driver) {
+    case CDatabaseSql::Driver::SQLite:
+        return QStringLiteral("QSQLITE");
+    case CDatabaseSql::Driver::PostgreSQL:
+        return QStringLiteral("QPSQL");
+    case CDatabaseSql::Driver::None:
+        break;
+    }
+    return {};
+}
+
+QString newConnectionName()
+{
+    static QAtomicInteger<quint64> counter;
+    return QStringLiteral("tessaly-sql-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+// "host", "host:port", "host,port" or "[v6 address]:port".
+bool splitServer(const QString& dataSource, QString* host, int* port)
+{
+    QString text = dataSource.trimmed();
+    QString portText;
+    if (text.startsWith(u'[')) {
+        const qsizetype close = text.indexOf(u']');
+        if (close < 0)
+            return false;
+        *host = text.mid(1, close - 1);
+        const QString rest = text.mid(close + 1);
+        if (!rest.isEmpty()) {
+            if (rest.front() != u':' && rest.front() != u',')
+                return false;
+            portText = rest.mid(1);
+        }
+    } else {
+        qsizetype at = text.lastIndexOf(u',');
+        if (at < 0 && text.count(u':') == 1)
+            at = text.indexOf(u':');
+        *host = at < 0 ? text : text.left(at);
+        if (at >= 0)
+            portText = text.mid(at + 1);
+    }
+    *host = host->trimmed();
+    *port = -1;
+    if (host->isEmpty())
+        return false;
+    if (!portText.isNull()) {
+        bool ok = false;
+        const int number = portText.trimmed().toInt(&ok);
+        if (!ok || number <= 0 || number > 65535)
+            return false;
+        *port = number;
+    }
+    return true;
+}
+
+std::vector<SqlErrorRecord> oneRecord(const QString& description)
+{
+    return {SqlErrorRecord{QString(), description}};
+}
+
+} // namespace
+
+CDatabaseSql::CDatabaseSql() = default;
+
+CDatabaseSql::~CDatabaseSql()
+{
+    Close();
+}
+
+CDatabaseSql::Driver CDatabaseSql::DriverForProvider(const QString& provider)
+{
+    if (provider.contains(u"sqlite", Qt::CaseInsensitive))
+        return Driver::SQLite;
+    if (provider.contains(u"postgresql", Qt::CaseInsensitive))
+        return Driver::PostgreSQL;
+    return Driver::None;
+}
+
+HRESULT CDatabaseSql::OpenFromInitializationString(const QString& initializationString)
+{
+    Close();
+    const CInitializationString init = CInitializationString::Parse(initializationString);
+    const QString provider = init.Value(CInitializationString::ProviderKey());
+    const Driver driver = DriverForProvider(provider);
+    if (driver == Driver::None) {
+        SetErrorInfo(oneRecord(provider.isEmpty()
+                                   ? QStringLiteral("The initialization string names no provider.")
+                                   : QStringLiteral("No database driver serves the provider \"%1\".").arg(provider)));
+        return SqlHr::ClassNotRegistered;
+    }
+    if (!QSqlDatabase::isDriverAvailable(driverName(driver))) {
+        SetErrorInfo(oneRecord(QStringLiteral("The database driver %1 for the provider \"%2\" is not installed.")
+                                   .arg(driverName(driver), provider)));
+        return SqlHr::ClassNotRegistered;
+    }
+    const QString dataSource = init.Value(CInitializationString::DataSourceKey());
+    if (dataSource.trimmed().isEmpty()) {
+        SetErrorInfo(oneRecord(QStringLiteral("The connection names no data source.")));
+        return SqlHr::InvalidArg;
+    }
+
+    const QString name = newConnectionName();
+    QSqlError error;
+    bool opened = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driverName(driver), name);
+        if (driver == Driver::SQLite) {
+            QString path = dataSource.trimmed();
+            path.replace(u'\\', u'/');
+            db.setDatabaseName(path);
+            // Several programs share the file: wait for another's write instead of failing at once.
+            db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        } else {
+            QString host;
+            int port = -1;
+            if (!splitServer(dataSource, &host, &port)) {
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(name);
+                SetErrorInfo(oneRecord(QStringLiteral("The data source \"%1\" is not a server address.").arg(dataSource)));
+                return SqlHr::InvalidArg;
+            }
+            db.setHostName(host);
+            if (port > 0)
+                db.setPort(port);
+            db.setDatabaseName(init.Value(CInitializationString::InitialCatalogKey()));
+            db.setUserName(init.Value(CInitializationString::UserIdKey()));
+            db.setPassword(init.Value(CInitializationString::PasswordKey()));
+            db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
+        }
+        opened = db.open();
+        if (!opened)
+            error = db.lastError();
+    }
+    if (!opened) {
+        QSqlDatabase::removeDatabase(name);
+        return fail(SqlHr::Fail, error);
+    }
+    m_connectionName = name;
+    m_driver = driver;
+    return SqlHr::Ok;
+}
+
+void CDatabaseSql::Close()
+{
+    if (m_connectionName.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_connectionName.clear();
+    m_driver = Driver::None;
+}
+
+bool CDatabaseSql::IsOpen() const
+{
+    return !m_connectionName.isEmpty();
+}
+
+QStringList CDatabaseSql::Tables() const
+{
+    if (!IsOpen())
+        return {};
+    return QSqlDatabase::database(m_connectionName, false).tables(QSql::Tables);
+}
+
+HRESULT CDatabaseSql::fail(HRESULT hr, const QSqlError& error)
+{
+    SetErrorInfo(RecordsFromError(error));
+    return hr;
+}
+
+HRESULT CDatabaseSql::prepare(QSqlQuery& query, const QString& statement, const QVariantList& values)
+{
+    query.setForwardOnly(true);
+    // Without values the statement runs as it is: PostgreSQL prepares only
+    // queries and changes of rows, not statements such as CREATE TABLE.
+    if (values.isEmpty()) {
+        if (!query.exec(statement))
+            return fail(SqlHr::ErrorsInCommand, query.lastError());
+        return SqlHr::Ok;
+    }
+    if (!query.prepare(statement))
+        return fail(SqlHr::ErrorsInCommand, query.lastError());
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return fail(SqlHr::ErrorsInCommand, query.lastError());
+    return SqlHr::Ok;
+}
+
+HRESULT CDatabaseSql::ExecuteCommand(const QString& statement, const QVariantList& values)
+{
+    if (!IsOpen()) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    return prepare(query, statement, values);
+}
+
+HRESULT CDatabaseSql::ForEachRow(const QString& statement, const QVariantList& values, const RowHandler& row)
+{
+    if (!IsOpen()) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
+    const HRESULT hr = prepare(query, statement, values);
+    if (SqlHr::Failed(hr))
+        return hr;
+    while (query.next()) {
+        if (!row(query))
+            return SqlHr::Ok;
+    }
+    if (query.lastError().type() != QSqlError::NoError)
+        return fail(SqlHr::ErrorsInCommand, query.lastError());
+    return SqlHr::Ok;
+}
+
+void CDatabaseSql::SetErrorInfo(std::optional<std::vector<SqlErrorRecord>> records)
+{
+    m_errorInfo = std::move(records);
+}
+
+std::optional<std::vector<SqlErrorRecord>> CDatabaseSql::RecordsFromError(const QSqlError& error)
+{
+    const QString summary = error.driverText().trimmed();
+    const QString detail = error.databaseText().trimmed();
+    if (summary.isEmpty() && detail.isEmpty())
+        return std::nullopt;
+    if (summary.isEmpty() || detail.isEmpty())
+        return oneRecord(summary.isEmpty() ? detail : summary);
+    return std::vector<SqlErrorRecord>{SqlErrorRecord{summary, detail}};
+}
+
+bool CDatabaseSql::ReportOleDbErrors(HRESULT hr)
+{
+    if (hr == SqlHr::Ok)
+        return false;
+    // Taking the records clears them, as reading an error object does.
+    const std::optional<std::vector<SqlErrorRecord>> records = std::exchange(m_errorInfo, std::nullopt);
+    if (!records || records->empty()) {
+        ReportFormatted(QStringLiteral("OLE DB Error Information: hr = %1\n\n%2").arg(SqlResultHex(hr), SqlResultText(hr)));
+        return true;
+    }
+    for (const SqlErrorRecord& record : *records) {
+        if (record.source.isEmpty())
+            Report(record.description);
+        else
+            Report(record.source + QStringLiteral(":\n\n") + record.description);
+    }
+    return true;
+}
+
+void CDatabaseSql::ReportFormatted(const QString& text)
+{
+    Report(text.left(kMaxReportLength));
+}
+
+void CDatabaseSql::Report(const QString& text)
+{
+    ShowUserMessage(text);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// A data source of the settings and user-data back ends, opened from the
+// initialisation string of a configured connection. A "Provider" that names
+// SQLite opens the file given as "Data Source" with the SQLite driver; one
+// that names PostgreSQL opens "Initial Catalog" on the server "Data Source"
+// (host, optionally followed by ":" or "," and the port) as "User ID" with
+// "Password". Every value goes into a statement as a bound parameter.
+//
+// A failed call leaves its error records on the data source (the driver's
+// texts) and returns a failure code; ReportOleDbErrors turns them into texts
+// for the person, each passed to Report. The records stay until they are
+// reported or the next failure replaces them. Used on one thread.
+
+#include "framework/sql/sql_result.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSqlError;
+
+// One error record: where it comes from and what went wrong.
+struct SqlErrorRecord
+{
+    QString source;
+    QString description;
+};
+
+class CDatabaseSql
+{
+public:
+    enum class Driver { None, SQLite, PostgreSQL };
+
+    CDatabaseSql();
+    virtual ~CDatabaseSql();
+    CDatabaseSql(const CDatabaseSql&) = delete;
+    CDatabaseSql& operator=(const CDatabaseSql&) = delete;
+
+    // Opens the data source the string describes, without asking the person
+    // anything; an open data source is closed first. Failures leave their
+    // error records: an unknown or missing provider ClassNotRegistered, a
+    // provider without a data source InvalidArg, a refused connection Fail.
+    HRESULT OpenFromInitializationString(const QString& initializationString);
+    void Close();
+    bool IsOpen() const;
+    Driver GetDriver() const { return m_driver; }
+    // The driver for a provider name; None when no driver serves it.
+    static Driver DriverForProvider(const QString& provider);
+
+    // Runs one statement that returns no rows, with its "?" placeholders
+    // bound to the values in order. InvalidArg when the data source is not
+    // open, ErrorsInCommand (with the driver's records) when it fails.
+    HRESULT ExecuteCommand(const QString& statement, const QVariantList& values = {});
+    // Runs a statement that returns rows and calls row for each, in the
+    // order the database gives them, until it returns false. Failures as
+    // ExecuteCommand; a failure while fetching ends the walk.
+    using RowHandler = std::function<bool(const QSqlQuery& row)>;
+    HRESULT ForEachRow(const QString& statement, const QVariantList& values, const RowHandler& row);
+    // The names of the tables the database holds.
+    QStringList Tables() const;
+
+    // Reports the error records left by the failed call hr and clears them.
+    // S_OK reports nothing and gives false; any other value (a success code
+    // too) is reported and gives true. Without records the text names hr
+    // and its description.
+    bool ReportOleDbErrors(HRESULT hr);
+    // Passes the text to Report, cut to 2047 characters.
+    void ReportFormatted(const QString& text);
+    // Shows the text to the person (the user-message reporter, OK only).
+    // Derived classes may send the texts elsewhere.
+    virtual void Report(const QString& text);
+
+    // The error records of the last failure; none when there are none.
+    const std::optional<std::vector<SqlErrorRecord>>& GetErrorInfo() const { return m_errorInfo; }
+    // Replaces them (none clears them).
+    void SetErrorInfo(std::optional<std::vector<SqlErrorRecord>> records);
+    // The records of a driver error; none when the driver gave no text.
+    static std::optional<std::vector<SqlErrorRecord>> RecordsFromError(const QSqlError& error);
+
+private:
+    HRESULT fail(HRESULT hr, const QSqlError& error);
+    HRESULT prepare(QSqlQuery& query, const QString& statement, const QVariantList& values);
+
+    QString m_connectionName;
+    Driver m_driver = Driver::None;
+    std::optional<std::vector<SqlErrorRecord>> m_errorInfo;
+};
