@@ -275,7 +275,8 @@ bool CAutoDoc::ParseInput(CSrcInput& input)
         if (isDoc(name) || IsKnownTag(name)) {
             FinishTag(input);
             if (isDoc(name)) {
-                ParseTemplateDeclaration(input, line, true);
+                // The declaration starts after the "@doc" tag that closes the topic.
+                ParseTemplateDeclaration(input, rest.toString(), true);
                 input.inDoc = false;
             }
             CompleteImpliedTopic(input);

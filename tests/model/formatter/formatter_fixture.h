@@ -14,7 +14,15 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
 
 class ReportRecorder final : public IErrorReporter
 {
@@ -67,6 +75,9 @@ protected:
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        // With its byte-order mark, as text files without one are read in
+        // the ANSI code page.
+        f.write("\xEF\xBB\xBF");
         f.write(text.toUtf8());
         return path;
     }
