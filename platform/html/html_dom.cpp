@@ -826,12 +826,13 @@ bool HtmlElement::deleteRow(int32_t index)
 
 int32_t HtmlElement::colSpan() const
 {
-    return qMax(1, attributeInt(QStringLiteral("colspan"), 1));
+    // Spans beyond what pages may ask for are cut, as browsers cut them.
+    return qBound(1, attributeInt(QStringLiteral("colspan"), 1), 1000);
 }
 
 int32_t HtmlElement::rowSpan() const
 {
-    return qMax(1, attributeInt(QStringLiteral("rowspan"), 1));
+    return qBound(1, attributeInt(QStringLiteral("rowspan"), 1), 65534);
 }
 
 bool HtmlElement::setColSpan(int32_t span)

@@ -221,7 +221,8 @@ public:
     HtmlElement insertRow(int32_t index);
     // TABLE: removes the row at the index (-1: the last row).
     bool deleteRow(int32_t index);
-    // TD/TH: the span attributes, 1 when absent or not positive.
+    // TD/TH: the span attributes, 1 when absent or not positive, at most
+    // 1000 columns and 65534 rows.
     int32_t colSpan() const;
     int32_t rowSpan() const;
     bool setColSpan(int32_t span);
