@@ -114,18 +114,22 @@ bool LooksLikeUtf16(const QByteArray& bytes, bool* bigEndian)
         return false;
     // Statistics: in little-endian UTF-16 of mostly Latin text the high bytes
     // are zero and the low bytes are not.
-    const qsizetype units = bytes.size() / 2;
+    // NUL characters (terminators) say nothing either way.
+    qsizetype units = 0;
     qsizetype zeroHigh = 0;
     qsizetype zeroLow = 0;
-    for (qsizetype i = 0; i < units; ++i) {
-        if (bytes[2 * i] == 0)
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        if (bytes[i] == 0 && bytes[i + 1] == 0)
+            continue;
+        ++units;
+        if (bytes[i] == 0)
             ++zeroLow;
-        if (bytes[2 * i + 1] == 0)
+        if (bytes[i + 1] == 0)
             ++zeroHigh;
     }
     if (bigEndian)
         *bigEndian = false;
-    return zeroHigh * 2 > units && zeroLow * 8 < units;
+    return units > 0 && zeroHigh * 2 > units && zeroLow * 8 < units;
 }
 
 QString DecodeTextFileBytes(const QByteArray& bytes, uint32_t fallbackCodePage, uint32_t* codePage)
