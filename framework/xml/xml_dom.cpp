@@ -211,6 +211,9 @@ bool documentHasElement(xmlNodePtr docNode, xmlNodePtr except)
 
 HRESULT checkChildFor(xmlNodePtr parent, xmlNodePtr child)
 {
+    // An attribute's value is made of text.
+    if (parent->type == XML_ATTRIBUTE_NODE)
+        return child->type == XML_TEXT_NODE ? XmlHr::Ok : XmlHr::HierarchyRequest;
     switch (child->type) {
     case XML_ELEMENT_NODE:
         if (parent->type == XML_DOCUMENT_NODE && documentHasElement(parent, child))
@@ -588,7 +591,7 @@ HRESULT XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference, Xm
     xmlNodePtr c = Access::ptr(child);
     if (!parent || !c)
         return XmlHr::InvalidArg;
-    if (!isContainer(parent))
+    if (!hasNavigableChildren(parent))
         return XmlHr::Fail;
     xmlNodePtr ref = Access::ptr(reference);
     if (ref && (ref->parent != parent || ref->type == XML_ATTRIBUTE_NODE))
