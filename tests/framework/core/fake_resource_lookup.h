@@ -13,6 +13,7 @@ public:
 
     QHash<uint32_t, QString> strings;
     QHash<QString, QByteArray> customs; // key: type + "/" + name
+    QHash<uint32_t, Resources::Menu> menus;
 
     void addCustom(const QString& type, const QString& name, const QByteArray& data)
     {
@@ -25,7 +26,12 @@ public:
             return std::nullopt;
         return strings.value(id);
     }
-    std::optional<Resources::Menu> menu(uint32_t) const override { return std::nullopt; }
+    std::optional<Resources::Menu> menu(uint32_t id) const override
+    {
+        if (!menus.contains(id))
+            return std::nullopt;
+        return menus.value(id);
+    }
     std::optional<Resources::Dialog> dialog(uint32_t) const override { return std::nullopt; }
     std::optional<Resources::Toolbar> toolbar(uint32_t) const override { return std::nullopt; }
     std::optional<Resources::AcceleratorTable> accelerators(uint32_t) const override { return std::nullopt; }
