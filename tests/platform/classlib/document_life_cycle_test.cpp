@@ -3,8 +3,12 @@
 
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/recent_file_list.h"
+#include "tests/support/test_environment.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -40,6 +44,7 @@ protected:
         app.Document()->SetModifiedFlag();
     }
 
+    TestSupport::ScopedRegistry registry; // a recent-file list of this test's own
     QTemporaryDir dir;
     QString path;
     TestApp app;
@@ -161,6 +166,37 @@ TEST_F(DocumentLifeCycle, ClosingTheFrameAsksFirst)
     EXPECT_FALSE(app.Frame()->isVisible());
     EXPECT_EQ(ReadAll(path), "old text");
     EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(DocumentLifeCycle, RecentFileEntriesShowAndOpenTheList)
+{
+    FakeLookup lookup;
+    lookup.menus.insert(128, {128, {Popup(u"&File"_s, {Command(ID_FILE_MRU_FILE1, u"Recent File"_s)})}});
+    const QString other = dir.filePath(u"other.txt"_s);
+    WriteAll(other, "other");
+    recorder.QueueAnswer(IDNO);
+    ASSERT_NE(app.OpenDocumentFile(other), nullptr); // the list is now other, notes
+
+    ASSERT_TRUE(app.Frame()->LoadMenu(128));
+    const QList<QAction*> entries = app.Frame()->menuBar()->actions().first()->menu()->actions();
+    ASSERT_EQ(entries.size(), 4); // one per slot of the list
+    QStringList shown;
+    for (QAction* entry : entries) {
+        if (entry->isVisible())
+            shown << entry->text();
+    }
+    EXPECT_EQ(shown, (QStringList{u"&1 other.txt"_s, u"&2 notes.txt"_s}));
+
+    entries[1]->trigger();
+    EXPECT_EQ(app.Document()->GetPathName(), path);
+    EXPECT_EQ(app.Document()->text, u"old text"_s);
+
+    // A file that has gone leaves the list.
+    QFile::remove(other);
+    app.Frame()->UpdateCommandUI();
+    entries[1]->trigger();
+    EXPECT_EQ(app.GetRecentFileList()->files(), QStringList{path});
+    EXPECT_EQ(recorder.messages().last().stringId, IDS_FAILED_TO_OPEN_DOC);
 }
 
 TEST(DocumentViews, ClearAllViewsCallsEveryViewInOrder)
