@@ -1,6 +1,6 @@
 #pragma once
 
-// Small program pieces for the class-layer tests: a text document, a view
+// Stand-ins for a program's classes in the class-layer tests: a text document, a view
 // that counts what it is told, and a fake resource lookup.
 
 #include "platform/classlib/doc_template.h"
