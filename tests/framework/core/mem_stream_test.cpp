@@ -3,6 +3,8 @@
 
 #include "framework/core/user_message.h"
 
+#include "bytes_of.h"
+
 #include "recording_reporter.h"
 
 #include <QBuffer>
@@ -17,14 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(static_cast<char>(v));
-    return bytes;
-}
 
 QByteArray writeTo(const CMemStream& stream, uint32_t codePage)
 {

@@ -1,6 +1,7 @@
 // ctest-label: framework
 #include "framework/core/resource_text.h"
 
+#include "bytes_of.h"
 #include "fake_resource_lookup.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(static_cast<char>(v));
-    return bytes;
-}
 
 TEST(ResourceText, DecodesByTheTextTest)
 {

@@ -1,6 +1,8 @@
 // ctest-label: framework
 #include "framework/core/text_file.h"
 
+#include "bytes_of.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -9,14 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray bytesOf(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(static_cast<char>(v));
-    return bytes;
-}
 
 class TextFileTest : public testing::Test
 {
