@@ -39,10 +39,44 @@ const xmlChar* toXml(const QByteArray& utf8)
     return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
+// The content of TEXTAREA and TITLE is text in which "<" starts no tag;
+// libxml2 reads tags there, so such a "<" is written as a reference first.
+void protectTextContent(QString& text, QLatin1String tag)
+{
+    const QString closing = QStringLiteral("</") + tag;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype open = text.indexOf(u'<' + tag, from, Qt::CaseInsensitive);
+        if (open < 0)
+            return;
+        const qsizetype afterName = open + 1 + tag.size();
+        if (afterName < text.size() && text.at(afterName).isLetterOrNumber()) {
+            from = afterName;
+            continue;
+        }
+        const qsizetype contentStart = text.indexOf(u'>', afterName);
+        if (contentStart < 0)
+            return;
+        qsizetype contentEnd = text.indexOf(closing, contentStart + 1, Qt::CaseInsensitive);
+        if (contentEnd < 0)
+            contentEnd = text.size();
+        qsizetype added = 0;
+        for (qsizetype i = contentStart + 1; i < contentEnd + added; ++i) {
+            if (text.at(i) == u'<') {
+                text.replace(i, 1, QStringLiteral("&lt;"));
+                added += 3;
+            }
+        }
+        from = contentEnd + added + 1;
+    }
+}
+
 // Text for the parser: NUL characters would end its input early.
 QByteArray parserInput(QString text)
 {
     text.replace(QChar(0), QChar(0xFFFD));
+    protectTextContent(text, QLatin1String("textarea"));
+    protectTextContent(text, QLatin1String("title"));
     return text.toUtf8();
 }
 

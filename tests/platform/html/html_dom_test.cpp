@@ -107,6 +107,13 @@ TEST(HtmlDom, FormControlsReportKindValueAndState)
     EXPECT_EQ(text.value(), u"typed");
     EXPECT_FALSE(byName(doc, "c1").checked());
     EXPECT_TRUE(doc.isModified());
+
+    // Text area and title content is text: "<" in it starts no element.
+    const HtmlDocument raw = HtmlDocument::fromText(
+        QStringLiteral("<title>a<b</title><textarea id=t>x<b>y</b> &amp; <TEXTAREAX></textarea><p id=p>z</p>"));
+    EXPECT_EQ(raw.title(), u"a<b");
+    EXPECT_EQ(raw.elementById(QStringLiteral("t")).value(), u"x<b>y</b> & <TEXTAREAX>");
+    EXPECT_EQ(raw.elementById(QStringLiteral("p")).textContent(), u"z");
 }
 
 TEST(HtmlDom, AttributesIgnoreNameCaseAndRefuseBadNames)
