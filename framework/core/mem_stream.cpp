@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -14,13 +15,15 @@
 namespace {
 
 constexpr std::size_t kGrowBytes = 2048;
-constexpr std::size_t kGrowChars = kGrowBytes / sizeof(char16_t);
 // The block's size stays within the 32-bit range files and callers expect.
 constexpr std::size_t kMaxCapacity = 0xFFFFF7EFu;
 
 } // namespace
 
-CMemStream::~CMemStream() = default;
+CMemStream::~CMemStream()
+{
+    std::free(m_start);
+}
 
 void CMemStream::grow()
 {
@@ -28,13 +31,14 @@ void CMemStream::grow()
         throw std::bad_alloc();
     const std::size_t used = m_start ? static_cast<std::size_t>(pptr() - m_start) : 0;
     const std::size_t newCapacity = m_capacity + kGrowBytes;
-    // On failure new throws and the old block and text stay as they were.
-    std::unique_ptr<char16_t[]> block(new char16_t[newCapacity / sizeof(char16_t)]);
-    if (used)
-        std::memcpy(block.get(), m_start, used * sizeof(char16_t));
-    m_block = std::move(block);
+    // realloc can extend a large block in place, so the linear growth does
+    // not copy the whole text each time. On failure the old block and its
+    // text stay as they were.
+    auto* block = static_cast<char16_t*>(std::realloc(m_start, newCapacity));
+    if (!block)
+        throw std::bad_alloc();
+    m_start = block;
     m_capacity = newCapacity;
-    m_start = m_block.get();
     setp(m_start, m_start + m_capacity / sizeof(char16_t));
     // pbump takes an int; advance in steps for very long texts.
     std::size_t rest = used;

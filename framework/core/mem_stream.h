@@ -7,7 +7,6 @@
 #include <QStringView>
 
 #include <cstdint>
-#include <memory>
 #include <streambuf>
 
 // A growable in-memory UTF-16 stream: the document formatter writes its
@@ -58,7 +57,6 @@ protected:
 private:
     void grow();
 
-    std::unique_ptr<char16_t[]> m_block;
-    std::size_t m_capacity = 0; // bytes
+    std::size_t m_capacity = 0; // bytes of the block at m_start (malloc'ed, owned)
     char16_t* m_start = nullptr;
 };
