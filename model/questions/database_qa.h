@@ -1,0 +1,93 @@
+#pragma once
+
+// A question database: its XML document ("questestinterop"), the item
+// factory, the formatter sources of questions, groups and tests, the
+// evaluation of a page's answers and the results kept per item ident.
+
+#include "framework/xml/xml_dom.h"
+#include "model/questions/item_qa.h"
+#include "model/questions/result_qa.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class CAutoDoc;
+class HtmlDocument;
+class HtmlElement;
+
+// The item object for a question type number; null for 7, 0 and every
+// number without a class. The item's type is set to the number.
+std::unique_ptr<CItemQA> CreateItemQA(uint32_t type);
+
+class CDatabaseQA
+{
+public:
+    CDatabaseQA();
+    ~CDatabaseQA();
+    CDatabaseQA(const CDatabaseQA&) = delete;
+    CDatabaseQA& operator=(const CDatabaseQA&) = delete;
+
+    void DeleteResults() { results.clear(); }
+
+    // Creates the document when there is none (XPath queries, white space
+    // kept); false, after message 4000, when that fails.
+    bool CreateDocument();
+    // Loads a database file; false, after message 4000, when it cannot be
+    // read or parsed.
+    bool Load(const QString& path);
+    // Finds the database of a page: the data island "xmlQA" (or "XML" +
+    // text, or the first "xml" element), read from the page's own text as
+    // XML, or the local file its "src" names relative to the page.
+    bool LoadFromPage(const HtmlDocument& page, const QString* text);
+
+    XmlNode SelectItem(const QString& ident) const;
+    // The item object of the question with the ident, loaded from its
+    // element; null for an empty ident, no element, a group or an unknown type.
+    std::unique_ptr<CItemQA> CreateItem(const QString& ident) const;
+    bool DeleteItem(const QString& ident);
+    QString GetItemTitle(const QString& ident) const;
+    // The file name of the path, without folders.
+    QString GetFileName() const;
+    // Text and class of the global feedback with the ident; empty when none.
+    void GetGlobalFeedback(const QString& ident, QString& text, QString& cssClass) const;
+    // The text of the global feedback named by a reference ("#" + ident).
+    QString GetGlobalFeedbackText(const QString& reference) const;
+
+    // "@qastart", the lines of one question or of a group's direct
+    // questions, "@qabtn" (with the database file name when withButton).
+    QString GetItemSource(const QString& ident, bool withButton) const;
+    // The lines of every question below the node, groups to any depth.
+    void AppendItemsSource(const XmlNode& node, QString& text) const;
+    void AppendItemSourceById(QString& text, const QString& ident) const;
+    // A test page with every question; with sequence one step per top-level
+    // question or group.
+    QString GetTestSource(bool sequence) const;
+
+    // Formats the question into the page element named by its ident. True
+    // once the HTML was made, as page scripts expect; what happened goes to
+    // the debug log.
+    bool InsertItemHtml(const HtmlDocument& page, const QString& ident, CAutoDoc& formatter);
+    // Reads and evaluates the answers of one item and keeps the result.
+    bool EvaluateItem(const HtmlDocument& page, const QString& ident);
+    // True for any named form, whatever the evaluation gave (logged).
+    bool EvaluateForm(const HtmlDocument& page, const HtmlElement& form);
+    bool EvaluateForms(const HtmlDocument& page, const QString* text);
+    // With a database path (relative to the page, local files only) that
+    // database is loaded first; else the page's own.
+    bool EvaluatePage(const HtmlDocument& page, const QString& text, const QString* databasePath);
+
+    const CResultQA* FindResult(const QString& ident) const;
+
+    XmlDocument document;
+    uint16_t version = 100;
+    bool modified = false;
+    QString path;
+    std::map<QString, std::unique_ptr<CResultQA>> results;
+
+private:
+    bool loadFileInto(const QString& filePath);
+    void writeItemLines(const XmlNode& element, QString& text) const;
+};

@@ -1,0 +1,57 @@
+#include "model/questions/qa_messages.h"
+
+#include "framework/core/user_message.h"
+#include "platform/resources/resource_lookup.h"
+
+Q_LOGGING_CATEGORY(lcQuestions, "tessaly.questions")
+
+namespace {
+QString englishText(int id)
+{
+    switch (id) {
+    case QaMsg::LoadDatabase:
+        return QStringLiteral("Unable to load database file:\n\n%s\n\n%d: %s");
+    case QaMsg::NoForm:
+        return QStringLiteral("The requested form does not exist.");
+    case QaMsg::NoRecord:
+        return QStringLiteral("The specified database record does not exist.");
+    case QaMsg::InvalidExpression:
+        return QStringLiteral("Invalid expression: %1");
+    case QaMsg::SyntaxError:
+        return QStringLiteral("Syntax error");
+    case QaMsg::BadNumber:
+        return QStringLiteral("Wrong character in number.");
+    case QaMsg::UnterminatedString:
+        return QStringLiteral("Unterminated string.");
+    case QaMsg::ParenOpenExpected:
+        return QStringLiteral("'(' expected.");
+    case QaMsg::ParenCloseExpected:
+        return QStringLiteral("')' expected.");
+    case QaMsg::SymbolExpected:
+        return QStringLiteral("Symbol expected.");
+    case QaMsg::CommaExpected:
+        return QStringLiteral("Comma expected.");
+    case QaMsg::MissingField:
+        return QStringLiteral("Missing field for evaluation.");
+    default:
+        return QStringLiteral("Error %1").arg(id);
+    }
+}
+} // namespace
+
+QString QaMessageText(int id)
+{
+    if (auto text = Resources::ResourceLookup::current().string(uint32_t(id)); text && !text->isEmpty())
+        return *text;
+    return englishText(id);
+}
+
+void ShowQaMessage(int id)
+{
+    ShowQaText(QaMessageText(id));
+}
+
+void ShowQaText(const QString& text)
+{
+    ShowUserMessage(text);
+}

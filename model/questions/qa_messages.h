@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QLoggingCategory>
+#include <QString>
+
+// Message numbers of the question model. Their texts are string resources
+// of the same number; the English text stands in where a program's bundle
+// has none.
+namespace QaMsg {
+enum : int {
+    LoadDatabase = 4000,      // "Unable to load database file:\n\n%s\n\n%d: %s"
+    NoForm = 4001,
+    NoRecord = 4002,
+    InvalidExpression = 4003, // "Invalid expression: %1"
+    SyntaxError = 4004,
+    BadNumber = 4007,
+    UnterminatedString = 4009,
+    ParenOpenExpected = 4010,
+    ParenCloseExpected = 4011,
+    SymbolExpected = 4012,
+    CommaExpected = 4013,
+    MissingField = 4015,
+};
+} // namespace QaMsg
+
+QString QaMessageText(int id);
+// Shows the message to the person (OK only) through the user-message reporter.
+void ShowQaMessage(int id);
+void ShowQaText(const QString& text);
+
+// What the page calls do behind their fixed answers, and evaluation faults
+// that have no message of their own.
+Q_DECLARE_LOGGING_CATEGORY(lcQuestions)

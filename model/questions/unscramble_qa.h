@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/questions/item_qa.h"
+
+#include <functional>
+
+// Image puzzle: a picture cut into rows x columns pieces that the page shows
+// shuffled. The item only renders it; it has no logic of its own.
+class CUnscrambleQA : public CItemQA
+{
+public:
+    // Pieces drawn per side at most; larger stored values are kept as they are.
+    static constexpr uint32_t kMaxSide = 100;
+
+    void Exchange(CXmlExchange& x) override;
+    // A new random order of the pieces each time.
+    void WriteSource(QString& text) const override;
+
+    // Random numbers for the shuffle: a number below the bound. Tests set a
+    // fixed sequence; unset, a process random generator is used.
+    using RandomSource = std::function<uint32_t(uint32_t bound)>;
+    void SetRandomSource(RandomSource source) { m_random = std::move(source); }
+
+    QString picture;
+    uint32_t rows = 0;
+    uint32_t columns = 0;
+
+private:
+    RandomSource m_random;
+};
