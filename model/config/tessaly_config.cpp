@@ -1,0 +1,97 @@
+#include "model/config/tessaly_config.h"
+
+#include "framework/core/system_utilities.h"
+#include "framework/xml/xml_exchange.h"
+#include "framework/xml/xml_helpers.h"
+#include "model/config/config_path.h"
+#include "model/config/tessaly_settings_sql.h"
+#include "model/config/tessaly_settings_xml.h"
+
+CTessalyConfig::CTessalyConfig() = default;
+CTessalyConfig::~CTessalyConfig() = default;
+
+bool CTessalyConfig::Load(const QString& path)
+{
+    m_strPath = path.isEmpty() ? GetTessalyConfigPath() : path;
+    if (m_strPath.isEmpty())
+        return false;
+    try {
+        XmlCreateDocument(m_doc);
+        XmlSetAsync(m_doc, false);
+        XmlSetPreserveWhiteSpace(m_doc, true);
+        if (!XmlLoadFile(m_doc, m_strPath, false)) {
+            m_doc = XmlDocument();
+            return false;
+        }
+        const XmlNode root = XmlSelectSingleNode(m_doc, QStringLiteral("Config"));
+        if (root.isNull())
+            return false;
+        CXmlExchange exchange(root, false);
+        ExchangeAttributes(exchange);
+        return true;
+    } catch (const CComException&) {
+        m_doc = XmlDocument();
+        return false;
+    }
+}
+
+void CTessalyConfig::ExchangeAttributes(CXmlExchange& exchange)
+{
+    exchange.ExchangeWord(QStringLiteral("Version"), m_nVersion);
+    exchange.ExchangeText(QStringLiteral("BooksPath"), m_strBooksPath);
+    exchange.ExchangeText(QStringLiteral("UserPath"), m_strUserPath);
+    exchange.ExchangeUInt(QStringLiteral("database"), m_nDatabase, 0);
+    exchange.ExchangeText(QStringLiteral("LmsUrl"), m_strLmsUrl);
+    exchange.ExchangeBool(QStringLiteral("NoUnregUser"), m_bNoUnregUser);
+    exchange.ExchangeUInt(QStringLiteral("Login"), m_nLogin, 0);
+    exchange.ExchangeChildAttribute(QStringLiteral("Connections"), QStringLiteral("Selected"), m_strSelectedConnection);
+}
+
+bool CTessalyConfig::GetSelectedConnection(CConnection& connection) const
+{
+    const XmlNode connections = XmlSelectSingleNode(m_doc, QStringLiteral("//Connections"));
+    if (connections.isNull())
+        return false;
+    const QString selected = XmlGetAttribute(connections, QStringLiteral("Selected"));
+    const XmlNode element =
+        XmlSelectByAttribute(m_doc, QStringLiteral("//Connections/Connection"), QStringLiteral("Name"), selected);
+    if (element.isNull())
+        return false;
+    connection.m_strName = selected;
+    connection.m_bUserData = XmlGetAttributeUInt(element, QStringLiteral("UserData"), 1) != 0;
+    connection.m_strInitString = XmlGetText(element);
+    return true;
+}
+
+bool CTessalyConfig::IsWritable() const
+{
+    return CanAccessFile(m_strPath, FileAccess::FileGenericWrite);
+}
+
+std::unique_ptr<CTessalySettings> CTessalyConfig::CreateSettings() const
+{
+    const auto xmlBackEnd = [this]() -> std::unique_ptr<CTessalySettings> {
+        auto settings = std::make_unique<CTessalySettingsXml>();
+        if (!settings->LoadConfig(m_strPath))
+            return nullptr;
+        return settings;
+    };
+    switch (m_nDatabase) {
+    case DatabaseFile:
+    case DatabaseLms:
+        return xmlBackEnd();
+    case DatabaseSql: {
+        CConnection connection;
+        if (!GetSelectedConnection(connection))
+            return nullptr;
+        if (connection.m_bUserData)
+            return xmlBackEnd();
+        auto settings = std::make_unique<CTessalySettingsSql>();
+        if (!settings->Open(*this))
+            return nullptr;
+        return settings;
+    }
+    default:
+        return nullptr;
+    }
+}

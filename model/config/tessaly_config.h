@@ -1,0 +1,65 @@
+#pragma once
+
+// The installation's configuration file "Tessaly.config", loaded: its root
+// attributes, the selected database connection, and the factory of the
+// settings back end that lists and changes courses, exams, groups and users.
+// It never writes the file itself.
+
+#include "framework/xml/xml_dom.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class CTessalySettings;
+class CXmlExchange;
+
+// A database connection of the configuration ("Connection" in "Connections").
+struct CConnection
+{
+    QString m_strName;
+    // The data source's initialisation string. It may hold a password:
+    // never log it or put it into a message (see CInitializationString::Masked).
+    QString m_strInitString;
+    // True: the connection holds the user data only; the lists stay in the file.
+    bool m_bUserData = true;
+};
+
+class CTessalyConfig
+{
+public:
+    // How the root's "database" selects where the lists live.
+    enum : uint32_t { DatabaseFile = 0, DatabaseSql = 1, DatabaseLms = 2 };
+
+    CTessalyConfig();
+    ~CTessalyConfig();
+    CTessalyConfig(const CTessalyConfig&) = delete;
+    CTessalyConfig& operator=(const CTessalyConfig&) = delete;
+
+    // Loads the file at the path, or at GetTessalyConfigPath when the path
+    // is empty, and reads the root's attributes. False, without a message,
+    // when there is no path, the file cannot be read or parsed (the document
+    // is then dropped) or its root is not "Config" (the document stays).
+    bool Load(const QString& path = QString());
+    // Reads or writes the root's attributes and the selected connection's name.
+    void ExchangeAttributes(CXmlExchange& exchange);
+    // The connection that "Connections" names as "Selected"; false when none.
+    bool GetSelectedConnection(CConnection& connection) const;
+    bool IsWritable() const;
+    // The back end the "database" value selects, owned by the caller; null
+    // when it cannot be made (it has reported why, where there is a reason
+    // to tell).
+    std::unique_ptr<CTessalySettings> CreateSettings() const;
+
+    XmlDocument m_doc;
+    QString m_strPath;
+    uint16_t m_nVersion = 100;
+    uint32_t m_nLogin = 0;
+    QString m_strBooksPath;
+    QString m_strUserPath;
+    uint32_t m_nDatabase = 0;
+    QString m_strSelectedConnection;
+    QString m_strLmsUrl;
+    bool m_bNoUnregUser = false;
+};

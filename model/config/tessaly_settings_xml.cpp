@@ -1,0 +1,304 @@
+#include "model/config/tessaly_settings_xml.h"
+
+#include "framework/core/user_message.h"
+#include "framework/xml/xml_helpers.h"
+#include "model/config/config_path.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <memory>
+
+namespace {
+
+void appendOnce(QStringList& names, const QString& name)
+{
+    if (!names.contains(name))
+        names.append(name);
+}
+
+bool loadDocument(XmlDocument& document, const QString& path)
+{
+    XmlCreateDocument(document);
+    XmlSetAsync(document, false);
+    XmlSetPreserveWhiteSpace(document, true);
+    return XmlLoadFile(document, path, false);
+}
+
+} // namespace
+
+CTessalySettingsXml::CTessalySettingsXml() = default;
+CTessalySettingsXml::~CTessalySettingsXml() = default;
+
+bool CTessalySettingsXml::LoadConfig(const QString& path)
+{
+    m_strPath = path.isEmpty() ? GetTessalyConfigPath() : path;
+    if (m_strPath.isEmpty())
+        return false;
+    // A document loaded afresh starts without caches and changes of an earlier one.
+    m_arrCourses.DeleteAll();
+    m_arrExams.DeleteAll();
+    m_arrGroups.DeleteAll();
+    m_journal.clear();
+    m_file.SetPath(m_strPath);
+    m_file.Remember();
+    try {
+        m_bLoaded = loadDocument(m_doc, m_strPath);
+    } catch (const CComException&) {
+        m_bLoaded = false;
+    }
+    if (m_bLoaded)
+        return true;
+    XmlShowParseError(m_doc, IDS_CONFIG_LOAD_FAILED);
+    m_doc = XmlDocument();
+    return false;
+}
+
+void CTessalySettingsXml::FillCourseCache()
+{
+    if (m_bLoaded && m_arrCourses.IsEmpty())
+        m_arrCourses.LoadXml(m_doc);
+}
+
+void CTessalySettingsXml::FillGroupCache()
+{
+    if (m_bLoaded && m_arrGroups.IsEmpty())
+        m_arrGroups.LoadXml(m_doc);
+}
+
+void CTessalySettingsXml::GetCourseNames(QStringList& names, const std::optional<QString>& group)
+{
+    names.clear();
+    if (group) {
+        CUserGroup userGroup;
+        userGroup.LoadByName(m_doc, *group);
+        for (const QString& courseName : std::as_const(userGroup.m_arrRegCourses)) {
+            CCourse course;
+            if (course.LoadByName(m_doc, courseName))
+                appendOnce(names, course.m_strGroup);
+        }
+        return;
+    }
+    FillCourseCache();
+    for (const CContent* course : m_arrCourses)
+        appendOnce(names, course->m_strGroup);
+}
+
+bool CTessalySettingsXml::GetGroupCourses(CCourseArray& courses, const std::optional<QString>& group)
+{
+    if (!group) {
+        courses.LoadXml(m_doc);
+        return true;
+    }
+    CUserGroup userGroup;
+    userGroup.LoadByName(m_doc, *group);
+    for (const QString& courseName : std::as_const(userGroup.m_arrRegCourses)) {
+        auto course = std::make_unique<CCourse>();
+        if (course->LoadByName(m_doc, courseName) && courses.InsertSorted(course.get()) >= 0)
+            course.release();
+    }
+    return true;
+}
+
+void CTessalySettingsXml::GetGroupExams(CExamArray& exams, const std::optional<QString>& group)
+{
+    if (!group) {
+        exams.LoadXml(m_doc);
+        return;
+    }
+    CUserGroup userGroup;
+    userGroup.LoadByName(m_doc, *group);
+    for (const QString& examName : std::as_const(userGroup.m_arrRegTests)) {
+        auto exam = std::make_unique<CExam>();
+        if (exam->LoadByName(m_doc, examName))
+            exams.Add(exam.release());
+    }
+}
+
+void CTessalySettingsXml::GetGroups(CUserGroupArray& groups)
+{
+    groups.LoadXml(m_doc);
+}
+
+void CTessalySettingsXml::GetUsers(CUserArray& users, bool byLastName)
+{
+    users.LoadXml(m_doc, byLastName);
+}
+
+bool CTessalySettingsXml::SaveCourse(const QString& name, const QString& title, const QString& group,
+                                     int32_t toolset, const QString& location)
+{
+    CCourse course;
+    course.m_strName = name;
+    course.m_strTitle = title;
+    course.m_strGroup = group;
+    course.m_nToolset = toolset;
+    course.m_strLocation = location;
+    course.SaveXml(m_doc);
+
+    // A filled cache takes the course too, so that a later rewrite from it keeps it.
+    if (!m_arrCourses.IsEmpty()) {
+        CContent* cached = nullptr;
+        for (CContent* entry : m_arrCourses) {
+            if (entry->m_strName == name) {
+                cached = entry;
+                break;
+            }
+        }
+        if (cached) {
+            cached->m_strTitle = title;
+            cached->m_strGroup = group;
+            cached->m_nToolset = toolset;
+            cached->m_strLocation = location;
+        } else {
+            std::unique_ptr<CContent> entry = course.Clone(name);
+            if (m_arrCourses.InsertSorted(entry.get()) >= 0)
+                entry.release();
+        }
+    }
+    RecordChange([=](CTessalySettingsXml& s) { return s.SaveCourse(name, title, group, toolset, location); });
+    return true;
+}
+
+bool CTessalySettingsXml::RemoveCourse(const QString& name)
+{
+    if (!m_bLoaded)
+        return false;
+    FillCourseCache();
+    FillGroupCache();
+    CContent* course = m_arrCourses.FindByName(name);
+    if (!course)
+        return false;
+    // Registrations use the name as stored, whatever letter case was asked for.
+    const QString storedName = course->m_strName;
+    m_arrGroups.UnregisterCourse(storedName);
+    for (qsizetype i = 0; i < m_arrCourses.GetSize(); ++i) {
+        if (m_arrCourses[i] == course) {
+            m_arrCourses.RemoveAtDelete(i);
+            break;
+        }
+    }
+    m_arrGroups.SaveXml(m_doc);
+    const XmlNodeList elements = XmlSelectNodes(m_doc, QStringLiteral("/Config/Courses/Course"));
+    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
+        const XmlNode element = XmlGetItem(elements, i);
+        if (XmlGetAttribute(element, QStringLiteral("Name")) == storedName)
+            XmlRemoveChild(XmlGetParentNode(element), element);
+    }
+    RecordChange([=](CTessalySettingsXml& s) { return s.RemoveCourse(name); });
+    return true;
+}
+
+bool CTessalySettingsXml::AddGroupCourse(const QString& courseName, const QString& groupName)
+{
+    FillGroupCache();
+    if (!m_arrGroups.RegisterCourse(courseName, groupName))
+        return false;
+    m_arrGroups.SaveXml(m_doc);
+    RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupCourse(courseName, groupName); });
+    return true;
+}
+
+bool CTessalySettingsXml::AddGroupExam(const QString& examName, const QString& groupName)
+{
+    FillGroupCache();
+    if (!m_arrGroups.RegisterExam(examName, groupName))
+        return false;
+    m_arrGroups.SaveXml(m_doc);
+    RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupExam(examName, groupName); });
+    return true;
+}
+
+void CTessalySettingsXml::RecordChange(Change change)
+{
+    if (!m_bReplaying)
+        m_journal.push_back(std::move(change));
+}
+
+bool CTessalySettingsXml::mergeFreshFile()
+{
+    XmlDocument fresh;
+    try {
+        if (!loadDocument(fresh, m_strPath))
+            return false;
+    } catch (const CComException&) {
+        return false;
+    }
+    // Set the present state aside; it comes back when the merge fails.
+    const bool hadCourses = !m_arrCourses.IsEmpty();
+    const bool hadExams = !m_arrExams.IsEmpty();
+    const bool hadGroups = !m_arrGroups.IsEmpty();
+    CCourseArray oldCourses;
+    CExamArray oldExams;
+    CUserGroupArray oldGroups;
+    oldCourses.SwapEntries(m_arrCourses);
+    oldExams.SwapEntries(m_arrExams);
+    oldGroups.SwapEntries(m_arrGroups);
+    XmlDocument oldDoc = m_doc;
+    m_doc = fresh;
+
+    bool merged = true;
+    m_bReplaying = true;
+    try {
+        if (hadCourses)
+            m_arrCourses.LoadXml(m_doc);
+        if (hadExams)
+            m_arrExams.LoadXml(m_doc);
+        if (hadGroups)
+            m_arrGroups.LoadXml(m_doc);
+        for (const Change& change : m_journal) {
+            if (!change(*this)) {
+                merged = false;
+                break;
+            }
+        }
+    } catch (const CComException&) {
+        merged = false;
+    }
+    m_bReplaying = false;
+
+    if (!merged) {
+        m_arrCourses.DeleteAll();
+        m_arrExams.DeleteAll();
+        m_arrGroups.DeleteAll();
+        m_arrCourses.SwapEntries(oldCourses);
+        m_arrExams.SwapEntries(oldExams);
+        m_arrGroups.SwapEntries(oldGroups);
+        m_doc = oldDoc;
+    }
+    return merged;
+}
+
+bool CTessalySettingsXml::Save()
+{
+    if (!m_bLoaded || m_doc.isNull())
+        return false;
+    const CConfigFileSync::Result result = m_file.Save([this] { return mergeFreshFile(); },
+                                                       [this]() -> std::optional<QByteArray> {
+                                                           QByteArray bytes;
+                                                           if (XmlHr::Failed(m_doc.serialize(&bytes)))
+                                                               return std::nullopt;
+                                                           return bytes;
+                                                       });
+    switch (result) {
+    case CConfigFileSync::Result::Saved:
+        m_journal.clear();
+        return true;
+    case CConfigFileSync::Result::Conflict: {
+        QString text = Resources::ResourceLookup::current().text(IDS_CONFIG_CHANGED_ELSEWHERE);
+        if (text.isEmpty())
+            text = QStringLiteral("The configuration file %1 was changed by another program. "
+                                  "Your changes could not be merged and were not saved.");
+        ShowUserMessage(text.arg(m_strPath));
+        return false;
+    }
+    case CConfigFileSync::Result::LockFailed:
+    case CConfigFileSync::Result::WriteFailed:
+        break;
+    }
+    return false;
+}
+
+void CTessalySettingsXml::Close()
+{
+    m_doc = XmlDocument();
+    m_bLoaded = false;
+}

@@ -1,0 +1,158 @@
+#include "model/config/user_group.h"
+
+#include "framework/xml/xml_helpers.h"
+
+#include <memory>
+
+namespace {
+
+const QString kName = QStringLiteral("Name");
+
+void readRegistrations(const XmlElement& element, const QString& query, QStringList& names)
+{
+    const XmlNodeList children = XmlSelectNodes(element, query);
+    for (int32_t i = 0; i < XmlGetLength(children); ++i) {
+        const QString name = XmlGetAttribute(XmlGetItem(children, i), kName);
+        if (!names.contains(name))
+            names.append(name);
+    }
+}
+
+void writeRegistrations(const XmlDocument& document, const XmlElement& group, const QString& listName,
+                        const QString& entryName, const QStringList& names)
+{
+    const XmlElement list = XmlAppendChild(group, XmlCreateElement(document, listName));
+    for (const QString& name : names) {
+        const XmlElement entry = XmlCreateElement(document, entryName);
+        XmlSetElementAttribute(entry, kName, name);
+        XmlAppendChild(list, entry);
+    }
+}
+
+bool registerName(QStringList& names, const QString& name)
+{
+    qsizetype at = names.size();
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const int order = QString::compare(names.at(i), name, Qt::CaseSensitive);
+        if (order == 0)
+            return true;
+        if (order > 0) {
+            at = i;
+            break;
+        }
+    }
+    names.insert(at, name);
+    return true;
+}
+
+} // namespace
+
+bool CUserGroup::ReadXml(const XmlElement& element)
+{
+    if (element.isNull())
+        return false;
+    m_strName = XmlGetElementAttribute(element, kName);
+    m_strDescription = XmlGetElementAttribute(element, QStringLiteral("Description"));
+    m_bTestMode = XmlGetAttributeBool(element, QStringLiteral("TestMode"), false);
+    m_bNoGroupSelect = XmlGetAttributeBool(element, QStringLiteral("NoGroupSelect"), false);
+    m_bTeamwork = XmlGetAttributeBool(element, QStringLiteral("Teamwork"), false);
+    m_strAltLangFolder = XmlGetElementAttribute(element, QStringLiteral("AltLangFolder"));
+    readRegistrations(element, QStringLiteral("RegCourses/*"), m_arrRegCourses);
+    readRegistrations(element, QStringLiteral("RegTests/*"), m_arrRegTests);
+    return true;
+}
+
+bool CUserGroup::LoadByName(const XmlDocument& document, const QString& name)
+{
+    m_strName = name;
+    return ReadXml(XmlSelectByAttribute(document, QStringLiteral("Config/Groups/Group"), kName, name));
+}
+
+bool CUserGroup::SaveXml(const XmlDocument& document) const
+{
+    const XmlElement element = XmlCreateElement(document, QStringLiteral("Group"));
+    XmlSetElementAttribute(element, kName, m_strName);
+    XmlSetElementAttribute(element, QStringLiteral("Description"), m_strDescription);
+    XmlSetElementAttributeBool(element, QStringLiteral("TestMode"), m_bTestMode);
+    XmlSetElementAttributeBool(element, QStringLiteral("NoGroupSelect"), m_bNoGroupSelect);
+    XmlSetElementAttributeBool(element, QStringLiteral("Teamwork"), m_bTeamwork);
+    XmlSetElementAttribute(element, QStringLiteral("AltLangFolder"), m_strAltLangFolder);
+    writeRegistrations(document, element, QStringLiteral("RegCourses"), QStringLiteral("RegCourse"), m_arrRegCourses);
+    writeRegistrations(document, element, QStringLiteral("RegTests"), QStringLiteral("RegTest"), m_arrRegTests);
+
+    const XmlNode groups = XmlSelectSingleNode(document, QStringLiteral("Config/Groups"));
+    const XmlNode existing = XmlSelectByAttribute(document, QStringLiteral("Config/Groups/Group"), kName, m_strName);
+    if (!existing.isNull())
+        XmlRemoveChild(XmlGetParentNode(existing), existing);
+    XmlAppendChild(groups, element);
+    return true;
+}
+
+qsizetype CUserGroupArray::InsertSorted(CUserGroup* group)
+{
+    for (const CUserGroup* present : *this) {
+        if (present->m_strName == group->m_strName)
+            return -1;
+    }
+    qsizetype at = GetSize();
+    for (qsizetype i = 0; i < GetSize(); ++i) {
+        if (GetAt(i)->m_strName.compare(group->m_strName, Qt::CaseInsensitive) > 0) {
+            at = i;
+            break;
+        }
+    }
+    InsertAt(at, group);
+    return at;
+}
+
+bool CUserGroupArray::LoadXml(const XmlDocument& document)
+{
+    const XmlNodeList elements = XmlSelectNodes(document, QStringLiteral("Config/Groups/Group"));
+    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
+        auto group = std::make_unique<CUserGroup>();
+        if (!group->ReadXml(XmlGetItem(elements, i)))
+            return false;
+        if (InsertSorted(group.get()) >= 0)
+            group.release();
+    }
+    return true;
+}
+
+bool CUserGroupArray::SaveXml(const XmlDocument& document) const
+{
+    const XmlNodeList elements = XmlSelectNodes(document, QStringLiteral("/Config/Groups/Group"));
+    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
+        const XmlNode element = XmlGetItem(elements, i);
+        XmlRemoveChild(XmlGetParentNode(element), element);
+    }
+    for (const CUserGroup* group : *this)
+        group->SaveXml(document);
+    return true;
+}
+
+CUserGroup* CUserGroupArray::FindByName(const QString& name) const
+{
+    for (CUserGroup* group : *this) {
+        if (group->m_strName == name)
+            return group;
+    }
+    return nullptr;
+}
+
+bool CUserGroupArray::RegisterCourse(const QString& courseName, const QString& groupName)
+{
+    CUserGroup* group = FindByName(groupName);
+    return group && registerName(group->m_arrRegCourses, courseName);
+}
+
+bool CUserGroupArray::RegisterExam(const QString& examName, const QString& groupName)
+{
+    CUserGroup* group = FindByName(groupName);
+    return group && registerName(group->m_arrRegTests, examName);
+}
+
+void CUserGroupArray::UnregisterCourse(const QString& courseName)
+{
+    for (CUserGroup* group : *this)
+        group->m_arrRegCourses.removeOne(courseName);
+}
