@@ -64,6 +64,19 @@ TEST_F(TextFileTest, FailedWriteKeepsTheOldFileAndCloseSaysSo)
     EXPECT_EQ(read(u"keep.txt"_s), QByteArray("old"));
 }
 
+TEST_F(TextFileTest, SaveKeepsTheOldFilesMode)
+{
+    write(u"mode.txt"_s, "old");
+    const auto mode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    ASSERT_TRUE(QFile::setPermissions(path(u"mode.txt"_s), mode));
+    CTextFile file(path(u"mode.txt"_s), FileMode::modeCreate | FileMode::modeWrite);
+    ASSERT_TRUE(file.WriteStringWithBom(u"new"_s, 1252));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(read(u"mode.txt"_s), QByteArray("new"));
+    // Owner, group and others; the "user" bits only mirror the owner.
+    EXPECT_EQ(QFile::permissions(path(u"mode.txt"_s)) & 0x7077, mode);
+}
+
 TEST_F(TextFileTest, OpenInAFolderThatIsAFileFails)
 {
     write(u"blocker"_s, "x");
