@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 #include <exception>
 
@@ -39,6 +41,13 @@ class CComException : public std::exception
 public:
     explicit CComException(HRESULT hr) : m_hr(hr) {}
     HRESULT m_hr;
+    // It has no text of its own: an empty message and false, so a report of
+    // it falls back to the framework's generic failure text.
+    bool GetErrorMessage(QString& message) const
+    {
+        message.clear();
+        return false;
+    }
     const char* what() const noexcept override { return ""; }
 };
 

@@ -721,17 +721,12 @@ HRESULT runQuery(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr context, 
 HRESULT XmlNode::selectSingleNode(const QString& query, XmlNode* result) const
 {
     *result = XmlNode();
-    xmlNodePtr n = Access::ptr(*this);
-    if (!n)
-        return XmlHr::Pointer;
-    std::vector<XmlNode> nodes;
-    const HRESULT hr = runQuery(m_doc, n, query, &nodes);
+    XmlNodeList list;
+    const HRESULT hr = selectNodes(query, &list);
     if (XmlHr::Failed(hr))
         return hr;
-    if (nodes.empty())
-        return XmlHr::False;
-    *result = nodes.front();
-    return XmlHr::Ok;
+    *result = list.item(0);
+    return result->isNull() ? XmlHr::False : XmlHr::Ok;
 }
 
 HRESULT XmlNode::selectNodes(const QString& query, XmlNodeList* result) const

@@ -2,6 +2,7 @@
 #include "framework/xml/xml_dom.h"
 #include "framework/xml/xml_helpers.h"
 
+#include "tests/framework/xml/test_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QBuffer>
@@ -43,12 +44,6 @@ QByteArray utf16le(const char* ascii)
     return out;
 }
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return f.readAll();
-}
 
 TEST(XmlQueries, DefaultNamespaceManifestAnswersPlainNames)
 {
@@ -141,6 +136,34 @@ TEST(XmlDom, InsertedElementsJoinTheNamespacesOfTheirNewPlace)
     EXPECT_EQ(XmlGetNamespaces(doc), (QStringList{QStringLiteral("urn:m"), QStringLiteral("urn:q")}));
 }
 
+TEST(XmlDom, NodesMovedAroundKeepTheirNamespaces)
+{
+    XmlDocument doc = parse(QStringLiteral("<r xmlns:p='urn:p'><h xmlns:p='urn:p'><p:c/></h></r>"));
+    const XmlElement r = doc.documentElement();
+    const XmlNode h = r.firstChild();
+    const XmlNode c = XmlRemoveChild(h, h.firstChild());
+    XmlAppendChild(r, XmlRemoveChild(r, h)); // the copy of the declaration on h is dropped here
+    EXPECT_EQ(XmlGetXml(r), QStringLiteral("<r xmlns:p=\"urn:p\"><h/></r>"));
+    EXPECT_EQ(c.namespaceURI(), QStringLiteral("urn:p"));
+    EXPECT_EQ(XmlGetXml(c), QStringLiteral("<p:c xmlns:p=\"urn:p\"/>"));
+
+    // A declaration still used cannot be removed; an unused one can.
+    XmlAppendChild(h, c);
+    EXPECT_THROW(XmlRemoveElementAttribute(r, QStringLiteral("xmlns:p")), CComException);
+    XmlRemoveChild(h, c);
+    XmlRemoveElementAttribute(r, QStringLiteral("xmlns:p"));
+    EXPECT_EQ(XmlGetXml(r), QStringLiteral("<r><h/></r>"));
+
+    // A fragment hands over its children and stays empty.
+    XmlNode fragment;
+    ASSERT_EQ(doc.createDocumentFragment(&fragment), XmlHr::Ok);
+    XmlAppendChild(fragment, XmlCreateElement(doc, QStringLiteral("f1")));
+    XmlAppendChild(fragment, XmlCreateElement(doc, QStringLiteral("f2")));
+    XmlInsertBefore(r, fragment, h);
+    EXPECT_EQ(XmlGetXml(r), QStringLiteral("<r><f1/><f2/><h/></r>"));
+    EXPECT_FALSE(fragment.hasChildNodes());
+}
+
 TEST(XmlDom, TextNodesAreNeverMergedAwayUnderAHandle)
 {
     XmlDocument doc = parse(QStringLiteral("<r>a</r>"));
@@ -178,17 +201,9 @@ TEST(XmlDom, ParsingReachesNoOutsideResources)
 {
     QTemporaryDir dir;
     const QString secret = dir.filePath(QStringLiteral("secret.txt"));
-    {
-        QFile f(secret);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("SECRET");
-    }
+    writeBytes(secret, "SECRET");
     const QString dtd = dir.filePath(QStringLiteral("defaults.dtd"));
-    {
-        QFile f(dtd);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<!ATTLIST r added CDATA 'from-dtd'>");
-    }
+    writeBytes(dtd, "<!ATTLIST r added CDATA 'from-dtd'>");
     const QString text = QStringLiteral("<!DOCTYPE r SYSTEM '%1' [<!ENTITY e SYSTEM '%2'>]><r>&e;</r>")
                              .arg(QUrl::fromLocalFile(dtd).toString(), QUrl::fromLocalFile(secret).toString());
     XmlDocument doc;
@@ -235,11 +250,7 @@ TEST(XmlDom, SaveReplacesTheFileKeepingItsModeAndReportsDeviceFailures)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("keep.xml"));
-    {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    writeBytes(path, "old");
     ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0640), 0);
     XmlDocument doc = parse(QStringLiteral("<r/>"));
     EXPECT_EQ(doc.save(path), XmlHr::Ok);

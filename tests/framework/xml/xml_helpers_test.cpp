@@ -2,6 +2,7 @@
 #include "framework/xml/xml_helpers.h"
 
 #include "tests/framework/xml/fake_resources.h"
+#include "tests/framework/xml/test_files.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -19,12 +20,6 @@ XmlDocument parse(const QString& text)
     return doc;
 }
 
-QString readFile(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-    return QString::fromUtf8(f.readAll());
-}
 
 struct AttributeCase
 {
@@ -295,16 +290,12 @@ TEST(XmlDocuments, SaveIntoAFolderThatIsAFileFailsAndKeepsTheOldFile)
 {
     QTemporaryDir dir;
     const QString blocker = dir.filePath(QStringLiteral("blocker"));
-    {
-        QFile f(blocker);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("old");
-    }
+    writeBytes(blocker, "old");
     XmlDocument doc = parse(QStringLiteral("<r/>"));
     g_hrLastXmlResult = 0;
     EXPECT_FALSE(XmlSave(doc, blocker + QStringLiteral("/new.xml")));
     EXPECT_LT(g_hrLastXmlResult, 0);
-    EXPECT_EQ(readFile(blocker), QStringLiteral("old"));
+    EXPECT_EQ(readBytes(blocker), QByteArray("old"));
 
     // A document whose declaration names an encoding nobody knows cannot be
     // written: the old file stays as it was.
@@ -313,7 +304,7 @@ TEST(XmlDocuments, SaveIntoAFolderThatIsAFileFailsAndKeepsTheOldFile)
     XmlDocument odd = parse(QStringLiteral("<?xml version='1.0' encoding='no-such-encoding'?><x/>"));
     EXPECT_FALSE(XmlSave(odd, target));
     EXPECT_LT(g_hrLastXmlResult, 0);
-    EXPECT_EQ(readFile(target), QStringLiteral("<r/>\r\n"));
+    EXPECT_EQ(readBytes(target), QByteArray("<r/>\r\n"));
 }
 
 } // namespace
