@@ -168,8 +168,9 @@ class XmlDocument : public XmlNode
 public:
     XmlDocument() = default;
 
-    // A new, empty document: synchronous loading off (as documents start),
-    // white space not preserved, names in queries matched as written.
+    // A new, empty document: the asynchronous flag on (loading is always
+    // synchronous here; the flag is only kept), white space not preserved,
+    // names in queries matched as written.
     static XmlDocument create();
 
     // Parsed without network access, without loading external document

@@ -12,22 +12,22 @@ QString XmlQuoteLiteral(const QString& value)
         return apostrophe + value + apostrophe;
     if (!value.contains(quote))
         return quote + value + quote;
-    // Both kinds: pieces without an apostrophe in apostrophes, each
+    // Both kinds: chunks without an apostrophe in apostrophes, each
     // apostrophe in quotation marks.
     QStringList parts;
-    QString piece;
+    QString chunk;
     for (QChar c : value) {
         if (c == apostrophe) {
-            if (!piece.isEmpty())
-                parts << apostrophe + piece + apostrophe;
-            piece.clear();
+            if (!chunk.isEmpty())
+                parts << apostrophe + chunk + apostrophe;
+            chunk.clear();
             parts << QStringLiteral("\"'\"");
         } else {
-            piece += c;
+            chunk += c;
         }
     }
-    if (!piece.isEmpty())
-        parts << apostrophe + piece + apostrophe;
+    if (!chunk.isEmpty())
+        parts << apostrophe + chunk + apostrophe;
     if (parts.size() == 1)
         return parts.front();
     return QStringLiteral("concat(") + parts.join(u',') + u')';

@@ -6,7 +6,7 @@
 
 // The one way to put a value taken from data into a query: an XPath string
 // literal that stands for exactly the text, whatever quotes it holds
-// ('text', "text", or concat() of pieces when it holds both kinds).
+// ('text', "text", or concat() of chunks when it holds both kinds).
 QString XmlQuoteLiteral(const QString& value);
 
 // Rewrites an XPath 1.0 expression so that its element and attribute name
