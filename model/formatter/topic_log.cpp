@@ -3,6 +3,8 @@
 #include "framework/core/error_reporter.h"
 #include "model/formatter/formatter_messages.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 void CTopicLog::Clear()
@@ -10,25 +12,29 @@ void CTopicLog::Clear()
     m_keyIndex.clear();
     m_output.clear();
     m_topics.clear();
+    m_keyCounts.clear();
     m_indexBuilt = false;
 }
 
 void CTopicLog::AddTopic(std::unique_ptr<CTopic> topic, int flags)
 {
-    auto old = std::find_if(m_topics.begin(), m_topics.end(),
-                            [&](const auto& t) { return t->key == topic->key; });
+    // Most keys are new: only a known key needs the search of the list.
+    auto old = m_topics.end();
+    if (m_keyCounts.value(topic->key) > 0)
+        old = std::find_if(m_topics.begin(), m_topics.end(), [&](const auto& t) { return t->key == topic->key; });
     if (old != m_topics.end()) {
         GetErrorReporter().Report(QStringLiteral("Duplicate topic \"%1\".").arg(topic->key));
         if (flags == ReplaceDuplicate || (*old)->Tags().empty()) {
+            --m_keyCounts[(*old)->key];
             m_topics.erase(old);
         } else {
             // Keys of the topics after the old one decide the first free number.
-            const auto following = old + 1;
+            QSet<QString> following;
+            for (auto it = old + 1; it != m_topics.end(); ++it)
+                following.insert((*it)->key);
             for (int n = 1;; ++n) {
                 const QString candidate = topic->key + QStringLiteral("_%1").arg(n);
-                const bool taken = std::any_of(following, m_topics.end(),
-                                               [&](const auto& t) { return t->key == candidate; });
-                if (!taken) {
+                if (!following.contains(candidate)) {
                     topic->key = candidate;
                     break;
                 }
@@ -36,6 +42,7 @@ void CTopicLog::AddTopic(std::unique_ptr<CTopic> topic, int flags)
         }
     }
     m_indexBuilt = false;
+    ++m_keyCounts[topic->key];
     m_topics.push_back(std::move(topic));
 }
 

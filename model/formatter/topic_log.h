@@ -2,6 +2,7 @@
 
 #include "model/formatter/topic.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <memory>
@@ -51,4 +52,5 @@ private:
     std::vector<CTopic*> m_keyIndex;
     std::vector<CTopic*> m_output;
     bool m_indexBuilt = false;
+    QHash<QString, int> m_keyCounts; // how many topics of the list carry each key
 };

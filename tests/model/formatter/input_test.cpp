@@ -219,6 +219,16 @@ TEST_F(FormatterInput, HostileInputIsReadWithoutCuts)
     EXPECT_EQ(first.Tags()[1]->GetFieldText(1).size(), big.size());
 }
 
+TEST_F(FormatterInput, ManyDuplicateKeysGetNumbers)
+{
+    QString source = u"@doc\n"_s;
+    for (int i = 0; i < 2000; ++i)
+        source += u"@qaTest K\n@qadiv x\n"_s;
+    doc.ParseString(source);
+    ASSERT_EQ(doc.Log().Topics().size(), 2000u);
+    EXPECT_EQ(doc.Log().Topics().back()->key, u"K_1999");
+}
+
 TEST(FormatterSourceLine, CommentPrefix)
 {
     const struct
