@@ -237,7 +237,11 @@ QString CreateDatabase()
         db.setPassword(server->password);
         if (db.open()) {
             QSqlQuery query(db);
-            ok = query.exec(QStringLiteral("CREATE DATABASE ") + name);
+            // Copying the template's files is much quicker than logging them (15's default).
+            QSqlQuery version(QStringLiteral("SHOW server_version_num"), db);
+            const bool fileCopy = version.next() && version.value(0).toInt() >= 150000;
+            ok = query.exec(QStringLiteral("CREATE DATABASE ") + name
+                            + (fileCopy ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
             if (!ok)
                 error = query.lastError().text();
             db.close();

@@ -109,6 +109,9 @@ void SeededBackEnd::seedSql()
         return;
     }
     CDatabaseSql& db = sql->GetDatabase();
+    // The tests need no durability; each statement would otherwise wait for the disk.
+    if (m_kind == Kind::SQLite)
+        db.ExecuteCommand(QStringLiteral("PRAGMA synchronous = OFF"));
     const QString courses = QStringLiteral("INSERT INTO Courses VALUES (?, ?, ?, ?, ?)");
     const QString exams = QStringLiteral("INSERT INTO Exams VALUES (?, ?, ?)");
     const QString groups = QStringLiteral("INSERT INTO Groups VALUES (?, ?, ?, ?, ?)");
