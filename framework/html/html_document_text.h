@@ -18,8 +18,9 @@ bool HtmlCreateDocument(HtmlDocument& document);
 // when the charset is unknown.
 uint32_t HtmlGetCodePage(const HtmlDocument& document);
 
-// Replaces the document's page by the text; relative references resolve
-// against the base URL. The page's own charset declaration, or else the
+// Replaces the document's page by the text (the handle passed in then holds
+// the new page; other handles keep the old one); relative references
+// resolve against the base URL. The page's own charset declaration, or else the
 // document's current charset, becomes the charset the page is written in.
 // True when the text was loaded.
 bool HtmlLoadFromText(HtmlDocument& document, const QString& html, const QString& baseUrl);

@@ -18,10 +18,8 @@
 extern HRESULT g_hrLastHtmlResult;
 
 namespace HtmlHr {
-inline constexpr HRESULT Ok = 0;
-inline constexpr HRESULT False = 1;
-inline constexpr HRESULT Fail = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT InvalidArg = static_cast<HRESULT>(0x80070057u);
+// The codes the document helpers share (Ok, False, Fail, InvalidArg, ...).
+using namespace XmlHr;
 inline constexpr HRESULT NoInterface = static_cast<HRESULT>(0x80004002u);
 inline constexpr HRESULT NotImplemented = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT TypeMismatch = static_cast<HRESULT>(0x80020005u);

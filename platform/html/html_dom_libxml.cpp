@@ -24,8 +24,10 @@ namespace {
 
 using Node = HtmlDomBackend::Node;
 
-// Pages larger than this are refused rather than parsed.
+// Page files larger than this are refused rather than parsed; texts given
+// directly are cut off at the parser's own limit.
 constexpr qint64 kMaxPageBytes = 64 * 1024 * 1024;
+constexpr qsizetype kMaxParserInput = 256 * 1024 * 1024;
 
 constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING;
 
@@ -410,7 +412,7 @@ public:
         // (no implied html and body, no document type); what the parser put
         // into the wrapper, and any top-level nodes after it (when the markup
         // closed the wrapper early), is copied into this document.
-        const QByteArray input = "<div>" + parserInput(html) + "</div>";
+        const QByteArray input = "<div>" + parserInput(html).left(kMaxParserInput) + "</div>";
         xmlDocPtr scratch = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
                                            kParseOptions | HTML_PARSE_NOIMPLIED | HTML_PARSE_NODEFDTD);
         QList<Node> nodes;
@@ -549,7 +551,7 @@ private:
 // A parsed page, or a new empty one when the text gives no tree at all.
 xmlDocPtr parsePage(const QString& text)
 {
-    const QByteArray input = parserInput(text);
+    const QByteArray input = parserInput(text).left(kMaxParserInput);
     xmlDocPtr doc = nullptr;
     if (!input.trimmed().isEmpty())
         doc = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
