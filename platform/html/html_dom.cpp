@@ -1043,6 +1043,9 @@ HtmlResult HtmlDocument::save(const QString& path) const
     if (isNull())
         return HtmlResult::failure(QStringLiteral("No document to save"));
     QSaveFile file(path);
+    // A folder that takes no new file, around a file that may be written,
+    // gets the file written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return HtmlResult::failure(file.errorString());
     const QByteArray bytes = toBytes();

@@ -69,8 +69,10 @@ enum class HtmlControlKind : int32_t {
 enum class HtmlAdjacent : int32_t { BeforeBegin, AfterBegin, BeforeEnd, AfterEnd };
 std::optional<HtmlAdjacent> htmlAdjacentFromString(const QString& where);
 
-// Outcome of loading or saving a page: ok, or a message (with the byte offset
-// in the input where that means something, else -1).
+// Outcome of loading or saving a page: ok or not, with a message (and the
+// byte offset in the input where that means something, else -1). A load can
+// succeed with a message, e.g. when bytes invalid in the page's charset were
+// replaced.
 struct HtmlResult
 {
     bool ok = true;
