@@ -50,22 +50,7 @@ QString trimFieldEnd(QString field)
 // to the column of the tag's "@".
 QString restField(QStringView text, int column, int tabSize)
 {
-    const qsizetype end = SkipBlanksBack(text, text.size(), 0);
-    QString out;
-    qsizetype p = 0;
-    while (p < end) {
-        int width = 0;
-        while (p < end && (text[p] == u' ' || text[p] == u'\t')) {
-            width += text[p] == u'\t' ? tabSize : 1;
-            ++p;
-        }
-        if (width - column > 0)
-            out += QString(width - column, u' ');
-        const qsizetype lf = text.indexOf(u'\n', p);
-        const qsizetype stop = (lf < 0 || lf >= end) ? end : lf + 1;
-        out += text.mid(p, stop - p);
-        p = stop;
-    }
+    QString out = ReindentLines(text.first(SkipBlanksBack(text, text.size(), 0)), column, tabSize);
     while (!out.isEmpty() && (out.back() == u'\r' || out.back() == u'\n'))
         out.chop(1);
     return out;
@@ -254,16 +239,7 @@ bool CAutoDoc::ParseInput(CSrcInput& input)
                 currentSourceName = input.SourceName();
                 input.topicCondition = condition;
                 input.topicBegun = true;
-                input.tagPending = true;
-                input.collecting = true;
-                input.pendingIsTopicTag = true;
-                input.pendingImplied = false;
-                input.pendingName = name;
-                input.pendingLine = input.LineNumber();
-                input.pendingColumn = column;
-                input.secondName = second;
-                input.tagText.clear();
-                input.AppendTagLine(rest);
+                input.BeginTag(name, column, second, rest, true, false);
                 continue;
             }
             if (!isDocDb(name) && !input.skipping)
@@ -293,16 +269,7 @@ bool CAutoDoc::ParseInput(CSrcInput& input)
             input.collecting = false;
             continue;
         }
-        input.tagPending = true;
-        input.collecting = true;
-        input.pendingIsTopicTag = false;
-        input.pendingImplied = implied;
-        input.pendingName = name;
-        input.pendingLine = input.LineNumber();
-        input.pendingColumn = column;
-        input.secondName = second;
-        input.tagText.clear();
-        input.AppendTagLine(rest);
+        input.BeginTag(name, column, second, rest, false, implied);
     }
 }
 

@@ -230,18 +230,24 @@ void CCurTopicInfoBase::FormatTopic(const CTopic& topic, bool force)
     const TagList& tags = topic.Tags();
     for (const auto& t : tags)
         t->SetWritten(false);
+    // A tag without a paragraph entry is reported once and never written.
+    auto paragraphOf = [&](CTag& tag) {
+        CFmtPara* para = findParagraph(topic, tag);
+        if (!para) {
+            ReportTagError(&tag, 0, FmtMsg::NoParagraphEntry);
+            tag.SetWritten(true);
+        }
+        return para;
+    };
     for (const QString& word : entry->order) {
         int limit = kLevelLimit;
         for (size_t i = 1; i < tags.size(); ++i) {
             CTag& tag = *tags[i];
             if (tag.IsWritten())
                 continue;
-            CFmtPara* para = findParagraph(topic, tag);
-            if (!para) {
-                ReportTagError(&tag, 0, FmtMsg::NoParagraphEntry);
-                tag.SetWritten(true);
+            CFmtPara* para = paragraphOf(tag);
+            if (!para)
                 continue;
-            }
             if (tag.Name().compare(word, Qt::CaseInsensitive) == 0) {
                 limit = para->level;
                 writeTagWithParagraph(tag, *para);
@@ -256,13 +262,8 @@ void CCurTopicInfoBase::FormatTopic(const CTopic& topic, bool force)
         CTag& tag = *tags[i];
         if (tag.IsWritten())
             continue;
-        CFmtPara* para = findParagraph(topic, tag);
-        if (!para) {
-            ReportTagError(&tag, 0, FmtMsg::NoParagraphEntry);
-            tag.SetWritten(true);
-            continue;
-        }
-        writeTagWithParagraph(tag, *para);
+        if (CFmtPara* para = paragraphOf(tag))
+            writeTagWithParagraph(tag, *para);
     }
     CloseParagraphs();
     FormatEntry(entry->GetText(CFmtTopic::Post), entry, topicTag);

@@ -52,6 +52,21 @@ void CSrcInput::AppendTagLine(QStringView line)
     tagText += u'\n';
 }
 
+void CSrcInput::BeginTag(const QString& name, int column, const QString& second, QStringView rest, bool topicTag,
+                         bool implied)
+{
+    tagPending = true;
+    collecting = true;
+    pendingIsTopicTag = topicTag;
+    pendingImplied = implied;
+    pendingName = name;
+    pendingLine = LineNumber();
+    pendingColumn = column;
+    secondName = second;
+    tagText.clear();
+    AppendTagLine(rest);
+}
+
 void CSrcInput::EndTopic()
 {
     topicBegun = false;

@@ -42,6 +42,9 @@ public:
     // Appends one line (trailing blanks dropped, then a line feed) to the
     // pending tag's text.
     void AppendTagLine(QStringView line);
+    // Makes a tag line the pending tag; its text starts with the rest of the line.
+    void BeginTag(const QString& name, int column, const QString& second, QStringView rest, bool topicTag,
+                  bool implied);
     // Clears the state of a topic (the tag lists stay for the engine).
     void EndTopic();
 

@@ -18,25 +18,10 @@ void CTag::SetField(qsizetype index, const QString& text)
 
 void CTag::AddExampleLine(const QString& text, int baseIndent, int tabSize)
 {
-    QString out;
     qsizetype end = text.size();
     while (end > 0 && (text[end - 1] == u'\r' || text[end - 1] == u'\n'))
         --end;
-    qsizetype p = 0;
-    while (p < end) {
-        int width = 0;
-        while (p < end && (text[p] == u' ' || text[p] == u'\t')) {
-            width += text[p] == u'\t' ? tabSize : 1;
-            ++p;
-        }
-        if (width - baseIndent > 0)
-            out += QString(width - baseIndent, u' ');
-        const qsizetype lineEnd = text.indexOf(u'\n', p);
-        const qsizetype stop = (lineEnd < 0 || lineEnd >= end) ? end : lineEnd + 1;
-        out += QStringView(text).mid(p, stop - p);
-        p = stop;
-    }
-    m_fields.append(out);
+    m_fields.append(TextScan::ReindentLines(QStringView(text).first(end), baseIndent, tabSize));
 }
 
 void CTag::AddEscapedField(qsizetype index, QStringView text)

@@ -155,6 +155,27 @@ qsizetype SkipName(QStringView text, qsizetype pos)
     return pos;
 }
 
+QString ReindentLines(QStringView text, int base, int tabSize)
+{
+    QString out;
+    out.reserve(text.size());
+    qsizetype p = 0;
+    while (p < text.size()) {
+        int width = 0;
+        while (p < text.size() && (text[p] == u' ' || text[p] == u'\t')) {
+            width += text[p] == u'\t' ? tabSize : 1;
+            ++p;
+        }
+        if (width - base > 0)
+            out += QString(width - base, u' ');
+        const qsizetype lf = text.indexOf(u'\n', p);
+        const qsizetype stop = lf < 0 ? text.size() : lf + 1;
+        out += text.mid(p, stop - p);
+        p = stop;
+    }
+    return out;
+}
+
 QString MakeFileNameFromTopic(QStringView text)
 {
     QString out;

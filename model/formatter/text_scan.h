@@ -39,6 +39,10 @@ qsizetype ExpectChar(QStringView text, qsizetype pos, QChar c);
 qsizetype FindFirstOf(QStringView text, qsizetype pos, QStringView set, qsizetype limit);
 qsizetype FindChar(QStringView text, qsizetype pos, QChar c, qsizetype limit);
 
+// Each line's leading blanks and tabs (a tab counting tabSize) replaced by
+// that width minus base in blanks (none when that is not positive).
+QString ReindentLines(QStringView text, int base, int tabSize);
+
 // The position after a run of name characters starting at pos.
 qsizetype SkipName(QStringView text, qsizetype pos);
 
