@@ -1,0 +1,436 @@
+#include "model/course/manifest.h"
+
+#include "framework/core/system_utilities.h"
+#include "framework/core/user_message.h"
+#include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_query.h"
+#include "model/course/course_namespaces.h"
+#include "model/course/course_paths.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+namespace {
+
+const QString kManifestFileName = QStringLiteral("imsmanifest.xml");
+
+// String ids of the save failures.
+constexpr uint32_t kIdsReadOnlyTarget = 61732;
+constexpr uint32_t kIdsWriteFailed = 61734;
+
+// The built-in empty course: one organization "TOC1", no resources.
+const QString kEmptyManifest = QStringLiteral(
+    "<?xml version=\"1.0\" encoding=\"utf-8\"?><manifest identifier=\"MANIFEST1\">"
+    "  <organizations default=\"TOC1\">    <organization identifier=\"TOC1\">      <title>default</title>"
+    "    </organization>  </organizations>  <resources></resources></manifest>");
+
+QString withLiteral(const QString& head, const QString& attribute, const QString& value)
+{
+    return QStringLiteral("%1[@%2=%3]").arg(head, attribute, XmlQuoteLiteral(value));
+}
+
+std::vector<XmlElement> toVector(const XmlNodeList& list)
+{
+    std::vector<XmlElement> nodes;
+    const int32_t count = XmlGetLength(list);
+    nodes.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i)
+        nodes.push_back(XmlGetItem(list, i));
+    return nodes;
+}
+
+QString slashes(QString path)
+{
+    path.replace(u'\\', u'/');
+    return path;
+}
+
+QString savedMessage(uint32_t id, const QString& fallback, const QString& path)
+{
+    QString text = Resources::ResourceLookup::current().text(id);
+    if (text.isEmpty())
+        text = fallback;
+    return text.replace(QStringLiteral("%1"), path);
+}
+
+// Read-only in the sense of the file's own attribute: nobody may write it.
+bool hasNoWritePermission(const QString& path)
+{
+    const QFileDevice::Permissions anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return (QFile::permissions(path) & anyWrite) == 0;
+}
+
+} // namespace
+
+CManifest::CManifest()
+{
+    CreateDocument();
+}
+
+CManifest::CManifest(const QString& path)
+{
+    CreateDocument();
+    Load(path);
+}
+
+void CManifest::CreateDocument()
+{
+    m_modified = false;
+    try {
+        XmlCreateDocument(m_document);
+        XmlSetAsync(m_document, false);
+        XmlSetPreserveWhiteSpace(m_document, true);
+    } catch (const CComException&) {
+        XmlShowParseError(m_document, 0);
+    }
+}
+
+bool CManifest::Load(const QString& path)
+{
+    m_courseFolder.clear();
+    QString file = slashes(path);
+    if (file.endsWith(u'/'))
+        file += kManifestFileName;
+    try {
+        if (!XmlLoadFile(m_document, file, false))
+            return false;
+    } catch (const CComException&) {
+        XmlShowParseError(m_document, 0);
+        return false;
+    }
+    m_courseFolder = QFileInfo(file).absolutePath() + u'/';
+    return true;
+}
+
+bool CManifest::CreateNew()
+{
+    m_courseFolder.clear();
+    return XmlLoadText(m_document, kEmptyManifest);
+}
+
+bool CManifest::Save(const QString& fileName)
+{
+    const QString target = fileName.isEmpty() ? GetFilePath() : slashes(fileName);
+    const QFileInfo info(target);
+    // A file marked read-only stays as it is, though the folder would let a
+    // new file take its place.
+    const bool readOnly = info.exists() && hasNoWritePermission(target);
+    if (!readOnly && XmlSave(m_document, target)) {
+        m_courseFolder = info.absolutePath() + u'/';
+        m_modified = false;
+        return true;
+    }
+    if (readOnly || !info.exists()) {
+        ShowUserMessage(savedMessage(kIdsReadOnlyTarget,
+                                     QStringLiteral("Unable to write to %1, it is read-only or opened by someone else."),
+                                     target));
+    } else {
+        ShowUserMessage(
+            savedMessage(kIdsWriteFailed, QStringLiteral("An unexpected error occurred while writing %1."), target));
+    }
+    return false;
+}
+
+QString CManifest::GetFilePath() const
+{
+    return m_courseFolder + kManifestFileName;
+}
+
+XmlElement CManifest::SelectManifestElement() const
+{
+    return XmlSelectSingleNode(m_document, QStringLiteral("manifest"));
+}
+
+bool CManifest::IsValid() const
+{
+    return !SelectManifestElement().isNull();
+}
+
+bool CManifest::HasFamilyNamespace() const
+{
+    return DeclaresFamilyNamespace(m_document);
+}
+
+// ---------------------------------------------------------------- organizations
+
+XmlElement CManifest::organizationsElement() const
+{
+    return XmlSelectSingleNode(m_document, QStringLiteral("/manifest/organizations"));
+}
+
+XmlNodeList CManifest::organizationList() const
+{
+    const XmlElement organizations = organizationsElement();
+    if (organizations.isNull())
+        return {};
+    return XmlSelectNodes(organizations, QStringLiteral("organization"));
+}
+
+int32_t CManifest::GetOrganizationCount() const
+{
+    return XmlGetLength(organizationList());
+}
+
+XmlElement CManifest::GetOrganization(int32_t position) const
+{
+    const XmlElement organizations = organizationsElement();
+    if (organizations.isNull())
+        return {};
+    if (position != -1)
+        return position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+    const QString defaultId = XmlGetAttribute(organizations, QStringLiteral("default"));
+    if (defaultId.isEmpty())
+        return XmlGetItem(organizationList(), 0);
+    return XmlSelectSingleNode(organizations, withLiteral(QStringLiteral("organization"),
+                                                           QStringLiteral("identifier"), defaultId));
+}
+
+std::vector<XmlElement> CManifest::SelectDefaultItems() const
+{
+    const XmlElement organization = GetOrganization(-1);
+    if (organization.isNull())
+        return {};
+    return toVector(XmlSelectNodes(organization, QStringLiteral(".//item")));
+}
+
+int32_t CManifest::GetPrintOrganizationIndex() const
+{
+    const XmlNodeList list = organizationList();
+    for (int32_t i = 0; i < XmlGetLength(list); ++i) {
+        if (XmlGetAttribute(XmlGetItem(list, i), QStringLiteral("identifier")) == u"TOC_PRINT")
+            return i;
+    }
+    return -1;
+}
+
+void CManifest::renewItemIdentifiers()
+{
+    for (const XmlElement& item : SelectAllItems())
+        XmlSetAttribute(item, QStringLiteral("identifier"), MakeGuidName(QStringLiteral("ITEM")));
+}
+
+XmlElement CManifest::AddOrganization(const QString& title, int32_t position, const QString& identifier)
+{
+    const XmlElement organizations = organizationsElement();
+    if (organizations.isNull())
+        return {};
+    const QString id = identifier.isEmpty() ? MakeGuidName(QStringLiteral("TOC")) : identifier;
+    XmlElement added;
+    if (position == -1) {
+        const QString ns = XmlGetNamespaceURI(organizations);
+        added = XmlCreateNode(m_document, int32_t(XmlNodeType::Element), QStringLiteral("organization"), ns);
+        XmlSetAttribute(added, QStringLiteral("identifier"), id);
+        added = XmlAppendChild(organizations, added);
+        XmlNode titleElement =
+            XmlCreateNode(m_document, int32_t(XmlNodeType::Element), QStringLiteral("title"), ns);
+        XmlSetText(XmlAppendChild(added, titleElement), title);
+    } else {
+        const XmlElement source = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+        if (source.isNull())
+            return {};
+        added = XmlCloneNode(source, true);
+        XmlSetAttribute(added, QStringLiteral("identifier"), id);
+        const XmlNode titleElement = XmlSelectSingleNode(added, QStringLiteral("title"));
+        if (titleElement)
+            XmlSetText(titleElement, title);
+        added = XmlAppendChild(organizations, added);
+        // The copy's items share the resources of the original's, but no two
+        // items may share an identifier.
+        renewItemIdentifiers();
+    }
+    m_modified = true;
+    return added;
+}
+
+void CManifest::CreatePrintableVersion(const QString& pageHref)
+{
+    const XmlElement old = XmlSelectSingleNode(
+        m_document, QStringLiteral("/manifest/organizations/organization[@identifier='TOC_PRINT']"));
+    if (old)
+        RemoveOrganization(old);
+    const QString title = QStringLiteral("Printable Version");
+    const XmlElement organization = AddOrganization(title, -1, QStringLiteral("TOC_PRINT"));
+    if (organization.isNull())
+        return;
+    XmlAppendChild(organization, CreateItem(title, pageHref, -1, -1));
+    m_modified = true;
+}
+
+bool CManifest::RemoveOrganization(const XmlElement& organization)
+{
+    const XmlElement organizations = organizationsElement();
+    if (organizations.isNull() || organization.isNull() || XmlGetParentNode(organization) != organizations)
+        return false;
+    XmlRemoveChild(organizations, organization);
+    m_modified = true;
+    return true;
+}
+
+bool CManifest::DeleteOrganization(int32_t position)
+{
+    const XmlElement organization = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+    return RemoveOrganization(organization);
+}
+
+bool CManifest::RenameOrganization(const QString& title, int32_t position)
+{
+    if (title.isEmpty() || position < 0)
+        return false;
+    const XmlElement organization = XmlGetItem(organizationList(), position);
+    if (organization.isNull())
+        return false;
+    const XmlNode titleElement = XmlSelectSingleNode(organization, QStringLiteral("title"));
+    if (titleElement.isNull() || XmlGetText(titleElement) == title)
+        return false;
+    XmlSetText(titleElement, title);
+    m_modified = true;
+    return true;
+}
+
+bool CManifest::SetDefaultOrganization(int32_t position)
+{
+    const XmlElement organization = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+    if (organization.isNull())
+        return false;
+    XmlSetAttribute(organizationsElement(), QStringLiteral("default"),
+                    XmlGetAttribute(organization, QStringLiteral("identifier")));
+    m_modified = true;
+    return true;
+}
+
+QStringList CManifest::GetOrganizationTitles(int32_t* defaultPosition) const
+{
+    QStringList titles;
+    int32_t selected = -1;
+    const QString defaultId = XmlGetAttribute(organizationsElement(), QStringLiteral("default"));
+    const XmlNodeList list = organizationList();
+    for (int32_t i = 0; i < XmlGetLength(list); ++i) {
+        const XmlElement organization = XmlGetItem(list, i);
+        titles << XmlGetText(XmlSelectSingleNode(organization, QStringLiteral("title")));
+        if (selected < 0 && XmlGetAttribute(organization, QStringLiteral("identifier")) == defaultId)
+            selected = i;
+    }
+    if (selected < 0 && !titles.isEmpty())
+        selected = 0;
+    if (defaultPosition)
+        *defaultPosition = selected;
+    return titles;
+}
+
+// ---------------------------------------------------------------- items
+
+XmlElement CManifest::CreateItem(const QString& title, const QString& pageHref, int32_t icon, int32_t toolset)
+{
+    const XmlElement manifest = SelectManifestElement();
+    XmlElement item = XmlCreateNode(m_document, int32_t(XmlNodeType::Element), QStringLiteral("item"),
+                                    XmlGetNamespaceURI(manifest));
+    XmlSetAttribute(item, QStringLiteral("identifier"), MakeGuidName(QStringLiteral("ITEM")));
+    CManifestItem wrapper(item);
+    wrapper.SetTitle(title);
+    wrapper.SetHref(pageHref);
+    wrapper.SetMetadata(QStringLiteral("icon"), icon == 10 ? -1 : icon);
+    wrapper.SetMetadata(QStringLiteral("toolset"), toolset);
+    return item;
+}
+
+XmlElement CManifest::FindItem(const QString& identifier) const
+{
+    return XmlSelectSingleNode(m_document, withLiteral(QStringLiteral("//item"), QStringLiteral("identifier"), identifier));
+}
+
+std::vector<XmlElement> CManifest::SelectAllItems() const
+{
+    return toVector(XmlSelectNodes(m_document, QStringLiteral("//item")));
+}
+
+bool CManifest::DeleteItem(const QString& identifier)
+{
+    const XmlElement item = FindItem(identifier);
+    if (item.isNull())
+        return false;
+    const QString reference = XmlGetAttribute(item, QStringLiteral("identifierref"));
+    XmlRemoveChild(XmlGetParentNode(item), item);
+    if (!reference.isEmpty()) {
+        const XmlNode stillUsed =
+            XmlSelectSingleNode(m_document, withLiteral(QStringLiteral("//item"), QStringLiteral("identifierref"), reference));
+        if (stillUsed.isNull()) {
+            const XmlNode resource = XmlSelectSingleNode(
+                m_document, withLiteral(QStringLiteral("//resource"), QStringLiteral("identifier"), reference));
+            if (resource)
+                XmlRemoveChild(XmlGetParentNode(resource), resource);
+        }
+    }
+    return true;
+}
+
+void CManifest::RenewIdentifiers()
+{
+    QHash<QString, QString> renamed;
+    for (const XmlElement& item : SelectAllItems()) {
+        XmlSetAttribute(item, QStringLiteral("identifier"), MakeGuidName(QStringLiteral("ITEM")));
+        const QString reference = XmlGetAttribute(item, QStringLiteral("identifierref"));
+        if (reference.isEmpty())
+            continue;
+        auto found = renamed.find(reference);
+        if (found == renamed.end()) {
+            const QString fresh = MakeGuidName(QStringLiteral("RES"));
+            // The resource is found by its old name before anything refers
+            // to the new one.
+            const XmlNode resource = XmlSelectSingleNode(
+                m_document, withLiteral(QStringLiteral("//resource"), QStringLiteral("identifier"), reference));
+            if (resource)
+                XmlSetAttribute(resource, QStringLiteral("identifier"), fresh);
+            found = renamed.insert(reference, fresh);
+        }
+        XmlSetAttribute(item, QStringLiteral("identifierref"), *found);
+    }
+}
+
+QString CManifest::GetItemPath(const CManifestItem& item) const
+{
+    const QString href = item.GetHref();
+    if (href.isEmpty() || IsAbsoluteCoursePath(href))
+        return href;
+    return m_courseFolder + href;
+}
+
+uint32_t CManifest::GetCommonToolset(uint32_t defaultValue) const
+{
+    const XmlElement first = XmlSelectSingleNode(m_document, QStringLiteral("//item"));
+    if (first.isNull())
+        return defaultValue;
+    return CManifestItem(first).GetToolset(defaultValue);
+}
+
+// ---------------------------------------------------------------- resources
+
+XmlElement CManifest::FindResource(const QString& identifier) const
+{
+    return XmlSelectSingleNode(
+        m_document, withLiteral(QStringLiteral("/manifest/resources/resource"), QStringLiteral("identifier"), identifier));
+}
+
+QString CManifest::GetFirstResourceFolder() const
+{
+    const XmlElement resource = XmlSelectSingleNode(m_document, QStringLiteral("//resources/resource"));
+    const QString href = XmlGetAttribute(resource, QStringLiteral("href"));
+    const qsizetype slash = href.indexOf(QRegularExpression(QStringLiteral("[\\\\/]")));
+    return slash < 0 ? href : href.left(slash);
+}
+
+bool CManifest::PrefixResourceHrefs(const QString& folder, const QString& filePrefix)
+{
+    if (folder.isEmpty() && filePrefix.isEmpty())
+        return false;
+    // Without a folder the href stays relative: no separator in front.
+    const QString head = folder.isEmpty() ? filePrefix : folder + u'/' + filePrefix;
+    for (const XmlElement& resource : toVector(XmlSelectNodes(m_document, QStringLiteral("//resource")))) {
+        const QString href = XmlGetAttribute(resource, QStringLiteral("href"));
+        if (!href.isEmpty())
+            XmlSetAttribute(resource, QStringLiteral("href"), head + href);
+    }
+    return true;
+}

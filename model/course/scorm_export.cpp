@@ -1,0 +1,294 @@
+#include "model/course/scorm_export.h"
+
+#include "framework/core/file_utilities.h"
+#include "framework/html/html_parser.h"
+#include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_node_copy.h"
+#include "framework/xml/xml_query.h"
+#include "model/course/course_namespaces.h"
+#include "model/course/course_paths.h"
+#include "model/course/manifest.h"
+#include "model/course/project_info.h"
+#include "model/course/xml_content.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+XmlElement element(const XmlDocument& document, const QString& name, const QString& namespaceURI)
+{
+    return XmlCreateNode(document, int32_t(XmlNodeType::Element), name, namespaceURI);
+}
+
+// A style sheet named by a URL ("http://...") is no file of the package.
+bool isUrl(const QString& href)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    return scheme.match(href).hasMatch();
+}
+
+// Resolves "." and ".." steps; a leading "//" (a network share) stays.
+QString canonical(const QString& path)
+{
+    if (path.startsWith(QStringLiteral("//")))
+        return u'/' + QDir::cleanPath(path.mid(1));
+    return QDir::cleanPath(path);
+}
+
+void removeChildrenNamed(const XmlElement& parent, const QString& name)
+{
+    XmlRemoveListFromParent(parent, XmlSelectNodes(parent, name));
+}
+
+} // namespace
+
+QString MakeRelativeHref(const QString& courseFolder, const QString& folder, const QString& path)
+{
+    QString result;
+    if (path.isEmpty() || !IsAbsoluteCoursePath(path))
+        result = path.isEmpty() ? folder : folder + u'/' + path;
+    else
+        result = path;
+    result.replace(u'\\', u'/');
+    result = canonical(result);
+    QString base = canonical(QString(courseFolder).replace(u'\\', u'/'));
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    if (!courseFolder.isEmpty() && result.startsWith(base))
+        result = result.mid(base.size());
+    if (result.startsWith(QStringLiteral("./")))
+        result = result.mid(2);
+    return result;
+}
+
+QString StyleSheetResourceIdentifier(const QString& href)
+{
+    QString identifier = href;
+    for (QChar& c : identifier) {
+        // Letters and digits of the Latin-1 range only.
+        if (c.unicode() > 0xFF || !c.isLetterOrNumber())
+            c = u'_';
+    }
+    return identifier;
+}
+
+void CManifest::SetScormNamespaces(const QString& schemaFolder)
+{
+    const XmlElement root = SelectManifestElement();
+    if (root.isNull())
+        return;
+    using namespace CourseNamespace;
+    XmlSetAttribute(root, QStringLiteral("xmlns"), ImsContentPackaging());
+    XmlSetAttribute(root, QStringLiteral("xmlns:adlcp"), AdlContentPackaging());
+    XmlSetAttribute(root, QStringLiteral("xmlns:xsi"), SchemaInstance());
+    XmlSetAttribute(root, QStringLiteral("xmlns:imsmd"), ImsMetadata());
+    XmlSetAttribute(root, QStringLiteral("xmlns:") + FamilyPrefix(), Family());
+    const QStringList locations{ImsContentPackaging(), QStringLiteral("imscp_v1p2.xsd"),
+                                AdlContentPackaging(), QStringLiteral("adlcp_v1p3.xsd"),
+                                ImsMetadata(),         QStringLiteral("imsmd_v1p2p4.xsd"),
+                                Family(),              QStringLiteral("tessaly.xsd")};
+    XmlSetAttribute(root, QStringLiteral("xsi:schemaLocation"), locations.join(u' '));
+    // A course that was never saved has no folder to put the schemas in.
+    if (!schemaFolder.isEmpty() && !GetCourseFolder().isEmpty())
+        CopyFolder(schemaFolder, GetCourseFolder(), QStringLiteral("*.xsd"), false, true);
+}
+
+void CManifest::SetScormMetadata()
+{
+    const XmlElement root = SelectManifestElement();
+    if (root.isNull() || XmlSelectSingleNode(root, QStringLiteral("metadata")))
+        return;
+    const QString ns = XmlGetNamespaceURI(root);
+    const XmlDocument& document = GetDocument();
+    const XmlElement metadata = XmlInsertBefore(root, element(document, QStringLiteral("metadata"), ns),
+                                                XmlGetFirstChild(root));
+    XmlSetText(XmlAppendChild(metadata, element(document, QStringLiteral("schema"), ns)), QStringLiteral("ADL SCORM"));
+    XmlSetText(XmlAppendChild(metadata, element(document, QStringLiteral("schemaversion"), ns)),
+               QStringLiteral("CAM 1.3"));
+}
+
+void CManifest::PrepareScormIdentifiers()
+{
+    const XmlElement root = SelectManifestElement();
+    if (root.isNull())
+        return;
+    if (XmlGetAttribute(root, QStringLiteral("identifier")).isEmpty())
+        XmlSetAttribute(root, QStringLiteral("identifier"), QStringLiteral("TessalyPackage01"));
+    const XmlNodeList organizations = XmlSelectNodes(GetDocument(), QStringLiteral("//organization"));
+    for (int32_t i = 0; i < XmlGetLength(organizations); ++i) {
+        const XmlElement organization = XmlGetItem(organizations, i);
+        if (XmlGetAttribute(organization, QStringLiteral("identifier")).isEmpty())
+            XmlSetAttribute(organization, QStringLiteral("identifier"),
+                            QStringLiteral("ORG%1").arg(i + 1, 4, 10, QLatin1Char('0')));
+        if (i == 0) {
+            const XmlElement holder = XmlSelectSingleNode(GetDocument(), QStringLiteral("//organizations"));
+            if (holder && XmlGetAttribute(holder, QStringLiteral("default")).isEmpty())
+                XmlSetAttribute(holder, QStringLiteral("default"),
+                                XmlGetAttribute(organization, QStringLiteral("identifier")));
+        }
+    }
+}
+
+void CManifest::SetScormResourceTypes()
+{
+    const XmlNodeList resources = XmlSelectNodes(GetDocument(), QStringLiteral("//resource"));
+    bool written = false;
+    for (int32_t i = 0; i < XmlGetLength(resources); ++i) {
+        const XmlElement resource = XmlGetItem(resources, i);
+        if (XmlGetAttribute(resource, QStringLiteral("adlcp:scormType")).isEmpty()) {
+            XmlSetAttribute(resource, QStringLiteral("adlcp:scormType"), QStringLiteral("sco"));
+            written = true;
+        }
+        if (XmlGetAttribute(resource, QStringLiteral("type")).isEmpty()) {
+            XmlSetAttribute(resource, QStringLiteral("type"), QStringLiteral("webcontent"));
+            written = true;
+        }
+    }
+    if (written)
+        SetModified(true);
+}
+
+void CManifest::AddResourceFile(const XmlElement& resource, const QString& folder, const QString& path)
+{
+    const QString href = MakeRelativeHref(GetCourseFolder(), folder, path);
+    if (XmlSelectSingleNode(resource, QStringLiteral("file[@href=%1]").arg(XmlQuoteLiteral(href))))
+        return;
+    XmlElement file = element(GetDocument(), QStringLiteral("file"), XmlGetNamespaceURI(resource));
+    XmlSetAttribute(file, QStringLiteral("href"), href);
+    XmlAppendChild(resource, file);
+}
+
+QString CManifest::AddResourceDependency(const XmlElement& resource, const QString& styleSheetHref)
+{
+    const QString identifier = StyleSheetResourceIdentifier(styleSheetHref);
+    if (XmlSelectSingleNode(resource, QStringLiteral("dependency[@identifierref=%1]").arg(XmlQuoteLiteral(identifier))))
+        return identifier;
+    XmlElement dependency = element(GetDocument(), QStringLiteral("dependency"), XmlGetNamespaceURI(resource));
+    XmlSetAttribute(dependency, QStringLiteral("identifierref"), identifier);
+    XmlAppendChild(resource, dependency);
+    return identifier;
+}
+
+void CManifest::UpdateResourceFiles()
+{
+    const XmlDocument& document = GetDocument();
+    CHtmlDependencyParser parser;
+    for (const XmlElement& item : SelectAllItems()) {
+        const QString reference = XmlGetAttribute(item, QStringLiteral("identifierref"));
+        if (reference.isEmpty())
+            continue;
+        const XmlElement resource = FindResource(reference);
+        if (resource.isNull())
+            continue;
+        QString href = XmlGetAttribute(resource, QStringLiteral("href"));
+        if (href.contains(u'\\')) {
+            href.replace(u'\\', u'/');
+            XmlSetAttribute(resource, QStringLiteral("href"), href);
+        }
+        removeChildrenNamed(resource, QStringLiteral("file"));
+        removeChildrenNamed(resource, QStringLiteral("dependency"));
+        const QString relative = XmlGetAttribute(resource, QStringLiteral("xml:base")) + href;
+        if (relative.isEmpty())
+            continue;
+        const QString pagePath = GetCourseFolder() + relative;
+        if (!parser.Load(pagePath))
+            continue;
+        QStringList files;
+        parser.CollectFiles(files, true);
+        const QString pageFolder = QFileInfo(pagePath).path();
+        AddResourceFile(resource, pagePath, QString());
+        for (const QString& file : std::as_const(files))
+            AddResourceFile(resource, pageFolder, file);
+
+        const XmlElement resources = XmlSelectSingleNode(document, QStringLiteral("/manifest/resources"));
+        for (const HtmlStyleSheet& sheet : parser.GetStyleSheets()) {
+            if (isUrl(sheet.href))
+                continue;
+            QStringList referenced;
+            const QString sheetHref = parser.CollectStyleSheetFiles(sheet, referenced);
+            if (sheetHref.isEmpty()) {
+                for (const QString& file : std::as_const(referenced))
+                    AddResourceFile(resource, pageFolder, file);
+                continue;
+            }
+            if (referenced.isEmpty()) {
+                AddResourceFile(resource, pageFolder, sheetHref);
+                continue;
+            }
+            const QString identifier = AddResourceDependency(resource, sheetHref);
+            XmlElement sheetResource = FindResource(identifier);
+            if (sheetResource) {
+                removeChildrenNamed(sheetResource, QStringLiteral("file"));
+                removeChildrenNamed(sheetResource, QStringLiteral("dependency"));
+            } else {
+                sheetResource = element(document, QStringLiteral("resource"), XmlGetNamespaceURI(resources));
+                XmlSetAttribute(sheetResource, QStringLiteral("identifier"), identifier);
+                XmlSetAttribute(sheetResource, QStringLiteral("href"),
+                                MakeRelativeHref(GetCourseFolder(), pageFolder, sheetHref));
+                sheetResource = XmlAppendChild(resources, sheetResource);
+            }
+            AddResourceFile(sheetResource, pageFolder, sheetHref);
+            for (const QString& file : std::as_const(referenced))
+                AddResourceFile(sheetResource, pageFolder, file);
+        }
+    }
+    SetModified(true);
+}
+
+void MoveItemDataToFamilyAttributes(CManifest& manifest)
+{
+    const XmlDocument& document = manifest.GetDocument();
+    for (const QString& name : {QStringLiteral("icon"), QStringLiteral("toolset")}) {
+        const XmlNodeList entries = XmlSelectNodes(document, QStringLiteral("//") + name);
+        for (int32_t i = 0; i < XmlGetLength(entries); ++i) {
+            const XmlElement entry = XmlGetItem(entries, i);
+            const uint32_t value = XmlGetAttributeUInt(entry, QStringLiteral("id"), 0);
+            const XmlNode parent = XmlGetParentNode(entry);
+            XmlRemoveChild(parent, entry);
+            const XmlNode owner = XmlGetParentNode(parent);
+            if (XmlGetNodeName(owner) == u"item")
+                XmlSetAttribute(owner, CourseNamespace::FamilyPrefix() + u':' + name, QString::number(value));
+            if (HoldsOnlyWhiteSpace(parent) && owner)
+                XmlRemoveChild(owner, parent);
+        }
+    }
+}
+
+QString ScormBackupPath(const CManifest& manifest)
+{
+    return manifest.GetFilePath() + QStringLiteral(".bak");
+}
+
+bool ExportScorm(CManifest& manifest, const ScormExportSteps& steps, const QString& schemaFolder)
+{
+    // The first export's backup is the manifest as the person made it; later
+    // exports keep it.
+    if (!manifest.GetCourseFolder().isEmpty()) {
+        const QString backup = ScormBackupPath(manifest);
+        if (!QFileInfo::exists(backup) && !XmlSave(manifest.GetDocument(), backup))
+            return false;
+    }
+    if (steps.addNamespaces) {
+        manifest.SetScormNamespaces(schemaFolder);
+        CProjectInfo project;
+        project.Load(manifest);
+        RemoveProjectElement(manifest);
+        project.Save(manifest);
+        MoveItemDataToFamilyAttributes(manifest);
+        manifest.SetScormMetadata();
+    }
+    if (steps.scanDependencies)
+        manifest.UpdateResourceFiles();
+    if (steps.removeFamilyEntries) {
+        XmlRemoveAllMatching(manifest.GetDocument(), QStringLiteral("//icon"));
+        XmlRemoveAllMatching(manifest.GetDocument(), QStringLiteral("//toolset"));
+    }
+    if (steps.setDefaultOrganization)
+        manifest.PrepareScormIdentifiers();
+    if (steps.assignResourceTypes)
+        manifest.SetScormResourceTypes();
+    manifest.SetModified(true);
+    return true;
+}
