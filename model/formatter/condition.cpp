@@ -8,6 +8,13 @@
 
 using namespace TextScan;
 
+namespace {
+// Conditions also come from input texts: their nesting and length are bounded
+// so that neither parsing, evaluating nor freeing them can exhaust the stack.
+constexpr int kMaxNesting = 64;
+constexpr int kMaxTerms = 1024;
+} // namespace
+
 const CTag* CMatchKey::TopicTag() const
 {
     return topic ? topic->GetFirstTag() : nullptr;
@@ -25,7 +32,9 @@ void CExprBase::parseFrom(QStringView text, qsizetype& pos)
     if (pos >= text.size())
         return;
     m_left = parseTerm(text, pos);
-    for (;;) {
+    for (int terms = 1;; ++terms) {
+        if (terms > kMaxTerms)
+            throw CAdException(FmtMsg::CondTermMissing, text.left(64).toString());
         pos = SkipBlanks(text, pos);
         if (pos >= text.size())
             return;
@@ -73,6 +82,9 @@ std::unique_ptr<CTokenBase> CExprBase::parseTerm(QStringView text, qsizetype& po
         if (close >= text.size())
             throw CAdException(FmtMsg::CondParenMissing, text.mid(pos).toString());
         auto node = NewNode();
+        node->m_nesting = m_nesting + 1;
+        if (node->m_nesting > kMaxNesting)
+            throw CAdException(FmtMsg::CondParenMissing, text.left(64).toString());
         node->Parse(text.mid(pos + 1, close - pos - 1));
         pos = close + 1;
         term = std::move(node);

@@ -66,6 +66,7 @@ private:
     std::unique_ptr<CTokenBase> m_left;
     std::unique_ptr<CTokenBase> m_right;
     Operator m_op = None;
+    int m_nesting = 0; // parenthesis depth of this node while parsing
 };
 
 // A format condition ("if", "formatif"), tested against the topic and tag.

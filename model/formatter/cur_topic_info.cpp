@@ -603,6 +603,14 @@ void CCurTopicInfoBase::WriteField(const CTag& tag, qsizetype index, QChar refer
     const QStringView f(field);
     const qsizetype n = f.size();
     qsizetype k = 0;
+    // Fields written inside this one (text entries) get a budget of their own.
+    struct BudgetScope
+    {
+        qsizetype& budget;
+        qsizetype saved;
+        ~BudgetScope() { budget = saved; }
+    } scope{m_angleBudget, m_angleBudget};
+    m_angleBudget = 4 * n + 65536;
     while (k < n) {
         const QChar c = f[k];
         const QChar next = k + 1 < n ? f[k + 1] : QChar();
@@ -636,7 +644,10 @@ void CCurTopicInfoBase::WriteField(const CTag& tag, qsizetype index, QChar refer
             continue;
         }
         if (!rest && c == u'<') {
-            if (next == u'#')
+            if (m_angleBudget <= 0) {
+                WriteChar(u'<', 0);
+                ++k;
+            } else if (next == u'#')
                 writeInlineDirective(f, k, tag);
             else
                 writeTextEntryRef(f, k, tag, entry);
@@ -668,6 +679,7 @@ void CCurTopicInfoBase::writeInlineDirective(QStringView f, qsizetype& k, const 
     const qsizetype argStart = nameEnd + 1; // one separator character
     const qsizetype close = argStart <= f.size() ? f.indexOf(u'>', std::min(argStart, f.size())) : -1;
     if (nameEnd == nameStart || nameEnd - nameStart > 64 || close < 0 || close - argStart > 259) {
+        m_angleBudget -= (close < 0 ? f.size() : close) - k;
         ReportTagError(&tag, 0, FmtMsg::BadInlineReference, f.mid(k, std::min<qsizetype>(f.size() - k, 64)).toString());
         WriteChar(u'<', 0);
         ++k;
@@ -716,6 +728,7 @@ void CCurTopicInfoBase::writeTextEntryRef(QStringView f, qsizetype& k, const CTa
     QStringList items;
     int lines = 0;
     if (int rc = SplitAngleList(f, pos, items, lines)) {
+        m_angleBudget -= f.size() - pos;
         ReportTagError(&tag, 0, rc, name);
         WriteChar(u'<', 0);
         ++k;

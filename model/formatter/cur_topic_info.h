@@ -83,6 +83,10 @@ private:
     CFmtToken* token();
 
     std::vector<OpenParagraph> m_paragraphs;
+    // Characters that failed "<" references of the current field may still
+    // scan; past it, "<" is written as text (a field full of unclosed
+    // references would otherwise cost the square of its length).
+    qsizetype m_angleBudget = 0;
     CFmtToken* m_token = nullptr;
     bool m_tokenLooked = false;
 };

@@ -3,6 +3,8 @@
 #include "model/formatter/formatter_messages.h"
 
 #include <climits>
+#include <utility>
+#include <vector>
 
 namespace TextScan {
 
@@ -107,20 +109,23 @@ QChar partnerOf(QChar open)
 
 qsizetype FindClosing(QStringView text, qsizetype pos, QChar closing, bool nested)
 {
-    qsizetype p = pos + 1;
-    while (p < text.size()) {
+    // An explicit stack of expected closing characters: texts from outside
+    // may nest brackets deeper than the call stack could.
+    std::vector<QChar> expected{closing};
+    for (qsizetype p = pos + 1; p < text.size(); ++p) {
         const QChar c = text[p];
-        if (c == closing)
-            return p;
+        if (c == expected.back()) {
+            expected.pop_back();
+            if (expected.empty())
+                return p;
+            continue;
+        }
         const QChar partner = partnerOf(c);
         if (!partner.isNull()) {
             if (!nested)
                 return p;
-            p = FindClosing(text, p, partner, true);
-            if (p >= text.size())
-                return text.size();
+            expected.push_back(partner);
         }
-        ++p;
     }
     return text.size();
 }
@@ -178,6 +183,10 @@ QString ReindentLines(QStringView text, int base, int tabSize)
 
 QString MakeFileNameFromTopic(QStringView text)
 {
+    // Where each "<" is closed (-1: never), found in one pass from the first
+    // "<" so that a text full of them costs no more than one scan.
+    std::vector<qsizetype> closedAt;
+    qsizetype firstAngle = -1;
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -192,8 +201,23 @@ QString MakeFileNameFromTopic(QStringView text)
             out += u'_';
             continue;
         }
-        if (c == u'<' && FindClosing(text, i, u'>', true) < text.size())
-            break;
+        if (c == u'<') {
+            if (firstAngle < 0) {
+                firstAngle = i;
+                closedAt.assign(text.size() - i, -1);
+                std::vector<std::pair<qsizetype, QChar>> open{{i, u'>'}};
+                for (qsizetype p = i + 1; p < text.size() && !open.empty(); ++p) {
+                    if (text[p] == open.back().second) {
+                        closedAt[open.back().first - i] = p;
+                        open.pop_back();
+                    } else if (const QChar partner = partnerOf(text[p]); !partner.isNull()) {
+                        open.emplace_back(p, partner);
+                    }
+                }
+            }
+            if (closedAt[i - firstAngle] >= 0)
+                break;
+        }
         out += u'_';
         out += QString::number(c.unicode() & 0xFF, 16);
     }

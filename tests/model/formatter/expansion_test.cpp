@@ -1,6 +1,8 @@
 // ctest-label: formatter
 #include "tests/model/formatter/formatter_fixture.h"
 
+#include "model/formatter/text_scan.h"
+
 #include <QDate>
 
 using namespace Qt::StringLiterals;
@@ -94,6 +96,18 @@ TEST_F(FormatterExpansion, FieldRulesByRestFlag)
         EXPECT_TRUE(reports.texts.isEmpty() || c.tag == u"lib") << c.field.toStdString() << reports.All().toStdString();
         reports.texts.clear();
     }
+}
+
+TEST_F(FormatterExpansion, FieldsFullOfUnclosedReferencesEnd)
+{
+    QString field;
+    for (int i = 0; i < 100000; ++i)
+        field += u"<b"_s;
+    const QString out = Write(u"n"_s, field + u"<#x"_s);
+    EXPECT_TRUE(out.startsWith(u"[&lt;b&lt;b"_s));
+    EXPECT_TRUE(out.endsWith(u"&lt;#x]"_s));
+    EXPECT_TRUE(reports.Has(28267));
+    EXPECT_EQ(TextScan::MakeFileNameFromTopic(QString(200000, u'<') + u">"_s).size(), 3 * 199999);
 }
 
 TEST_F(FormatterExpansion, LineEndsInFields)

@@ -219,6 +219,20 @@ TEST_F(FormatterInput, HostileInputIsReadWithoutCuts)
     EXPECT_EQ(first.Tags()[1]->GetFieldText(1).size(), big.size());
 }
 
+TEST_F(FormatterInput, DeeplyNestedConditionsAreRefused)
+{
+    const QString deep = QString(100000, u'(') + QString(100000, u')');
+    QString longList;
+    for (int i = 0; i < 50000; ++i)
+        longList += u"A "_s;
+    doc.ParseString(u"@doc:("_s + deep + u")\n@qaTest T\n"_s);
+    EXPECT_TRUE(reports.Has(28221)) << "nesting";
+    reports.texts.clear();
+    doc.ParseString(u"@doc:("_s + longList + u")\n@qaTest T\n"_s);
+    EXPECT_TRUE(reports.Has(28219)) << "length";
+    EXPECT_TRUE(doc.Log().Topics().empty());
+}
+
 TEST_F(FormatterInput, ManyDuplicateKeysGetNumbers)
 {
     QString source = u"@doc\n"_s;
