@@ -1,18 +1,16 @@
 #include "editor/the_app.h"
 
-#include "framework/appstart/basic_start.h"
+#include "framework/app/open_main_frame.h"
 #include "editor/main_frame.h"
 
-#include <QCoreApplication>
-
 CTheApp::CTheApp()
-    : CWinApp(QStringLiteral("Editor"))
+    : CWinAppEx(QStringLiteral("Editor"))
 {
 }
 
 bool CTheApp::InitInstance()
 {
-    if (!RunBasicStart(*this, QCoreApplication::arguments()))
+    if (!CWinAppEx::InitInstance())
         return false;
     return OpenMainFrame(*this, [] { return new CMainFrame; });
 }

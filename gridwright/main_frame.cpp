@@ -1,6 +1,6 @@
 #include "gridwright/main_frame.h"
 
-#include "framework/appstart/basic_start.h"
+#include "framework/app/app_ids.h"
 
 CMainFrame::CMainFrame()
 {

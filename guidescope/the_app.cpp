@@ -1,18 +1,19 @@
 #include "guidescope/the_app.h"
 
-#include "framework/appstart/basic_start.h"
+#include "framework/app/basic_start.h"
+#include "framework/app/open_main_frame.h"
 #include "guidescope/main_frame.h"
 
-#include <QCoreApplication>
-
 CTheApp::CTheApp()
-    : CWinApp(QStringLiteral("Guidescope"))
+    : CWinAppEx(QStringLiteral("Guidescope"))
 {
 }
 
 bool CTheApp::InitInstance()
 {
-    if (!RunBasicStart(*this, QCoreApplication::arguments()))
+    // Guidescope installs its own switches before its start; until then it
+    // keeps the basic start, which never asks for a language.
+    if (!RunBasicStart(*this, GetArguments()))
         return false;
     return OpenMainFrame(*this, [] { return new CMainFrame; });
 }

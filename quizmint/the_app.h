@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/classlib/win_app.h"
+#include "framework/app/win_app_ex.h"
 
 // Quizmint's application object.
-class CTheApp : public CWinApp
+class CTheApp : public CWinAppEx
 {
 public:
     CTheApp();

@@ -1,13 +1,23 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "classwarden/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Classwarden, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Classwarden"));
 }
 
-TEST(Classwarden, RunsWithASeededProfileUntilExit)
+TEST(Classwarden, AsksForTheLanguageAtTheFirstStart)
+{
+    ProgramChecks::CheckAsksForLanguage<CTheApp>(QStringLiteral("Classwarden"));
+}
+
+TEST(Classwarden, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Classwarden"));
+}
+
+TEST(Classwarden, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Classwarden"));
 }

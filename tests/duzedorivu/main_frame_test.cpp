@@ -1,13 +1,23 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "duzedorivu/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Duzedorivu, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Duzedorivu"));
 }
 
-TEST(Duzedorivu, RunsWithASeededProfileUntilExit)
+TEST(Duzedorivu, AsksForTheLanguageAtTheFirstStart)
+{
+    ProgramChecks::CheckAsksForLanguage<CTheApp>(QStringLiteral("Duzedorivu"));
+}
+
+TEST(Duzedorivu, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Duzedorivu"));
+}
+
+TEST(Duzedorivu, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Duzedorivu"));
 }

@@ -1,13 +1,23 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "editor/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Editor, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Editor"));
 }
 
-TEST(Editor, RunsWithASeededProfileUntilExit)
+TEST(Editor, AsksForTheLanguageAtTheFirstStart)
+{
+    ProgramChecks::CheckAsksForLanguage<CTheApp>(QStringLiteral("Editor"));
+}
+
+TEST(Editor, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Editor"));
+}
+
+TEST(Editor, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Editor"));
 }

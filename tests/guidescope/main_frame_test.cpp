@@ -1,13 +1,18 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "guidescope/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Guidescope, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Guidescope"));
 }
 
-TEST(Guidescope, RunsWithASeededProfileUntilExit)
+TEST(Guidescope, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Guidescope"));
+}
+
+TEST(Guidescope, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Guidescope"));
 }

@@ -1,13 +1,23 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "quizmint/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Quizmint, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Quizmint"));
 }
 
-TEST(Quizmint, RunsWithASeededProfileUntilExit)
+TEST(Quizmint, AsksForTheLanguageAtTheFirstStart)
+{
+    ProgramChecks::CheckAsksForLanguage<CTheApp>(QStringLiteral("Quizmint"));
+}
+
+TEST(Quizmint, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Quizmint"));
+}
+
+TEST(Quizmint, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Quizmint"));
 }

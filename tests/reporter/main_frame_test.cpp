@@ -1,13 +1,23 @@
-// ctest-label: classlib
+// ctest-label: classlib;startup
 #include "reporter/the_app.h"
-#include "tests/framework/appstart/program_checks.h"
+#include "tests/framework/app/program_checks.h"
 
 TEST(Ziveraro, FrameInEnglishAndGerman)
 {
     ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Ziveraro"));
 }
 
-TEST(Ziveraro, RunsWithASeededProfileUntilExit)
+TEST(Ziveraro, AsksForTheLanguageAtTheFirstStart)
+{
+    ProgramChecks::CheckAsksForLanguage<CTheApp>(QStringLiteral("Ziveraro"));
+}
+
+TEST(Ziveraro, AboutBoxShowsTheVersionRecord)
+{
+    ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Ziveraro"));
+}
+
+TEST(Ziveraro, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Ziveraro"));
 }

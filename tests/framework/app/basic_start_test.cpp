@@ -1,5 +1,5 @@
-// ctest-label: classlib
-#include "framework/appstart/basic_start.h"
+// ctest-label: startup
+#include "framework/app/basic_start.h"
 
 #include "platform/classlib/recent_file_list.h"
 #include "platform/classlib/win_app.h"

@@ -1,15 +1,12 @@
-#include "framework/appstart/basic_start.h"
+#include "framework/app/basic_start.h"
 
+#include "framework/app/app_ids.h"
 #include "framework/core/command_line_info.h"
 #include "framework/core/lang_resource_manager.h"
-#include "platform/classlib/document.h"
-#include "platform/classlib/frame_wnd.h"
-#include "platform/classlib/view.h"
 #include "platform/classlib/win_app.h"
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
-constexpr uint32_t IDS_REGISTRY_KEY = 1008;
 constexpr int kDefaultRecentFiles = 8;
 }
 
@@ -40,12 +37,4 @@ bool RunBasicStart(CWinApp& app, const QStringList& arguments)
         app.SetTitle(title);
     app.LoadStdProfileSettings(app.GetProfileInt(kSettings, QStringLiteral("MaxRecentFiles"), kDefaultRecentFiles));
     return true;
-}
-
-bool OpenMainFrame(CWinApp& app, CSingleDocTemplate::FrameFactory frame)
-{
-    app.AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-        [] { return std::make_unique<CDocument>(); }, std::move(frame),
-        [](CFrameWnd* owner) { return new CView(owner); }));
-    return app.OpenDocumentFile({}) != nullptr;
 }

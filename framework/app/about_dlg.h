@@ -1,0 +1,44 @@
+#pragma once
+
+// The About box (dialog 3002): the caption and control 101 get the product
+// name and version of the program's version record appended, control 100
+// shows its file description, control 102 its copyright and control 103 the
+// program's own text; control 200 shows the logo, custom resource 1 of type
+// 300 (an SVG drawing) stretched over the control. Without a version record
+// the texts stay as the resources give them and the program's text is not
+// shown; without a logo control 200 stays empty.
+//
+// The copyright line and the maker's web address are plain text for now; the
+// address sits under the copyright until the line becomes a link to it.
+
+#include "platform/classlib/dialog.h"
+
+#include "ui_about_dlg.h"
+
+#include <QString>
+
+class QSvgRenderer;
+
+class CAboutDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+    ~CAboutDlg() override;
+
+    // The program's own text for control 103.
+    void SetExtraText(const QString& text) { m_extraText = text; }
+
+    bool OnInitDialog() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void ShowVersion();
+
+    Ui::AboutDlg m_ui;
+    QString m_extraText;
+    QSvgRenderer* m_logo = nullptr;
+    bool m_versionShown = false;
+};

@@ -1,0 +1,179 @@
+#include "framework/app/win_app_ex.h"
+
+#include "framework/app/about_dlg.h"
+#include "framework/app/app_ids.h"
+#include "framework/app/crt_locale.h"
+#include "framework/app/language_restart.h"
+#include "framework/app/sel_lang_dlg.h"
+#include "framework/core/command_line_info.h"
+#include "framework/core/fp_exception.h"
+#include "framework/core/interface_locale.h"
+#include "framework/core/lang_resource_manager.h"
+#include "framework/widgets/key_state.h"
+#include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/message_box.h"
+#include "platform/winapi/crt_number.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kLangId = QStringLiteral("LangID");
+const QString kChooseLanguage = QStringLiteral("ChooseLanguage");
+constexpr int kDefaultRecentFiles = 8;
+
+// A "lang" value as _wtoi reads it; a number that is no language id
+// (outside 0..65535) counts as no number.
+uint16_t LanguageOfSwitch(const QString& value)
+{
+    const int32_t number = WinApi::wtoi(value);
+    return number > 0 && number <= 0xFFFF ? uint16_t(number) : 0;
+}
+
+uint16_t LanguageOfProfile(int value)
+{
+    return value > 0 && value <= 0xFFFF ? uint16_t(value) : 0;
+}
+
+} // namespace
+
+CWinAppEx::CWinAppEx(const QString& appName)
+    : CWinApp(appName)
+{
+    if (QCoreApplication::instance())
+        m_arguments = QCoreApplication::arguments();
+    OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    OnCommand(ID_CHOOSE_LANGUAGE, [this] { OnChooseLanguage(); });
+}
+
+bool CWinAppEx::InitInstance()
+{
+    // 1. The class layer's own start.
+    if (!CWinApp::InitInstance())
+        return false;
+
+    // 2. The registry key; from here on the profile is
+    //    HKCU\Software\<key>\<program>.
+    CLangResourceManager& resources = GetLangResourceManager();
+    if (GetRegistryKey().isEmpty()) {
+        const QString key = resources.FindLangString(IDS_REGISTRY_KEY).value_or(QString());
+        SetRegistryKey(key.isEmpty() ? QStringLiteral("PX") : key);
+    }
+
+    // 3.-5. The interface language. (Start-up in a library module, which
+    //    takes the thread's locale, does not exist here.)
+    const uint16_t language = ChooseLanguage();
+
+    // 6. The language activated; the program's title comes in it.
+    resources.SetLanguage(language);
+    const QString title = resources.FindLangString(IDS_APP_TITLE).value_or(QString());
+    if (!title.isEmpty())
+        SetTitle(title);
+
+    // 7. The help file of that language.
+    FindHelpFile();
+
+    // 8. The recent-file list; 0 entries means none.
+    const int recentFiles = GetProfileInt(kSettings, QStringLiteral("MaxRecentFiles"), kDefaultRecentFiles);
+    if (recentFiles > 0)
+        LoadStdProfileSettings(recentFiles);
+
+    // 9. Floating-point errors leave flags that the computations check.
+    InstallFpeHandler();
+
+    // 10. The number locale of the interface.
+    SetNumberLocale();
+
+    // 11./12. Graphics and tooltips need no start of their own under Qt.
+
+    // 13. The user-tools manager (commands 12001-12050) is created here once
+    //     user tools exist; until then none is made and the flag stays off.
+
+    return true;
+}
+
+uint16_t CWinAppEx::ChooseLanguage()
+{
+    CLangResourceManager& resources = GetLangResourceManager();
+
+    std::optional<QString> switchValue;
+    {
+        // Parsed once for the language only; the program parses the command
+        // line again in its own part. An unknown switch ends the parse, but a
+        // "lang" before it still counts.
+        CCommandLineInfo info;
+        info.Parse(m_arguments);
+        switchValue = info.SwitchValue(QStringLiteral("lang"));
+    }
+
+    const uint16_t requested =
+        switchValue ? LanguageOfSwitch(*switchValue) : LanguageOfProfile(GetProfileInt(kSettings, kLangId, 0));
+    resources.SetLanguage(requested);
+    auto effective = uint16_t(resources.SetLocale(requested) & 0xFFFF);
+
+    if (!switchValue && (GetProfileInt(kSettings, kChooseLanguage, 1) != 0 || IsShiftKeyDown())) {
+        CSelLangDlg dialog(CSelLangDlg::Form::Startup, effective);
+        if (dialog.DoModal() == IDOK) {
+            effective = dialog.GetLanguage();
+            resources.SetLocale(effective);
+            WriteProfileInt(kSettings, kLangId, effective);
+            WriteProfileInt(kSettings, kChooseLanguage, dialog.GetDoNotAskAgain() ? 0 : 1);
+        }
+    }
+    return effective;
+}
+
+void CWinAppEx::SetNumberLocale()
+{
+    QString name = GetProfileString(kSettings, QStringLiteral("Language"));
+    if (name.isEmpty())
+        name = GetLangResourceManager().FindLangString(IDS_CRT_LOCALE).value_or(QString());
+    if (name.isEmpty())
+        return;
+    // A name the run time would refuse leaves the number locale as it is.
+    if (const auto locale = LocaleFromCrtName(name))
+        CInterfaceLocale::SetNumbers(*locale);
+}
+
+void CWinAppEx::FindHelpFile(const QString&)
+{
+    m_helpFilePath.clear();
+}
+
+bool CWinAppEx::IsShiftKeyDown() const
+{
+    return IsKeyDown(VirtualKey::Shift, true);
+}
+
+QString CWinAppEx::GetAboutText() const
+{
+    return {};
+}
+
+void CWinAppEx::OnAppAbout()
+{
+    CAboutDlg dialog(GetMainWnd());
+    dialog.SetExtraText(GetAboutText());
+    dialog.DoModal();
+}
+
+void CWinAppEx::OnChooseLanguage()
+{
+    CLangResourceManager& resources = GetLangResourceManager();
+    const auto current = uint16_t(resources.GetLocale() & 0xFFFF);
+    CSelLangDlg dialog(CSelLangDlg::Form::Menu, current, GetMainWnd());
+    if (dialog.DoModal() != IDOK || dialog.GetLanguage() == current)
+        return;
+
+    const uint16_t language = dialog.GetLanguage();
+    resources.SetLocale(language);
+    WriteProfileInt(kSettings, kLangId, language);
+    WriteProfileInt(kSettings, kChooseLanguage, 1);
+    resources.SetLanguage(language);
+    if (auto* restart = dynamic_cast<ILanguageRestart*>(GetMainWnd()))
+        restart->RestartWithLanguage();
+    else
+        AfxMessageBox(IDS_LANGUAGE_AT_NEXT_START, MB_OK | MB_ICONINFORMATION);
+    FindHelpFile();
+}
