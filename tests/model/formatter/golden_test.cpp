@@ -6,13 +6,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ReadUtf8(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 TEST_F(FormatterFixture, QuestionPageMatchesTheHandWrittenPage)
 {
     const QString data = TestSupport::dataPath(u"formatter"_s);

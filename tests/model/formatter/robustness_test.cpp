@@ -8,13 +8,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString ReadUtf8(const QString& path)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
-    return QString::fromUtf8(f.readAll());
-}
-
 // Inserts, deletes and repeats characters that mean something to the
 // formatter, with a fixed seed so that a failure can be repeated.
 QString Mutate(const QString& text, quint32 seed)
