@@ -58,8 +58,9 @@ QString savedMessage(uint32_t id, const QString& fallback, const QString& path)
 // Read-only in the sense of the file's own attribute: nobody may write it.
 bool hasNoWritePermission(const QString& path)
 {
-    const QFileDevice::Permissions anyWrite =
-        QFileDevice::WriteOwner | QFileDevice::WriteUser | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    // The mode bits only: whether this process could write anyway (as root,
+    // say) does not make the file writable.
+    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     return (QFile::permissions(path) & anyWrite) == 0;
 }
 
@@ -164,9 +165,10 @@ XmlElement CManifest::organizationsElement() const
 XmlNodeList CManifest::organizationList() const
 {
     const XmlElement organizations = organizationsElement();
-    if (organizations.isNull())
-        return {};
-    return XmlSelectNodes(organizations, QStringLiteral("organization"));
+    const XmlNodeList list =
+        organizations.isNull() ? XmlNodeList() : XmlSelectNodes(organizations, QStringLiteral("organization"));
+    // An empty list rather than none, so positions simply fall out of range.
+    return list.isNull() ? XmlNodeList(std::vector<XmlNode>()) : list;
 }
 
 int32_t CManifest::GetOrganizationCount() const
