@@ -4,7 +4,8 @@
 #                             [OUTPUT_DIR <dir>])
 #
 # Bundle sources are resources/<program in lower case>/<ABBR>.xml and
-# resources/framework/<ABBR>.xml (resources/README.md describes them).
+# the shared resources/model/<ABBR>.xml and resources/framework/<ABBR>.xml
+# (resources/README.md describes them).
 # The LANGUAGES are compiled into <target> (the program's own bundle, root
 # ":/tessaly/<name>"); each of the EXTRA_LANGUAGES, by default every other
 # <ABBR>.xml of the program's and the framework's folder, becomes a bundle file
@@ -32,10 +33,11 @@ function(_tessaly_language_id abbr out)
 endfunction()
 
 # Appends "--language <id> <sources>" for one language to ${args_var}.
+# framework_dir may be a list of shared folders.
 function(_tessaly_language_sources abbr program_dir framework_dir args_var files_var)
   _tessaly_language_id(${abbr} id)
   set(files "")
-  foreach(dir IN ITEMS "${program_dir}" "${framework_dir}")
+  foreach(dir IN ITEMS "${program_dir}" ${framework_dir})
     if(dir AND EXISTS "${dir}/${abbr}.xml")
       list(APPEND files "${dir}/${abbr}.xml")
     endif()
@@ -60,7 +62,9 @@ function(tessaly_add_resource_bundle target)
   if(ARG_NO_FRAMEWORK)
     set(ARG_FRAMEWORK_DIR "")
   elseif(NOT ARG_FRAMEWORK_DIR)
-    set(ARG_FRAMEWORK_DIR "${CMAKE_SOURCE_DIR}/resources/framework")
+    # The shared libraries' texts: the model's (formatter messages and the
+    # like) and the framework's. Where two folders define one id, the first wins.
+    set(ARG_FRAMEWORK_DIR "${CMAKE_SOURCE_DIR}/resources/model" "${CMAKE_SOURCE_DIR}/resources/framework")
   endif()
   if(NOT ARG_OUTPUT_DIR)
     get_target_property(type ${target} TYPE)
@@ -73,8 +77,8 @@ function(tessaly_add_resource_bundle target)
   endif()
   if(NOT DEFINED ARG_EXTRA_LANGUAGES)
     set(ARG_EXTRA_LANGUAGES "")
-    foreach(dir IN ITEMS "${ARG_SOURCE_DIR}" "${ARG_FRAMEWORK_DIR}")
-      if(NOT dir)
+    foreach(dir IN ITEMS "${ARG_SOURCE_DIR}" ${ARG_FRAMEWORK_DIR})
+      if(NOT dir OR NOT IS_DIRECTORY "${dir}")
         continue()
       endif()
       file(GLOB found CONFIGURE_DEPENDS RELATIVE "${dir}" "${dir}/*.xml")
