@@ -1,0 +1,284 @@
+#include "model/course/templates.h"
+
+#include "framework/core/error_reporter.h"
+#include "framework/core/file_utilities.h"
+#include "framework/core/save_file.h"
+#include "framework/core/settings_store.h"
+#include "framework/core/system_utilities.h"
+#include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_query.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+const QString CTemplates::RegistryKey = QStringLiteral("Software\\Orbelin\\Tessaly Depot");
+const QString CTemplates::RegistryValue = QStringLiteral("Templates");
+
+namespace {
+
+// Paths in "Templates.xml" and in the registry may be written with "\".
+QString slashes(const QString& path)
+{
+    QString p = path;
+    p.replace(u'\\', u'/');
+    return p;
+}
+
+QString withSlash(const QString& folder)
+{
+    return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+// A path from the templates document that names something relative to a
+// folder; a rooted or drive path is not.
+bool isRelative(const QString& path)
+{
+    const QString p = slashes(path);
+    if (p.startsWith(u'/'))
+        return false;
+    return !(p.size() >= 2 && p[1] == u':' && p[0].isLetter());
+}
+
+// The file in the folder, or one whose name differs only in letter case.
+QString existingFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (info.isFile())
+        return info.absoluteFilePath();
+    const QDir dir = info.dir();
+    if (!dir.exists())
+        return {};
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
+    for (const QString& entry : entries) {
+        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
+            return dir.absoluteFilePath(entry);
+    }
+    return {};
+}
+
+} // namespace
+
+bool CTemplates::ReadTemplatesFolder()
+{
+    m_folder.clear();
+    CSettingsStore store(2, true);
+    if (!store.Open(RegistryKey))
+        return false;
+    const std::optional<QString> value = store.ReadString(RegistryValue);
+    if (!value || value->isEmpty())
+        return false;
+    m_folder = FormatWithLanguageAbbrev(*value);
+    return !m_folder.isEmpty();
+}
+
+QString CTemplates::GetFolder()
+{
+    if (m_folder.isEmpty())
+        ReadTemplatesFolder();
+    return m_folder;
+}
+
+QString CTemplates::FindFile(const QString& fileName)
+{
+    const QString folder = slashes(GetFolder());
+    if (folder.isEmpty() || fileName.isEmpty() || !isRelative(fileName))
+        return {};
+    const QString root = QDir::cleanPath(QDir(folder).absolutePath());
+    const QString path = QDir::cleanPath(root + u'/' + slashes(fileName));
+    if (!path.startsWith(root + u'/'))
+        return {};
+    return existingFile(path);
+}
+
+bool CTemplates::Load(const QString& fileName)
+{
+    m_document = XmlDocument();
+    const QString path = FindFile(fileName.isEmpty() ? QStringLiteral("Templates.xml") : fileName);
+    if (path.isEmpty())
+        return false;
+    XmlDocument document;
+    XmlCreateDocument(document);
+    if (!XmlLoadFile(document, path, false))
+        return false;
+    m_document = document;
+    m_baseFolder = withSlash(QFileInfo(path).absolutePath());
+    return true;
+}
+
+void CTemplates::GetTemplateList(QList<QPair<QString, QString>>& list) const
+{
+    list.clear();
+    if (m_document.isNull())
+        return;
+    const XmlNodeList nodes = XmlSelectNodes(m_document.documentElement(), QStringLiteral("//templates/template"));
+    for (int32_t i = 0; i < XmlGetLength(nodes); ++i) {
+        const XmlNode node = XmlGetItem(nodes, i);
+        list.append({XmlGetAttribute(node, QStringLiteral("name")), XmlGetAttribute(node, QStringLiteral("identifier"))});
+    }
+}
+
+void CTemplates::GetProjectNames(QStringList& names) const
+{
+    if (m_document.isNull())
+        throw std::invalid_argument("no templates document");
+    names.clear();
+    const XmlNodeList nodes = XmlSelectNodes(m_document.documentElement(), QStringLiteral("//projects/project"));
+    for (int32_t i = 0; i < XmlGetLength(nodes); ++i) {
+        const QString name = XmlGetAttribute(XmlGetItem(nodes, i), QStringLiteral("name"));
+        if (!name.isEmpty())
+            names.append(name);
+    }
+}
+
+XmlNode CTemplates::findResource(const QString& identifier) const
+{
+    if (m_document.isNull())
+        return {};
+    return XmlSelectSingleNode(m_document.documentElement(),
+                               QStringLiteral("//resource[@identifier=%1]").arg(XmlQuoteLiteral(identifier)));
+}
+
+bool CTemplates::insideRoot(const QString& path) const
+{
+    const QString clean = QDir::cleanPath(path);
+    return !m_root.isEmpty() && (clean == m_root || clean.startsWith(m_root + u'/'));
+}
+
+bool CTemplates::copyOneFile(const QString& source, const QString& target, bool overwrite)
+{
+    if (!insideRoot(target)) {
+        m_failed.append(target);
+        return false;
+    }
+    if (QFileInfo::exists(target) && !overwrite)
+        return true; // kept as it is
+    const QString from = existingFile(source);
+    QFile in(from);
+    if (from.isEmpty() || !in.open(QIODevice::ReadOnly) || !CreateDirectoryPath(QFileInfo(target).absolutePath())) {
+        m_failed.append(target);
+        return false;
+    }
+    QSaveFile out(target);
+    if (!OpenSaveFile(out)) {
+        m_failed.append(target);
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray block = in.read(1 << 16);
+        if (block.isEmpty() && in.error() != QFileDevice::NoError)
+            break;
+        if (out.write(block) != block.size())
+            break;
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        m_failed.append(target);
+        return false;
+    }
+    if (!CommitSaveFile(out)) {
+        m_failed.append(target);
+        return false;
+    }
+    return true;
+}
+
+bool CTemplates::InsertTemplate(const QString& identifier, const QString& targetFolder, const QString& fileName)
+{
+    m_failed.clear();
+    if (m_document.isNull())
+        return false;
+    const XmlNode tmpl = XmlSelectSingleNode(
+        m_document.documentElement(), QStringLiteral("//templates/template[@identifier=%1]").arg(XmlQuoteLiteral(identifier)));
+    if (tmpl.isNull())
+        return false;
+    const XmlNode resource = findResource(XmlGetAttribute(tmpl, QStringLiteral("identifierref")));
+    if (resource.isNull())
+        return false;
+
+    m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
+    bool pageCopied = true;
+    const QString href = XmlGetAttribute(resource, QStringLiteral("href"));
+    if (!href.isEmpty()) {
+        const QString target = QDir(m_root).absoluteFilePath(slashes(fileName));
+        pageCopied = isRelative(href) && isRelative(fileName) && !fileName.isEmpty()
+            && copyOneFile(m_baseFolder + slashes(href), target, false);
+        if (!pageCopied && !m_failed.contains(target))
+            m_failed.append(target);
+    }
+    QStringList copied;
+    ++m_depth;
+    copyResource(XmlGetAttribute(resource, QStringLiteral("identifier")), m_root, copied, true, true);
+    --m_depth;
+    if (!pageCopied)
+        return false;
+    if (!m_failed.isEmpty())
+        GetErrorReporter().Report(QStringLiteral("These template files could not be copied:\n") + m_failed.join(u'\n'));
+    return true;
+}
+
+void CTemplates::CopyResource(const QString& identifier, const QString& targetFolder, QStringList& copied,
+                              bool overwrite, bool withoutMainFile)
+{
+    if (m_depth == 0) {
+        m_failed.clear();
+        m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
+    }
+    ++m_depth;
+    copyResource(identifier, targetFolder, copied, overwrite, withoutMainFile);
+    --m_depth;
+}
+
+void CTemplates::copyResource(const QString& identifier, const QString& targetFolder, QStringList& copied,
+                              bool overwrite, bool withoutMainFile)
+{
+    const XmlNode resource = findResource(identifier);
+    if (resource.isNull())
+        return;
+    const QString base = slashes(XmlGetAttribute(resource, QStringLiteral("xml:base")));
+    if (!isRelative(base)) {
+        m_failed.append(base);
+        return;
+    }
+    const QString target = withSlash(QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath() + u'/' + base));
+    if (!insideRoot(target)) {
+        m_failed.append(base);
+        return;
+    }
+    CreateDirectoryPath(target);
+    const QString source = withSlash(m_baseFolder + base);
+
+    if (!withoutMainFile) {
+        const QString href = XmlGetAttribute(resource, QStringLiteral("href"));
+        if (!href.isEmpty()) {
+            QString dest = XmlGetAttribute(resource, QStringLiteral("dest"));
+            if (dest.isEmpty())
+                dest = href;
+            if (isRelative(href) && isRelative(dest))
+                copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(dest)), overwrite);
+            else
+                m_failed.append(isRelative(href) ? dest : href);
+        }
+    }
+    const XmlNodeList files = XmlSelectNodes(resource, QStringLiteral("file"));
+    for (int32_t i = 0; i < XmlGetLength(files); ++i) {
+        const QString href = XmlGetAttribute(XmlGetItem(files, i), QStringLiteral("href"));
+        if (href.isEmpty())
+            continue;
+        if (!isRelative(href)) {
+            m_failed.append(href);
+            continue;
+        }
+        copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(href)), overwrite);
+    }
+    const XmlNodeList dependencies = XmlSelectNodes(resource, QStringLiteral("dependency"));
+    for (int32_t i = 0; i < XmlGetLength(dependencies); ++i) {
+        const QString ref = XmlGetAttribute(XmlGetItem(dependencies, i), QStringLiteral("identifierref"));
+        if (ref.isEmpty() || copied.contains(ref))
+            continue;
+        copied.append(ref);
+        copyResource(ref, target, copied, overwrite, false);
+    }
+}
