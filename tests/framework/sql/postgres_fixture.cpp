@@ -218,6 +218,11 @@ const Server* Shared()
     return &instance()->server();
 }
 
+void StopShared()
+{
+    instance().reset();
+}
+
 QString CreateDatabase()
 {
     static int counter = 0;

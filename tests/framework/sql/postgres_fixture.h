@@ -28,4 +28,8 @@ QString CreateDatabase();
 // The initialisation string of a database of the shared server.
 QString InitializationString(const QString& database);
 
+// Stops the shared server now (programs without the test runner, which
+// otherwise stops it when the tests end).
+void StopShared();
+
 } // namespace TestPostgres
