@@ -1,0 +1,293 @@
+// ctest-label: course
+#include "model/course/scorm_export.h"
+
+#include "course_test_files.h"
+#include "framework/xml/xml_helpers.h"
+#include "model/course/course_namespaces.h"
+#include "model/course/manifest.h"
+#include "model/course/project_info.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using CourseTest::readFile;
+using CourseTest::writeFile;
+
+namespace {
+
+QStringList childHrefs(const XmlNode& resource, const QString& child, const QString& attribute)
+{
+    QStringList values;
+    const XmlNodeList list = XmlSelectNodes(resource, child);
+    for (int32_t i = 0; i < XmlGetLength(list); ++i)
+        values << XmlGetAttribute(XmlGetItem(list, i), attribute);
+    return values;
+}
+
+TEST(MakeRelativeHrefTest, Cases)
+{
+    struct Case
+    {
+        const char* folder;
+        const char* path;
+        const char* expected;
+    };
+    const QString course = QStringLiteral("/srv/course/");
+    const Case cases[] = {
+        {"/srv/course/pages", "img/a.png", "pages/img/a.png"},
+        {"/srv/course/pages", "img\\a.png", "pages/img/a.png"},
+        {"/srv/course/pages", "../img/./a.png", "img/a.png"},
+        {"/srv/course/pages/a.html", "", "pages/a.html"},
+        {"/srv/course/pages", "/srv/course/x/y.png", "x/y.png"},
+        {"/srv/course/pages", "../../other/z.png", "/srv/other/z.png"},
+        {"/srv/course/pages", "/srv/courses/z.png", "/srv/courses/z.png"},
+        {"/srv/course/pages", "d:\\pics\\z.png", "d:/pics/z.png"},
+        {"/srv/course", "./a.html", "a.html"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MakeRelativeHref(course, QString::fromUtf8(c.folder), QString::fromUtf8(c.path)),
+                  QString::fromUtf8(c.expected))
+            << c.folder << " + " << c.path;
+    }
+    EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("../st yles/s.css")), u"___st_yles_s_css");
+    EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("\u00e9t\u00e9\u20ac.css")), u"\u00e9t\u00e9__css");
+}
+
+TEST(ScormStepsTest, IdentifiersAndResourceTypes)
+{
+    CManifest manifest;
+    XmlDocument document = manifest.GetDocument();
+    ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
+        "<manifest><organizations><organization/><organization/><organization/></organizations>"
+        "<resources><resource identifier='A' adlcp:scormType='asset' type='other' xmlns:adlcp='urn:x'/>"
+        "<resource identifier='B'/></resources></manifest>")));
+    manifest.PrepareScormIdentifiers();
+    manifest.SetScormResourceTypes();
+    EXPECT_EQ(XmlGetAttribute(manifest.SelectManifestElement(), QStringLiteral("identifier")), u"TessalyPackage01");
+    const XmlNodeList organizations = XmlSelectNodes(document, QStringLiteral("//organization"));
+    EXPECT_EQ(XmlGetAttribute(XmlGetItem(organizations, 0), QStringLiteral("identifier")), u"ORG0001");
+    EXPECT_EQ(XmlGetAttribute(XmlGetItem(organizations, 2), QStringLiteral("identifier")), u"ORG0003");
+    EXPECT_EQ(XmlGetAttribute(XmlSelectSingleNode(document, QStringLiteral("//organizations")),
+                              QStringLiteral("default")),
+              u"ORG0001");
+    const XmlElement a = manifest.FindResource(QStringLiteral("A"));
+    const XmlElement b = manifest.FindResource(QStringLiteral("B"));
+    EXPECT_EQ(XmlGetAttribute(a, QStringLiteral("adlcp:scormType")), u"asset");
+    EXPECT_EQ(XmlGetAttribute(a, QStringLiteral("type")), u"other");
+    EXPECT_EQ(XmlGetAttribute(b, QStringLiteral("adlcp:scormType")), u"sco");
+    EXPECT_EQ(XmlGetAttribute(b, QStringLiteral("type")), u"webcontent");
+    EXPECT_TRUE(manifest.IsModified());
+
+    // What is there already stays.
+    ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
+        "<manifest identifier='M'><organizations default='Y'><organization identifier='X'/>"
+        "<organization identifier='Y'/></organizations><resources/></manifest>")));
+    const QString before = XmlGetXml(document);
+    manifest.PrepareScormIdentifiers();
+    EXPECT_EQ(XmlGetXml(document), before);
+}
+
+// A course folder written by hand: a page with pictures, a linked style
+// sheet that uses a picture, a style block, and a file outside the course.
+class ScormExportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_course = m_dir.filePath(QStringLiteral("course/"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("imsmanifest.xml"), R"(<?xml version="1.0" encoding="utf-8"?>
+<manifest identifier="MANIFEST1">
+  <metadata>
+    <project><title>Course</title><toolset>1</toolset></project>
+  </metadata>
+  <organizations default="">
+    <organization>
+      <title>default</title>
+      <item identifier="P" identifierref="RP"><title>A</title>
+        <metadata>
+          <icon id="3"/>
+        </metadata>
+      </item>
+      <item identifier="Q" identifierref="RQ"><title>B</title><metadata><toolset id="2"/><other/></metadata></item>
+      <item identifier="M" identifierref="MISSING"><title>M</title></item>
+    </organization>
+  </organizations>
+  <resources>
+    <resource identifier="RP" href="pages/a.html" type="webcontent"><file href="stale.html"/></resource>
+    <resource identifier="RQ" href="pages\b.html"/>
+  </resources>
+</manifest>
+)"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/a.html"),
+                              "<html><head><link rel=\"stylesheet\" href=\"styles/s.css\">"
+                              "<style>div { background-image: url(bg.png) }</style></head>"
+                              "<body><img src=\"img/x.png\"><img src=\"IMG/X.png\"><img src=\"../../outside.png\">"
+                              "<a href=\"#top\">top</a></body></html>"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/styles/s.css"),
+                              "body { background-image: url(\"img/b.png\") }"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/b.html"),
+                              "<html><head><link rel=\"stylesheet\" href=\"plain.css\"></head><body></body></html>"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/plain.css"), "p { color: red }"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/imscp_v1p2.xsd")), "<schema/>"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/readme.txt")), "no"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/deeper/other.xsd")), "<schema/>"));
+        ASSERT_TRUE(m_manifest.Load(m_course));
+    }
+
+    QString xml() const { return XmlGetXml(m_manifest.GetDocument()); }
+
+    QTemporaryDir m_dir;
+    QString m_course;
+    CManifest m_manifest;
+};
+
+TEST_F(ScormExportTest, ScanListsPageFilesAndStyleSheetResources)
+{
+    m_manifest.UpdateResourceFiles();
+    EXPECT_TRUE(m_manifest.IsModified());
+    const XmlElement page = m_manifest.FindResource(QStringLiteral("RP"));
+    const QString outside = QDir::cleanPath(m_dir.filePath(QStringLiteral("outside.png")));
+    EXPECT_EQ(childHrefs(page, QStringLiteral("file"), QStringLiteral("href")),
+              (QStringList{QStringLiteral("pages/a.html"), QStringLiteral("pages/img/x.png"), outside,
+                           QStringLiteral("pages/bg.png")}));
+    EXPECT_EQ(childHrefs(page, QStringLiteral("dependency"), QStringLiteral("identifierref")),
+              QStringList{QStringLiteral("styles_s_css")});
+    const XmlElement sheet = m_manifest.FindResource(QStringLiteral("styles_s_css"));
+    EXPECT_EQ(XmlGetAttribute(sheet, QStringLiteral("href")), u"pages/styles/s.css");
+    EXPECT_EQ(childHrefs(sheet, QStringLiteral("file"), QStringLiteral("href")),
+              (QStringList{QStringLiteral("pages/styles/s.css"), QStringLiteral("pages/styles/img/b.png")}));
+
+    // A backslash href is rewritten; a sheet without pictures is a file of
+    // the page.
+    const XmlElement b = m_manifest.FindResource(QStringLiteral("RQ"));
+    EXPECT_EQ(XmlGetAttribute(b, QStringLiteral("href")), u"pages/b.html");
+    EXPECT_EQ(childHrefs(b, QStringLiteral("file"), QStringLiteral("href")),
+              (QStringList{QStringLiteral("pages/b.html"), QStringLiteral("pages/plain.css")}));
+
+    const QString once = xml();
+    m_manifest.UpdateResourceFiles();
+    EXPECT_EQ(xml(), once);
+
+    // A page that cannot be loaded keeps no files.
+    QFile::remove(m_course + QStringLiteral("pages/b.html"));
+    m_manifest.UpdateResourceFiles();
+    EXPECT_TRUE(childHrefs(b, QStringLiteral("file"), QStringLiteral("href")).isEmpty());
+}
+
+TEST_F(ScormExportTest, FullExport)
+{
+    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), m_dir.filePath(QStringLiteral("xsd"))));
+    EXPECT_TRUE(m_manifest.IsModified());
+    ASSERT_TRUE(m_manifest.Save());
+
+    const XmlElement root = m_manifest.SelectManifestElement();
+    using namespace CourseNamespace;
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns")), u"http://www.imsglobal.org/xsd/imscp_v1p1");
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:adlcp")), u"http://www.adlnet.org/xsd/adlcp_v1p3");
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:xsi")), u"http://www.w3.org/2001/XMLSchema-instance");
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:imsmd")), u"http://www.imsglobal.org/xsd/imsmd_v1p2");
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:tessaly")), Family());
+    EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xsi:schemaLocation")),
+              QStringLiteral("http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p2.xsd "
+                             "http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
+                             "http://www.imsglobal.org/xsd/imsmd_v1p2 imsmd_v1p2p4.xsd ")
+                  + Family() + QStringLiteral(" tessaly.xsd"));
+    EXPECT_TRUE(QFileInfo::exists(m_course + QStringLiteral("imscp_v1p2.xsd")));
+    EXPECT_FALSE(QFileInfo::exists(m_course + QStringLiteral("readme.txt")));
+    EXPECT_FALSE(QFileInfo::exists(m_course + QStringLiteral("other.xsd")));
+
+    // Reloaded, every element lies in the IMS namespace and the same
+    // unprefixed queries still answer.
+    CManifest reloaded(m_course);
+    ASSERT_TRUE(reloaded.IsValid());
+    EXPECT_EQ(XmlGetNamespaceURI(reloaded.SelectManifestElement()), u"http://www.imsglobal.org/xsd/imscp_v1p1");
+    EXPECT_TRUE(reloaded.HasFamilyNamespace());
+    EXPECT_EQ(XmlGetAttribute(reloaded.GetOrganization(-1), QStringLiteral("identifier")), u"ORG0001");
+    const XmlNode metadata = XmlGetFirstChild(reloaded.SelectManifestElement());
+    EXPECT_EQ(XmlGetNodeName(metadata), u"metadata");
+    EXPECT_EQ(XmlGetText(XmlSelectSingleNode(metadata, QStringLiteral("schema"))), u"ADL SCORM");
+    EXPECT_EQ(XmlGetText(XmlSelectSingleNode(metadata, QStringLiteral("schemaversion"))), u"CAM 1.3");
+
+    // The project moved to the family element; the metadata that held only
+    // it went with it.
+    CProjectInfo project;
+    ASSERT_TRUE(project.Load(reloaded));
+    EXPECT_EQ(XmlGetNodeName(FindProjectElement(reloaded)), u"tessaly:project");
+    EXPECT_EQ(project.m_title, u"Course");
+    EXPECT_EQ(project.m_toolset, 1);
+    EXPECT_EQ(XmlGetLength(XmlSelectNodes(reloaded.GetDocument(), QStringLiteral("/manifest/metadata"))), 1);
+
+    // Item numbers became family attributes.
+    const CManifestItem p(reloaded.FindItem(QStringLiteral("P")));
+    EXPECT_EQ(XmlGetAttribute(p.GetElement(), QStringLiteral("tessaly:icon")), u"3");
+    EXPECT_TRUE(XmlSelectSingleNode(p.GetElement(), QStringLiteral("metadata")).isNull());
+    const CManifestItem q(reloaded.FindItem(QStringLiteral("Q")));
+    EXPECT_EQ(q.GetToolset(0), 2u);
+    EXPECT_FALSE(XmlSelectSingleNode(q.GetElement(), QStringLiteral("metadata/other")).isNull());
+
+    const XmlNodeList resources = XmlSelectNodes(reloaded.GetDocument(), QStringLiteral("//resource"));
+    ASSERT_EQ(XmlGetLength(resources), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(XmlGetAttribute(XmlGetItem(resources, i), QStringLiteral("adlcp:scormType")), u"sco");
+        EXPECT_EQ(XmlGetAttribute(XmlGetItem(resources, i), QStringLiteral("type")), u"webcontent");
+    }
+
+    // Peers: the manifest is well-formed, and the family's element is valid
+    // against the family's shipped schema.
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), reloaded.GetFilePath()});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().constData();
+    const QString projectFile = m_dir.filePath(QStringLiteral("project.xml"));
+    ASSERT_TRUE(writeFile(projectFile, QStringLiteral("<tessaly:project xmlns:tessaly=\"%1\">%2</tessaly:project>")
+                                           .arg(Family(), [&] {
+                                               QString inner;
+                                               for (XmlNode c = XmlGetFirstChild(FindProjectElement(reloaded)); c;
+                                                    c = c.nextSibling())
+                                                   inner += XmlGetXml(c);
+                                               return inner;
+                                           }())
+                                           .toUtf8()));
+    // The schema as shipped in the templates folder of the source tree.
+    const QString schema = QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates/XSD/tessaly.xsd"));
+    ASSERT_TRUE(QFileInfo::exists(schema));
+    QProcess validate;
+    validate.start(QStringLiteral("xmllint"),
+                   {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, projectFile});
+    ASSERT_TRUE(validate.waitForFinished(30000));
+    EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardError().constData();
+}
+
+TEST_F(ScormExportTest, BackupIsWrittenOnce)
+{
+    const QString backup = ScormBackupPath(m_manifest);
+    EXPECT_EQ(backup, m_course + QStringLiteral("imsmanifest.xml.bak"));
+    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), QString()));
+    const QByteArray first = readFile(backup);
+    EXPECT_FALSE(first.contains("xmlns"));
+    EXPECT_TRUE(first.contains("identifier=\"RP\""));
+    ASSERT_TRUE(m_manifest.Save());
+    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), QString()));
+    EXPECT_EQ(readFile(backup), first);
+}
+
+TEST_F(ScormExportTest, RemovingFamilyEntriesOnly)
+{
+    ScormExportSteps steps;
+    steps.addNamespaces = false;
+    steps.scanDependencies = false;
+    steps.setDefaultOrganization = false;
+    steps.assignResourceTypes = false;
+    steps.removeFamilyEntries = true;
+    ASSERT_TRUE(ExportScorm(m_manifest, steps, QString()));
+    EXPECT_TRUE(XmlSelectSingleNode(m_manifest.GetDocument(), QStringLiteral("//icon")).isNull());
+    EXPECT_TRUE(XmlSelectSingleNode(m_manifest.GetDocument(), QStringLiteral("//toolset")).isNull());
+    EXPECT_FALSE(XmlSelectSingleNode(m_manifest.GetDocument(), QStringLiteral("//item/metadata/other")).isNull());
+    EXPECT_TRUE(m_manifest.IsModified());
+}
+
+} // namespace
