@@ -202,8 +202,13 @@ HRESULT CDatabaseSql::prepare(QSqlQuery& query, const QString& statement, const 
     }
     if (!query.prepare(statement))
         return fail(SqlHr::ErrorsInCommand, query.lastError());
-    for (const QVariant& value : values)
-        query.addBindValue(value);
+    for (const QVariant& value : values) {
+        // A null QString is an empty text to every caller; bound as it is it would be NULL.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.addBindValue(QStringLiteral(""));
+        else
+            query.addBindValue(value);
+    }
     if (!query.exec())
         return fail(SqlHr::ErrorsInCommand, query.lastError());
     return SqlHr::Ok;

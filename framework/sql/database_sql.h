@@ -54,7 +54,7 @@ public:
     static Driver DriverForProvider(const QString& provider);
 
     // Runs one statement that returns no rows, with its "?" placeholders
-    // bound to the values in order. InvalidArg when the data source is not
+    // bound to the values in order (a null QString as an empty text). InvalidArg when the data source is not
     // open, ErrorsInCommand (with the driver's records) when it fails.
     HRESULT ExecuteCommand(const QString& statement, const QVariantList& values = {});
     // Runs a statement that returns rows and calls row for each, in the

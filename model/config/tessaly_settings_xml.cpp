@@ -169,6 +169,11 @@ bool CTessalySettingsXml::RemoveCourse(const QString& name)
         return false;
     // Registrations use the name as stored, whatever letter case was asked for.
     const QString storedName = course->m_strName;
+    std::vector<const CUserGroup*> touched;
+    for (const CUserGroup* group : m_arrGroups) {
+        if (group->m_arrRegCourses.contains(storedName))
+            touched.push_back(group);
+    }
     m_arrGroups.UnregisterCourse(storedName);
     for (qsizetype i = 0; i < m_arrCourses.GetSize(); ++i) {
         if (m_arrCourses[i] == course) {
@@ -176,7 +181,8 @@ bool CTessalySettingsXml::RemoveCourse(const QString& name)
             break;
         }
     }
-    m_arrGroups.SaveXml(m_doc);
+    for (const CUserGroup* group : touched)
+        group->SaveXml(m_doc);
     const XmlNodeList elements = XmlSelectNodes(m_doc, QStringLiteral("/Config/Courses/Course"));
     for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
         const XmlNode element = XmlGetItem(elements, i);
@@ -192,7 +198,7 @@ bool CTessalySettingsXml::AddGroupCourse(const QString& courseName, const QStrin
     FillGroupCache();
     if (!m_arrGroups.RegisterCourse(courseName, groupName))
         return false;
-    m_arrGroups.SaveXml(m_doc);
+    m_arrGroups.FindByName(groupName)->SaveXml(m_doc);
     RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupCourse(courseName, groupName); });
     return true;
 }
@@ -202,7 +208,7 @@ bool CTessalySettingsXml::AddGroupExam(const QString& examName, const QString& g
     FillGroupCache();
     if (!m_arrGroups.RegisterExam(examName, groupName))
         return false;
-    m_arrGroups.SaveXml(m_doc);
+    m_arrGroups.FindByName(groupName)->SaveXml(m_doc);
     RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupExam(examName, groupName); });
     return true;
 }

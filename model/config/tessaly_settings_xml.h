@@ -48,9 +48,11 @@ public:
                     const QString& location) override;
     // Removes the course found by name ignoring case: its element and its
     // registrations (under the stored name). False when not loaded or not found.
+    // The registration changes below rewrite only the groups they change
+    // (each moves to the end of "Groups"), not every group.
     bool RemoveCourse(const QString& name) override;
     // Registers the course for the group (the group cache is filled first
-    // when empty) and rewrites the groups. False when there is no such group.
+    // when empty) and rewrites that group. False when there is no such group.
     bool AddGroupCourse(const QString& courseName, const QString& groupName) override;
     bool AddGroupExam(const QString& examName, const QString& groupName) override;
     // Writes the document to its file, merging with changes that other

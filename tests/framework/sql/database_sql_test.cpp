@@ -161,9 +161,11 @@ protected:
 
 TEST_P(DatabaseSqlStatements, BoundValuesRoundTripWhateverTheyHold)
 {
-    ASSERT_EQ(m_db.ExecuteCommand(QStringLiteral("CREATE TABLE Notes (Name VARCHAR(50), Number INTEGER)")), SqlHr::Ok);
+    ASSERT_EQ(m_db.ExecuteCommand(QStringLiteral("CREATE TABLE Notes (Name VARCHAR(50) NOT NULL, Number INTEGER)")),
+              SqlHr::Ok);
+    // A null QString goes in as an empty text, not as NULL.
     const QStringList names{QStringLiteral("O'Brien"), QStringLiteral("x'); DROP TABLE Notes; --"),
-                            QStringLiteral("Zoë \"quoted\"")};
+                            QStringLiteral("Zoë \"quoted\""), QString()};
     int number = 0;
     for (const QString& name : names)
         ASSERT_EQ(m_db.ExecuteCommand(QStringLiteral("INSERT INTO Notes (Name, Number) VALUES (?, ?)"), {name, ++number}),
@@ -178,7 +180,7 @@ TEST_P(DatabaseSqlStatements, BoundValuesRoundTripWhateverTheyHold)
                               }),
               SqlHr::Ok);
     EXPECT_EQ(read, (QStringList{names[0] + QStringLiteral("=1"), names[1] + QStringLiteral("=2"),
-                                 names[2] + QStringLiteral("=3")}));
+                                 names[2] + QStringLiteral("=3"), QStringLiteral("=4")}));
 
     // A handler that says stop ends the walk.
     int seen = 0;

@@ -144,7 +144,7 @@ const std::vector<Case>& cases()
         {"SaveCourseAddsAndUpdates",
          [](CTessalySettings& s) {
              const bool added = s.SaveCourse(QStringLiteral("m"), QStringLiteral("New"), QStringLiteral("Label"), 5,
-                                             QStringLiteral("/m/"));
+                                             QString());
              const bool updated = s.SaveCourse(QStringLiteral("A"), QStringLiteral("Changed"), QStringLiteral("Intro2"),
                                                9, QStringLiteral("/y/"));
              s.AddGroupCourse(QStringLiteral("m"), QStringLiteral("G1"));
@@ -152,8 +152,8 @@ const std::vector<Case>& cases()
              s.GetGroupCourses(courses, QStringLiteral("G1"));
              return flag(added) + flag(updated) + u' ' + details(courses);
          },
-         QStringLiteral("TT A=Changed/Intro2/9//y/,b=Course b/Basics/1/%CONFIG%\\b\\,m=New/Label/5//m/"),
-         QStringLiteral("TT A=Changed/Intro2/9//y/,b=Course b/Basics/1/%CONFIG%\\b\\,m=New/Label/5//m/")},
+         QStringLiteral("TT A=Changed/Intro2/9//y/,b=Course b/Basics/1/%CONFIG%\\b\\,m=New/Label/5/"),
+         QStringLiteral("TT A=Changed/Intro2/9//y/,b=Course b/Basics/1/%CONFIG%\\b\\,m=New/Label/5/")},
         {"RemoveCourseInOtherLetterCase",
          [](CTessalySettings& s) {
              const QString removed = flag(s.RemoveCourse(QStringLiteral("B")));
