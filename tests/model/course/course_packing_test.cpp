@@ -1,0 +1,159 @@
+// ctest-label: course
+#include "model/course/manifest.h"
+
+#include "course_test_files.h"
+#include "model/course/ims_file_notifier.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+using CourseTest::readFile;
+using CourseTest::writeFile;
+
+namespace {
+
+struct ProcessResult
+{
+    int exitCode = -1;
+    QString output;
+};
+
+ProcessResult run(const QString& program, const QStringList& arguments, const QString& folder = {})
+{
+    QProcess process;
+    if (!folder.isEmpty())
+        process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    ProcessResult result;
+    if (process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit)
+        result.exitCode = process.exitCode();
+    result.output = QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+    return result;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+TEST(ImsFileNotifierTest, Filters)
+{
+    CImsFileNotifier notifier;
+    const struct
+    {
+        const char* file;
+        bool packed;
+    } files[] = {{"/c/index.html", true}, {"/c/page.tmp", false}, {"/c/f.FORM", false},
+                 {"/c/form.html", true},  {"/c/tmp", true},        {"/c/a.tmp.html", true}};
+    for (const auto& f : files)
+        EXPECT_EQ(notifier.OnFile(QString::fromUtf8(f.file)), f.packed) << f.file;
+    EXPECT_FALSE(notifier.AcceptFolder(QStringLiteral("__BACKUP__/"), QStringLiteral("__BACKUP__")));
+    EXPECT_FALSE(notifier.AcceptFolder(QStringLiteral("x/__backup__/"), QStringLiteral("__backup__")));
+    EXPECT_TRUE(notifier.AcceptFolder(QStringLiteral("backup/"), QStringLiteral("backup")));
+}
+
+// A course folder with working files that stay out of packages.
+class CoursePackingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_course = m_dir.filePath(QStringLiteral("course/"));
+        const QByteArray manifest = "<manifest><organizations/><resources>"
+                                    "<resource identifier='R1' href='index.html'/>"
+                                    "<resource identifier='R2' href='pages/p.html'/>"
+                                    "<resource identifier='R3' href='../secret.txt'/>"
+                                    "<resource identifier='R4' href='missing.html'/>"
+                                    "</resources></manifest>";
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("imsmanifest.xml"), manifest));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("index.html"), "<html><body>index</body></html>"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("form.html"), "form"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("page.tmp"), "tmp"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("formula1.form"), "form"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("__BACKUP__/old.html"), "old"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/__backup__/older.html"), "older"));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/p.html"),
+                              "<html><body><img src=\"pictures/a.png\"><img src=\"../../secret.png\"></body></html>"));
+        QByteArray picture;
+        for (int i = 0; i < 5000; ++i)
+            picture.append(char(i * 7));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/pictures/a.png"), picture));
+        ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/\u00fcber.html"), "umlaut"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("secret.txt")), "secret"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("secret.png")), "secret"));
+        ASSERT_TRUE(m_manifest.Load(m_course));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_course;
+    CManifest m_manifest;
+};
+
+TEST_F(CoursePackingTest, ZipLeavesOutBackupsAndWorkingFiles)
+{
+    // The archive inside the course folder is not packed into itself.
+    const QString archive = m_course + QStringLiteral("course.zip");
+    ASSERT_TRUE(m_manifest.WriteZip(archive));
+    const ProcessResult test = run(QStringLiteral("unzip"), {QStringLiteral("-t"), archive});
+    EXPECT_EQ(test.exitCode, 0) << qPrintable(test.output);
+
+    const ProcessResult python = run(QStringLiteral("python3"),
+                           {QStringLiteral("-c"),
+                            QStringLiteral("import sys, zipfile\n"
+                                           "z = zipfile.ZipFile(sys.argv[1])\n"
+                                           "print('\\n'.join(z.namelist()))"),
+                            archive});
+    ASSERT_EQ(python.exitCode, 0) << qPrintable(python.output);
+    EXPECT_EQ(sorted(python.output.split(u'\n', Qt::SkipEmptyParts)),
+              (QStringList{QStringLiteral("form.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("index.html"),
+                           QStringLiteral("pages/p.html"), QStringLiteral("pages/pictures/a.png"),
+                           QStringLiteral("pages/\u00fcber.html")}));
+
+    // The same bytes come back through the peer's reader.
+    QProcess raw;
+    raw.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QStringLiteral("pages/pictures/a.png")});
+    ASSERT_TRUE(raw.waitForFinished(30000));
+    EXPECT_EQ(raw.readAllStandardOutput(), readFile(m_course + QStringLiteral("pages/pictures/a.png")));
+
+    EXPECT_FALSE(m_manifest.WriteZip(m_dir.filePath(QStringLiteral("no/such/folder/x.zip"))));
+}
+
+TEST_F(CoursePackingTest, CabinetLeavesOutBackupsOnly)
+{
+    const QString cabinet = m_dir.filePath(QStringLiteral("course.cab"));
+    ASSERT_TRUE(m_manifest.WriteCabinet(cabinet));
+    const QString out = m_dir.filePath(QStringLiteral("out"));
+    const ProcessResult extract = run(QStringLiteral("cabextract"), {QStringLiteral("-q"), QStringLiteral("-d"), out, cabinet});
+    ASSERT_EQ(extract.exitCode, 0) << qPrintable(extract.output);
+    for (const char* name : {"index.html", "page.tmp", "formula1.form", "form.html", "pages/p.html",
+                             "pages/pictures/a.png", "imsmanifest.xml"}) {
+        EXPECT_EQ(readFile(out + u'/' + QString::fromUtf8(name)), readFile(m_course + QString::fromUtf8(name)))
+            << name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/__BACKUP__")));
+    EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/pages/__backup__")));
+}
+
+TEST_F(CoursePackingTest, CollectResourceFilesStaysInsideBothFolders)
+{
+    const QString target = m_dir.filePath(QStringLiteral("target/"));
+    ASSERT_TRUE(writeFile(target + QStringLiteral("index.html"), "mine"));
+    const QStringList skipped = m_manifest.CollectResourceFiles(target);
+
+    EXPECT_EQ(readFile(target + QStringLiteral("index.html")), "mine");
+    EXPECT_EQ(readFile(target + QStringLiteral("pages/p.html")), readFile(m_course + QStringLiteral("pages/p.html")));
+    EXPECT_EQ(readFile(target + QStringLiteral("pages/pictures/a.png")),
+              readFile(m_course + QStringLiteral("pages/pictures/a.png")));
+    EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("missing.html")));
+    EXPECT_EQ(skipped, (QStringList{QStringLiteral("..\\..\\secret.png"), QStringLiteral("../secret.txt")}));
+    // Nothing was written beside the target folder.
+    EXPECT_EQ(sorted(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)),
+              (QStringList{QStringLiteral("course"), QStringLiteral("secret.png"), QStringLiteral("secret.txt"),
+                           QStringLiteral("target")}));
+}
+
+} // namespace
