@@ -5,8 +5,6 @@ QString SqlResultText(HRESULT hr)
     switch (hr) {
     case SqlHr::Fail:
         return QStringLiteral("Unspecified error");
-    case SqlHr::Unexpected:
-        return QStringLiteral("Unexpected failure");
     case SqlHr::InvalidArg:
         return QStringLiteral("An argument is not valid.");
     case SqlHr::ClassNotRegistered:
@@ -15,8 +13,6 @@ QString SqlResultText(HRESULT hr)
         return QStringLiteral("The statement could not be run.");
     case SqlHr::BadBindInfo:
         return QStringLiteral("The columns of the result do not match the expected layout.");
-    case SqlHr::DataOverflow:
-        return QStringLiteral("A value does not fit its column.");
     default:
         return QStringLiteral("0x") + QStringLiteral("%1").arg(static_cast<uint32_t>(hr), 8, 16, QLatin1Char('0')).toUpper();
     }

@@ -5,29 +5,24 @@
 // numbers the suite's data sources have always used, so that a message
 // shows the same code as before.
 
+#include "platform/winapi/hresult.h"
+
 #include <QString>
 
-#include <cstdint>
-
-using HRESULT = int32_t;
-
 namespace SqlHr {
-inline constexpr HRESULT Ok = 0;
-inline constexpr HRESULT False = 1;
-inline constexpr HRESULT Fail = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT Unexpected = static_cast<HRESULT>(0x8000FFFFu);
+inline constexpr HRESULT Ok = WinApi::Hr::Ok;
+inline constexpr HRESULT False = WinApi::Hr::False;
+inline constexpr HRESULT Fail = WinApi::Hr::Fail;
 // A call on a data source that is not open.
-inline constexpr HRESULT InvalidArg = static_cast<HRESULT>(0x80070057u);
+inline constexpr HRESULT InvalidArg = WinApi::Hr::InvalidArg;
 // No driver serves the initialisation string's provider.
 inline constexpr HRESULT ClassNotRegistered = static_cast<HRESULT>(0x80040154u);
 // The statement could not be prepared or run.
 inline constexpr HRESULT ErrorsInCommand = static_cast<HRESULT>(0x80040E14u);
 // A row does not have the columns the reader binds.
 inline constexpr HRESULT BadBindInfo = static_cast<HRESULT>(0x80040E08u);
-// A value does not fit its column.
-inline constexpr HRESULT DataOverflow = static_cast<HRESULT>(0x80040E57u);
 
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
+using WinApi::Hr::Failed;
 } // namespace SqlHr
 
 // The text for a result code: a short description for the codes above, else

@@ -7,6 +7,14 @@
 #include "model/config/tessaly_settings_sql.h"
 #include "model/config/tessaly_settings_xml.h"
 
+bool LoadConfigDocument(XmlDocument& document, const QString& path)
+{
+    XmlCreateDocument(document);
+    XmlSetAsync(document, false);
+    XmlSetPreserveWhiteSpace(document, true);
+    return XmlLoadFile(document, path, false);
+}
+
 CTessalyConfig::CTessalyConfig() = default;
 CTessalyConfig::~CTessalyConfig() = default;
 
@@ -16,10 +24,7 @@ bool CTessalyConfig::Load(const QString& path)
     if (m_strPath.isEmpty())
         return false;
     try {
-        XmlCreateDocument(m_doc);
-        XmlSetAsync(m_doc, false);
-        XmlSetPreserveWhiteSpace(m_doc, true);
-        if (!XmlLoadFile(m_doc, m_strPath, false)) {
+        if (!LoadConfigDocument(m_doc, m_strPath)) {
             m_doc = XmlDocument();
             return false;
         }

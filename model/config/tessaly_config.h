@@ -15,6 +15,11 @@
 class CTessalySettings;
 class CXmlExchange;
 
+// Creates the document afresh (asynchronous loading off, white space kept)
+// and loads the configuration file into it; false when it cannot be read or
+// parsed. Throws CComException when the document refuses a setting.
+bool LoadConfigDocument(XmlDocument& document, const QString& path);
+
 // A database connection of the configuration ("Connection" in "Connections").
 struct CConnection
 {

@@ -3,6 +3,7 @@
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/config/config_path.h"
+#include "model/config/tessaly_config.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <memory>
@@ -13,14 +14,6 @@ void appendOnce(QStringList& names, const QString& name)
 {
     if (!names.contains(name))
         names.append(name);
-}
-
-bool loadDocument(XmlDocument& document, const QString& path)
-{
-    XmlCreateDocument(document);
-    XmlSetAsync(document, false);
-    XmlSetPreserveWhiteSpace(document, true);
-    return XmlLoadFile(document, path, false);
 }
 
 } // namespace
@@ -41,7 +34,7 @@ bool CTessalySettingsXml::LoadConfig(const QString& path)
     m_file.SetPath(m_strPath);
     m_file.Remember();
     try {
-        m_bLoaded = loadDocument(m_doc, m_strPath);
+        m_bLoaded = LoadConfigDocument(m_doc, m_strPath);
     } catch (const CComException&) {
         m_bLoaded = false;
     }
@@ -195,21 +188,26 @@ bool CTessalySettingsXml::RemoveCourse(const QString& name)
 
 bool CTessalySettingsXml::AddGroupCourse(const QString& courseName, const QString& groupName)
 {
-    FillGroupCache();
-    if (!m_arrGroups.RegisterCourse(courseName, groupName))
+    if (!registerInGroup(courseName, groupName, false))
         return false;
-    m_arrGroups.FindByName(groupName)->SaveXml(m_doc);
     RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupCourse(courseName, groupName); });
     return true;
 }
 
 bool CTessalySettingsXml::AddGroupExam(const QString& examName, const QString& groupName)
 {
+    if (!registerInGroup(examName, groupName, true))
+        return false;
+    RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupExam(examName, groupName); });
+    return true;
+}
+
+bool CTessalySettingsXml::registerInGroup(const QString& name, const QString& groupName, bool exam)
+{
     FillGroupCache();
-    if (!m_arrGroups.RegisterExam(examName, groupName))
+    if (!(exam ? m_arrGroups.RegisterExam(name, groupName) : m_arrGroups.RegisterCourse(name, groupName)))
         return false;
     m_arrGroups.FindByName(groupName)->SaveXml(m_doc);
-    RecordChange([=](CTessalySettingsXml& s) { return s.AddGroupExam(examName, groupName); });
     return true;
 }
 
@@ -223,7 +221,7 @@ bool CTessalySettingsXml::mergeFreshFile()
 {
     XmlDocument fresh;
     try {
-        if (!loadDocument(fresh, m_strPath))
+        if (!LoadConfigDocument(fresh, m_strPath))
             return false;
     } catch (const CComException&) {
         return false;

@@ -81,6 +81,8 @@ protected:
 
 private:
     bool mergeFreshFile();
+    // Registers the course or exam for the group and rewrites that group.
+    bool registerInGroup(const QString& name, const QString& groupName, bool exam);
 
     CConfigFileSync m_file;
     std::vector<Change> m_journal;
