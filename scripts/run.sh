@@ -6,5 +6,8 @@ program=${1:-Duzedorivu}
 shift || true
 build=${TESSALY_BUILD_DIR:-build}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target "$program"
+cmake --build "$build" --target "$program" TessalyRegisterTemplates
+# First run on this machine: record the templates folder of this checkout
+# (a folder recorded before and still holding Templates.xml is kept).
+"$build/bin/TessalyRegisterTemplates" "$PWD/templates"
 exec "$build/bin/$program" "$@"

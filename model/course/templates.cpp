@@ -7,6 +7,7 @@
 #include "framework/core/system_utilities.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_query.h"
+#include "platform/registry/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,6 +61,20 @@ QString existingFile(const QString& path)
 }
 
 } // namespace
+
+bool CTemplates::RegisterMachineFolder(const QString& folder, bool replace)
+{
+    using Registry::Hive;
+    if (!replace) {
+        const QString recorded = Registry::stringValue(Hive::LocalMachine, RegistryKey, RegistryValue);
+        if (!recorded.isEmpty()
+            && QFileInfo(slashes(FormatWithLanguageAbbrev(recorded)) + QStringLiteral("/Templates.xml")).isFile())
+            return true;
+    }
+    const QString absolute = QDir::cleanPath(QDir(slashes(folder)).absolutePath());
+    return Registry::setValue(Hive::LocalMachine, RegistryKey, RegistryValue, Registry::Value::fromString(absolute))
+        == Registry::Status::Ok;
+}
 
 bool CTemplates::ReadTemplatesFolder()
 {

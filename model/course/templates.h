@@ -22,6 +22,11 @@ public:
 
     CTemplates() = default;
 
+    // The install step: records the folder machine-wide (HKLM) as the
+    // templates folder. Unless replace is set, a recorded folder that holds
+    // "Templates.xml" is kept. False when the registry cannot be written.
+    static bool RegisterMachineFolder(const QString& folder, bool replace);
+
     // Reads the registry value into the templates folder; false (and an empty
     // folder) when the key or value is missing or empty.
     bool ReadTemplatesFolder();

@@ -5,6 +5,7 @@
 #include "framework/core/system_utilities.h"
 #include "model/formatter/formatter_globals.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/qa_source.h"
 
 const QString CFormatterQA::PreviewHead = QStringLiteral("@doc\r\n@qaDummyTopic PREVIEW\r\n");
 
@@ -53,9 +54,13 @@ QString CFormatterQA::FormatItemById(const CDatabaseQA& database, const QString&
 
 QString CFormatterQA::FormatDynPlaceholder(const CDatabaseQA& database, const QString& ident)
 {
+    // The title and the file name are written as author text, so a "|" in
+    // them cannot cut the line into more fields than the tag has.
+    using QaSource::Place;
     return FormatSource(PreviewHead
                         + QStringLiteral("@qaDyn %1 | %2 | %3\r\n")
-                              .arg(ident, database.GetItemTitle(ident), database.GetFileName()));
+                              .arg(ident, QaSource::Text(database.GetItemTitle(ident), Place::AfterTag),
+                                   QaSource::Text(database.GetFileName(), Place::AfterTag)));
 }
 
 QString CFormatterQA::FormatText(const QString& text)
