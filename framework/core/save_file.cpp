@@ -3,6 +3,28 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The renamed file belongs to whoever saved it; give it back the old file's
+// owner and group (QSaveFile already keeps the mode). Without the right to
+// change the owner, the group alone is kept where allowed.
+void restoreOwnership(const QString& path, const struct stat& old)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat now {};
+    if (::stat(native.constData(), &now) != 0)
+        return;
+    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
+        return;
+    if (::chown(native.constData(), old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
+        (void)::chown(native.constData(), uid_t(-1), old.st_gid);
+}
+
+} // namespace
+
 CFileException FileExceptionFromDevice(const QFileDevice& device)
 {
     const QString path = device.fileName();
@@ -64,10 +86,14 @@ bool CommitSaveFile(QSaveFile& file, CFileException* error)
         file.commit(); // discards the temporary file; the target stays
         return false;
     }
+    struct stat old {};
+    const bool hadOld = ::stat(QFile::encodeName(file.fileName()).constData(), &old) == 0;
     if (!file.commit()) {
         if (error)
             *error = FileExceptionFromDevice(file);
         return false;
     }
+    if (hadOld)
+        restoreOwnership(file.fileName(), old);
     return true;
 }
