@@ -165,7 +165,7 @@ bool CTemplates::insideRoot(const QString& path) const
 bool CTemplates::copyOneFile(const QString& source, const QString& target, bool overwrite)
 {
     if (!insideRoot(target)) {
-        m_failed.append(target);
+        refuse(target);
         return false;
     }
     if (QFileInfo::exists(target) && !overwrite)
@@ -203,6 +203,7 @@ bool CTemplates::copyOneFile(const QString& source, const QString& target, bool 
 bool CTemplates::InsertTemplate(const QString& identifier, const QString& targetFolder, const QString& fileName)
 {
     m_failed.clear();
+    m_refused = 0;
     if (m_document.isNull())
         return false;
     const XmlNode tmpl = XmlSelectSingleNode(
@@ -224,9 +225,7 @@ bool CTemplates::InsertTemplate(const QString& identifier, const QString& target
             m_failed.append(target);
     }
     QStringList copied;
-    ++m_depth;
     copyResource(XmlGetAttribute(resource, QStringLiteral("identifier")), m_root, copied, true, true);
-    --m_depth;
     if (!pageCopied)
         return false;
     if (!m_failed.isEmpty())
@@ -237,13 +236,24 @@ bool CTemplates::InsertTemplate(const QString& identifier, const QString& target
 void CTemplates::CopyResource(const QString& identifier, const QString& targetFolder, QStringList& copied,
                               bool overwrite, bool withoutMainFile)
 {
-    if (m_depth == 0) {
+    const bool outermost = m_depth == 0;
+    if (outermost) {
         m_failed.clear();
+        m_refused = 0;
         m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
     }
     ++m_depth;
     copyResource(identifier, targetFolder, copied, overwrite, withoutMainFile);
     --m_depth;
+    if (outermost && m_refused > 0)
+        GetErrorReporter().Report(QStringLiteral("These template files would leave the course folder and were not copied:\n")
+                                  + m_failed.join(u'\n'));
+}
+
+void CTemplates::refuse(const QString& what)
+{
+    m_failed.append(what);
+    ++m_refused;
 }
 
 void CTemplates::copyResource(const QString& identifier, const QString& targetFolder, QStringList& copied,
@@ -253,13 +263,9 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
     if (resource.isNull())
         return;
     const QString base = slashes(XmlGetAttribute(resource, QStringLiteral("xml:base")));
-    if (!isRelative(base)) {
-        m_failed.append(base);
-        return;
-    }
     const QString target = withSlash(QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath() + u'/' + base));
-    if (!insideRoot(target)) {
-        m_failed.append(base);
+    if (!isRelative(base) || !insideRoot(target)) {
+        refuse(base);
         return;
     }
     CreateDirectoryPath(target);
@@ -274,7 +280,7 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
             if (isRelative(href) && isRelative(dest))
                 copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(dest)), overwrite);
             else
-                m_failed.append(isRelative(href) ? dest : href);
+                refuse(isRelative(href) ? dest : href);
         }
     }
     const XmlNodeList files = XmlSelectNodes(resource, QStringLiteral("file"));
@@ -283,7 +289,7 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
         if (href.isEmpty())
             continue;
         if (!isRelative(href)) {
-            m_failed.append(href);
+            refuse(href);
             continue;
         }
         copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(href)), overwrite);

@@ -59,7 +59,9 @@ public:
     // Copies a resource's files (its main file unless withoutMainFile) below
     // targetFolder + its "xml:base", then its dependencies, each once per run
     // (copied lists the dependencies done so far). Files whose target would
-    // leave the target folder of the outermost call are refused and listed.
+    // leave the target folder of the outermost call are refused, listed and
+    // reported together through the current error reporter; other failed
+    // copies are only listed.
     void CopyResource(const QString& identifier, const QString& targetFolder, QStringList& copied, bool overwrite,
                       bool withoutMainFile);
 
@@ -73,6 +75,7 @@ private:
                       bool withoutMainFile);
     bool copyOneFile(const QString& source, const QString& target, bool overwrite);
     bool insideRoot(const QString& path) const;
+    void refuse(const QString& what);
 
     XmlDocument m_document;
     QString m_baseFolder;
@@ -80,4 +83,5 @@ private:
     QString m_root; // target folder of the outermost copy, cleaned
     int m_depth = 0;
     QStringList m_failed;
+    int m_refused = 0; // how many of m_failed were refused for leaving the target folder
 };

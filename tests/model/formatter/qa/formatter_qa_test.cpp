@@ -63,6 +63,22 @@ TEST_F(QaFormatFixture, LoadingAddsTheOutputNamesOnceAndFailsForMissingOrBrokenF
     EXPECT_FALSE(reports.texts.isEmpty());
 }
 
+TEST_F(QaFormatFixture, ConstructionSilencesDiagnosticsAndGermanOutputGivesGermanTexts)
+{
+    SetErrorReporter(nullptr);
+    CFormatterQA german;
+    EXPECT_EQ(&GetErrorReporter(), static_cast<IErrorReporter*>(&IErrorReporterTrace::Instance()));
+    SetErrorReporter(&reports);
+
+    CFormatterGlobals::Instance().SetActiveOutputNames({QStringLiteral("DEU")});
+    ASSERT_TRUE(german.LoadFormatFile(shippedTemplatesFolder()));
+    const QString page = german.FormatSource(QStringLiteral("@doc\r\n@qaPreview PREVIEW\r\n")
+                                             + database.GetItemSource(QStringLiteral("QSINGLE"), true));
+    EXPECT_TRUE(page.contains(QLatin1String("<html lang=\"de\">")));
+    EXPECT_TRUE(page.contains(QLatin1String(">Antwort pr&uuml;fen</button>")));
+    EXPECT_TRUE(formatter->FormatItem(database, QStringLiteral("QSINGLE")).contains(QLatin1String(">Check answer</button>")));
+}
+
 struct PreviewCase
 {
     const char* ident;

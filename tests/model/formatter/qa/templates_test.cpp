@@ -78,7 +78,7 @@ protected:
     TestSupport::ScopedRegistry registry;
     QTemporaryDir tmpl;
     QTemporaryDir course;
-    QaRecorder reports;
+    MessageRecorder reports;
 };
 
 TEST_F(TemplatesTest, FolderComesFromUserBeforeMachineWithLanguageFilledIn)
@@ -202,6 +202,13 @@ TEST_F(TemplatesTest, TargetsOutsideTheCourseFolderAreRefusedAndReported)
     EXPECT_EQ(t.FailedCopies().size(), 3);
     ASSERT_EQ(reports.texts.size(), 1);
     EXPECT_TRUE(reports.texts[0].contains(QLatin1String("escape2.txt")));
+
+    // Copying a resource alone refuses and reports the same way.
+    QStringList copied;
+    t.CopyResource(QStringLiteral("UP"), target, copied, true, false);
+    EXPECT_EQ(t.FailedCopies(), QStringList{QStringLiteral("../up")});
+    EXPECT_EQ(reports.texts.size(), 2);
+    EXPECT_FALSE(QFileInfo::exists(outer.filePath(QStringLiteral("course/up/x.txt"))));
 
     // The caller's page name may not leave the folder either: no page, FALSE.
     EXPECT_FALSE(t.InsertTemplate(QStringLiteral("T"), target, QStringLiteral("../index.html")));
