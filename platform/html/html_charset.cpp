@@ -8,24 +8,6 @@ namespace HtmlCharset {
 
 namespace {
 
-struct CharsetName
-{
-    uint32_t codePage;
-    const char* name;
-};
-
-// The preferred name of each code page, as pages are written with it.
-constexpr CharsetName kPreferredNames[] = {
-    {65001, "utf-8"},        {1200, "unicode"},       {1201, "unicodeFFFE"},  {874, "windows-874"},
-    {932, "shift_jis"},      {936, "gb2312"},         {949, "ks_c_5601-1987"}, {950, "big5"},
-    {1250, "windows-1250"},  {1251, "windows-1251"},  {1252, "windows-1252"}, {1253, "windows-1253"},
-    {1254, "windows-1254"},  {1255, "windows-1255"},  {1256, "windows-1256"}, {1257, "windows-1257"},
-    {1258, "windows-1258"},  {20866, "koi8-r"},       {28591, "iso-8859-1"},  {28592, "iso-8859-2"},
-    {28593, "iso-8859-3"},   {28594, "iso-8859-4"},   {28595, "iso-8859-5"},  {28596, "iso-8859-6"},
-    {28597, "iso-8859-7"},   {28598, "iso-8859-8"},   {28599, "iso-8859-9"},  {28603, "iso-8859-13"},
-    {28605, "iso-8859-15"},
-};
-
 // Encodes text[from, to); halves a failing range until the characters that
 // the code page cannot hold are found, so clean text costs one conversion.
 void encodeRange(uint32_t codePage, const QString& text, qsizetype from, qsizetype to, QByteArray& out)
@@ -57,20 +39,6 @@ void encodeRange(uint32_t codePage, const QString& text, qsizetype from, qsizety
 }
 
 } // namespace
-
-uint32_t codePageOf(QStringView charset)
-{
-    return WinApi::codePageOfCharset(charset);
-}
-
-QString charsetOf(uint32_t codePage)
-{
-    for (const CharsetName& entry : kPreferredNames) {
-        if (entry.codePage == codePage)
-            return QString::fromLatin1(entry.name);
-    }
-    return {};
-}
 
 QString declaredCharset(const QByteArray& head)
 {

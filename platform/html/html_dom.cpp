@@ -988,12 +988,12 @@ QString HtmlDocument::charset() const
 
 uint32_t HtmlDocument::codePage() const
 {
-    return HtmlCharset::codePageOf(charset());
+    return WinApi::codePageOfCharset(charset());
 }
 
 bool HtmlDocument::setCharset(const QString& charset)
 {
-    if (isNull() || HtmlCharset::codePageOf(charset) == 0)
+    if (isNull() || WinApi::codePageOfCharset(charset) == 0)
         return false;
     m_backend->setCharsetName(charset);
     for (HtmlElement meta : elementsByTag(QStringLiteral("META"))) {

@@ -600,13 +600,13 @@ HtmlDocument documentFromBytes(const QByteArray& bytes, const QString& baseUrl, 
     uint32_t codePage = fallbackCodePage;
     if (mark.found()) {
         codePage = mark.codePage;
-        charset = HtmlCharset::charsetOf(codePage);
+        charset = WinApi::charsetOfCodePage(codePage);
     } else {
         charset = HtmlCharset::declaredCharset(bytes.left(8192));
-        if (const uint32_t declared = HtmlCharset::codePageOf(charset))
+        if (const uint32_t declared = WinApi::codePageOfCharset(charset))
             codePage = declared;
         else if (charset.isEmpty())
-            charset = HtmlCharset::charsetOf(fallbackCodePage);
+            charset = WinApi::charsetOfCodePage(fallbackCodePage);
         // A declared charset that is not known keeps its name; the page is
         // then read and written in the fallback code page.
     }

@@ -312,6 +312,7 @@ QByteArray encodeMultiByte(const CodePageEntry& entry, const QString& text, bool
     return convertWithIconv(cd, utf16.constData(), utf16.size(), QByteArray(1, kDefaultByte), 2, ok);
 }
 
+// The first name of each code page is the one pages are written with.
 struct CharsetName {
     const char* name;
     uint32_t codePage;
@@ -320,7 +321,7 @@ struct CharsetName {
 constexpr std::array kCharsets{
     CharsetName{"utf-8", CodePage::Utf8},          CharsetName{"utf8", CodePage::Utf8},
     CharsetName{"unicode", CodePage::Utf16LE},     CharsetName{"utf-16", CodePage::Utf16LE},
-    CharsetName{"utf-16le", CodePage::Utf16LE},    CharsetName{"unicodefffe", CodePage::Utf16BE},
+    CharsetName{"utf-16le", CodePage::Utf16LE},    CharsetName{"unicodeFFFE", CodePage::Utf16BE},
     CharsetName{"utf-16be", CodePage::Utf16BE},    CharsetName{"windows-874", 874},
     CharsetName{"tis-620", 874},                   CharsetName{"shift_jis", 932},
     CharsetName{"shift-jis", 932},                 CharsetName{"sjis", 932},
@@ -464,6 +465,15 @@ uint32_t codePageOfCharset(QStringView charset)
             return entry.codePage;
     }
     return 0;
+}
+
+QString charsetOfCodePage(uint32_t codePage)
+{
+    for (const CharsetName& entry : kCharsets) {
+        if (entry.codePage == codePage)
+            return QString::fromLatin1(entry.name);
+    }
+    return {};
 }
 
 } // namespace WinApi

@@ -73,6 +73,11 @@ bool isTextUnicode(const QByteArray& bytes);
 // case; 0 when the name is unknown.
 uint32_t codePageOfCharset(QStringView charset);
 
+// The name a page declares for the code page ("utf-8" for 65001, "unicode"
+// for 1200, "windows-1252", "iso-8859-2" for 28592, "shift_jis", ...); empty
+// for a code page without a charset name.
+QString charsetOfCodePage(uint32_t codePage);
+
 // The ANSI code page that goes with a user-interface language (LANGID),
 // fixed per language: 1252 for the Western languages, 1250 for Central
 // European ones, 1251 for Cyrillic, 936 for Simplified Chinese, ...

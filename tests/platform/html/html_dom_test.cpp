@@ -248,20 +248,8 @@ TEST(HtmlDom, PagesAreWrittenInTheirCharsetWithReferences)
     EXPECT_TRUE(unicode.toBytes().startsWith(QByteArray("\xff\xfe<\0h\0", 6)));
 }
 
-TEST(HtmlDom, CharsetTableMapsBothWays)
+TEST(HtmlDom, DeclaredCharsetComesFromMetaElements)
 {
-    struct Case {
-        const char* name;
-        uint32_t codePage;
-    };
-    const Case cases[] = {{"utf-8", 65001},  {"unicode", 1200},     {"windows-1250", 1250},
-                          {"shift_jis", 932}, {"iso-8859-2", 28592}, {"koi8-r", 20866}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(HtmlCharset::codePageOf(QString::fromLatin1(c.name).toUpper()), c.codePage) << c.name;
-        EXPECT_EQ(HtmlCharset::charsetOf(c.codePage), QLatin1String(c.name));
-    }
-    EXPECT_EQ(HtmlCharset::codePageOf(u"x-unknown"), 0u);
-    EXPECT_EQ(HtmlCharset::charsetOf(12345), QString());
     EXPECT_EQ(HtmlCharset::declaredCharset("<META HTTP-EQUIV=content-type CONTENT='text/html; Charset=ISO-8859-7'>"),
               u"ISO-8859-7");
     EXPECT_EQ(HtmlCharset::declaredCharset("<p>charset=utf-8</p>"), QString());

@@ -275,4 +275,21 @@ TEST(Charset, NamesMapToCodePages)
     }
 }
 
+TEST(Charset, CodePagesMapBackToTheNamePagesAreWrittenWith)
+{
+    // Where a code page has several names, the one pages are written with
+    // comes back; each name also finds its code page in any case.
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"utf-8", 65001},     {"unicode", 1200},     {"unicodeFFFE", 1201}, {"windows-1250", 1250},
+        {"shift_jis", 932},   {"iso-8859-1", 28591}, {"iso-8859-2", 28592}, {"koi8-r", 20866},
+    };
+    for (const auto& [name, codePage] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(codePageOfCharset(QString::fromLatin1(name).toUpper()), codePage);
+        EXPECT_EQ(charsetOfCodePage(codePage), QLatin1String(name));
+    }
+    EXPECT_EQ(codePageOfCharset(u"x-unknown"), 0u);
+    EXPECT_EQ(charsetOfCodePage(12345), QString());
+}
+
 } // namespace
