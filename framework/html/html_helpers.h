@@ -20,8 +20,6 @@ extern HRESULT g_hrLastHtmlResult;
 namespace HtmlHr {
 // The codes the document helpers share (Ok, False, Fail, InvalidArg, ...).
 using namespace XmlHr;
-inline constexpr HRESULT NoInterface = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT NotImplemented = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT TypeMismatch = static_cast<HRESULT>(0x80020005u);
 inline constexpr HRESULT UnknownName = static_cast<HRESULT>(0x80020006u);
 } // namespace HtmlHr

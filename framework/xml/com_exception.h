@@ -1,24 +1,16 @@
 #pragma once
 
+#include "platform/winapi/hresult.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <exception>
 
-// A 32-bit status code of the document helpers: negative means failure,
-// 0 success, a positive value a success that returned nothing.
-using HRESULT = int32_t;
-
+// The status codes of the document helpers: the system's common ones and
+// those of the XML parser and queries.
 namespace XmlHr {
-inline constexpr HRESULT Ok = 0;
-inline constexpr HRESULT False = 1;
-inline constexpr HRESULT Fail = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT InvalidArg = static_cast<HRESULT>(0x80070057u);
-inline constexpr HRESULT Pointer = static_cast<HRESULT>(0x80004003u);
-inline constexpr HRESULT AccessDenied = static_cast<HRESULT>(0x80070005u);
-inline constexpr HRESULT FileNotFound = static_cast<HRESULT>(0x80070002u);
-inline constexpr HRESULT PathNotFound = static_cast<HRESULT>(0x80070003u);
-inline constexpr HRESULT WriteFault = static_cast<HRESULT>(0x8007001Du);
+using namespace WinApi::Hr;
 // A node of one document offered to another, or a child where the tree
 // cannot take it (a cycle, a second root, an attribute among children).
 inline constexpr HRESULT HierarchyRequest = static_cast<HRESULT>(0x80004005u);
@@ -26,8 +18,6 @@ inline constexpr HRESULT HierarchyRequest = static_cast<HRESULT>(0x80004005u);
 inline constexpr HRESULT BadQuery = static_cast<HRESULT>(0xC00CE001u);
 // Parse failures carry this base with the parser's own error number added.
 inline constexpr uint32_t ParseErrorBase = 0xC00CE000u;
-
-constexpr bool Failed(HRESULT hr) { return hr < 0; }
 } // namespace XmlHr
 
 // The result of the most recent document call that keeps its result
