@@ -2,6 +2,7 @@
 
 #include "platform/classlib/cmd_target.h"
 #include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/menu_items.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QCursor>
@@ -11,27 +12,14 @@
 
 namespace {
 
-void addItems(QMenu* menu, const QList<Resources::MenuItem>& items)
+// An action of the menu's own that carries the command.
+void addCommand(QMenu* menu, const Resources::MenuItem& item)
 {
-    using Kind = Resources::MenuItem::Kind;
-    for (const Resources::MenuItem& item : items) {
-        switch (item.kind) {
-        case Kind::Separator:
-            menu->addSeparator();
-            break;
-        case Kind::Popup:
-            addItems(menu->addMenu(item.text), item.children);
-            break;
-        case Kind::Command: {
-            QAction* action = menu->addAction(item.label());
-            action->setData(item.id);
-            action->setCheckable(item.checked);
-            action->setChecked(item.checked);
-            action->setEnabled(!item.grayed);
-            break;
-        }
-        }
-    }
+    QAction* action = menu->addAction(item.label());
+    action->setData(item.id);
+    action->setCheckable(item.checked);
+    action->setChecked(item.checked);
+    action->setEnabled(!item.grayed);
 }
 
 // The command whose shared frame action this is.
@@ -72,7 +60,7 @@ uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int def
         menu.reset(frame->BuildMenu(items, nullptr));
     } else {
         menu = std::make_unique<QMenu>();
-        addItems(menu.get(), items);
+        AddMenuItems(menu.get(), items, addCommand);
         if (defaultItem != -1) {
             for (QAction* action : menu->actions()) {
                 if (action->data().toInt() == defaultItem)

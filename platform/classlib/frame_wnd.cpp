@@ -2,6 +2,7 @@
 
 #include "platform/classlib/doc_template.h"
 #include "platform/classlib/document.h"
+#include "platform/classlib/menu_items.h"
 #include "platform/classlib/recent_file_list.h"
 #include "platform/classlib/view.h"
 #include "platform/classlib/win_app.h"
@@ -51,52 +52,44 @@ QAction* CFrameWnd::CommandAction(CommandId id)
     return action;
 }
 
-void CFrameWnd::AddMenuItems(QMenu* menu, const QList<Resources::MenuItem>& items)
-{
-    using Kind = Resources::MenuItem::Kind;
-    for (const Resources::MenuItem& item : items) {
-        switch (item.kind) {
-        case Kind::Separator:
-            menu->addSeparator();
-            break;
-        case Kind::Popup:
-            menu->addMenu(BuildMenu(item.children, menu))->setText(item.text);
-            break;
-        case Kind::Command: {
-            int slotCount = 1;
-            if (item.id == ID_FILE_MRU_FILE1) {
-                // One entry per slot of the recent-file list; unused ones are hidden.
-                CWinApp* app = AfxGetApp();
-                if (app && app->GetRecentFileList())
-                    slotCount = std::max(1, app->GetRecentFileList()->GetSize());
-            }
-            for (int slot = 0; slot < slotCount; ++slot) {
-                QAction* action = CommandAction(item.id + CommandId(slot));
-                if (slot == 0 || action->text().isEmpty())
-                    action->setText(item.label());
-                const QString shortcut = item.shortcutText();
-                if (!shortcut.isEmpty() && action->shortcut().isEmpty())
-                    action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
-                if (item.checked) {
-                    action->setCheckable(true);
-                    action->setChecked(true);
-                }
-                if (item.grayed)
-                    action->setEnabled(false);
-                menu->addAction(action);
-            }
-            break;
-        }
-        }
-    }
-}
-
 QMenu* CFrameWnd::BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    AddMenuItems(menu, items);
-    connect(menu, &QMenu::aboutToShow, this, &CFrameWnd::UpdateCommandUI);
+    const auto newMenu = [this](QWidget* owner) {
+        auto* menu = new QMenu(owner);
+        connect(menu, &QMenu::aboutToShow, this, &CFrameWnd::UpdateCommandUI);
+        return menu;
+    };
+    QMenu* menu = newMenu(parent);
+    AddMenuItems(
+        menu, items, [this](QMenu* owner, const Resources::MenuItem& item) { AddCommandEntries(owner, item); },
+        newMenu);
     return menu;
+}
+
+void CFrameWnd::AddCommandEntries(QMenu* menu, const Resources::MenuItem& item)
+{
+    int slotCount = 1;
+    if (item.id == ID_FILE_MRU_FILE1) {
+        // One entry per slot of the recent-file list; unused ones are hidden.
+        CWinApp* app = AfxGetApp();
+        if (app && app->GetRecentFileList())
+            slotCount = std::max(1, app->GetRecentFileList()->GetSize());
+    }
+    for (int slot = 0; slot < slotCount; ++slot) {
+        QAction* action = CommandAction(item.id + CommandId(slot));
+        if (slot == 0 || action->text().isEmpty())
+            action->setText(item.label());
+        const QString shortcut = item.shortcutText();
+        if (!shortcut.isEmpty() && action->shortcut().isEmpty())
+            action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+        if (item.checked) {
+            action->setCheckable(true);
+            action->setChecked(true);
+        }
+        if (item.grayed)
+            action->setEnabled(false);
+        menu->addAction(action);
+    }
 }
 
 bool CFrameWnd::LoadMenu(uint32_t menuId)

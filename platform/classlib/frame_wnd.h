@@ -63,7 +63,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void AddMenuItems(QMenu* menu, const QList<Resources::MenuItem>& items);
+    // The menu entries of one command item: the command's shared action, or
+    // one per slot of the recent-file list.
+    void AddCommandEntries(QMenu* menu, const Resources::MenuItem& item);
 
     QHash<CommandId, QAction*> m_actions;
     QStackedWidget* m_client = nullptr;
