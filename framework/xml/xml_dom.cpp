@@ -3,6 +3,7 @@
 #include "framework/core/save_file.h"
 #include "framework/xml/xml_dom_p.h"
 #include "framework/xml/xml_query.h"
+#include "platform/libxml/node_link.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -100,32 +101,6 @@ void splitQName(const QString& qname, QString* prefix, QString* local)
         *prefix = qname.left(colon);
         *local = qname.mid(colon + 1);
     }
-}
-
-// Links without the text merging of libxml2's own insertion calls, which
-// would free a node that a handle still holds.
-void linkLast(xmlNodePtr parent, xmlNodePtr child)
-{
-    child->parent = parent;
-    child->next = nullptr;
-    child->prev = parent->last;
-    if (parent->last)
-        parent->last->next = child;
-    else
-        parent->children = child;
-    parent->last = child;
-}
-
-void linkBefore(xmlNodePtr reference, xmlNodePtr child)
-{
-    child->parent = reference->parent;
-    child->next = reference;
-    child->prev = reference->prev;
-    if (reference->prev)
-        reference->prev->next = child;
-    else
-        reference->parent->children = child;
-    reference->prev = child;
 }
 
 void linkAttribute(xmlNodePtr element, xmlAttrPtr attr)
@@ -337,9 +312,9 @@ void addDeclarationNode(xmlDocPtr doc, QString data)
         return;
     xmlNodePtr docNode = reinterpret_cast<xmlNodePtr>(doc);
     if (docNode->children)
-        linkBefore(docNode->children, pi);
+        LibXml::linkBefore(docNode->children, pi);
     else
-        linkLast(docNode, pi);
+        LibXml::linkLast(docNode, pi);
 }
 
 // Keeps the first error of a parse: the one that stopped it.
@@ -479,7 +454,7 @@ HRESULT XmlNode::setText(const QString& text)
             xmlNodePtr t = xmlNewDocText(n->doc, X(u8));
             if (!t)
                 return XmlHr::Fail;
-            linkLast(n, t);
+            LibXml::linkLast(n, t);
         }
         return XmlHr::Ok;
     }
@@ -489,7 +464,7 @@ HRESULT XmlNode::setText(const QString& text)
         xmlNodePtr t = xmlNewDocText(n->doc, X(u8));
         if (!t)
             return XmlHr::Fail;
-        linkLast(n, t);
+        LibXml::linkLast(n, t);
         return XmlHr::Ok;
     }
     case XML_TEXT_NODE:
@@ -624,9 +599,9 @@ HRESULT XmlNode::insertBefore(const XmlNode& child, const XmlNode& reference, Xm
         if (m->parent)
             xmlUnlinkNode(m);
         if (ref)
-            linkBefore(ref, m);
+            LibXml::linkBefore(ref, m);
         else
-            linkLast(parent, m);
+            LibXml::linkLast(parent, m);
         afterInsert(parent->doc, m);
     }
     if (c->type == XML_DOCUMENT_FRAG_NODE)
@@ -833,7 +808,7 @@ HRESULT XmlNode::setAttribute(const QString& name, const QString& value)
         xmlNodePtr t = xmlNewDocText(n->doc, X(v));
         if (!t)
             return XmlHr::Fail;
-        linkLast(attr, t);
+        LibXml::linkLast(attr, t);
         return XmlHr::Ok;
     }
     QString prefix, local;

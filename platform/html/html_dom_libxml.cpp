@@ -6,6 +6,7 @@
 #include "platform/html/html_charset.h"
 #include "platform/html/html_dom.h"
 #include "platform/html/html_dom_backend.h"
+#include "platform/libxml/node_link.h"
 #include "platform/winapi/code_page.h"
 
 #include <QFile>
@@ -479,26 +480,11 @@ public:
             forget(child);
         else
             xmlUnlinkNode(child);
-        // Linked by hand: xmlAddChild and its siblings merge adjacent text
-        // nodes and free the one given, which would leave handles dangling.
-        child->parent = parent;
-        if (reference) {
-            child->next = reference;
-            child->prev = reference->prev;
-            if (reference->prev)
-                reference->prev->next = child;
-            else
-                parent->children = child;
-            reference->prev = child;
-        } else {
-            child->next = nullptr;
-            child->prev = parent->last;
-            if (parent->last)
-                parent->last->next = child;
-            else
-                parent->children = child;
-            parent->last = child;
-        }
+        // Linked by hand, so no text node under a handle is merged away.
+        if (reference)
+            LibXml::linkBefore(reference, child);
+        else
+            LibXml::linkLast(parent, child);
         return true;
     }
 
