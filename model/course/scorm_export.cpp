@@ -9,6 +9,7 @@
 #include "model/course/course_paths.h"
 #include "model/course/manifest.h"
 #include "model/course/project_info.h"
+#include "model/course/templates.h"
 #include "model/course/xml_content.h"
 
 #include <QDir>
@@ -254,6 +255,13 @@ void MoveItemDataToFamilyAttributes(CManifest& manifest)
                 XmlRemoveChild(owner, parent);
         }
     }
+}
+
+QString ScormSchemaFolder(const CTemplates& templates)
+{
+    if (!templates.IsLoaded() || templates.GetBaseFolder().isEmpty())
+        return {};
+    return templates.GetBaseFolder() + QStringLiteral("XSD");
 }
 
 QString ScormBackupPath(const CManifest& manifest)

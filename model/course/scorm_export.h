@@ -6,6 +6,7 @@
 #include <QString>
 
 class CManifest;
+class CTemplates;
 
 struct ScormExportSteps
 {
@@ -15,6 +16,10 @@ struct ScormExportSteps
     bool setDefaultOrganization = true; // package, organization and default identifiers
     bool assignResourceTypes = true; // "adlcp:scormType" and "type"
 };
+
+// The schema files' folder: "XSD" beside the loaded "Templates.xml"; empty
+// when no templates file is loaded.
+QString ScormSchemaFolder(const CTemplates& templates);
 
 // The backup the export writes once beside the manifest.
 QString ScormBackupPath(const CManifest& manifest);

@@ -6,6 +6,8 @@
 #include "model/course/course_namespaces.h"
 #include "model/course/manifest.h"
 #include "model/course/project_info.h"
+#include "model/course/templates.h"
+#include "platform/registry/registry.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -132,9 +134,11 @@ protected:
         ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/b.html"),
                               "<html><head><link rel=\"stylesheet\" href=\"plain.css\"></head><body></body></html>"));
         ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/plain.css"), "p { color: red }"));
-        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/imscp_v1p2.xsd")), "<schema/>"));
-        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/readme.txt")), "no"));
-        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("xsd/deeper/other.xsd")), "<schema/>"));
+        // An installation's templates folder with its schema files.
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/Templates.xml")), "<templates/>"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/imscp_v1p2.xsd")), "<schema/>"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/readme.txt")), "no"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/deeper/other.xsd")), "<schema/>"));
         ASSERT_TRUE(m_manifest.Load(m_course));
     }
 
@@ -180,7 +184,14 @@ TEST_F(ScormExportTest, ScanListsPageFilesAndStyleSheetResources)
 
 TEST_F(ScormExportTest, FullExport)
 {
-    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), m_dir.filePath(QStringLiteral("xsd"))));
+    TestSupport::ScopedRegistry registry;
+    ASSERT_EQ(Registry::setValue(Registry::Hive::CurrentUser, CTemplates::RegistryKey, CTemplates::RegistryValue,
+                                 Registry::Value::fromString(m_dir.filePath(QStringLiteral("templates")))),
+              Registry::Status::Ok);
+    CTemplates templates;
+    EXPECT_TRUE(ScormSchemaFolder(templates).isEmpty());
+    ASSERT_TRUE(templates.Load());
+    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), ScormSchemaFolder(templates)));
     EXPECT_TRUE(m_manifest.IsModified());
     ASSERT_TRUE(m_manifest.Save());
 
@@ -260,6 +271,30 @@ TEST_F(ScormExportTest, FullExport)
                    {QStringLiteral("--noout"), QStringLiteral("--schema"), schema, projectFile});
     ASSERT_TRUE(validate.waitForFinished(30000));
     EXPECT_EQ(validate.exitCode(), 0) << validate.readAllStandardError().constData();
+}
+
+TEST_F(ScormExportTest, LoopsAndSelfReferencesEndCleanly)
+{
+    // A style sheet that names itself, resources that depend on each other.
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/styles/s.css"), "body { background-image: url(s.css) }"));
+    XmlDocument document = m_manifest.GetDocument();
+    ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
+        "<manifest><organizations><organization><item identifier='P' identifierref='RP'/></organization>"
+        "</organizations><resources>"
+        "<resource identifier='RP' href='pages/a.html'><dependency identifierref='X'/></resource>"
+        "<resource identifier='X' href='pages/b.html'><dependency identifierref='RP'/></resource>"
+        "</resources></manifest>")));
+    ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), QString()));
+    const XmlElement sheet = m_manifest.FindResource(QStringLiteral("styles_s_css"));
+    EXPECT_EQ(childHrefs(sheet, QStringLiteral("file"), QStringLiteral("href")),
+              QStringList{QStringLiteral("pages/styles/s.css")});
+    EXPECT_EQ(childHrefs(m_manifest.FindResource(QStringLiteral("X")), QStringLiteral("dependency"),
+                         QStringLiteral("identifierref")),
+              QStringList{QStringLiteral("RP")});
+    const QStringList skipped = m_manifest.CollectResourceFiles(m_dir.filePath(QStringLiteral("copy")));
+    EXPECT_EQ(readFile(m_dir.filePath(QStringLiteral("copy/pages/styles/s.css"))),
+              readFile(m_course + QStringLiteral("pages/styles/s.css")));
+    EXPECT_EQ(skipped, QStringList{QStringLiteral("..\\..\\outside.png")});
 }
 
 TEST_F(ScormExportTest, BackupIsWrittenOnce)
