@@ -143,7 +143,14 @@ TEST_F(QaFormatFixture, PreviewPartsThatAreNotFormFields)
     // A group previews its direct questions with one button.
     const HtmlDocument group = HtmlDocument::fromText(formatter->FormatItem(database, QStringLiteral("GROUP1")));
     EXPECT_EQ(group.forms().size(), 2); // QTABLE and QSINGLE2; QNESTED sits in a sub-group
-    EXPECT_EQ(group.elementsByTag(QStringLiteral("button")).size(), 1);
+    const HtmlElementList buttons = group.elementsByTag(QStringLiteral("button"));
+    ASSERT_EQ(buttons.size(), 1);
+    // It evaluates the group's block with the database, through the host alone,
+    // since the page it is placed in may have no script of ours.
+    const QString onclick = buttons[0].attributeText(QStringLiteral("onclick"));
+    EXPECT_TRUE(onclick.contains(QLatin1String("window.external"))) << onclick.toStdString();
+    EXPECT_TRUE(onclick.contains(QLatin1String("EvalQA2('QAGROUP1', 'all_types.qadb')"))) << onclick.toStdString();
+    EXPECT_FALSE(group.elementById(QStringLiteral("QAGROUP1")).isNull());
 }
 
 TEST_F(QaFormatFixture, PlaceholderNamesTheQuestionEvenWhenTheDatabaseLacksIt)
