@@ -1,5 +1,7 @@
 #include "model/config/config_file_sync.h"
 
+#include "platform/registry/file_lock.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,46 +15,7 @@
 
 namespace {
 
-// An exclusive flock on "<file>.lock" for the object's lifetime. When the lock
-// file cannot be made (a folder that takes no new file), the configuration
-// file itself is locked.
-class FileLock
-{
-public:
-    explicit FileLock(const QString& path)
-    {
-        const QByteArray lockPath = QFile::encodeName(path + QStringLiteral(".lock"));
-        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) // a lock file made by another user can still be locked for reading
-            m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        for (int waited = 0; waited <= CConfigFileSync::kLockTimeoutMs; waited += 2) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_locked = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return;
-            QThread::msleep(2);
-        }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
 
-    bool locked() const { return m_locked; }
-
-private:
-    int m_fd = -1;
-    bool m_locked = false;
-};
 
 bool writeAll(int fd, const QByteArray& bytes)
 {
@@ -139,7 +102,7 @@ bool CConfigFileSync::WriteKeepingMode(const QString& path, const QByteArray& by
 CConfigFileSync::Result CConfigFileSync::Save(const std::function<bool()>& mergeFresh,
                                               const std::function<std::optional<QByteArray>()>& content)
 {
-    FileLock lock(m_path);
+    FileLock lock(m_path, CConfigFileSync::kLockTimeoutMs);
     if (!lock.locked())
         return Result::LockFailed;
     const ConfigFileStamp current = ConfigFileStamp::Of(m_path);

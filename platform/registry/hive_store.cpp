@@ -1,5 +1,6 @@
 #include "platform/registry/hive_store.h"
 
+#include "platform/registry/file_lock.h"
 #include "platform/registry/reg_file.h"
 
 #include <QDir>
@@ -106,42 +107,7 @@ Snapshot load(const QString& path, Hive hive)
     return snapshot;
 }
 
-// Holds an exclusive flock on "<hive>.lock" for its lifetime.
-class WriteLock
-{
-public:
-    explicit WriteLock(const QString& hivePath)
-    {
-        const QByteArray lockPath = QFile::encodeName(hivePath + QLatin1String(".lock"));
-        m_fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) // a lock file made by another user can still be locked for reading
-            m_fd = ::open(lockPath.constData(), O_RDONLY | O_CLOEXEC);
-        if (m_fd < 0)
-            return;
-        for (int waited = 0; waited <= kLockTimeoutMs; waited += 2) {
-            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
-                m_locked = true;
-                return;
-            }
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                return;
-            QThread::msleep(2);
-        }
-    }
-    ~WriteLock()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
-    }
-    WriteLock(const WriteLock&) = delete;
-    WriteLock& operator=(const WriteLock&) = delete;
 
-    bool locked() const { return m_locked; }
-
-private:
-    int m_fd = -1;
-    bool m_locked = false;
-};
 
 } // namespace
 
@@ -154,7 +120,7 @@ Status modify(const QString& path, Hive hive, const Change& change)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return Status::IoError;
-    WriteLock lock(path);
+    FileLock lock(path, kLockTimeoutMs);
     if (!lock.locked())
         return Status::IoError;
 
