@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kItems = 10000;
+// Forms per page: a test page of this size, as pages are. The page lookups
+// of the page document walk the tree, so one page of all 10,000 forms would
+// measure that walk (quadratic) rather than the evaluation.
+constexpr int kFormsPerPage = 100;
 const uint32_t kTypes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10};
 
 class Silent final : public IErrorReporter
@@ -65,15 +69,20 @@ struct Fixture
 {
     QTemporaryDir dir;
     QString databasePath;
-    QString pageText;
+    QStringList pageTexts;
 
     Fixture()
     {
         // Each item written into a document of its own, then joined: the
         // generation stays linear.
         QString xml = QStringLiteral("<questestinterop>");
-        QString page = QStringLiteral("<html><body>");
+        QString page;
         for (int n = 0; n < kItems; ++n) {
+            if (n % kFormsPerPage == 0) {
+                if (!page.isEmpty())
+                    pageTexts.append(page + QStringLiteral("</body></html>"));
+                page = QStringLiteral("<html><body>");
+            }
             const std::unique_ptr<CItemQA> item = makeItem(kTypes[n % std::size(kTypes)], n);
             XmlDocument one = XmlDocument::create();
             bool parsed = false;
@@ -89,7 +98,7 @@ struct Fixture
         XmlDocument database = XmlDocument::create();
         bool parsed = false;
         database.loadXML(xml, &parsed);
-        pageText = page + QStringLiteral("</body></html>");
+        pageTexts.append(page + QStringLiteral("</body></html>"));
         databasePath = dir.filePath(QStringLiteral("bench.qadb"));
         database.save(databasePath);
     }
@@ -127,10 +136,13 @@ void BM_EvaluateFilledForms(benchmark::State& state)
     database.Load(fixture().databasePath);
     for (auto _ : state) {
         state.PauseTiming();
-        const HtmlDocument page = HtmlDocument::fromText(fixture().pageText);
+        std::vector<HtmlDocument> pages;
+        for (const QString& text : fixture().pageTexts)
+            pages.push_back(HtmlDocument::fromText(text));
         database.DeleteResults();
         state.ResumeTiming();
-        benchmark::DoNotOptimize(database.EvaluateForms(page, nullptr));
+        for (const HtmlDocument& page : pages)
+            benchmark::DoNotOptimize(database.EvaluateForms(page, nullptr));
     }
     state.counters["results"] = double(database.results.size());
 }

@@ -215,10 +215,48 @@ bool CDatabaseQA::LoadFromPage(const HtmlDocument& page, const QString* text)
     return !document.isNull();
 }
 
+class CDatabaseQA::EvaluationScope
+{
+public:
+    explicit EvaluationScope(CDatabaseQA& database) : m_database(database)
+    {
+        if (m_database.m_scopeDepth++ > 0 || m_database.document.isNull())
+            return;
+        index(QStringLiteral("//item"), m_database.m_itemIndex);
+        index(QStringLiteral("//global/feedback"), m_database.m_feedbackIndex);
+    }
+    ~EvaluationScope()
+    {
+        if (--m_database.m_scopeDepth == 0) {
+            m_database.m_itemIndex.clear();
+            m_database.m_feedbackIndex.clear();
+        }
+    }
+    EvaluationScope(const EvaluationScope&) = delete;
+    EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+private:
+    void index(const QString& query, QHash<QString, XmlNode>& table)
+    {
+        table.clear();
+        const XmlNodeList nodes = XmlSelectNodes(m_database.document, query);
+        for (int32_t i = 0; i < XmlGetLength(nodes); ++i) {
+            const XmlNode node = XmlGetItem(nodes, i);
+            const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
+            if (ident && !table.contains(*ident))
+                table.insert(*ident, node);
+        }
+    }
+
+    CDatabaseQA& m_database;
+};
+
 XmlNode CDatabaseQA::SelectItem(const QString& ident) const
 {
     if (document.isNull())
         return {};
+    if (m_scopeDepth > 0)
+        return m_itemIndex.value(ident);
     return XmlSelectByAttribute(document, QStringLiteral("//item"), QStringLiteral("ident"), ident);
 }
 
@@ -259,8 +297,9 @@ void CDatabaseQA::GetGlobalFeedback(const QString& ident, QString& text, QString
     cssClass.clear();
     if (document.isNull())
         return;
-    const XmlNode element =
-        XmlSelectByAttribute(document, QStringLiteral("//global/feedback"), QStringLiteral("ident"), ident);
+    const XmlNode element = m_scopeDepth > 0
+        ? m_feedbackIndex.value(ident)
+        : XmlSelectByAttribute(document, QStringLiteral("//global/feedback"), QStringLiteral("ident"), ident);
     if (element.isNull())
         return;
     text = XmlGetText(element);
@@ -362,6 +401,7 @@ bool CDatabaseQA::InsertItemHtml(const HtmlDocument& page, const QString& ident,
 
 bool CDatabaseQA::EvaluateItem(const HtmlDocument& page, const QString& ident)
 {
+    const EvaluationScope scope(*this);
     const std::unique_ptr<CItemQA> item = CreateItem(ident);
     if (!item) {
         ShowQaMessage(QaMsg::NoRecord);
@@ -399,6 +439,7 @@ bool CDatabaseQA::EvaluateForms(const HtmlDocument& page, const QString* text)
 {
     if (document.isNull() && !LoadFromPage(page, text))
         return false;
+    const EvaluationScope scope(*this);
     const HtmlElementList forms = page.isNull() ? HtmlElementList() : page.forms();
     if (forms.isEmpty()) {
         ShowQaMessage(QaMsg::NoForm);

@@ -8,6 +8,7 @@
 #include "model/questions/item_qa.h"
 #include "model/questions/result_qa.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -88,6 +89,17 @@ public:
     std::map<QString, std::unique_ptr<CResultQA>> results;
 
 private:
+    int m_scopeDepth = 0;
+    QHash<QString, XmlNode> m_itemIndex;     // first item element per ident
+    QHash<QString, XmlNode> m_feedbackIndex; // first global feedback per ident
+
+private:
     bool loadFileInto(const QString& filePath);
+    // While an evaluation runs the document does not change, so items and
+    // global feedback are looked up in tables made once for it instead of
+    // searching the whole document for every form and every condition.
+    class EvaluationScope;
+    friend class EvaluationScope;
+
     void writeItemLines(const XmlNode& element, QString& text) const;
 };
