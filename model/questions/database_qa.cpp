@@ -222,8 +222,9 @@ public:
     {
         if (m_database.m_scopeDepth++ > 0 || m_database.document.isNull())
             return;
-        index(QStringLiteral("//item"), m_database.m_itemIndex);
-        index(QStringLiteral("//global/feedback"), m_database.m_feedbackIndex);
+        // One walk of the tree in document order, as "//item" and
+        // "//global/feedback" would find them.
+        walk(m_database.document);
     }
     ~EvaluationScope()
     {
@@ -236,15 +237,25 @@ public:
     EvaluationScope& operator=(const EvaluationScope&) = delete;
 
 private:
-    void index(const QString& query, QHash<QString, XmlNode>& table)
+    static void add(QHash<QString, XmlNode>& table, const XmlNode& node)
     {
-        table.clear();
-        const XmlNodeList nodes = XmlSelectNodes(m_database.document, query);
-        for (int32_t i = 0; i < XmlGetLength(nodes); ++i) {
-            const XmlNode node = XmlGetItem(nodes, i);
-            const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
-            if (ident && !table.contains(*ident))
-                table.insert(*ident, node);
+        const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
+        if (ident && !table.contains(*ident))
+            table.insert(*ident, node);
+    }
+
+    void walk(const XmlNode& parent)
+    {
+        const bool isGlobal = parent.isElement() && parent.nodeName() == QLatin1String("global");
+        for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
+            if (!child.isElement())
+                continue;
+            const QString name = child.nodeName();
+            if (name == QLatin1String("item"))
+                add(m_database.m_itemIndex, child);
+            else if (isGlobal && name == QLatin1String("feedback"))
+                add(m_database.m_feedbackIndex, child);
+            walk(child);
         }
     }
 
