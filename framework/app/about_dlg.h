@@ -13,11 +13,13 @@
 
 #include "platform/classlib/dialog.h"
 
-#include "ui_about_dlg.h"
-
 #include <QString>
 
+#include <memory>
+
 class QSvgRenderer;
+
+namespace Ui { class AboutDlg; }
 
 class CAboutDlg : public CDialog
 {
@@ -37,7 +39,7 @@ protected:
 private:
     void ShowVersion();
 
-    Ui::AboutDlg m_ui;
+    std::unique_ptr<Ui::AboutDlg> m_ui;
     QString m_extraText;
     QSvgRenderer* m_logo = nullptr;
     bool m_versionShown = false;

@@ -1,5 +1,7 @@
 #include "framework/app/sel_lang_dlg.h"
 
+#include "ui_sel_lang_dlg.h"
+
 #include "framework/app/app_ids.h"
 #include "framework/app/machine_profile.h"
 #include "framework/core/lang_resource_manager.h"
@@ -70,22 +72,25 @@ QString NativeLanguageName(uint16_t language)
 
 CSelLangDlg::CSelLangDlg(Form form, uint16_t language, QWidget* parent)
     : CDialog(form == Form::Startup ? IDD_SELECT_LANGUAGE_START : IDD_SELECT_LANGUAGE, parent)
+    , m_ui(std::make_unique<Ui::SelLangDlg>())
     , m_startup(form == Form::Startup)
     , m_language(language)
 {
-    m_ui.setupUi(this);
+    m_ui->setupUi(this);
     if (m_startup) {
         // The start-up form must end with a language: no Cancel, no close button.
-        delete m_ui.id2;
-        m_ui.id2 = nullptr;
+        delete m_ui->id2;
+        m_ui->id2 = nullptr;
         setWindowFlag(Qt::WindowCloseButtonHint, false);
     } else {
-        delete m_ui.id301;
-        m_ui.id301 = nullptr;
-        connect(m_ui.id2, &QPushButton::clicked, this, &CSelLangDlg::OnCancel);
+        delete m_ui->id301;
+        m_ui->id301 = nullptr;
+        connect(m_ui->id2, &QPushButton::clicked, this, &CSelLangDlg::OnCancel);
     }
-    connect(m_ui.id1, &QPushButton::clicked, this, &CSelLangDlg::OnOK);
+    connect(m_ui->id1, &QPushButton::clicked, this, &CSelLangDlg::OnOK);
 }
+
+CSelLangDlg::~CSelLangDlg() = default;
 
 QList<CSelLangDlg::Entry> CSelLangDlg::OfferedLanguages(const CWinApp& app, const CLangResourceManager& resources)
 {
@@ -130,7 +135,7 @@ void CSelLangDlg::FillList()
     if (const CWinApp* app = AfxGetApp())
         m_entries = OfferedLanguages(*app, GetLangResourceManager());
     for (const Entry& entry : m_entries)
-        m_ui.id451->addItem(entry.text, QVariant::fromValue(uint(entry.language)));
+        m_ui->id451->addItem(entry.text, QVariant::fromValue(uint(entry.language)));
 }
 
 int CSelLangDlg::DoModal()
@@ -169,15 +174,15 @@ bool CSelLangDlg::DoDataExchange(bool saveAndValidate)
 {
     if (!saveAndValidate) {
         // Without a match the first entry is selected.
-        m_ui.id451->setCurrentIndex(m_selection >= 0 ? m_selection : (m_entries.isEmpty() ? -1 : 0));
-        if (m_ui.id301)
-            m_ui.id301->setChecked(m_doNotAskAgain);
+        m_ui->id451->setCurrentIndex(m_selection >= 0 ? m_selection : (m_entries.isEmpty() ? -1 : 0));
+        if (m_ui->id301)
+            m_ui->id301->setChecked(m_doNotAskAgain);
         return true;
     }
-    m_selection = m_ui.id451->currentIndex();
+    m_selection = m_ui->id451->currentIndex();
     if (m_selection >= 0 && m_selection < m_entries.size())
         m_language = m_entries[m_selection].language;
-    if (m_ui.id301)
-        m_doNotAskAgain = m_ui.id301->isChecked();
+    if (m_ui->id301)
+        m_doNotAskAgain = m_ui->id301->isChecked();
     return true;
 }

@@ -15,15 +15,17 @@
 
 #include "platform/classlib/dialog.h"
 
-#include "ui_sel_lang_dlg.h"
-
 #include <QList>
 #include <QString>
+
+#include <memory>
 
 #include <cstdint>
 
 class CWinApp;
 class CLangResourceManager;
+
+namespace Ui { class SelLangDlg; }
 
 class CSelLangDlg : public CDialog
 {
@@ -40,6 +42,7 @@ public:
 
     // language: the one to preselect.
     CSelLangDlg(Form form, uint16_t language, QWidget* parent = nullptr);
+    ~CSelLangDlg() override;
 
     // With exactly one language on offer, takes it and returns IDOK without
     // showing anything; otherwise the dialog runs as any other.
@@ -62,7 +65,7 @@ protected:
 private:
     void FillList();
 
-    Ui::SelLangDlg m_ui;
+    std::unique_ptr<Ui::SelLangDlg> m_ui;
     const bool m_startup;
     uint16_t m_language;
     int m_selection = -1;
