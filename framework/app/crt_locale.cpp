@@ -4,24 +4,28 @@
 
 namespace {
 
-std::optional<QLocale::Language> languageByEnglishName(QStringView name)
+// The value of an enumeration of QLocale whose English name (as toString
+// gives it) is the text, compared without regard to case.
+template<typename Enum>
+std::optional<Enum> byEnglishName(QStringView name, int first, int last, QString (*toString)(Enum))
 {
-    for (int l = QLocale::AnyLanguage + 1; l <= QLocale::LastLanguage; ++l) {
-        const auto language = QLocale::Language(l);
-        if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0)
-            return language;
+    for (int v = first; v <= last; ++v) {
+        if (toString(Enum(v)).compare(name, Qt::CaseInsensitive) == 0)
+            return Enum(v);
     }
     return std::nullopt;
 }
 
+std::optional<QLocale::Language> languageByEnglishName(QStringView name)
+{
+    return byEnglishName<QLocale::Language>(name, QLocale::AnyLanguage + 1, QLocale::LastLanguage,
+                                            &QLocale::languageToString);
+}
+
 std::optional<QLocale::Territory> territoryByEnglishName(QStringView name)
 {
-    for (int t = QLocale::AnyTerritory + 1; t <= QLocale::LastTerritory; ++t) {
-        const auto territory = QLocale::Territory(t);
-        if (QLocale::territoryToString(territory).compare(name, Qt::CaseInsensitive) == 0)
-            return territory;
-    }
-    return std::nullopt;
+    return byEnglishName<QLocale::Territory>(name, QLocale::AnyTerritory + 1, QLocale::LastTerritory,
+                                             &QLocale::territoryToString);
 }
 
 } // namespace
