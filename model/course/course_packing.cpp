@@ -3,9 +3,9 @@
 
 #include "framework/cabinet/cabinet_writer.h"
 #include "framework/core/file_utilities.h"
+#include "framework/core/path_containment.h"
 #include "framework/html/html_parser.h"
 #include "framework/xml/xml_helpers.h"
-#include "model/course/course_paths.h"
 #include "model/course/ims_file_notifier.h"
 #include "model/course/manifest.h"
 
@@ -45,7 +45,7 @@ public:
             const QString path = file.absoluteFilePath();
             if (path == m_skipped || !m_notifier.OnFile(path))
                 continue;
-            if (file.isSymLink() && !IsInsideFolder(path, m_root))
+            if (file.isSymLink() && !IsPathInsideFolder(path, m_root))
                 continue;
             if (!addFile(path))
                 return false;
@@ -136,9 +136,9 @@ QStringList CManifest::CollectResourceFiles(const QString& targetFolder) const
         const QString href = XmlGetAttribute(XmlGetItem(resources, i), QStringLiteral("href")).replace(u'\\', u'/');
         if (href.isEmpty())
             continue;
-        const QString source = ResolveCoursePath(QDir::cleanPath(course + href));
+        const QString source = ResolvePathIgnoringCase(QDir::cleanPath(course + href));
         const QString destination = QDir::cleanPath(target + href);
-        if (course.isEmpty() || !IsInsideFolder(source, course) || !IsInsideFolder(destination, target)) {
+        if (course.isEmpty() || !IsPathInsideFolder(source, course) || !IsPathInsideFolder(destination, target)) {
             skipped << href;
             continue;
         }

@@ -176,13 +176,18 @@ int32_t CManifest::GetOrganizationCount() const
     return XmlGetLength(organizationList());
 }
 
+XmlElement CManifest::organizationAt(int32_t position) const
+{
+    return position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+}
+
 XmlElement CManifest::GetOrganization(int32_t position) const
 {
     const XmlElement organizations = organizationsElement();
     if (organizations.isNull())
         return {};
     if (position != -1)
-        return position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+        return organizationAt(position);
     const QString defaultId = XmlGetAttribute(organizations, QStringLiteral("default"));
     if (defaultId.isEmpty())
         return XmlGetItem(organizationList(), 0);
@@ -230,7 +235,7 @@ XmlElement CManifest::AddOrganization(const QString& title, int32_t position, co
             XmlCreateNode(m_document, int32_t(XmlNodeType::Element), QStringLiteral("title"), ns);
         XmlSetText(XmlAppendChild(added, titleElement), title);
     } else {
-        const XmlElement source = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+        const XmlElement source = organizationAt(position);
         if (source.isNull())
             return {};
         added = XmlCloneNode(source, true);
@@ -273,15 +278,15 @@ bool CManifest::RemoveOrganization(const XmlElement& organization)
 
 bool CManifest::DeleteOrganization(int32_t position)
 {
-    const XmlElement organization = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+    const XmlElement organization = organizationAt(position);
     return RemoveOrganization(organization);
 }
 
 bool CManifest::RenameOrganization(const QString& title, int32_t position)
 {
-    if (title.isEmpty() || position < 0)
+    if (title.isEmpty())
         return false;
-    const XmlElement organization = XmlGetItem(organizationList(), position);
+    const XmlElement organization = organizationAt(position);
     if (organization.isNull())
         return false;
     const XmlNode titleElement = XmlSelectSingleNode(organization, QStringLiteral("title"));
@@ -294,7 +299,7 @@ bool CManifest::RenameOrganization(const QString& title, int32_t position)
 
 bool CManifest::SetDefaultOrganization(int32_t position)
 {
-    const XmlElement organization = position < 0 ? XmlElement() : XmlGetItem(organizationList(), position);
+    const XmlElement organization = organizationAt(position);
     if (organization.isNull())
         return false;
     XmlSetAttribute(organizationsElement(), QStringLiteral("default"),

@@ -117,6 +117,8 @@ public:
 private:
     XmlElement organizationsElement() const;
     XmlNodeList organizationList() const;
+    // None for a position out of range.
+    XmlElement organizationAt(int32_t position) const;
     void renewItemIdentifiers();
 
     XmlDocument m_document;

@@ -1,0 +1,55 @@
+#include "framework/core/path_containment.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include <algorithm>
+
+QString ResolvePathIgnoringCase(const QString& path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    const QStringList steps = path.split(u'/');
+    QString resolved = steps.value(0);
+    for (qsizetype i = 1; i < steps.size(); ++i) {
+        const QString candidate = resolved + u'/' + steps.at(i);
+        if (QFileInfo::exists(candidate)) {
+            resolved = candidate;
+            continue;
+        }
+        const QStringList entries = QDir(resolved.isEmpty() ? QStringLiteral("/") : resolved)
+                                        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+        const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
+            return entry.compare(steps.at(i), Qt::CaseInsensitive) == 0;
+        });
+        if (found == entries.end())
+            return path;
+        resolved += u'/' + *found;
+    }
+    return resolved;
+}
+
+QString RealPathLocation(const QString& path)
+{
+    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QString existing = cleaned;
+    QString rest;
+    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+        const qsizetype slash = existing.lastIndexOf(u'/');
+        if (slash < 0)
+            return cleaned;
+        rest = existing.mid(slash) + rest;
+        existing = existing.left(slash);
+    }
+    const QString canonical = QFileInfo(existing.isEmpty() ? QStringLiteral("/") : existing).canonicalFilePath();
+    return canonical.isEmpty() ? cleaned : QDir::cleanPath(canonical + rest);
+}
+
+bool IsPathInsideFolder(const QString& path, const QString& root)
+{
+    QString base = RealPathLocation(root);
+    if (!base.endsWith(u'/'))
+        base += u'/';
+    return RealPathLocation(path).startsWith(base);
+}

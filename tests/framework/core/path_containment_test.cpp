@@ -1,0 +1,61 @@
+// ctest-label: course
+#include "framework/core/path_containment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+class PathContainmentTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("root/Pages/Img"))));
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("outside"))));
+        QFile file(path(QStringLiteral("root/Pages/Img/A.png")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // A link inside the root that leads out of it.
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("root/escape"))));
+    }
+
+    QString path(const QString& relative) const { return m_dir.filePath(relative); }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(PathContainmentTest, InsideChecksFollowLinksAndParentSteps)
+{
+    const QString root = path(QStringLiteral("root"));
+    const struct
+    {
+        const char* path;
+        bool inside;
+    } cases[] = {
+        {"root/Pages/Img/A.png", true},
+        {"root/new/folder/file.txt", true},   // not there yet
+        {"root/Pages/../../outside/x", false}, // parent steps
+        {"root/escape/x.txt", false},          // through the link
+        {"root", false},                       // the root itself
+        {"rootless/x", false},                 // a sibling sharing the prefix
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsPathInsideFolder(path(QString::fromUtf8(c.path)), root), c.inside) << c.path;
+    EXPECT_TRUE(IsPathInsideFolder(path(QStringLiteral("root/a")), root + u'/'));
+}
+
+TEST_F(PathContainmentTest, ResolvesLetterCaseStepByStep)
+{
+    EXPECT_EQ(ResolvePathIgnoringCase(path(QStringLiteral("root/pages/img/a.PNG"))),
+              path(QStringLiteral("root/Pages/Img/A.png")));
+    const QString missing = path(QStringLiteral("root/pages/none.png"));
+    EXPECT_EQ(ResolvePathIgnoringCase(missing), missing);
+    EXPECT_EQ(RealPathLocation(path(QStringLiteral("root/escape/new/x"))),
+              QDir(path(QStringLiteral("outside"))).canonicalPath() + QStringLiteral("/new/x"));
+}
+
+} // namespace
