@@ -5,6 +5,8 @@ cd "$(dirname "$0")/.."
 program=${1:-Duzedorivu}
 shift || true
 build=${TESSALY_BUILD_DIR:-build}
+# Let ccache reuse objects compiled in another checkout of the same sources.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" --target "$program" TessalyRegisterTemplates
 # First run on this machine: record the templates folder of this checkout
