@@ -135,6 +135,12 @@ void CManifest::PrepareScormIdentifiers()
 void CManifest::SetScormResourceTypes()
 {
     const XmlNodeList resources = XmlSelectNodes(GetDocument(), QStringLiteral("//resource"));
+    // Without the namespace step the prefix may be undeclared; a prefixed
+    // attribute without its declaration would not survive a namespace-aware
+    // reader.
+    const XmlElement root = SelectManifestElement();
+    if (XmlGetLength(resources) > 0 && root && !root.attribute(QStringLiteral("xmlns:adlcp")))
+        XmlSetAttribute(root, QStringLiteral("xmlns:adlcp"), CourseNamespace::AdlContentPackaging());
     bool written = false;
     for (int32_t i = 0; i < XmlGetLength(resources); ++i) {
         const XmlElement resource = XmlGetItem(resources, i);

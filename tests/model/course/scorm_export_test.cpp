@@ -325,4 +325,23 @@ TEST_F(ScormExportTest, RemovingFamilyEntriesOnly)
     EXPECT_TRUE(m_manifest.IsModified());
 }
 
+TEST_F(ScormExportTest, ResourceTypesAloneDeclareTheirPrefix)
+{
+    ScormExportSteps steps;
+    steps.addNamespaces = false;
+    steps.scanDependencies = false;
+    steps.setDefaultOrganization = false;
+    ASSERT_TRUE(ExportScorm(m_manifest, steps, QString()));
+    ASSERT_TRUE(m_manifest.Save());
+    QProcess lint;
+    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), m_manifest.GetFilePath()});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0);
+    EXPECT_EQ(lint.readAllStandardError(), QByteArray());
+    CManifest reloaded(m_course);
+    const XmlNode type = XmlGetAttributes(reloaded.FindResource(QStringLiteral("RP")))
+                             .getNamedItem(QStringLiteral("adlcp:scormType"));
+    EXPECT_EQ(XmlGetNamespaceURI(type), CourseNamespace::AdlContentPackaging());
+}
+
 } // namespace
