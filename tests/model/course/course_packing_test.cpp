@@ -95,6 +95,11 @@ protected:
 
 TEST_F(CoursePackingTest, ZipLeavesOutBackupsAndWorkingFiles)
 {
+    // Links that lead out of the course folder are not followed; one that
+    // stays inside is packed as the file it names.
+    ASSERT_TRUE(QFile::link(m_dir.filePath(QStringLiteral("secret.txt")), m_course + QStringLiteral("leak.txt")));
+    ASSERT_TRUE(QFile::link(m_dir.path(), m_course + QStringLiteral("up")));
+    ASSERT_TRUE(QFile::link(m_course + QStringLiteral("form.html"), m_course + QStringLiteral("pages/same.html")));
     // The archive inside the course folder is not packed into itself.
     const QString archive = m_course + QStringLiteral("course.zip");
     ASSERT_TRUE(m_manifest.WriteZip(archive));
@@ -111,7 +116,7 @@ TEST_F(CoursePackingTest, ZipLeavesOutBackupsAndWorkingFiles)
     EXPECT_EQ(sorted(python.output.split(u'\n', Qt::SkipEmptyParts)),
               (QStringList{QStringLiteral("form.html"), QStringLiteral("imsmanifest.xml"), QStringLiteral("index.html"),
                            QStringLiteral("pages/p.html"), QStringLiteral("pages/pictures/a.png"),
-                           QStringLiteral("pages/\u00fcber.html")}));
+                           QStringLiteral("pages/same.html"), QStringLiteral("pages/\u00fcber.html")}));
 
     // The same bytes come back through the peer's reader.
     QProcess raw;
