@@ -5,15 +5,18 @@
 #include "model/questions/qa_source.h"
 #include "model/questions/result_qa.h"
 
+namespace {
+void exchangeAnswer(CXmlExchange& one, CItemChoiceQA& answer)
+{
+    one.ExchangeBool(QStringLiteral("sel"), answer.right);
+    one.ExchangeNodeText(answer.text);
+}
+} // namespace
+
 void CChoiceQA::ReadAnswerElements(const XmlNode& parent)
 {
-    for (const XmlNode& element : ChildElements(parent, QStringLiteral("answer"))) {
-        CItemChoiceQA answer;
-        CXmlExchange one(element, false);
-        one.ExchangeBool(QStringLiteral("sel"), answer.right);
-        one.ExchangeNodeText(answer.text);
-        answers.append(answer);
-    }
+    CXmlExchange x(parent, false);
+    ExchangeRecords(x, QStringLiteral("answer"), answers, exchangeAnswer);
 }
 
 void CChoiceQA::ReadContent(const XmlNode& element)
@@ -26,18 +29,7 @@ void CChoiceQA::ReadContent(const XmlNode& element)
 void CChoiceQA::Exchange(CXmlExchange& x)
 {
     CItemQA::Exchange(x);
-    const XmlNode item = x.GetNode();
-    if (x.IsSaving()) {
-        RemoveChildElements(item, QStringLiteral("answer"));
-        for (CItemChoiceQA& answer : answers) {
-            x.CreateChild(QStringLiteral("answer"));
-            CXmlExchange one(x.GetCurrentNode(), true);
-            one.ExchangeBool(QStringLiteral("sel"), answer.right);
-            one.ExchangeNodeText(answer.text);
-        }
-    } else {
-        ReadAnswerElements(item);
-    }
+    ExchangeRecords(x, QStringLiteral("answer"), answers, exchangeAnswer);
 }
 
 void CChoiceQA::WriteSource(QString& out) const

@@ -31,22 +31,7 @@ void CImageSwitchQA::Exchange(CXmlExchange& x)
     if (!hasMap)
         return;
     CXmlExchange nested = CXmlExchange::CXmlExchangeNested(x);
-    const XmlNode map = nested.GetNode();
-    if (x.IsSaving()) {
-        RemoveChildElements(map, QStringLiteral("area"));
-        for (CItemAreaQA& area : areas) {
-            nested.CreateChild(QStringLiteral("area"));
-            CXmlExchange one(nested.GetCurrentNode(), true);
-            exchangeArea(one, area);
-        }
-    } else {
-        for (const XmlNode& element : ChildElements(map, QStringLiteral("area"))) {
-            CItemAreaQA area;
-            CXmlExchange one(element, false);
-            exchangeArea(one, area);
-            areas.append(area);
-        }
-    }
+    ExchangeRecords(nested, QStringLiteral("area"), areas, exchangeArea);
 }
 
 void CImageSwitchQA::WriteSource(QString& out) const

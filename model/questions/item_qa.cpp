@@ -90,42 +90,12 @@ void CItemQA::Exchange(CXmlExchange& x)
     x.ExchangeYesNo(QStringLiteral("WizGen"), automaticLogic);
     x.ExchangeUInt(QStringLiteral("version"), version, 0);
 
-    const XmlNode item = x.GetNode();
     if (x.EnterChild(QStringLiteral("resprocessing"))) {
         CXmlExchange nested = CXmlExchange::CXmlExchangeNested(x);
-        const XmlNode resprocessing = nested.GetNode();
-        if (x.IsSaving()) {
-            RemoveChildElements(resprocessing, QStringLiteral("condition"));
-            for (CRespRec& rec : conditions) {
-                nested.CreateChild(QStringLiteral("condition"));
-                CXmlExchange one(nested.GetCurrentNode(), true);
-                rec.Exchange(one);
-            }
-        } else {
-            for (const XmlNode& element : ChildElements(resprocessing, QStringLiteral("condition"))) {
-                CRespRec rec;
-                CXmlExchange one(element, false);
-                rec.Exchange(one);
-                conditions.append(rec);
-            }
-        }
+        ExchangeRecords(nested, QStringLiteral("condition"), conditions,
+                        [](CXmlExchange& one, CRespRec& rec) { rec.Exchange(one); });
     }
-
-    if (x.IsSaving()) {
-        RemoveChildElements(item, QStringLiteral("feedback"));
-        for (CFeedback& fb : feedback) {
-            x.CreateChild(QStringLiteral("feedback"));
-            CXmlExchange one(x.GetCurrentNode(), true);
-            fb.Exchange(one);
-        }
-    } else {
-        for (const XmlNode& element : ChildElements(item, QStringLiteral("feedback"))) {
-            CFeedback fb;
-            CXmlExchange one(element, false);
-            fb.Exchange(one);
-            feedback.append(fb);
-        }
-    }
+    ExchangeRecords(x, QStringLiteral("feedback"), feedback, [](CXmlExchange& one, CFeedback& fb) { fb.Exchange(one); });
     x.ExchangeChildText(QStringLiteral("text"), text);
     x.ExchangeChildText(QStringLiteral("hint"), hint);
 }

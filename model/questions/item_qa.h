@@ -5,6 +5,7 @@
 // read from and shown in a page, evaluation, texts, automatic logic).
 
 #include "framework/xml/xml_dom.h"
+#include "framework/xml/xml_exchange.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,6 @@
 
 class CDatabaseQA;
 class CResultQA;
-class CXmlExchange;
 class HtmlDocument;
 class HtmlElement;
 
@@ -117,7 +117,35 @@ QList<XmlNode> ChildElements(const XmlNode& parent, const QString& name);
 // Removes every child element of that name.
 void RemoveChildElements(const XmlNode& parent, const QString& name);
 
+// Exchanges a list of records with the children of one name of the
+// exchange's base node, each child through its own exchange. Save: the old
+// children are removed and one is appended per record; load: one record is
+// appended per child, in document order.
+template <class T, class ExchangeOne>
+void ExchangeRecords(CXmlExchange& x, const QString& name, QList<T>& records, ExchangeOne exchangeOne);
+
 // A free function of the model, used by the text translation of the items:
 // false for an empty text; otherwise the first key equal to the text
 // (exactly) replaces it by the value of the same index.
 bool LookupParallelText(const QStringList& keys, const QStringList& values, QString& text);
+
+template <class T, class ExchangeOne>
+void ExchangeRecords(CXmlExchange& x, const QString& name, QList<T>& records, ExchangeOne exchangeOne)
+{
+    const XmlNode parent = x.GetNode();
+    if (x.IsSaving()) {
+        RemoveChildElements(parent, name);
+        for (T& record : records) {
+            x.CreateChild(name);
+            CXmlExchange one(x.GetCurrentNode(), true);
+            exchangeOne(one, record);
+        }
+    } else {
+        for (const XmlNode& element : ChildElements(parent, name)) {
+            T record;
+            CXmlExchange one(element, false);
+            exchangeOne(one, record);
+            records.append(record);
+        }
+    }
+}

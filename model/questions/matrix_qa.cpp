@@ -6,22 +6,25 @@
 #include "model/questions/page_access.h"
 #include "platform/html/html_dom.h"
 
+namespace {
+void exchangeColumn(CXmlExchange& one, CColMatrixQA& column)
+{
+    one.ExchangeText(QStringLiteral("width"), column.width);
+    one.ExchangeNodeText(column.title);
+}
+
+void exchangeRow(CXmlExchange& one, CItemMatrixQA& row)
+{
+    one.ExchangeInt(QStringLiteral("sel"), row.rightColumn);
+    one.ExchangeNodeText(row.text);
+}
+} // namespace
+
 void CMatrixQA::ReadColumnsAndRows(const XmlNode& element)
 {
-    for (const XmlNode& node : ChildElements(element, QStringLiteral("col"))) {
-        CColMatrixQA column;
-        CXmlExchange one(node, false);
-        one.ExchangeText(QStringLiteral("width"), column.width);
-        one.ExchangeNodeText(column.title);
-        columns.append(column);
-    }
-    for (const XmlNode& node : ChildElements(element, QStringLiteral("answer"))) {
-        CItemMatrixQA row;
-        CXmlExchange one(node, false);
-        one.ExchangeInt(QStringLiteral("sel"), row.rightColumn);
-        one.ExchangeNodeText(row.text);
-        rows.append(row);
-    }
+    CXmlExchange x(element, false);
+    ExchangeRecords(x, QStringLiteral("col"), columns, exchangeColumn);
+    ExchangeRecords(x, QStringLiteral("answer"), rows, exchangeRow);
 }
 
 void CMatrixQA::ReadContent(const XmlNode& element)
@@ -34,23 +37,10 @@ void CMatrixQA::ReadContent(const XmlNode& element)
 void CMatrixQA::Exchange(CXmlExchange& x)
 {
     CItemQA::Exchange(x);
-    const XmlNode item = x.GetNode();
-    if (!x.IsSaving()) {
-        ReadColumnsAndRows(item);
-        return;
-    }
-    RemoveChildElements(item, QStringLiteral("answer"));
-    RemoveChildElements(item, QStringLiteral("col"));
-    for (CColMatrixQA& column : columns) {
-        x.CreateChild(QStringLiteral("col"));
-        x.ExchangeText(QStringLiteral("width"), column.width);
-        x.ExchangeNodeText(column.title);
-    }
-    for (CItemMatrixQA& row : rows) {
-        x.CreateChild(QStringLiteral("answer"));
-        x.ExchangeInt(QStringLiteral("sel"), row.rightColumn);
-        x.ExchangeNodeText(row.text);
-    }
+    // Saving writes the columns first, then the rows, each after the other
+    // children, as loading reads them.
+    ExchangeRecords(x, QStringLiteral("col"), columns, exchangeColumn);
+    ExchangeRecords(x, QStringLiteral("answer"), rows, exchangeRow);
 }
 
 void CMatrixQA::WriteSource(QString& out) const
