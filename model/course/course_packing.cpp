@@ -90,6 +90,9 @@ private:
 
 bool CManifest::WriteCabinet(const QString& cabinetPath) const
 {
+    // A course that was never saved has no folder to pack.
+    if (GetCourseFolder().isEmpty())
+        return false;
     CImsFileNotifier notifier;
     CCabinetWriter writer;
     writer.SetNotifier(&notifier);
@@ -126,6 +129,8 @@ bool CManifest::WriteZip(const QString& archivePath) const
 QStringList CManifest::CollectResourceFiles(const QString& targetFolder) const
 {
     QStringList skipped;
+    if (targetFolder.isEmpty())
+        return skipped;
     QString target = QString(targetFolder).replace(u'\\', u'/');
     if (!target.endsWith(u'/'))
         target += u'/';

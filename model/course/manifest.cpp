@@ -398,7 +398,8 @@ void CManifest::RenewIdentifiers()
 
 QString CManifest::GetItemPath(const CManifestItem& item) const
 {
-    const QString href = item.GetHref();
+    // Stored hrefs may use "\\" between folders.
+    const QString href = slashes(item.GetHref());
     if (href.isEmpty() || IsAbsoluteCoursePath(href))
         return href;
     return m_courseFolder + href;

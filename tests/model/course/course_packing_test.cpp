@@ -125,6 +125,13 @@ TEST_F(CoursePackingTest, ZipLeavesOutBackupsAndWorkingFiles)
     EXPECT_EQ(raw.readAllStandardOutput(), readFile(m_course + QStringLiteral("pages/pictures/a.png")));
 
     EXPECT_FALSE(m_manifest.WriteZip(m_dir.filePath(QStringLiteral("no/such/folder/x.zip"))));
+    // A new course has no folder: nothing is packed from the working folder.
+    CManifest unsaved;
+    ASSERT_TRUE(unsaved.CreateNew());
+    EXPECT_FALSE(unsaved.WriteZip(m_dir.filePath(QStringLiteral("new.zip"))));
+    EXPECT_FALSE(unsaved.WriteCabinet(m_dir.filePath(QStringLiteral("new.cab"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new.zip"))));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("new.cab"))));
 }
 
 TEST_F(CoursePackingTest, CabinetLeavesOutBackupsOnly)

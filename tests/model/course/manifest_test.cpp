@@ -96,6 +96,11 @@ TEST_P(ManifestNamespaceTest, QueriesMatchNamesAsWritten)
     EXPECT_EQ(c.GetHref(), u"pages/two.html");
     EXPECT_EQ(c.GetResourceHref(), u"two.html");
     EXPECT_EQ(m_manifest.GetItemPath(c), m_manifest.GetCourseFolder() + QStringLiteral("pages/two.html"));
+    CManifestItem(m_manifest.FindItem(QStringLiteral("B"))).SetHref(QStringLiteral("pages\\one.html"));
+    EXPECT_EQ(m_manifest.GetItemPath(a), m_manifest.GetCourseFolder() + QStringLiteral("pages/one.html"));
+    CManifestItem(m_manifest.FindItem(QStringLiteral("B"))).SetHref(QStringLiteral("/abs/one.html"));
+    EXPECT_EQ(m_manifest.GetItemPath(a), u"/abs/one.html");
+    CManifestItem(m_manifest.FindItem(QStringLiteral("B"))).SetHref(QStringLiteral("pages/one.html"));
     EXPECT_EQ(CManifestItem(m_manifest.FindItem(QStringLiteral("B"))).GetParameters(), u"?x=1");
     EXPECT_EQ(CManifestItem(m_manifest.FindItem(QStringLiteral("D"))).GetHref(), u"");
     EXPECT_EQ(m_manifest.GetFirstResourceFolder(), u"pages");
