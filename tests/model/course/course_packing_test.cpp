@@ -3,6 +3,7 @@
 
 #include "course_test_files.h"
 #include "model/course/ims_file_notifier.h"
+#include "model/course/zip_file_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,15 @@ TEST_F(CoursePackingTest, ZipLeavesOutBackupsAndWorkingFiles)
     raw.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, QStringLiteral("pages/pictures/a.png")});
     ASSERT_TRUE(raw.waitForFinished(30000));
     EXPECT_EQ(raw.readAllStandardOutput(), readFile(m_course + QStringLiteral("pages/pictures/a.png")));
+
+    // Our own reader takes what libzip wrote, UTF-8 names included.
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(archive));
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("pages/pictures/a.png"), false));
+    EXPECT_EQ(reader.ReadCurrentFile().value_or(QByteArray()), readFile(m_course + QStringLiteral("pages/pictures/a.png")));
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("PAGES/\u00dcBER.HTML"), true));
+    EXPECT_EQ(reader.ReadCurrentFile().value_or(QByteArray()), QByteArray("umlaut"));
+    reader.Close();
 
     EXPECT_FALSE(m_manifest.WriteZip(m_dir.filePath(QStringLiteral("no/such/folder/x.zip"))));
     // A new course has no folder: nothing is packed from the working folder.
