@@ -14,13 +14,6 @@
 
 namespace {
 
-class FormatReports final : public IErrorReporter
-{
-public:
-    void Report(const QString& text) override { texts.append(text); }
-    QStringList texts;
-};
-
 class AuthorText : public ::testing::Test
 {
 protected:
@@ -56,7 +49,7 @@ protected:
         return page.elementById(item.ident).innerHtml();
     }
 
-    FormatReports reports;
+    MessageRecorder reports; // the formatter's reports
     CAutoDoc formatter;
 };
 

@@ -1,6 +1,8 @@
 // ctest-label: questions
 #include "model/questions/condition_evaluator.h"
 
+#include "question_fixture.h"
+
 #include "framework/core/error_reporter.h"
 #include "framework/core/user_message.h"
 #include "model/questions/result_qa.h"
@@ -10,13 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class MessageRecorder final : public IErrorReporter
-{
-public:
-    void Report(const QString& text) override { texts.append(text); }
-    QStringList texts;
-};
 
 // The answers every case is evaluated against (answer n is record n - 1).
 CResultQA answers()
