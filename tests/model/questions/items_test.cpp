@@ -419,3 +419,36 @@ TEST(ItemTexts, CollectAndTranslate)
     EXPECT_FALSE(LookupParallelText({QStringLiteral("a"), QStringLiteral("B")}, {QStringLiteral("x"), QStringLiteral("y")}, text));
     EXPECT_EQ(text, QStringLiteral("b"));
 }
+
+TEST(ItemTemplates, ReadContentFillsANewQuestionAndAsksForLogic)
+{
+    XmlDocument doc = emptyDatabase();
+    bool parsed = false;
+    doc.loadXML(QStringLiteral("<templates><item type=\"4\" score=\"3\" eval=\"1\"><text>T</text><hint>H</hint>"
+                               "<resprocessing><condition><eval>OTHER</eval></condition></resprocessing>"
+                               "<left sel=\"2\">s</left><right>a</right><right>b</right>"
+                               "<answer sel=\"1\">yes</answer></item></templates>"),
+                &parsed);
+    ASSERT_TRUE(parsed);
+    const XmlNode element = XmlSelectSingleNode(doc, QStringLiteral("//item"));
+
+    CComboBoxQA sel;
+    sel.ReadContent(element);
+    EXPECT_TRUE(sel.automaticLogic);
+    EXPECT_EQ(sel.score, 3u);
+    EXPECT_EQ(sel.text, QStringLiteral("T"));
+    EXPECT_EQ(sel.hint, QStringLiteral("H"));
+    EXPECT_TRUE(sel.conditions.isEmpty()); // templates give no logic
+    EXPECT_EQ(sel.evaluationMode, 1);      // read from the item element itself
+    EXPECT_EQ(sel.statements, QStringList{QStringLiteral("s")});
+    EXPECT_EQ(sel.choices, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    CSingleChoiceQA single;
+    single.ReadContent(element);
+    EXPECT_EQ(single.answers, (QList<CItemChoiceQA>{{QStringLiteral("yes"), true}}));
+
+    CMatrixQA none;
+    none.ReadContent(XmlNode());
+    EXPECT_TRUE(none.automaticLogic);
+    EXPECT_EQ(none.score, 1u);
+}
