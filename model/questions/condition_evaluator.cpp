@@ -311,6 +311,7 @@ void CConditionEvaluator::SetText(const QString& text)
     m_firstTrue = 0;
     m_firstFalse = 0;
     m_divisionByZero = false;
+    m_depth = 0;
 }
 
 void CConditionEvaluator::NextChar()
@@ -560,6 +561,16 @@ void CConditionEvaluator::Combine(CConditionValue& left, int code, const CCondit
 
 CConditionValue CConditionEvaluator::ParseOr()
 {
+    // Every nesting ("(", "{", arguments) passes here; a hostile depth must
+    // not exhaust the stack.
+    struct DepthGuard
+    {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(++d) {}
+        ~DepthGuard() { --depth; }
+    } guard(m_depth);
+    if (m_depth > kMaxDepth)
+        Error(QaMsg::SyntaxError);
     CConditionValue value = ParseAnd();
     while (m_token == TokOr) {
         NextToken();

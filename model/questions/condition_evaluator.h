@@ -125,6 +125,8 @@ private:
     int32_t m_firstTrue = 0;
     int32_t m_firstFalse = 0;
     bool m_divisionByZero = false;
+    static constexpr int kMaxDepth = 200;
+    int m_depth = 0;
     bool m_showMessages = true;
     const CResultQA* m_result = nullptr;
 };

@@ -153,6 +153,25 @@ TEST(ConditionEvaluator, ShowsTheMessageWithExpressionAndPlace)
                                                 "\nError at:  CHECK(2)"));
 }
 
+TEST(ConditionEvaluator, DeepNestingIsRefusedNotFollowed)
+{
+    const CResultQA result = answers();
+    CConditionEvaluator evaluator;
+    evaluator.SetShowMessages(false);
+    evaluator.SetText(QString(100, u'(') + QStringLiteral("1") + QString(100, u')'));
+    EXPECT_TRUE(evaluator.Evaluate(result));
+    for (const QString& deep : {QString(100000, u'('), QStringLiteral("ABS(").repeated(100000),
+                                QStringLiteral("CHECK({").repeated(100000)}) {
+        evaluator.SetText(deep);
+        try {
+            evaluator.Evaluate(result);
+            ADD_FAILURE() << "no error";
+        } catch (const CConditionError& e) {
+            EXPECT_EQ(e.messageId(), 4004);
+        }
+    }
+}
+
 TEST(ConditionEvaluator, UnansweredHoldsWithoutRecords)
 {
     CResultQA empty(QStringLiteral("Q"), 1);
