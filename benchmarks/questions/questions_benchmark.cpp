@@ -75,7 +75,12 @@ struct Fixture
     {
         // Each item written into a document of its own, then joined: the
         // generation stays linear.
-        QString xml = QStringLiteral("<questestinterop>");
+        // The global feedback a new database starts with.
+        QString xml = QStringLiteral("<questestinterop><global>");
+        for (const char* id : {"qafb001", "qafb005", "qafb006", "qafb007", "qafb010", "qafb011", "qafb020",
+                               "qafb200", "qafb210", "qafb300", "qafb310", "qafb500", "qafb600", "qafb700"})
+            xml += QStringLiteral("<feedback ident=\"%1\" class=\"qa\">Feedback %1</feedback>").arg(QString::fromLatin1(id));
+        xml += QStringLiteral("</global>");
         QString page;
         for (int n = 0; n < kItems; ++n) {
             if (n % kFormsPerPage == 0) {

@@ -215,60 +215,98 @@ bool CDatabaseQA::LoadFromPage(const HtmlDocument& page, const QString* text)
     return !document.isNull();
 }
 
+namespace {
+
+void addFirst(QHash<QString, XmlNode>& table, const XmlNode& node)
+{
+    const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
+    if (ident && !table.contains(*ident))
+        table.insert(*ident, node);
+}
+
+// One walk of the tree in document order, as "//item" and
+// "//global/feedback" find their elements.
+void walkIndex(const XmlNode& parent, QHash<QString, XmlNode>& items, QHash<QString, XmlNode>& feedback)
+{
+    const bool isGlobal = parent.isElement() && parent.nodeName() == QLatin1String("global");
+    for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
+        if (!child.isElement())
+            continue;
+        const QString name = child.nodeName();
+        if (name == QLatin1String("item"))
+            addFirst(items, child);
+        else if (isGlobal && name == QLatin1String("feedback"))
+            addFirst(feedback, child);
+        walkIndex(child, items, feedback);
+    }
+}
+
+} // namespace
+
 class CDatabaseQA::EvaluationScope
 {
 public:
     explicit EvaluationScope(CDatabaseQA& database) : m_database(database)
     {
-        if (m_database.m_scopeDepth++ > 0 || m_database.document.isNull())
-            return;
-        // One walk of the tree in document order, as "//item" and
-        // "//global/feedback" would find them.
-        walk(m_database.document);
+        if (m_database.m_scopeDepth++ == 0)
+            m_database.m_indexRenewedInScope = false;
     }
-    ~EvaluationScope()
-    {
-        if (--m_database.m_scopeDepth == 0) {
-            m_database.m_itemIndex.clear();
-            m_database.m_feedbackIndex.clear();
-        }
-    }
+    ~EvaluationScope() { --m_database.m_scopeDepth; }
     EvaluationScope(const EvaluationScope&) = delete;
     EvaluationScope& operator=(const EvaluationScope&) = delete;
 
 private:
-    static void add(QHash<QString, XmlNode>& table, const XmlNode& node)
-    {
-        const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
-        if (ident && !table.contains(*ident))
-            table.insert(*ident, node);
-    }
-
-    void walk(const XmlNode& parent)
-    {
-        const bool isGlobal = parent.isElement() && parent.nodeName() == QLatin1String("global");
-        for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
-            if (!child.isElement())
-                continue;
-            const QString name = child.nodeName();
-            if (name == QLatin1String("item"))
-                add(m_database.m_itemIndex, child);
-            else if (isGlobal && name == QLatin1String("feedback"))
-                add(m_database.m_feedbackIndex, child);
-            walk(child);
-        }
-    }
-
     CDatabaseQA& m_database;
 };
 
-XmlNode CDatabaseQA::SelectItem(const QString& ident) const
+void CDatabaseQA::rebuildIndex() const
+{
+    m_indexRenewedInScope = m_scopeDepth > 0;
+    m_itemIndex.clear();
+    m_feedbackIndex.clear();
+    m_indexedDocument = document;
+    if (!document.isNull())
+        walkIndex(document, m_itemIndex, m_feedbackIndex);
+}
+
+XmlNode CDatabaseQA::lookup(bool feedback, const QString& ident) const
 {
     if (document.isNull())
         return {};
-    if (m_scopeDepth > 0)
-        return m_itemIndex.value(ident);
-    return XmlSelectByAttribute(document, QStringLiteral("//item"), QStringLiteral("ident"), ident);
+    auto valid = [&](const XmlNode& node) {
+        if (node.isNull() || node.attribute(QStringLiteral("ident")) != ident)
+            return false;
+        const XmlNode parent = node.parentNode();
+        if (feedback && !(parent.isElement() && parent.nodeName() == QLatin1String("global")))
+            return false;
+        XmlNode top = node;
+        while (!top.parentNode().isNull())
+            top = top.parentNode();
+        return top == document;
+    };
+    QHash<QString, XmlNode>& table = feedback ? m_feedbackIndex : m_itemIndex;
+    if (!(m_indexedDocument == document))
+        rebuildIndex();
+    if (const auto it = table.constFind(ident); it != table.constEnd() && valid(*it))
+        return *it;
+    if (m_scopeDepth > 0) {
+        // Renewed once per evaluation at most; after that the tables are complete.
+        if (!m_indexRenewedInScope)
+            rebuildIndex();
+        const XmlNode node = table.value(ident);
+        return valid(node) ? node : XmlNode();
+    }
+    const XmlNode found = feedback
+        ? XmlSelectByAttribute(document, QStringLiteral("//global/feedback"), QStringLiteral("ident"), ident)
+        : XmlSelectByAttribute(document, QStringLiteral("//item"), QStringLiteral("ident"), ident);
+    if (found)
+        rebuildIndex();
+    return found;
+}
+
+XmlNode CDatabaseQA::SelectItem(const QString& ident) const
+{
+    return lookup(false, ident);
 }
 
 std::unique_ptr<CItemQA> CDatabaseQA::CreateItem(const QString& ident) const
@@ -308,9 +346,7 @@ void CDatabaseQA::GetGlobalFeedback(const QString& ident, QString& text, QString
     cssClass.clear();
     if (document.isNull())
         return;
-    const XmlNode element = m_scopeDepth > 0
-        ? m_feedbackIndex.value(ident)
-        : XmlSelectByAttribute(document, QStringLiteral("//global/feedback"), QStringLiteral("ident"), ident);
+    const XmlNode element = lookup(true, ident);
     if (element.isNull())
         return;
     text = XmlGetText(element);

@@ -89,15 +89,24 @@ public:
     std::map<QString, std::unique_ptr<CResultQA>> results;
 
 private:
+    // Item elements and global feedback by ident (the first in document
+    // order), so that evaluating a page does not search the whole document
+    // for every form and every condition. A hit is checked against the tree
+    // (still in this document, same ident); a miss asks the document itself
+    // and renews the tables when that finds something, so changes made
+    // through the document directly are seen.
+    mutable QHash<QString, XmlNode> m_itemIndex;
+    mutable QHash<QString, XmlNode> m_feedbackIndex;
+    mutable XmlDocument m_indexedDocument;
     int m_scopeDepth = 0;
-    QHash<QString, XmlNode> m_itemIndex;     // first item element per ident
-    QHash<QString, XmlNode> m_feedbackIndex; // first global feedback per ident
+    mutable bool m_indexRenewedInScope = false;
 
 private:
     bool loadFileInto(const QString& filePath);
-    // While an evaluation runs the document does not change, so items and
-    // global feedback are looked up in tables made once for it instead of
-    // searching the whole document for every form and every condition.
+    XmlNode lookup(bool feedback, const QString& ident) const;
+    void rebuildIndex() const;
+    // An evaluation does not change the document: while one runs, tables
+    // renewed during it are complete, so a miss needs no further search.
     class EvaluationScope;
     friend class EvaluationScope;
 

@@ -261,3 +261,35 @@ TEST(PageDatabase, SourceFileRelativeToThePageLocalOnly)
     const QString url = QStringLiteral("https://example.invalid/db.qadb");
     EXPECT_FALSE(none.EvaluatePage(remote, QString(), &url));
 }
+
+TEST_F(QuestionFixture, LookupsFollowChangesMadeThroughTheDocument)
+{
+    ASSERT_TRUE(database.SelectItem(QStringLiteral("QSINGLE")));
+    const XmlNode old = database.SelectItem(QStringLiteral("QMULTI"));
+    XmlRemoveChild(old.parentNode(), old);
+    EXPECT_TRUE(database.SelectItem(QStringLiteral("QMULTI")).isNull());
+
+    CSingleChoiceQA added;
+    added.ident = QStringLiteral("QADDED");
+    added.type = 1;
+    ASSERT_TRUE(added.SaveToDatabase(database.document.documentElement()));
+    EXPECT_TRUE(database.SelectItem(QStringLiteral("QADDED")));
+
+    const XmlNode global = XmlSelectSingleNode(database.document, QStringLiteral("//global"));
+    XmlElement fb = XmlCreateElement(database.document, QStringLiteral("feedback"));
+    XmlSetAttribute(fb, QStringLiteral("ident"), QStringLiteral("late"));
+    XmlSetText(fb, QStringLiteral("Late text"));
+    XmlAppendChild(global, fb);
+    EXPECT_EQ(database.GetGlobalFeedbackText(QStringLiteral("#late")), QStringLiteral("Late text"));
+
+    // Another file loaded into the same database: its items only.
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("other.qadb")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<questestinterop><item ident=\"QOTHER\" type=\"5\"/></questestinterop>");
+    file.close();
+    ASSERT_TRUE(database.Load(file.fileName()));
+    EXPECT_TRUE(database.SelectItem(QStringLiteral("QSINGLE")).isNull());
+    EXPECT_TRUE(database.SelectItem(QStringLiteral("QOTHER")));
+    EXPECT_EQ(database.GetGlobalFeedbackText(QStringLiteral("#late")), QString());
+}
