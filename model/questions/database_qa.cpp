@@ -177,17 +177,17 @@ bool CDatabaseQA::LoadFromPage(const HtmlDocument& page, const QString* text)
     if (element) {
         const HtmlElementList xmls = page.elementsByTag(QStringLiteral("xml"));
         const qsizetype index = xmls.indexOf(element);
-        std::optional<QString> inline_;
+        std::optional<QString> islandContent;
         if (index >= 0)
-            inline_ = islandText(page.sourceText(), index);
-        if (inline_ && !inline_->trimmed().isEmpty()) {
+            islandContent = islandText(page.sourceText(), index);
+        if (islandContent && !islandContent->trimmed().isEmpty()) {
             // A data island: its own text parsed as XML, names as written.
             XmlDocument island = XmlDocument::create();
             island.setAsync(false);
             island.setPreserveWhiteSpace(true);
             island.setProperty(QStringLiteral("SelectionLanguage"), QStringLiteral("XPath"));
             bool parsed = false;
-            island.loadXML(inline_->trimmed(), &parsed);
+            island.loadXML(islandContent->trimmed(), &parsed);
             if (parsed) {
                 document = island;
                 path = GetHtmlDocumentUrl(page);
