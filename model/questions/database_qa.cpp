@@ -434,7 +434,6 @@ bool CDatabaseQA::InsertItemHtml(const HtmlDocument& page, const QString& ident,
     if (!LoadFromPage(page, &ident))
         return false;
     const QString source = QStringLiteral("@doc\r\n@qaDummyTopic PREVIEW\r\n") + GetItemSource(ident, false);
-    formatter.Log().Clear();
     formatter.ParseString(source);
     formatter.Log().BuildIndex(true);
     CMemStream stream;
