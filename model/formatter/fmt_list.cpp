@@ -764,12 +764,12 @@ int CFmtListToken::ParseDirective(const QString& name, const QString& value, CFm
     if (eq(name, u"token")) {
         if (int rc = SplitFields(value, 2, 2, f))
             return rc;
-        const QString spec = f[0];
-        if (spec.isEmpty())
+        const QString tokenText = f[0];
+        if (tokenText.isEmpty())
             return FmtMsg::WrongFieldCount;
-        QChar c = spec[0];
-        if (c == u'^' && spec.size() > 1) {
-            const QChar k = spec[1];
+        QChar c = tokenText[0];
+        if (c == u'^' && tokenText.size() > 1) {
+            const QChar k = tokenText[1];
             if (k == u'p' || k == u'P')
                 c = u'\n';
             else if (k == u't' || k == u'T')
