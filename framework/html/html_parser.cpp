@@ -1,6 +1,7 @@
 #include "framework/html/html_parser.h"
 
 #include "framework/core/file_utilities.h"
+#include "framework/core/path_containment.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
 
@@ -9,8 +10,6 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,66 +50,6 @@ void addOnce(QStringList& list, const QString& entry)
 {
     if (!list.contains(entry, Qt::CaseInsensitive))
         list.append(entry);
-}
-
-// The file a course-relative path names: the exact path when it exists,
-// otherwise the first entry of each missing step matched without regard to
-// case. The exact path when nothing matches.
-QString resolvePath(const QString& path)
-{
-    if (QFileInfo::exists(path))
-        return path;
-    const QStringList steps = path.split(u'/');
-    QString resolved = steps.value(0);
-    for (qsizetype i = 1; i < steps.size(); ++i) {
-        const QString candidate = resolved + u'/' + steps.at(i);
-        if (!QFileInfo::exists(candidate)) {
-            const QStringList entries = QDir(resolved.isEmpty() ? QStringLiteral("/") : resolved)
-                                            .entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
-            const auto found = std::find_if(entries.begin(), entries.end(), [&](const QString& entry) {
-                return entry.compare(steps.at(i), Qt::CaseInsensitive) == 0;
-            });
-            if (found == entries.end())
-                return path;
-            resolved += u'/' + *found;
-            continue;
-        }
-        resolved = candidate;
-    }
-    return resolved;
-}
-
-// True when path lies inside root (both cleaned); the root itself does not
-// count.
-bool isInside(const QString& path, const QString& root)
-{
-    QString base = QDir::cleanPath(root);
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return QDir::cleanPath(path).startsWith(base);
-}
-
-// The real location of a path whose last steps may not exist yet: the
-// nearest existing ancestor with links resolved, plus the rest.
-QString realLocation(const QString& path)
-{
-    QString existing = QDir::cleanPath(path);
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash < 0)
-            return QDir::cleanPath(path);
-        rest = existing.mid(slash) + rest;
-        existing = existing.left(slash);
-    }
-    const QString canonical = QFileInfo(existing.isEmpty() ? QStringLiteral("/") : existing).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(path) : QDir::cleanPath(canonical + rest);
-}
-
-QString realRoot(const QString& root)
-{
-    const QString canonical = QFileInfo(root).canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(root).absoluteFilePath()) : canonical;
 }
 
 // The "url(...)" values of the background declarations of a style sheet.
@@ -218,7 +157,7 @@ QList<HtmlStyleSheet> CHtmlParser::GetStyleSheets() const
         if (!reference.isEmpty() && !folder.isEmpty()) {
             QString relative = reference;
             relative.replace(u'\\', u'/');
-            QFile file(resolvePath(QDir::cleanPath(folder + relative)));
+            QFile file(ResolvePathIgnoringCase(QDir::cleanPath(folder + relative)));
             if (QFileInfo(file).isFile() && QFileInfo(file).size() <= kMaxStyleSheetBytes
                 && file.open(QIODevice::ReadOnly))
                 sheet.cssText = QString::fromUtf8(file.read(kMaxStyleSheetBytes));
@@ -298,16 +237,14 @@ bool CHtmlDependencyParser::ParseFile(const QString& pagePath, const QString& ta
     QStringList references;
     CollectFiles(references, false);
     const QString pageFolder = PageFolder();
-    const QString sourceRoot = realRoot(courseRoot);
-    const QString destinationRoot = realRoot(targetRoot);
     QString target = QDir::fromNativeSeparators(targetFolder);
     target.replace(u'\\', u'/');
     for (const QString& reference : references) {
         QString relative = reference;
         relative.replace(u'\\', u'/');
-        const QString source = resolvePath(QDir::cleanPath(pageFolder + relative));
+        const QString source = ResolvePathIgnoringCase(QDir::cleanPath(pageFolder + relative));
         const QString destination = QDir::cleanPath(target + u'/' + relative);
-        if (!isInside(realLocation(source), sourceRoot) || !isInside(realLocation(destination), destinationRoot)) {
+        if (!IsPathInsideFolder(source, courseRoot) || !IsPathInsideFolder(destination, targetRoot)) {
             m_skipped.append(reference);
             continue;
         }
