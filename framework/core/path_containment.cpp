@@ -46,10 +46,27 @@ QString RealPathLocation(const QString& path)
     return canonical.isEmpty() ? cleaned : QDir::cleanPath(canonical + rest);
 }
 
+namespace {
+
+// Whether a real location lies below a real folder location; both are clean,
+// so a sibling that merely shares the folder's name as a prefix is not below.
+bool liesBelow(const QString& location, QString folder)
+{
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    return location.startsWith(folder);
+}
+
+} // namespace
+
 bool IsPathInsideFolder(const QString& path, const QString& root)
 {
-    QString base = RealPathLocation(root);
-    if (!base.endsWith(u'/'))
-        base += u'/';
-    return RealPathLocation(path).startsWith(base);
+    return liesBelow(RealPathLocation(path), RealPathLocation(root));
+}
+
+bool IsPathAtOrInsideFolder(const QString& path, const QString& root)
+{
+    const QString location = RealPathLocation(path);
+    const QString folder = RealPathLocation(root);
+    return location == folder || liesBelow(location, folder);
 }

@@ -18,3 +18,6 @@ QString RealPathLocation(const QString& path);
 // Whether the path, at its real location, lies below the root folder's real
 // location (the root itself does not count).
 bool IsPathInsideFolder(const QString& path, const QString& root);
+
+// The same, with the root folder itself counting as inside.
+bool IsPathAtOrInsideFolder(const QString& path, const QString& root);

@@ -2,6 +2,7 @@
 
 #include "framework/core/error_reporter.h"
 #include "framework/core/file_utilities.h"
+#include "framework/core/path_containment.h"
 #include "framework/core/save_file.h"
 #include "framework/core/settings_store.h"
 #include "framework/core/system_utilities.h"
@@ -43,21 +44,12 @@ bool isRelative(const QString& path)
     return !(p.size() >= 2 && p[1] == u':' && p[0].isLetter());
 }
 
-// The file in the folder, or one whose name differs only in letter case.
+// The file the path names, or one whose name differs only in letter case;
+// empty when there is none.
 QString existingFile(const QString& path)
 {
-    const QFileInfo info(path);
-    if (info.isFile())
-        return info.absoluteFilePath();
-    const QDir dir = info.dir();
-    if (!dir.exists())
-        return {};
-    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& entry : entries) {
-        if (entry.compare(info.fileName(), Qt::CaseInsensitive) == 0)
-            return dir.absoluteFilePath(entry);
-    }
-    return {};
+    const QFileInfo info(ResolvePathIgnoringCase(path));
+    return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
 } // namespace
@@ -158,8 +150,7 @@ XmlNode CTemplates::findResource(const QString& identifier) const
 
 bool CTemplates::insideRoot(const QString& path) const
 {
-    const QString clean = QDir::cleanPath(path);
-    return !m_root.isEmpty() && (clean == m_root || clean.startsWith(m_root + u'/'));
+    return !m_root.isEmpty() && IsPathAtOrInsideFolder(path, m_root);
 }
 
 bool CTemplates::copyOneFile(const QString& source, const QString& target, bool overwrite)

@@ -35,17 +35,28 @@ TEST_F(PathContainmentTest, InsideChecksFollowLinksAndParentSteps)
     {
         const char* path;
         bool inside;
+        bool atOrInside;
     } cases[] = {
-        {"root/Pages/Img/A.png", true},
-        {"root/new/folder/file.txt", true},   // not there yet
-        {"root/Pages/../../outside/x", false}, // parent steps
-        {"root/escape/x.txt", false},          // through the link
-        {"root", false},                       // the root itself
-        {"rootless/x", false},                 // a sibling sharing the prefix
+        {"root/Pages/Img/A.png", true, true},
+        {"root/new/folder/file.txt", true, true},    // not there yet
+        {"root/Pages/../../outside/x", false, false}, // parent steps
+        {"root/Pages/..", false, true},               // parent steps back to the root
+        {"root/escape/x.txt", false, false},          // through the link
+        {"root/escape/..", false, true},              // cleaned before the link is followed
+        {"root", false, true},                        // the root itself
+        {"root/", false, true},
+        {"rootless/x", false, false},                 // a sibling sharing the prefix
+        {"rootless", false, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsPathInsideFolder(path(QString::fromUtf8(c.path)), root), c.inside) << c.path;
+    for (const auto& c : cases) {
+        const QString p = path(QString::fromUtf8(c.path));
+        EXPECT_EQ(IsPathInsideFolder(p, root), c.inside) << c.path;
+        EXPECT_EQ(IsPathAtOrInsideFolder(p, root), c.atOrInside) << c.path;
+    }
     EXPECT_TRUE(IsPathInsideFolder(path(QStringLiteral("root/a")), root + u'/'));
+    EXPECT_TRUE(IsPathAtOrInsideFolder(root, root + u'/'));
+    // A root reached through a link is the place the link leads to.
+    EXPECT_TRUE(IsPathAtOrInsideFolder(path(QStringLiteral("outside/x")), path(QStringLiteral("root/escape"))));
 }
 
 TEST_F(PathContainmentTest, ResolvesLetterCaseStepByStep)

@@ -215,6 +215,40 @@ TEST_F(TemplatesTest, TargetsOutsideTheCourseFolderAreRefusedAndReported)
     EXPECT_FALSE(QFileInfo::exists(outer.filePath(QStringLiteral("course/index.html"))));
 }
 
+TEST_F(TemplatesTest, TargetsThroughALinkOutOfTheCourseFolderAreRefused)
+{
+    makeFolder(R"(<t><resources>
+          <resource identifier="R"><file href="linked/a.txt"/><file href="ok.txt"/></resource>
+          <resource identifier="L" xml:base="linked"><file href="b.txt"/></resource>
+        </resources></t>)",
+               {QStringLiteral("linked/a.txt"), QStringLiteral("ok.txt"), QStringLiteral("linked/b.txt")});
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), course.filePath(QStringLiteral("linked"))));
+    CTemplates t;
+    ASSERT_TRUE(t.Load());
+    QStringList copied;
+    t.CopyResource(QStringLiteral("R"), course.path(), copied, true, false);
+    EXPECT_EQ(filesBelow(course.path()), QStringList{QStringLiteral("ok.txt")});
+    EXPECT_EQ(t.FailedCopies(), QStringList{course.filePath(QStringLiteral("linked/a.txt"))});
+    t.CopyResource(QStringLiteral("L"), course.path(), copied, true, false);
+    EXPECT_EQ(t.FailedCopies(), QStringList{QStringLiteral("linked")});
+    EXPECT_TRUE(filesBelow(outside.path()).isEmpty());
+    EXPECT_EQ(reports.texts.size(), 2);
+}
+
+TEST_F(TemplatesTest, SourcesAreFoundWhateverTheLetterCaseOfTheirFolders)
+{
+    makeFolder(R"(<t><resources><resource identifier="R" xml:base="Styles"><file href="Img/Box.PNG"/></resource>
+        </resources></t>)",
+               {QStringLiteral("styles/img/box.png")});
+    CTemplates t;
+    ASSERT_TRUE(t.Load());
+    QStringList copied;
+    t.CopyResource(QStringLiteral("R"), course.path(), copied, true, false);
+    EXPECT_TRUE(t.FailedCopies().isEmpty()) << t.FailedCopies().join(u',').toStdString();
+    EXPECT_EQ(readAll(course.filePath(QStringLiteral("Styles/Img/Box.PNG"))), QByteArray("styles/img/box.png"));
+}
+
 TEST_F(TemplatesTest, DependenciesAreCopiedOnceAndCyclesEnd)
 {
     makeFolder(R"(<t><templates><template name="A" identifier="TA" identifierref="A"/></templates>
