@@ -193,13 +193,44 @@ namespace {
 
 constexpr qsizetype kMaxResolvedLength = 1 << 20;
 
+// Replaces every occurrence of name outside string literals; returns where
+// the occurrence at `at` ends after the replacement.
+qsizetype replaceOutsideLiterals(QString& text, const QString& name, const QString& replacement, qsizetype at)
+{
+    QString out;
+    qsizetype end = at;
+    bool inString = false;
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'"')
+            inString = !inString;
+        if (!inString && QStringView(text).sliced(i).startsWith(name)) {
+            out += replacement;
+            if (i == at)
+                end = out.size();
+            i += name.size();
+            continue;
+        }
+        out += text[i++];
+    }
+    text = out;
+    return end;
+}
+
 // Replaces "#name" references by the text of the global feedback of that
-// ident; "##" stays as it is.
+// ident; "##" stays as it is. A "#" inside a string literal is part of the
+// text that the answer is compared with (a right answer "C#"), not a name.
 QString resolveNames(const QString& expression, const CDatabaseQA* database)
 {
     QString copy = expression;
     qsizetype pos = 0;
-    while ((pos = copy.indexOf(u'#', pos)) >= 0) {
+    bool inString = false;
+    while (pos < copy.size()) {
+        if (copy[pos] == u'"')
+            inString = !inString;
+        if (inString || copy[pos] != u'#') {
+            ++pos;
+            continue;
+        }
         if (pos + 1 < copy.size() && copy[pos + 1] == u'#') {
             pos += 2;
             continue;
@@ -209,8 +240,7 @@ QString resolveNames(const QString& expression, const CDatabaseQA* database)
             ++end;
         const QString name = copy.mid(pos, end - pos);
         const QString replacement = database ? database->GetGlobalFeedbackText(name) : QString();
-        copy.replace(name, replacement);
-        pos += replacement.size();
+        pos = replaceOutsideLiterals(copy, name, replacement, pos);
         // Feedback texts that name each other could grow the text without end.
         if (copy.size() > kMaxResolvedLength) {
             qCDebug(lcQuestions) << "condition too long after inserting global feedback texts";

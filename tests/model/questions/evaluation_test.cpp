@@ -290,3 +290,17 @@ TEST_F(QuestionFixture, LargeAnswerIsReadAndCompared)
     EXPECT_EQ(result->records[0]->value.size(), big.size());
     EXPECT_EQ(result->score, 1);
 }
+
+TEST_F(QuestionFixture, HashInsideAStringLiteralIsComparedNotResolved)
+{
+    auto item = database.CreateItem(QStringLiteral("QSINGLE2"));
+    const HtmlDocument page = questionPage(QStringLiteral("QSINGLE2"), QStringLiteral("<input id=\"t\" value=\"#12 C#\">"));
+    CResultQA result(QStringLiteral("QSINGLE2"), 1);
+    ASSERT_TRUE(item->ReadAnswers(page, result));
+    // "#nosuch" outside the literal still resolves (to nothing); the "#" in
+    // the right answer stays, so the answer "#12 C#" matches.
+    item->conditions = {
+        CRespRec::CRespRecInit(QStringLiteral("#nosuch CMP(1, \"#12 C#\")"), QStringLiteral("x"), 1, false)};
+    EXPECT_EQ(item->Evaluate(&database, page, result), 1);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
