@@ -52,6 +52,16 @@ QString existingFile(const QString& path)
     return info.isFile() ? info.absoluteFilePath() : QString();
 }
 
+// Where a write to the path lands: the save follows links, even to a file
+// that does not exist yet, which the containment check cannot see.
+QString writtenLocation(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 64 && info.isSymLink(); ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
 } // namespace
 
 bool CTemplates::RegisterMachineFolder(const QString& folder, bool replace)
@@ -155,7 +165,7 @@ bool CTemplates::insideRoot(const QString& path) const
 
 bool CTemplates::copyOneFile(const QString& source, const QString& target, bool overwrite)
 {
-    if (!insideRoot(target)) {
+    if (!insideRoot(target) || !insideRoot(writtenLocation(target))) {
         refuse(target);
         return false;
     }

@@ -234,6 +234,17 @@ TEST_F(TemplatesTest, TargetsThroughALinkOutOfTheCourseFolderAreRefused)
     EXPECT_EQ(t.FailedCopies(), QStringList{QStringLiteral("linked")});
     EXPECT_TRUE(filesBelow(outside.path()).isEmpty());
     EXPECT_EQ(reports.texts.size(), 2);
+
+    // A link whose target does not exist yet is written through too, so it
+    // is refused wherever its chain ends outside, whatever the overwrite flag.
+    ASSERT_TRUE(QFile::link(outside.filePath(QStringLiteral("new.txt")), course.filePath(QStringLiteral("hop.txt"))));
+    QFile::remove(course.filePath(QStringLiteral("ok.txt")));
+    ASSERT_TRUE(QFile::link(course.filePath(QStringLiteral("hop.txt")), course.filePath(QStringLiteral("ok.txt"))));
+    for (const bool overwrite : {false, true}) {
+        t.CopyResource(QStringLiteral("R"), course.path(), copied, overwrite, false);
+        EXPECT_TRUE(t.FailedCopies().contains(course.filePath(QStringLiteral("ok.txt")))) << overwrite;
+        EXPECT_TRUE(filesBelow(outside.path()).isEmpty()) << overwrite;
+    }
 }
 
 TEST_F(TemplatesTest, SourcesAreFoundWhateverTheLetterCaseOfTheirFolders)
