@@ -402,7 +402,13 @@ void CConditionEvaluator::NextToken()
         m_token = TokCompare;
         break;
     case ClassOpenBrace: {
+        // "{" reads its first token before the depth check in ParseOr, so
+        // a run of "{" must be bounded here too.
+        if (m_depth >= kMaxDepth)
+            Error(QaMsg::SyntaxError);
+        ++m_depth;
         NextToken();
+        --m_depth;
         const int32_t n = ParseOr().ToWhole();
         m_currentAnswer = n;
         const double value = GetAnswer(n).GetDouble();

@@ -161,7 +161,7 @@ TEST(ConditionEvaluator, DeepNestingIsRefusedNotFollowed)
     evaluator.SetText(QString(100, u'(') + QStringLiteral("1") + QString(100, u')'));
     EXPECT_TRUE(evaluator.Evaluate(result));
     for (const QString& deep : {QString(100000, u'('), QStringLiteral("ABS(").repeated(100000),
-                                QStringLiteral("CHECK({").repeated(100000)}) {
+                                QStringLiteral("CHECK({").repeated(100000), QString(100000, u'{')}) {
         evaluator.SetText(deep);
         try {
             evaluator.Evaluate(result);
