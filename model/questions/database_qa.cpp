@@ -67,23 +67,27 @@ bool isLocalPath(const QString& path)
 }
 
 // The inline text of the index-th "<xml ...>" element of the page source,
-// skipping comments; nullopt when it cannot be found.
+// skipping comments and the raw text of scripts and styles (which the HTML
+// parser does not read as elements either); nullopt when it cannot be found.
 std::optional<QString> islandText(const QString& source, qsizetype index)
 {
     static const QRegularExpression startTag(QStringLiteral("<xml(?=[\\s>/])[^>]*>"),
                                              QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rawStart(QStringLiteral("<!--|<(script|style)(?=[\\s>/])"),
+                                             QRegularExpression::CaseInsensitiveOption);
     qsizetype pos = 0;
     qsizetype seen = 0;
     while (pos < source.size()) {
-        const qsizetype comment = source.indexOf(QLatin1String("<!--"), pos);
+        const QRegularExpressionMatch raw = rawStart.match(source, pos);
         QRegularExpressionMatch match = startTag.match(source, pos);
         if (!match.hasMatch())
             return std::nullopt;
-        if (comment >= 0 && comment < match.capturedStart()) {
-            const qsizetype end = source.indexOf(QLatin1String("-->"), comment + 4);
+        if (raw.hasMatch() && raw.capturedStart() < match.capturedStart()) {
+            const QString close = raw.captured(1).isEmpty() ? QStringLiteral("-->") : QLatin1String("</") + raw.captured(1);
+            const qsizetype end = source.indexOf(close, raw.capturedEnd(), Qt::CaseInsensitive);
             if (end < 0)
                 return std::nullopt;
-            pos = end + 3;
+            pos = end + close.size();
             continue;
         }
         const qsizetype contentStart = match.capturedEnd();

@@ -207,7 +207,8 @@ TEST(PageDatabase, DataIslandKeepsItsNamesAsWritten)
     MessageRecorder messages;
     SetUserMessageReporter(&messages);
     const HtmlDocument page = HtmlDocument::fromText(
-        QStringLiteral("<html><body><!-- <xml>not this</xml> --><xml id=\"xmlQA\">%1</xml>"
+        QStringLiteral("<html><head><script>var s = \"<xml>\";</script><style>/* <xml> */</style></head>"
+                       "<body><!-- <xml>not this</xml> --><xml id=\"xmlQA\">%1</xml>"
                        "<form id=\"QSINGLE\" name=\"QSINGLE\">%2</form><div id=\"HQSINGLE\"></div></body></html>")
             .arg(fixtureText(), QString::fromUtf8(kSingleForm)));
     CDatabaseQA database;
