@@ -42,45 +42,92 @@ const xmlChar* toXml(const QByteArray& utf8)
     return reinterpret_cast<const xmlChar*>(utf8.constData());
 }
 
-// The content of TEXTAREA and TITLE is text in which "<" starts no tag;
-// libxml2 reads tags there, so such a "<" is written as a reference first.
-void protectTextContent(QString& text, QLatin1String tag)
+// The index after the ">" that ends the tag starting at "<" (quoted
+// attribute values may hold ">"), or the text's end.
+qsizetype tagEnd(const QString& text, qsizetype at)
 {
-    const QString closing = QStringLiteral("</") + tag;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype open = text.indexOf(u'<' + tag, from, Qt::CaseInsensitive);
-        if (open < 0)
-            return;
-        const qsizetype afterName = open + 1 + tag.size();
-        if (afterName < text.size() && text.at(afterName).isLetterOrNumber()) {
-            from = afterName;
+    QChar quote;
+    QChar previous;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (!quote.isNull()) {
+            if (c == quote) {
+                quote = QChar();
+                previous = c;
+            }
             continue;
         }
-        const qsizetype contentStart = text.indexOf(u'>', afterName);
-        if (contentStart < 0)
-            return;
-        qsizetype contentEnd = text.indexOf(closing, contentStart + 1, Qt::CaseInsensitive);
+        if ((c == u'"' || c == u'\'') && previous == u'=')
+            quote = c;
+        else if (c == u'>')
+            return i + 1;
+        if (!c.isSpace())
+            previous = c;
+    }
+    return text.size();
+}
+
+// The content of TEXTAREA and TITLE is text in which "<" starts no tag;
+// libxml2 reads tags there, so such a "<" is written as a reference first.
+// Only real start tags count: the same letters in a comment, an attribute
+// value or a script leave the page as it is.
+QString protectTextContent(const QString& text)
+{
+    QString out;
+    qsizetype copied = 0;
+    qsizetype at = 0;
+    while ((at = text.indexOf(u'<', at)) >= 0) {
+        if (QStringView(text).mid(at, 4) == u"<!--") {
+            const qsizetype close = text.indexOf(QStringLiteral("-->"), at + 4);
+            if (close < 0)
+                break;
+            at = close + 3;
+            continue;
+        }
+        qsizetype nameEnd = at + 1;
+        while (nameEnd < text.size() && text.at(nameEnd).unicode() < 128 && text.at(nameEnd).isLetterOrNumber())
+            ++nameEnd;
+        const QString name = text.mid(at + 1, nameEnd - at - 1).toLower();
+        const bool endOrDeclaration = nameEnd < text.size()
+            && (text.at(nameEnd) == u'/' || text.at(nameEnd) == u'!' || text.at(nameEnd) == u'?');
+        if (name.isEmpty() && !endOrDeclaration) {
+            ++at;
+            continue;
+        }
+        const qsizetype contentStart = tagEnd(text, at);
+        const bool raw = name == u"script" || name == u"style";
+        if (!raw && name != u"textarea" && name != u"title") {
+            at = contentStart;
+            continue;
+        }
+        qsizetype contentEnd = text.indexOf(QStringLiteral("</") + name, contentStart, Qt::CaseInsensitive);
         if (contentEnd < 0)
             contentEnd = text.size();
-        qsizetype added = 0;
-        for (qsizetype i = contentStart + 1; i < contentEnd + added; ++i) {
-            if (text.at(i) == u'<') {
-                text.replace(i, 1, QStringLiteral("&lt;"));
-                added += 3;
+        if (!raw) {
+            if (out.isEmpty())
+                out.reserve(text.size() + text.size() / 8);
+            out += QStringView(text).mid(copied, contentStart - copied);
+            for (qsizetype i = contentStart; i < contentEnd; ++i) {
+                if (text.at(i) == u'<')
+                    out += QLatin1String("&lt;");
+                else
+                    out += text.at(i);
             }
+            copied = contentEnd;
         }
-        from = contentEnd + added + 1;
+        at = contentEnd;
     }
+    if (copied == 0)
+        return text;
+    out += QStringView(text).mid(copied);
+    return out;
 }
 
 // Text for the parser: NUL characters would end its input early.
 QByteArray parserInput(QString text)
 {
     text.replace(QChar(0), QChar(0xFFFD));
-    protectTextContent(text, QLatin1String("textarea"));
-    protectTextContent(text, QLatin1String("title"));
-    return text.toUtf8();
+    return protectTextContent(text).toUtf8();
 }
 
 bool isVisibleType(xmlElementType type)

@@ -116,6 +116,41 @@ TEST(HtmlDom, FormControlsReportKindValueAndState)
     EXPECT_EQ(raw.elementById(QStringLiteral("p")).textContent(), u"z");
 }
 
+TEST(HtmlDom, TextAreaAndTitleNamesOutsideMarkupStartNoText)
+{
+    // Only a real TEXTAREA or TITLE start tag makes text of what follows; the
+    // same letters in a script, an attribute value or a comment change nothing.
+    const struct {
+        const char* what;
+        const char* before;
+        const char* kept; // the script text, attribute value or comment, unchanged
+    } cases[] = {
+        {"script", "<script id=s>s='<textarea>';for(i=0;i<3;i++)s+=i;s+='</textarea>';</script>",
+         "s='<textarea>';for(i=0;i<3;i++)s+=i;s+='</textarea>';"},
+        {"unclosed in script", "<script id=s>w('<title>');if(a<b)w(1)</script>", "w('<title>');if(a<b)w(1)"},
+        {"attribute", "<input id=s value=\"<title>\">", "<title>"},
+        {"comment", "<!--<textarea>--><b id=s>x</b>", "<textarea>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString page = QString::fromUtf8(c.before) + QStringLiteral("<p id=after>z</p><textarea id=t>a<b</textarea>");
+        const HtmlDocument doc = HtmlDocument::fromText(page);
+        const HtmlElement element = doc.elementById(QStringLiteral("s"));
+        ASSERT_FALSE(element.isNull());
+        const QString kept = QString::fromUtf8(c.kept);
+        if (element.tagName() == u"SCRIPT")
+            EXPECT_EQ(element.textContent(), kept);
+        else if (element.tagName() == u"INPUT")
+            EXPECT_EQ(element.value(), kept);
+        else
+            EXPECT_EQ(doc.documentNode().comments().value(0).textContent(), kept);
+        EXPECT_EQ(doc.elementById(QStringLiteral("after")).textContent(), u"z");
+        EXPECT_EQ(doc.elementById(QStringLiteral("t")).value(), u"a<b");
+        // Written and read again, the page stays as it is.
+        EXPECT_EQ(HtmlDocument::fromText(doc.toHtml()).toHtml(), doc.toHtml());
+    }
+}
+
 TEST(HtmlDom, AttributesIgnoreNameCaseAndRefuseBadNames)
 {
     HtmlDocument doc = HtmlDocument::fromText(QStringLiteral("<p id=a Class='x y' data-n=\"7px\" href=\"../a b.htm\">t</p>"));
