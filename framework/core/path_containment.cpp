@@ -32,18 +32,33 @@ QString ResolvePathIgnoringCase(const QString& path)
 
 QString RealPathLocation(const QString& path)
 {
-    const QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    QString existing = cleaned;
-    QString rest;
-    while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
-        const qsizetype slash = existing.lastIndexOf(u'/');
-        if (slash < 0)
-            return cleaned;
-        rest = existing.mid(slash) + rest;
-        existing = existing.left(slash);
+    QString current = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    // A link whose target does not exist yet still decides where a write
+    // through it lands, so it is followed like every other link.
+    for (int hops = 0; hops < 40; ++hops) {
+        QString existing = current;
+        QString rest;
+        bool followed = false;
+        while (!existing.isEmpty() && !QFileInfo::exists(existing)) {
+            const QFileInfo info(existing);
+            if (info.isSymLink()) {
+                current = QDir::cleanPath(info.symLinkTarget() + rest);
+                followed = true;
+                break;
+            }
+            const qsizetype slash = existing.lastIndexOf(u'/');
+            if (slash < 0)
+                return current;
+            rest = existing.mid(slash) + rest;
+            existing = existing.left(slash);
+        }
+        if (followed)
+            continue;
+        const QString canonical =
+            QFileInfo(existing.isEmpty() ? QStringLiteral("/") : existing).canonicalFilePath();
+        return canonical.isEmpty() ? current : QDir::cleanPath(canonical + rest);
     }
-    const QString canonical = QFileInfo(existing.isEmpty() ? QStringLiteral("/") : existing).canonicalFilePath();
-    return canonical.isEmpty() ? cleaned : QDir::cleanPath(canonical + rest);
+    return current;
 }
 
 namespace {

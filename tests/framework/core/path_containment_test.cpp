@@ -21,6 +21,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         // A link inside the root that leads out of it.
         ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), path(QStringLiteral("root/escape"))));
+        // Links whose targets do not exist yet: a write through them lands there.
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("outside/new.txt")), path(QStringLiteral("root/dangling"))));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("root/dangling")), path(QStringLiteral("root/chain"))));
+        ASSERT_TRUE(QFile::link(path(QStringLiteral("root/Pages/later.txt")), path(QStringLiteral("root/staysin"))));
     }
 
     QString path(const QString& relative) const { return m_dir.filePath(relative); }
@@ -43,6 +47,9 @@ TEST_F(PathContainmentTest, InsideChecksFollowLinksAndParentSteps)
         {"root/Pages/..", false, true},               // parent steps back to the root
         {"root/escape/x.txt", false, false},          // through the link
         {"root/escape/..", false, true},              // cleaned before the link is followed
+        {"root/dangling", false, false},              // a link to a file not there yet
+        {"root/chain", false, false},                 // a link to that link
+        {"root/staysin", true, true},                 // a dangling link that stays inside
         {"root", false, true},                        // the root itself
         {"root/", false, true},
         {"rootless/x", false, false},                 // a sibling sharing the prefix
