@@ -99,6 +99,10 @@ public:
                 m_running = true;
                 return true;
             }
+            // pg_ctl gives up after its timeout while a slow server may still
+            // come up; left running it would hold the data folder, so that
+            // every further attempt failed on its lock.
+            stopQuietly();
         }
         return false;
     }
@@ -108,8 +112,16 @@ public:
         if (!m_running)
             return;
         m_running = false;
+        stopQuietly();
+    }
+
+    // Stops a server that may or may not be running, keeping the error of the failed start.
+    void stopQuietly()
+    {
+        const QString error = m_error;
         run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("immediate"),
                                        QStringLiteral("-w"), QStringLiteral("stop")});
+        m_error = error;
     }
 
     const Server& server() const { return m_server; }
