@@ -636,10 +636,18 @@ HtmlDocument documentFromBytes(const QByteArray& bytes, const QString& baseUrl, 
         charset = WinApi::charsetOfCodePage(codePage);
     } else {
         charset = HtmlCharset::declaredCharset(bytes.left(8192));
-        if (const uint32_t declared = WinApi::codePageOfCharset(charset))
+        const uint32_t declared = WinApi::codePageOfCharset(charset);
+        if (declared == WinApi::CodePage::Utf16LE || declared == WinApi::CodePage::Utf16BE) {
+            // A declaration that could be read as ASCII shows the bytes are
+            // no UTF-16 (such a page starts with its byte-order mark); as
+            // browsers do, the page is read, and written again, as UTF-8.
+            codePage = WinApi::CodePage::Utf8;
+            charset = WinApi::charsetOfCodePage(codePage);
+        } else if (declared) {
             codePage = declared;
-        else if (charset.isEmpty())
+        } else if (charset.isEmpty()) {
             charset = WinApi::charsetOfCodePage(fallbackCodePage);
+        }
         // A declared charset that is not known keeps its name; the page is
         // then read and written in the fallback code page.
     }

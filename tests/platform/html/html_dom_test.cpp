@@ -324,6 +324,15 @@ TEST(HtmlDom, BrokenInputGivesAUsableTree)
     EXPECT_EQ(unknown.elementById(QStringLiteral("x")).textContent(), u"caf\u00e9") << "read with the fallback";
     EXPECT_EQ(unknown.codePage(), 0u);
 
+    // A UTF-16 declaration in bytes that are plainly no UTF-16 (no byte-order
+    // mark) reads them as UTF-8, and the page is written back as it came.
+    const QByteArray declaredUtf16(
+        "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-16\"></head>"
+        "<body><p id=\"x\">caf\xc3\xa9</p></body></html>");
+    HtmlDocument utf16 = HtmlDocument::fromBytes(declaredUtf16, QString(), 1252);
+    EXPECT_EQ(utf16.elementById(QStringLiteral("x")).textContent(), u"caf\u00e9");
+    EXPECT_EQ(utf16.toBytes(), declaredUtf16);
+
     const HtmlDocument nul = loadFixture("nul_utf8.htm");
     EXPECT_EQ(nul.elementById(QStringLiteral("a")).textContent(), u"caf\u00e9");
     EXPECT_EQ(nul.elementsByTag(QStringLiteral("P")).size(), 2);
