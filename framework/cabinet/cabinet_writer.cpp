@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 
@@ -93,6 +96,33 @@ GDateTime* fileDateTime(int64_t timeStamp, const QFileInfo& file)
 // Sets the set identifier and, in each file entry (size, folder offset,
 // folder index, date, time, attributes, zero-terminated name), the
 // attributes recorded for its name.
+// The temporary file is private (0600); the cabinet gets the mode, owner and
+// group of the file it replaces, or the mode a new file would get.
+void GiveTargetMode(const QByteArray& temporary, const QByteArray& target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0) {
+        (void)::chmod(temporary.constData(), old.st_mode & 07777);
+        if (::chown(temporary.constData(), old.st_uid, old.st_gid) != 0)
+            (void)::chown(temporary.constData(), uid_t(-1), old.st_gid);
+        return;
+    }
+    mode_t mask = 022;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("Umask:")) {
+                bool ok = false;
+                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
+                if (ok)
+                    mask = mode_t(value);
+                break;
+            }
+        }
+    }
+    (void)::chmod(temporary.constData(), 0666 & ~mask);
+}
+
 bool PatchHeader(QFile& cabinet, uint16_t setId, const std::map<QByteArray, uint16_t>& attributes)
 {
     const QByteArray header = cabinet.read(36);
@@ -346,6 +376,7 @@ bool CCabinetWriter::Close()
         return false;
     }
     cabinet.close();
+    GiveTargetMode(temporaryName, QFile::encodeName(m_path));
     std::error_code renameError;
     std::filesystem::rename(std::filesystem::path(temporaryName.toStdString()),
                             std::filesystem::path(QFile::encodeName(m_path).toStdString()), renameError);

@@ -15,6 +15,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 // The course filter: backup folders stay out.
@@ -244,4 +246,31 @@ TEST_F(CabinetWriterTest, LifecycleAndPatterns)
     for (const CabEntry& entry : readEntries(readFile(cabPath)))
         names.push_back(entry.name);
     EXPECT_EQ(names, (std::vector<QByteArray>{"index.htm", QStringLiteral("\u00dcbung \u00e4.htm").toUtf8()}));
+}
+
+TEST_F(CabinetWriterTest, CabinetGetsTheModeOfANewFileOrOfTheFileItReplaces)
+{
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 0u;
+    };
+    const mode_t previousMask = ::umask(022);
+    const QString cabPath = dir.filePath(QStringLiteral("shared.cab"));
+    {
+        RecordingWriter writer;
+        ASSERT_TRUE(writer.Create(cabPath));
+        ASSERT_TRUE(writer.AddFolder(course, course, QStringLiteral("*.HTM"), false));
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(modeOf(cabPath), 0644u) << "a new cabinet is readable by others, like any new file";
+
+    ASSERT_EQ(::chmod(QFile::encodeName(cabPath).constData(), 0640), 0);
+    {
+        RecordingWriter writer;
+        ASSERT_TRUE(writer.Create(cabPath));
+        ASSERT_TRUE(writer.AddFolder(course, course, QStringLiteral("*.HTM"), false));
+        ASSERT_TRUE(writer.Close());
+    }
+    EXPECT_EQ(modeOf(cabPath), 0640u) << "a replaced cabinet keeps the old file's mode";
+    ::umask(previousMask);
 }
