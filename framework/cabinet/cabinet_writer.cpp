@@ -4,6 +4,7 @@
 #include "framework/cabinet/cabinet_writer.h"
 
 #include "framework/cabinet/zip_file_notifier.h"
+#include "platform/save/safe_save.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,10 +13,6 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 
 #include <vector>
@@ -96,33 +93,6 @@ GDateTime* fileDateTime(int64_t timeStamp, const QFileInfo& file)
 // Sets the set identifier and, in each file entry (size, folder offset,
 // folder index, date, time, attributes, zero-terminated name), the
 // attributes recorded for its name.
-// The temporary file is private (0600); the cabinet gets the mode, owner and
-// group of the file it replaces, or the mode a new file would get.
-void GiveTargetMode(const QByteArray& temporary, const QByteArray& target)
-{
-    struct stat old {};
-    if (::stat(target.constData(), &old) == 0) {
-        (void)::chmod(temporary.constData(), old.st_mode & 07777);
-        if (::chown(temporary.constData(), old.st_uid, old.st_gid) != 0)
-            (void)::chown(temporary.constData(), uid_t(-1), old.st_gid);
-        return;
-    }
-    mode_t mask = 022;
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("Umask:")) {
-                bool ok = false;
-                const uint value = line.mid(6).trimmed().toUInt(&ok, 8);
-                if (ok)
-                    mask = mode_t(value);
-                break;
-            }
-        }
-    }
-    (void)::chmod(temporary.constData(), 0666 & ~mask);
-}
-
 bool PatchHeader(QFile& cabinet, uint16_t setId, const std::map<QByteArray, uint16_t>& attributes)
 {
     const QByteArray header = cabinet.read(36);
@@ -332,9 +302,10 @@ bool CCabinetWriter::Close()
         Fail(QStringLiteral("FCIFlushCabinet"), m_error.erfOper, m_error.message);
         return false;
     }
-    // The cabinet is written beside the target, completed there and then
-    // put in the target's place, so a failure leaves no partial file.
-    QTemporaryFile temporary(m_path + QStringLiteral(".XXXXXX"));
+    // The cabinet is built in a temporary file and completed there; the
+    // suite's save helper then puts it in the target's place, so a failure
+    // leaves no partial file and the target keeps its owner, group and mode.
+    QTemporaryFile temporary;
     if (!temporary.open()) {
         Fail(QStringLiteral("FCIFlushCabinet"), -1, temporary.errorString());
         return false;
@@ -375,13 +346,22 @@ bool CCabinetWriter::Close()
              cabinet.error() != QFileDevice::NoError ? cabinet.errorString() : QStringLiteral("Unexpected cabinet layout"));
         return false;
     }
-    cabinet.close();
-    GiveTargetMode(temporaryName, QFile::encodeName(m_path));
-    std::error_code renameError;
-    std::filesystem::rename(std::filesystem::path(temporaryName.toStdString()),
-                            std::filesystem::path(QFile::encodeName(m_path).toStdString()), renameError);
-    if (renameError) {
-        Fail(QStringLiteral("FCIFlushCabinet"), renameError.value(), QString::fromStdString(renameError.message()));
+    if (!cabinet.seek(0)) {
+        Fail(QStringLiteral("FCIFlushCabinet"), -1, cabinet.errorString());
+        return false;
+    }
+    SafeSave::SaveFile target(m_path);
+    bool copied = target.open(QIODevice::WriteOnly);
+    while (copied && !cabinet.atEnd()) {
+        const QByteArray block = cabinet.read(1 << 16);
+        copied = !block.isEmpty() && target.write(block) == block.size();
+    }
+    if (!copied || !target.commit()) {
+        const bool readFailed = cabinet.error() != QFileDevice::NoError;
+        target.cancelWriting();
+        target.commit();
+        Fail(QStringLiteral("FCIFlushCabinet"), target.saveError().errorNumber,
+             readFailed ? cabinet.errorString() : target.saveError().text());
         return false;
     }
     return true;

@@ -23,7 +23,7 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
+    SafeSave::SaveFile out(to);
     if (!OpenSaveFile(out))
         return false;
     char buffer[64 * 1024];

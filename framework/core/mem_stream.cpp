@@ -132,10 +132,10 @@ bool CMemStream::WriteTo(QIODevice& device, uint32_t codePage) const
 bool CMemStream::SaveToFile(const QString& path, uint32_t codePage, bool reportErrors)
 {
     CFileException error;
-    QSaveFile file(path);
+    SafeSave::SaveFile file(path);
     bool ok = OpenSaveFile(file, &error);
     if (ok) {
-        if (!WriteTo(file, codePage) && file.error() == QFileDevice::NoError) {
+        if (!WriteTo(file, codePage) && !file.saveError().failed()) {
             // The code page could not be converted: nothing sensible was written.
             error = CFileException(CFileException::genericException, path,
                                    QStringLiteral("Code page %1 is not supported.").arg(codePage));

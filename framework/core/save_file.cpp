@@ -1,35 +1,57 @@
 #include "framework/core/save_file.h"
 
 #include <QDir>
+#include <QFileDevice>
 #include <QFileInfo>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-// The renamed file belongs to whoever saved it; give it back the old file's
-// owner and group (QSaveFile already keeps the mode). Without the right to
-// change the owner, the group alone is kept where allowed.
-void restoreOwnership(const QString& path, const struct stat& old)
+CFileException FileExceptionFromSave(const SafeSave::Error& error)
 {
-    const QByteArray native = QFile::encodeName(path);
-    struct stat now {};
-    if (::stat(native.constData(), &now) != 0)
-        return;
-    if (now.st_uid == old.st_uid && now.st_gid == old.st_gid)
-        return;
-    if (::chown(native.constData(), old.st_uid, old.st_gid) != 0 && now.st_gid != old.st_gid)
-        (void)::chown(native.constData(), uid_t(-1), old.st_gid);
+    using SafeSave::Reason;
+    CFileException::Cause cause = CFileException::genericException;
+    switch (error.reason) {
+    case Reason::None:
+        cause = CFileException::none;
+        break;
+    case Reason::NoNewFile:
+    case Reason::AccessDenied:
+    case Reason::OwnerNotKept:
+    case Reason::ReadOnlyFileSystem:
+    case Reason::IsFolder:
+        cause = CFileException::accessDenied;
+        break;
+    case Reason::DiskFull:
+    case Reason::QuotaExceeded:
+        cause = CFileException::diskFull;
+        break;
+    case Reason::TooManyOpenFiles:
+        cause = CFileException::tooManyOpenFiles;
+        break;
+    case Reason::NoFolder:
+        cause = CFileException::badPath;
+        break;
+    case Reason::LockHeld:
+        cause = CFileException::lockViolation;
+        break;
+    case Reason::NoStateCopy:
+    case Reason::IoError:
+        cause = CFileException::hardIO;
+        break;
+    case Reason::Cancelled:
+        break;
+    }
+    return CFileException(cause, error.path, error.text());
 }
 
-} // namespace
-
-CFileException FileExceptionFromDevice(const QFileDevice& device)
+CFileException FileExceptionFromDevice(const QIODevice& device)
 {
-    const QString path = device.fileName();
+    if (const auto* save = qobject_cast<const SafeSave::SaveFile*>(&device))
+        return FileExceptionFromSave(save->saveError());
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    if (!file)
+        return CFileException(CFileException::genericException, QString(), device.errorString());
+    const QString path = file->fileName();
     CFileException::Cause cause = CFileException::genericException;
-    switch (device.error()) {
+    switch (file->error()) {
     case QFileDevice::NoError:
         cause = CFileException::none;
         break;
@@ -50,7 +72,7 @@ CFileException FileExceptionFromDevice(const QFileDevice& device)
         const QFileInfo info(path);
         if (!info.absoluteDir().exists())
             cause = CFileException::badPath;
-        else if (!info.exists() && !(device.openMode() & QIODevice::WriteOnly))
+        else if (!info.exists() && !(file->openMode() & QIODevice::WriteOnly))
             cause = CFileException::fileNotFound;
         else if (info.exists() && info.isDir())
             cause = CFileException::accessDenied;
@@ -59,41 +81,23 @@ CFileException FileExceptionFromDevice(const QFileDevice& device)
     default:
         break;
     }
-    return CFileException(cause, path, device.errorString());
+    return CFileException(cause, path, file->errorString());
 }
 
-bool OpenSaveFile(QSaveFile& file, CFileException* error)
+bool OpenSaveFile(SafeSave::SaveFile& file, CFileException* error)
 {
-    file.setDirectWriteFallback(true);
     if (file.open(QIODevice::WriteOnly))
         return true;
-    if (error) {
-        *error = FileExceptionFromDevice(file);
-        // A missing folder says more than the device's generic open error.
-        const QFileInfo info(file.fileName());
-        if (!info.absoluteDir().exists())
-            error->m_cause = CFileException::badPath;
-    }
+    if (error)
+        *error = FileExceptionFromSave(file.saveError());
     return false;
 }
 
-bool CommitSaveFile(QSaveFile& file, CFileException* error)
+bool CommitSaveFile(SafeSave::SaveFile& file, CFileException* error)
 {
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = FileExceptionFromDevice(file);
-        file.cancelWriting();
-        file.commit(); // discards the temporary file; the target stays
-        return false;
-    }
-    struct stat old {};
-    const bool hadOld = ::stat(QFile::encodeName(file.fileName()).constData(), &old) == 0;
-    if (!file.commit()) {
-        if (error)
-            *error = FileExceptionFromDevice(file);
-        return false;
-    }
-    if (hadOld)
-        restoreOwnership(file.fileName(), old);
-    return true;
+    if (file.commit())
+        return true;
+    if (error)
+        *error = FileExceptionFromSave(file.saveError());
+    return false;
 }

@@ -1,20 +1,22 @@
 #pragma once
 
 #include "framework/core/file_exception.h"
+#include "platform/save/safe_save.h"
 
-#include <QSaveFile>
+// The framework's side of the suite's save helper (platform/save): opening and
+// committing a save with the framework's file errors.
 
-// Atomic saves: the bytes go to a file beside the target, which replaces the
-// target only when everything was written; where the folder cannot take a new
-// file but the file itself is writable, the file is written in place.
-
-// Opens the save file for its target (set with setFileName). False, with the
-// error in *error, when it cannot be opened.
-bool OpenSaveFile(QSaveFile& file, CFileException* error = nullptr);
+// Opens the save file for its target. False, with the error in *error, when it
+// cannot be opened.
+bool OpenSaveFile(SafeSave::SaveFile& file, CFileException* error = nullptr);
 
 // Commits the save file unless a write failed. False, with the error in
 // *error, when anything failed; the old target then stays as it was.
-bool CommitSaveFile(QSaveFile& file, CFileException* error = nullptr);
+bool CommitSaveFile(SafeSave::SaveFile& file, CFileException* error = nullptr);
 
-// The file error that matches the device's last error.
-CFileException FileExceptionFromDevice(const QFileDevice& device);
+// The file error that stands for a failed save.
+CFileException FileExceptionFromSave(const SafeSave::Error& error);
+
+// The file error that matches the device's last error: a save file's reason,
+// or a file's own error.
+CFileException FileExceptionFromDevice(const QIODevice& device);

@@ -5,7 +5,6 @@
 #include "platform/winapi/code_page.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 namespace {
@@ -14,6 +13,13 @@ namespace {
 // rather than exhausting memory.
 constexpr qint64 kMaxTextBytes = qint64(512) * 1024 * 1024;
 
+// A save file writes straight through; a file flushes its buffer.
+bool flushDevice(QIODevice& device)
+{
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    return !file || file->flush();
+}
+
 bool isWriting(unsigned flags)
 {
     return (flags & (FileMode::modeWrite | FileMode::modeReadWrite)) != 0;
@@ -21,13 +27,13 @@ bool isWriting(unsigned flags)
 
 // Creates and opens the device the open flags ask for: a save file for a
 // write that creates or truncates (atomic replacement), a plain file otherwise.
-std::unique_ptr<QFileDevice> openDevice(const QString& path, unsigned flags, CFileException* error)
+std::unique_ptr<QIODevice> openDevice(const QString& path, unsigned flags, CFileException* error)
 {
     const bool write = isWriting(flags);
     const bool create = (flags & FileMode::modeCreate) != 0;
     const bool truncate = create && !(flags & FileMode::modeNoTruncate);
     if (write && truncate && !(flags & FileMode::modeReadWrite)) {
-        auto file = std::make_unique<QSaveFile>(path);
+        auto file = std::make_unique<SafeSave::SaveFile>(path);
         if (!OpenSaveFile(*file, error))
             return nullptr;
         return file;
@@ -50,12 +56,12 @@ std::unique_ptr<QFileDevice> openDevice(const QString& path, unsigned flags, CFi
     return file;
 }
 
-bool closeDevice(std::unique_ptr<QFileDevice>& device, bool writeFailed, CFileException* error)
+bool closeDevice(std::unique_ptr<QIODevice>& device, bool writeFailed, CFileException* error)
 {
     if (!device)
         return true;
     bool ok = true;
-    if (auto* save = qobject_cast<QSaveFile*>(device.get())) {
+    if (auto* save = qobject_cast<SafeSave::SaveFile*>(device.get())) {
         if (writeFailed) {
             if (error)
                 *error = FileExceptionFromDevice(*save);
@@ -67,11 +73,12 @@ bool closeDevice(std::unique_ptr<QFileDevice>& device, bool writeFailed, CFileEx
         }
     } else {
         if (device->openMode() & QIODevice::WriteOnly)
-            ok = device->flush() && !writeFailed;
+            ok = flushDevice(*device) && !writeFailed;
         if (!ok && error)
             *error = FileExceptionFromDevice(*device);
         device->close();
-        if (ok && device->error() != QFileDevice::NoError) {
+        const auto* file = qobject_cast<QFileDevice*>(device.get());
+        if (ok && file && file->error() != QFileDevice::NoError) {
             ok = false;
             if (error)
                 *error = FileExceptionFromDevice(*device);
@@ -192,7 +199,7 @@ bool CTextFile::WriteWithBom(QStringView text, uint32_t codePage)
         return false;
     }
     const QByteArray bytes = encode(text, codePage, true);
-    const bool ok = m_file->write(bytes) == bytes.size() && m_file->flush();
+    const bool ok = m_file->write(bytes) == bytes.size() && flushDevice(*m_file);
     if (!ok)
         m_writeFailed = true;
     return ok;
@@ -214,7 +221,8 @@ bool CTextFile::ReadWholeText(QString& text, CFileException* error)
         return false;
     }
     const QByteArray bytes = m_file->read(qMax<qint64>(size, 0));
-    if (m_file->error() != QFileDevice::NoError) {
+    const auto* file = qobject_cast<QFileDevice*>(m_file.get());
+    if (file && file->error() != QFileDevice::NoError) {
         if (error)
             *error = FileExceptionFromDevice(*m_file);
         return false;

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <memory>
 
-class QFileDevice;
+class QIODevice;
 
 // Open flags of the framework's file classes.
 namespace FileMode {
@@ -70,7 +70,7 @@ public:
     bool Close(CFileException* error = nullptr);
 
 private:
-    std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<QIODevice> m_file;
     QString m_path;
     bool m_writeFailed = false;
 };
@@ -128,7 +128,7 @@ private:
     bool detectEncoding();
     bool readRawLine(QByteArray& line, bool& ended);
 
-    std::unique_ptr<QFileDevice> m_file;
+    std::unique_ptr<QIODevice> m_file;
     QString m_path;
     bool m_lastLineEnded = false;
     uint32_t m_codePage = 0; // WinApi::CodePage::Ansi

@@ -52,7 +52,7 @@ bool HtmlSaveToFile(HtmlDocument& document, const QString& path)
 {
     if (document.isNull())
         return false;
-    QSaveFile file(path);
+    SafeSave::SaveFile file(path);
     CFileException error;
     if (!OpenSaveFile(file, &error)) {
         ReportFileException(error);

@@ -1139,20 +1139,22 @@ HRESULT XmlDocument::saveToDevice(QIODevice& device) const
     return XmlHr::Ok;
 }
 
-HRESULT XmlDocument::save(const QString& path) const
+HRESULT XmlDocument::save(const QString& path, SafeSave::Error* why) const
 {
     QByteArray bytes;
     const HRESULT hr = serialize(&bytes);
     if (XmlHr::Failed(hr))
         return hr;
-    QSaveFile file(path);
-    if (!OpenSaveFile(file))
+    SafeSave::SaveFile file(path);
+    const bool opened = OpenSaveFile(file);
+    const bool saved = opened && file.write(bytes) == bytes.size() && CommitSaveFile(file);
+    if (!saved)
+        file.commit(); // discards the new bytes; the old file stays
+    if (why)
+        *why = file.saveError();
+    if (!opened)
         return saveErrorFor(path);
-    if (file.write(bytes) != bytes.size()) {
-        CommitSaveFile(file); // discards the new bytes; the old file stays
-        return XmlHr::WriteFault;
-    }
-    return CommitSaveFile(file) ? XmlHr::Ok : XmlHr::WriteFault;
+    return saved ? XmlHr::Ok : XmlHr::WriteFault;
 }
 
 HRESULT XmlDocument::createElement(const QString& name, XmlNode* result)

@@ -23,6 +23,9 @@
 #include <vector>
 
 class QIODevice;
+namespace SafeSave {
+struct Error;
+}
 class XmlDocument;
 class XmlNodeList;
 class XmlNamedNodeMap;
@@ -184,8 +187,9 @@ public:
     // Serialises the document in the encoding its declaration names (UTF-8
     // without one). saveToDevice writes to an open device; save replaces the
     // file atomically, keeping the old file's owner, group and mode, and
-    // leaves the old file as it was when anything fails.
-    HRESULT save(const QString& path) const;
+    // leaves the old file as it was when anything fails; *why, when given,
+    // gets the save's reason for failing.
+    HRESULT save(const QString& path, SafeSave::Error* why = nullptr) const;
     HRESULT saveToDevice(QIODevice& device) const;
     HRESULT serialize(QByteArray* bytes) const;
 

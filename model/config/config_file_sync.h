@@ -5,9 +5,11 @@
 // beside the configuration file ("<file>.lock", the same kind of lock the
 // registry emulation takes), and when the file changed since it was loaded
 // (modification time, size or the file itself), lets the caller merge its
-// changes into the fresh file before it writes. The write replaces the file
-// atomically and keeps its mode and group; where the folder takes no new
-// file but the file itself is writable, the file is written in place.
+// changes into the fresh file before it writes. The write goes through the
+// suite's save helper (platform/save), which replaces the file atomically,
+// keeping owner, group and mode, and writes it in place only where it must.
+
+#include "platform/save/safe_save.h"
 
 #include <QByteArray>
 #include <QString>
@@ -56,8 +58,9 @@ public:
     // loaded, and after a write the written one.
     Result Save(const std::function<bool()>& mergeFresh, const std::function<std::optional<QByteArray>()>& content);
 
-    // Writes the bytes as described above, without lock or change check.
-    static bool WriteKeepingMode(const QString& path, const QByteArray& bytes);
+    // Why the last Save failed: LockHeld for LockFailed, the save helper's
+    // reason for WriteFailed, None otherwise.
+    const SafeSave::Error& GetLastError() const { return m_lastError; }
 
     // How long a save waits for another program's lock.
     static constexpr int kLockTimeoutMs = 30000;
@@ -65,4 +68,5 @@ public:
 private:
     QString m_path;
     ConfigFileStamp m_loaded;
+    SafeSave::Error m_lastError;
 };

@@ -1,6 +1,7 @@
 #include "model/config/tessaly_config.h"
 
 #include "framework/core/system_utilities.h"
+#include "framework/core/user_message.h"
 #include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/config/config_path.h"
@@ -9,6 +10,11 @@
 
 bool LoadConfigDocument(XmlDocument& document, const QString& path)
 {
+    // A file written in place whose write was cut off is finished from its safety copy first.
+    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored)
+        ShowUserMessage(QStringLiteral("The configuration file %1 had been cut off by an interrupted save. "
+                                       "The complete saved content was restored from its safety copy.")
+                            .arg(path));
     XmlCreateDocument(document);
     XmlSetAsync(document, false);
     XmlSetPreserveWhiteSpace(document, true);

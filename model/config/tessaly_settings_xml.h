@@ -56,8 +56,11 @@ public:
     bool AddGroupCourse(const QString& courseName, const QString& groupName) override;
     bool AddGroupExam(const QString& examName, const QString& groupName) override;
     // Writes the document to its file, merging with changes that other
-    // programs saved meanwhile (see above).
+    // programs saved meanwhile (see above). A failure other than a refused
+    // merge shows nothing: GetLastSaveError says why, for the command that
+    // saved to tell the user.
     bool Save() override;
+    const SafeSave::Error& GetLastSaveError() const { return m_file.GetLastError(); }
     // Drops the document; the caches stay until destruction.
     void Close() override;
 

@@ -177,7 +177,7 @@ bool CTemplates::copyOneFile(const QString& source, const QString& target, bool 
         m_failed.append(target);
         return false;
     }
-    QSaveFile out(target);
+    SafeSave::SaveFile out(target);
     if (!OpenSaveFile(out)) {
         m_failed.append(target);
         return false;

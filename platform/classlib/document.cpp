@@ -5,10 +5,10 @@
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/view.h"
 #include "platform/classlib/win_app.h"
+#include "platform/save/safe_save.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 CDocument::CDocument()
 {
@@ -118,14 +118,14 @@ bool CDocument::OnOpenDocument(const QString& path)
 
 bool CDocument::OnSaveDocument(const QString& path)
 {
-    QSaveFile file(path);
+    SafeSave::SaveFile file(path);
     QString error;
     bool ok = file.open(QIODevice::WriteOnly);
     if (!ok)
         error = file.errorString();
     if (ok && !Serialize(file, true, &error))
         ok = false;
-    if (ok && file.error() != QFileDevice::NoError) {
+    if (ok && file.saveError().failed()) {
         error = file.errorString();
         ok = false;
     }

@@ -1,11 +1,12 @@
 #include "platform/html/html_dom.h"
 
+#include "platform/save/safe_save.h"
+
 #include "platform/html/html_charset.h"
 #include "platform/html/html_dom_backend.h"
 #include "platform/winapi/code_page.h"
 
 #include <QHash>
-#include <QSaveFile>
 
 #include <functional>
 
@@ -1042,20 +1043,9 @@ HtmlResult HtmlDocument::save(const QString& path) const
 {
     if (isNull())
         return HtmlResult::failure(QStringLiteral("No document to save"));
-    QSaveFile file(path);
-    // A folder that takes no new file, around a file that may be written,
-    // gets the file written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return HtmlResult::failure(file.errorString());
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        const QString message = file.errorString();
-        file.cancelWriting();
-        return HtmlResult::failure(message);
-    }
-    if (!file.commit())
-        return HtmlResult::failure(file.errorString());
+    const SafeSave::Error error = SafeSave::SaveBytes(path, toBytes());
+    if (error.failed())
+        return HtmlResult::failure(error.text());
     return HtmlResult::success();
 }
 

@@ -2,13 +2,13 @@
 
 #include "platform/registry/file_lock.h"
 #include "platform/registry/reg_file.h"
+#include "platform/save/safe_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
-#include <QSaveFile>
 #include <QThread>
 
 #include <cerrno>
@@ -65,6 +65,10 @@ Snapshot emptySnapshot(Status status = Status::Ok, const QString& message = {})
 
 Snapshot load(const QString& path, Hive hive)
 {
+    // A hive written in place (its folder takes no new file) whose write was
+    // cut off is finished first.
+    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored)
+        qWarning("%s: an interrupted save was completed from its safety copy", qPrintable(path));
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat st{};
     if (::stat(nativePath.constData(), &st) != 0) {
@@ -135,16 +139,7 @@ Status modify(const QString& path, Hive hive, const Change& change)
         return status;
 
     const QByteArray bytes = writeRegFile(root, hive);
-    QSaveFile file(path);
-    // A hive in a folder the user may not write to, while the file itself is writable.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return Status::IoError;
-    if (file.write(bytes) != bytes.size() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return Status::IoError;
-    }
-    if (!file.commit())
+    if (SafeSave::SaveBytes(path, bytes).failed())
         return Status::IoError;
 
     struct stat st{};

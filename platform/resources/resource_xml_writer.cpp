@@ -1,6 +1,7 @@
 #include "platform/resources/resource_xml_writer.h"
 
-#include <QSaveFile>
+#include "platform/save/safe_save.h"
+
 #include <QXmlStreamWriter>
 
 #include <algorithm>
@@ -152,7 +153,7 @@ bool ResourceXmlWriter::write(QIODevice& device, const LanguageResources& res, Q
 
 bool ResourceXmlWriter::write(const QString& fileName, const LanguageResources& resources, QString* error) const
 {
-    QSaveFile file(fileName);
+    SafeSave::SaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
@@ -162,7 +163,7 @@ bool ResourceXmlWriter::write(const QString& fileName, const LanguageResources& 
         file.cancelWriting();
         return false;
     }
-    if (file.error() != QFileDevice::NoError || !file.commit()) {
+    if (!file.commit()) {
         if (error)
             *error = file.errorString();
         return false;

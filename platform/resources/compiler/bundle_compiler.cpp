@@ -1,12 +1,13 @@
 #include "platform/resources/compiler/bundle_compiler.h"
 
+#include "platform/save/safe_save.h"
+
 #include "platform/resources/resource_xml_reader.h"
 #include "platform/resources/resource_xml_writer.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QMap>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace Resources {
@@ -59,9 +60,9 @@ void mergeInto(QHash<K, V>& into, const QHash<K, V>& from)
 
 bool saveText(const QString& path, const QByteArray& bytes, QStringList* errors)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        errors->append(QStringLiteral("%1: cannot write: %2").arg(path, file.errorString()));
+    const SafeSave::Error error = SafeSave::SaveBytes(path, bytes);
+    if (error.failed()) {
+        errors->append(QStringLiteral("%1: cannot write: %2").arg(path, error.text()));
         return false;
     }
     return true;

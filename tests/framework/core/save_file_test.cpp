@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -14,7 +13,7 @@ namespace {
 
 bool saveText(const QString& path, const QByteArray& text)
 {
-    QSaveFile file(path);
+    SafeSave::SaveFile file(path);
     if (!OpenSaveFile(file))
         return false;
     file.write(text);

@@ -3,6 +3,7 @@
 // programs save it too.
 #include "framework/xml/xml_helpers.h"
 #include "model/config/tessaly_settings_xml.h"
+#include "platform/save/safe_save.h"
 #include "tests/model/config/settings_fixture.h"
 
 #include <QDir>
@@ -184,6 +185,43 @@ TEST_F(SettingsXmlSave, TheFileKeepsItsModeAndGroup)
     // Only the file and its lock file remain.
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("Tessaly.config"), QStringLiteral("Tessaly.config.lock")}));
+}
+
+// A save that cannot be made keeps the old file, which loads as before, and
+// says why; one written in place (a folder that takes no new file) loads with
+// the new content.
+TEST_F(SettingsXmlSave, AFailedSaveKeepsTheFileAndSaysWhy)
+{
+    struct Case
+    {
+        const char* name;
+        int createErrno;
+        SafeSave::Reason reason;
+    };
+    const Case cases[] = {
+        {"no free inode", ENOSPC, SafeSave::Reason::DiskFull},
+        {"too many open files", EMFILE, SafeSave::Reason::TooManyOpenFiles},
+        {"folder takes no new file", EACCES, SafeSave::Reason::None},
+    };
+    const QByteArray state = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(m_dir.filePath(QStringLiteral("state"))));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString before = onDisk();
+        CTessalySettingsXml settings;
+        ASSERT_TRUE(settings.LoadConfig(m_path));
+        ASSERT_TRUE(settings.SaveCourse(QStringLiteral("late"), QStringLiteral("L"), QString(), 1, QString()));
+        SafeSave::Testing::InjectFaults({c.createErrno, 0, 0});
+        const bool saved = settings.Save();
+        SafeSave::Testing::ClearFaults();
+        EXPECT_EQ(saved, c.reason == SafeSave::Reason::None);
+        EXPECT_EQ(settings.GetLastSaveError().reason, c.reason);
+        if (saved)
+            EXPECT_TRUE(onDisk().startsWith(QStringLiteral("A,a,b,c,late,solo")));
+        else
+            EXPECT_EQ(onDisk(), before);
+    }
+    qputenv("XDG_STATE_HOME", state);
 }
 
 } // namespace
