@@ -15,7 +15,7 @@ packages=(
   libqscintilla2-qt6-dev
   # formats
   libxml2-dev libxml2-utils libxslt1-dev zlib1g-dev libzip-dev
-  libgcab-dev gcab libmsi-dev msitools cabextract
+  libgcab-dev gcab libmsi-dev msitools wixl cabextract libgsf-1-dev
   # peers and servers used by tests
   postgresql python3 python3-olefile libgsf-bin fonts-liberation xvfb xauth zip unzip
   # tests and benchmarks
