@@ -24,13 +24,13 @@ GOOD, BIG, INNER = content(1, 100), content(2, 5000), content(3, 70)
 
 
 def entry(name, kind, colour=1, left=NOSTREAM, right=NOSTREAM, child=NOSTREAM, start=0, size=0,
-          times=(0, 0), name_len=None, name_units=None):
+          times=(0, 0), name_len=None, name_units=None, clsid=b'\0' * 16, state=0):
     units = name_units if name_units is not None else [ord(c) for c in name] + [0]
     raw = b''.join(struct.pack('<H', u) for u in units)
     raw = raw[:64].ljust(64, b'\0')
     length = name_len if name_len is not None else 2 * len(units)
     return (raw + struct.pack('<HBB', length, kind, colour) + struct.pack('<III', left, right, child)
-            + b'\0' * 16 + struct.pack('<I', 0) + struct.pack('<QQ', *times)
+            + clsid + struct.pack('<I', state) + struct.pack('<QQ', *times)
             + struct.pack('<IQ', start, size))
 
 
@@ -51,7 +51,8 @@ class Base:
             0: dict(name='Root Entry', kind=5, child=3, start=4, size=256),
             1: dict(name='Good', kind=2, colour=0, start=0, size=100),
             2: dict(name='Big', kind=2, colour=0, start=5, size=5000),
-            3: dict(name='Sub', kind=1, left=2, right=1, child=4, times=(0x01D0000000000000, 0x01D0000000000001)),
+            3: dict(name='Sub', kind=1, left=2, right=1, child=4, times=(0x01D0000000000000, 0x01D0000000000001),
+                    clsid=bytes(range(16)), state=0x2A),
             4: dict(name='Inner', kind=2, start=2, size=70),
         }
         self.extra_sectors = {}

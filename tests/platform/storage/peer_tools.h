@@ -9,6 +9,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Readable values in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 namespace StorageTest {
 
 // "path" -> "storage", or "<size>:<sha1 of the bytes>" for a stream. Paths
