@@ -5,6 +5,7 @@
 #include "model/formatter/ad_exception.h"
 #include "model/formatter/ad_input.h"
 #include "model/formatter/cur_topic_info.h"
+#include "model/formatter/formatter_globals.h"
 #include "model/formatter/formatter_messages.h"
 #include "model/formatter/text_scan.h"
 #include "platform/resources/resource_lookup.h"
@@ -259,10 +260,16 @@ int CAutoDoc::ApplyMap(const CTag& ownTag, CTag& target, const CTag* secondTag)
     return 0;
 }
 
+QString CAutoDoc::EscapeValue(QChar, const QString& value) const
+{
+    return value;
+}
+
 // ---- writing ----
 
 bool CAutoDoc::WriteOutputFiles(CMemStream& stream)
 {
+    CFormatterGlobals::Instance().ResetCounters();
     try {
         CCurTopicInfo context(*this, nullptr, stream);
         const auto& table = m_log.OutputTable();
@@ -320,6 +327,7 @@ bool CAutoDoc::FormatToStream(qsizetype position, CMemStream& stream)
     const auto& table = m_log.OutputTable();
     if (position < 0 || position >= static_cast<qsizetype>(table.size()))
         return false;
+    CFormatterGlobals::Instance().ResetCounters();
     try {
         const CTopic* topic = table[position];
         const CTag* topicTag = topic->GetFirstTag();

@@ -79,6 +79,13 @@ public:
     // entry; 0, or 1 when no map applies.
     int ApplyMap(const CTag& ownTag, CTag& target, const CTag* secondTag);
 
+    // The value of the escape codes "$!v(...)" (a value written into an
+    // attribute) and "$!s(...)" (a value written into a script string), kind
+    // being "v" or "s": the expanded text made safe for that place. The
+    // engine writes no markup of its own, so it keeps the text; a formatter
+    // for a markup language does the escaping.
+    virtual QString EscapeValue(QChar kind, const QString& value) const;
+
     // Reports at a line of the current input.
     virtual void ReportError(int line, int number, const QString& argument);
     void ReportException(const CAdException& e);

@@ -577,7 +577,10 @@ void CCurTopicInfoBase::writeConstantMacro(QStringView t, qsizetype& i, CFmtBase
         if (constant)
             constant->ReplaceText(0, value);
     }
-    FormatEntry(value, constant ? static_cast<CFmtBase*>(constant) : entry, tag);
+    if (m_valueMode)
+        WriteText(value);
+    else
+        FormatEntry(value, constant ? static_cast<CFmtBase*>(constant) : entry, tag);
 }
 
 // ---- fields ----
@@ -589,6 +592,17 @@ void CCurTopicInfoBase::WriteField(const CTag& tag, qsizetype index, QChar refer
     const QString field = tag.GetFieldText(index);
     if (reference == u'#') {
         WriteText(MakeFileNameFromTopic(field));
+        return;
+    }
+    if (m_valueMode) {
+        QString value;
+        value.reserve(field.size());
+        for (qsizetype k = 0; k < field.size(); ++k) {
+            if (field[k] == u'\\' && k + 1 < field.size() && QStringView(u"$<>/.@\\").contains(field[k + 1]))
+                ++k;
+            value += field[k];
+        }
+        WriteText(value);
         return;
     }
     const int rest = index == tag.FieldCount() - 1 ? tag.RestFlag() : 0;
@@ -879,6 +893,21 @@ int CCurTopicInfoBase::WriteEscapeCode(QStringView t, qsizetype& pos, const CTag
         if (topicTag)
             writeValue(topicTag->Name(), upper);
         return 0;
+    case u'v': case u's': {
+        // "(" text ")": the text is expanded (fields, constants, codes) and
+        // the result is escaped once for its place by the formatter.
+        if (pos >= t.size() || t[pos] != u'(')
+            return FmtMsg::UnknownEscapeCode;
+        const qsizetype close = FindClosing(t, pos, u')', true);
+        if (close >= t.size())
+            return FmtMsg::BadNamedFieldRef;
+        CCurTopicInfoString value(m_doc, m_topic, m_depth);
+        static_cast<CCurTopicInfoBase&>(value).m_valueMode = true;
+        value.FormatEntry(t.mid(pos + 1, close - pos - 1).toString(), nullptr, tag);
+        pos = close + 1;
+        WriteText(m_doc.EscapeValue(code, value.Text()));
+        return 0;
+    }
     case u'i': case u'j': case u'k': {
         int* counter = globals.Counter(code);
         if (pos < t.size() && t[pos] == u'0') {

@@ -82,6 +82,10 @@ private:
     void writeValue(const QString& value, bool upper);
     CFmtToken* token();
 
+    // Set while the text of "$!v(...)" or "$!s(...)" is expanded: fields and
+    // constants are values there, written as they are (only the source's
+    // backslash escapes undone), not author text with markup and tokens.
+    bool m_valueMode = false;
     std::vector<OpenParagraph> m_paragraphs;
     // Characters that failed "<" references of the current field may still
     // scan; past it, "<" is written as text (a field full of unclosed

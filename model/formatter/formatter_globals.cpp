@@ -21,6 +21,12 @@ int* CFormatterGlobals::Counter(QChar letter)
     }
 }
 
+void CFormatterGlobals::ResetCounters()
+{
+    for (int& counter : m_counters)
+        counter = 0;
+}
+
 void CFormatterGlobals::Reset()
 {
     *this = CFormatterGlobals();

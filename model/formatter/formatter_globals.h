@@ -6,7 +6,8 @@
 // choose format entries (set by the embedding program before loading), the
 // tab width of example lines (format directive "ExampleTabSize"), the three
 // run-time counters of "$!i", "$!j", "$!k" and the token-translation switch.
-// None of it is reset by a run; tests call Reset().
+// Each run of the formatter starts the counters again at 0 (so the same
+// input gives the same output); the rest lasts; tests call Reset().
 class CFormatterGlobals
 {
 public:
@@ -21,6 +22,7 @@ public:
 
     // Counter 0, 1, 2 for "i", "j", "k"; null for any other letter.
     int* Counter(QChar letter);
+    void ResetCounters();
 
     bool Translation() const { return m_translation; }
     void SetTranslation(bool on) { m_translation = on; }

@@ -3,14 +3,25 @@
 #include "framework/core/line_parser.h"
 #include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_helpers.h"
+#include "model/questions/page_access.h"
 #include "model/questions/qa_source.h"
+#include "model/questions/result_qa.h"
+#include "platform/html/html_dom.h"
+
+#include <optional>
+#include <vector>
 
 namespace {
-// A text as the body of a string literal of a condition: a double quote is
-// doubled, so the literal holds the whole text.
+// A right text as the body of a string literal of a condition: a double
+// quote is doubled, so the literal holds the whole text. A gap is a one-line
+// field, which drops line breaks from what is typed or pasted into it; the
+// right text is compared the same way (a line break would also end the
+// literal).
 QString literalBody(const QString& text)
 {
     QString out = text;
+    out.remove(u'\r');
+    out.remove(u'\n');
     out.replace(u'"', QLatin1String("\"\""));
     return out;
 }
@@ -72,7 +83,8 @@ QString CGapTextQA::ExpandGapText() const
             QStringList entries;
             for (qsizetype p = 0; p + 1 < parts.size(); ++p)
                 entries.append(QaSource::GapListEntry(parts.GetString(p)));
-            replacement = QLatin1String("<qaGapSel ") + entries.join(QLatin1String("::")) + u'>';
+            replacement = QStringLiteral("<qaGapList %1><qaGapSel ").arg(i + 1) + entries.join(QLatin1String("::"))
+                + u'>';
         } else {
             replacement = QStringLiteral("<qatext %1::%2>").arg(i + 1).arg(gap.width);
         }
@@ -88,6 +100,37 @@ void CGapTextQA::WriteSource(QString& out) const
     out += QaSource::Text(text, Place::LineStart) + QLatin1String(" |\r\n");
     out += QaSource::Text(hint, Place::LineStart) + QLatin1String(" |\r\n");
     out += QaSource::Text(ExpandGapText(), Place::LineStart) + QLatin1String("\r\n");
+}
+
+bool CGapTextQA::ReadAnswers(const HtmlDocument& page, CResultQA& result) const
+{
+    const HtmlElement form = FindFormElement(page);
+    if (form.isNull())
+        return false;
+    const QString prefix = ident + QLatin1String("_G");
+    std::vector<std::optional<CResultRec>> byGap(size_t(gaps.size()));
+    std::vector<CResultRec> unnumbered;
+    for (const HtmlElement& element : form.formElements()) {
+        CResultRec record;
+        if (!ReadAnswerElement(element, record))
+            continue;
+        bool numbered = false;
+        const qsizetype number = record.ident.startsWith(prefix) ? record.ident.mid(prefix.size()).toLongLong(&numbered) : 0;
+        if (!numbered || number < 1 || number > gaps.size()) {
+            unnumbered.push_back(record);
+            continue;
+        }
+        std::optional<CResultRec>& slot = byGap[size_t(number - 1)];
+        if (!slot || (!slot->answered && record.answered))
+            slot = record;
+    }
+    size_t next = 0;
+    for (size_t i = 0; i < byGap.size(); ++i) {
+        if (!byGap[i])
+            byGap[i] = next < unnumbered.size() ? unnumbered[next++] : CResultRec(prefix + QString::number(i + 1), QString());
+        result.AddRec(*byGap[i]);
+    }
+    return true;
 }
 
 void CGapTextQA::CollectTexts(QStringList& texts) const

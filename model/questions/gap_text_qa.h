@@ -26,11 +26,18 @@ public:
     void CollectTexts(QStringList& texts) const override;
     bool TranslateTexts(const QStringList& keys, const QStringList& values) override;
     bool BuildConditions() override;
+    // One record per gap, in gap order: the field of gap i is the one with
+    // the id ident + "_G" + i (the first answered one when the gap text
+    // names a gap twice), wherever it stands in the page. Fields without
+    // such an id (pages written before fields carried their gap number)
+    // fill the gaps still missing in page order.
+    bool ReadAnswers(const HtmlDocument& page, CResultQA& result) const override;
 
     // The condition term of gap number (from 1); empty for an empty answer
     // or an unknown kind; with negate, "~" in front.
     QString GetGapCondition(qsizetype gapNumber, bool negate) const;
-    // The gap text with every placeholder replaced by its field or list tag.
+    // The gap text with every placeholder replaced by its field or list tag;
+    // both carry the gap's number.
     QString ExpandGapText() const;
 
     QString gapText;

@@ -141,19 +141,9 @@ bool CItemQA::ReadAnswers(const HtmlDocument& page, CResultQA& result) const
     if (form.isNull())
         return false;
     for (const HtmlElement& element : form.formElements()) {
-        const QString id = element.id();
-        if (element.hasTag(QStringLiteral("INPUT"))) {
-            if (IsCheckOrRadioInput(element))
-                result.AddRec(CResultRec::CResultRecBool(id, element.checked()));
-            else
-                result.AddRec(CResultRec(id, element.value()));
-        } else if (element.hasTag(QStringLiteral("TEXTAREA"))) {
-            result.AddRec(CResultRec(id, element.value()));
-        } else if (element.hasTag(QStringLiteral("SELECT"))) {
-            // The first entry of a list stands for no choice.
-            const int32_t index = element.selectedIndex();
-            result.AddRec(CResultRec(id, index == 0 ? QString() : QString::number(index)));
-        }
+        CResultRec record;
+        if (ReadAnswerElement(element, record))
+            result.AddRec(record);
     }
     return true;
 }

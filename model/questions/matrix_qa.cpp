@@ -45,8 +45,13 @@ void CMatrixQA::Exchange(CXmlExchange& x)
 
 void CMatrixQA::WriteSource(QString& out) const
 {
-    using QaSource::Place;
     CItemQA::WriteSource(out);
+    WriteMatrixLines(out);
+}
+
+void CMatrixQA::WriteMatrixLines(QString& out) const
+{
+    using QaSource::Place;
     out += QLatin1String("@qamatrix\r\n");
     QString width = QStringLiteral("10");
     for (const CColMatrixQA& column : columns) {
@@ -59,9 +64,13 @@ void CMatrixQA::WriteSource(QString& out) const
                                                      : QaSource::Text(column.title, Place::AfterTag);
         out += QLatin1String("@qamatrixtitle ") + title + QLatin1String("\r\n");
     }
+    // Each cell is a line of its own, so a row can have any number of them.
+    QString cells;
+    for (qsizetype c = 1; c <= columns.size(); ++c)
+        cells += QStringLiteral("@qamatrixcell %1\r\n").arg(c);
     for (const CItemMatrixQA& row : rows)
         out += QLatin1String("@qamatrixitem ") + QaSource::Text(row.text, Place::AfterTag) + u'|'
-            + QString::number(columns.size()) + QLatin1String("\r\n");
+            + QString::number(columns.size()) + QLatin1String("\r\n") + cells;
     out += QLatin1String("\r\n");
 }
 
@@ -140,6 +149,9 @@ bool CMatrixQA::BuildConditions()
 
 void CTableQA::WriteSource(QString& out) const
 {
+    // The layout document stays named for the program that draws it; the
+    // rows and columns to tick are those of a matrix.
     CItemQA::WriteSource(out);
     out += QLatin1String("@qatable ") + QLatin1String(kLayoutPath) + QLatin1String("\r\n");
+    WriteMatrixLines(out);
 }

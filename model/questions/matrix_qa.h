@@ -39,9 +39,15 @@ public:
 
     QList<CItemMatrixQA> rows;
     QList<CColMatrixQA> columns;
+
+protected:
+    // The table of rows and columns: "@qamatrix", its columns and titles,
+    // and per row "@qamatrixitem" followed by one "@qamatrixcell" per column.
+    void WriteMatrixLines(QString& out) const;
 };
 
-// Truth table: the answers of a matrix, the table drawn by a layout file.
+// Truth table: the answers of a matrix, the table drawn by a layout file
+// that the page names before the rows and columns to tick.
 class CTableQA : public CMatrixQA
 {
 public:

@@ -1,5 +1,7 @@
 #include "model/questions/page_access.h"
 
+#include "model/questions/result_qa.h"
+
 #include <QUrl>
 
 bool SetElementInnerHtml(const HtmlDocument& page, const QString& id, const QString& html,
@@ -58,4 +60,24 @@ bool IsCheckOrRadioInput(const HtmlElement& input)
 {
     const QString type = input.controlType();
     return type == QLatin1String("checkbox") || type == QLatin1String("radio");
+}
+
+bool ReadAnswerElement(const HtmlElement& element, CResultRec& record)
+{
+    const QString id = element.id();
+    if (element.hasTag(QStringLiteral("INPUT"))) {
+        record = IsCheckOrRadioInput(element) ? CResultRec::CResultRecBool(id, element.checked())
+                                              : CResultRec(id, element.value());
+        return true;
+    }
+    if (element.hasTag(QStringLiteral("TEXTAREA"))) {
+        record = CResultRec(id, element.value());
+        return true;
+    }
+    if (element.hasTag(QStringLiteral("SELECT"))) {
+        const int32_t index = element.selectedIndex();
+        record = CResultRec(id, index == 0 ? QString() : QString::number(index));
+        return true;
+    }
+    return false;
 }

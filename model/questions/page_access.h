@@ -22,3 +22,9 @@ QString GetFormElementName(const HtmlElement& form);
 QString ResolvePageRelativePath(const HtmlDocument& page, const QString& relative);
 
 bool IsCheckOrRadioInput(const HtmlElement& input);
+
+class CResultRec;
+// The answer of one form field (an input, a text area, a list; the first
+// entry of a list stands for no choice) as a record with the field's id;
+// false for any other element.
+bool ReadAnswerElement(const HtmlElement& element, CResultRec& record);

@@ -4,6 +4,7 @@
 #include "framework/core/mem_stream.h"
 #include "framework/core/system_utilities.h"
 #include "model/formatter/formatter_globals.h"
+#include "model/formatter/qa/page_escape.h"
 #include "model/questions/database_qa.h"
 #include "model/questions/qa_source.h"
 
@@ -12,6 +13,13 @@ const QString CFormatterQA::PreviewHead = QStringLiteral("@doc\r\n@qaDummyTopic 
 CFormatterQA::CFormatterQA()
 {
     SetErrorReporter(&IErrorReporterTrace::Instance());
+}
+
+QString CFormatterQA::EscapeValue(QChar kind, const QString& value) const
+{
+    if (kind == u's')
+        return PageEscape::ScriptString(value);
+    return PageEscape::Attribute(value);
 }
 
 bool CFormatterQA::LoadFormatFile(const QString& folderList, const QString& formatFile)

@@ -37,6 +37,9 @@ public:
     // file-error message when the file cannot be written.
     bool FormatToFile(const QString& source, const QString& path);
 
+    // "v": an attribute value, "s": a script string (PageEscape).
+    QString EscapeValue(QChar kind, const QString& value) const override;
+
     // The head of every preview source.
     static const QString PreviewHead;
 };

@@ -234,15 +234,16 @@ TEST_F(FormatterPage, OrderWritesNamedTagsFirstWithTheirDeeperTags)
 
 TEST_F(FormatterPage, ReferencesAndEscapeCodes)
 {
+    // A run starts its counters at 0, whatever an earlier run left.
     CFormatterGlobals::Instance().Counter(u'j')[0] = 7;
     const QString out = Format(u"@doc\n@qa Word: second|1\n@a A1\n@x 1\n"_s);
-    EXPECT_EQ(out, u"<html><h1>Word: second</h1><A>aA1$ # ^ \r\n 1 2 7 QA  SECOND qa  A1 $a1</A><hr></html>"_s)
+    EXPECT_EQ(out, u"<html><h1>Word: second</h1><A>aA1$ # ^ \r\n 1 2 0 QA  SECOND qa  A1 $a1</A><hr></html>"_s)
         << reports.All().toStdString();
     EXPECT_TRUE(reports.Has(28264)) << "$a1 is malformed; $zz.1 names no tag and writes nothing";
 
-    // The counters belong to the process: a second run goes on counting.
+    // So the same input formatted again gives the same text.
     const QString again = Format(u"@doc\n@qa W|1\n@x 1\n"_s);
-    EXPECT_TRUE(again.contains(u" 3 4 ")) << again.toStdString();
+    EXPECT_TRUE(again.contains(u" 1 2 0 ")) << again.toStdString();
 }
 
 TEST_F(FormatterPage, DateCodeAndCounterReset)

@@ -126,7 +126,7 @@ TEST_P(GapEntries, ListEntryReachesTheOption)
                  {2, CItemGapTextQA::Text, QStringLiteral("x"), 7}};
     const QString html = render(item);
     EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join(u'\n').toStdString();
-    const QString expected = QStringLiteral("Pick <select><option>%1</option><option>other</option></select> or type "
+    const QString expected = QStringLiteral("Pick <select name=\"g1\"><option>%1</option><option>other</option></select> or type "
                                             "<input name=\"g2\" size=\"7\">.")
                                  .arg(QString::fromUtf8(c.option));
     EXPECT_TRUE(html.contains(expected)) << html.toStdString();

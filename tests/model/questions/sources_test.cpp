@@ -74,18 +74,24 @@ TEST(ItemSources, MatrixColumnsInheritWidthsAndTableUsesItsLayout)
     matrix.WriteSource(source);
     EXPECT_TRUE(source.endsWith(QLatin1String("@qamatrix\r\n@qamatrixcol 20\r\n@qamatrixcol 20\r\n@qamatrixcol 30\r\n"
                                               "@qamatrixtitle a\r\n@qamatrixtitle <nbsp>\r\n@qamatrixtitle c\r\n"
-                                              "@qamatrixitem r1|3\r\n\r\n")))
+                                              "@qamatrixitem r1|3\r\n@qamatrixcell 1\r\n@qamatrixcell 2\r\n"
+                                              "@qamatrixcell 3\r\n\r\n")))
         << source.toStdString();
     matrix.columns[0].width.clear();
     source.clear();
     matrix.WriteSource(source);
     EXPECT_TRUE(source.contains(QLatin1String("@qamatrixcol 10\r\n@qamatrixcol 10\r\n@qamatrixcol 30\r\n")));
 
+    // The truth table names its layout and gives the matrix's rows to tick.
     CTableQA table;
     table.ident = QStringLiteral("T");
+    table.columns = {{QStringLiteral("true"), QString()}, {QStringLiteral("false"), QString()}};
+    table.rows = {{QStringLiteral("a"), 1}};
     source.clear();
     table.WriteSource(source);
-    EXPECT_EQ(source, QStringLiteral("\r\n@qaContainer T |\r\n| |\r\n|\r\n@qatable images/TruthTable.tvly\r\n"));
+    EXPECT_EQ(source, QStringLiteral("\r\n@qaContainer T |\r\n| |\r\n|\r\n@qatable images/TruthTable.tvly\r\n"
+                                     "@qamatrix\r\n@qamatrixcol 10\r\n@qamatrixcol 10\r\n@qamatrixtitle true\r\n"
+                                     "@qamatrixtitle false\r\n@qamatrixitem a|2\r\n@qamatrixcell 1\r\n@qamatrixcell 2\r\n\r\n"));
 }
 
 TEST(ItemSources, ImageSelectionWritesBaseEntryLast)

@@ -32,8 +32,17 @@ HtmlElementList answerElements(const HtmlElement& form)
 // A person using a screen reader hears what each answer element is for.
 bool isLabelled(const HtmlDocument& page, const HtmlElement& e)
 {
-    if (e.hasAttribute(QStringLiteral("aria-label")) || e.hasAttribute(QStringLiteral("aria-labelledby")))
+    if (e.hasAttribute(QStringLiteral("aria-label")))
         return true;
+    // Every element it names exists.
+    if (e.hasAttribute(QStringLiteral("aria-labelledby"))) {
+        const QStringList ids = e.attributeText(QStringLiteral("aria-labelledby")).split(u' ', Qt::SkipEmptyParts);
+        for (const QString& id : ids) {
+            if (page.elementById(id).isNull())
+                return false;
+        }
+        return !ids.isEmpty();
+    }
     for (const HtmlElement& label : page.elementsByTag(QStringLiteral("label"))) {
         if (!e.id().isEmpty() && label.attributeText(QStringLiteral("for")) == e.id())
             return true;
@@ -120,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(ItemTypes, PreviewTest,
                                            PreviewCase{"QGAP", 3, 3, true}, PreviewCase{"QSEL", 2, 2, true},
                                            PreviewCase{"QFREE", 1, 1, true}, PreviewCase{"QIMG", 0, 2, true},
                                            PreviewCase{"QPUZZLE", 0, 0, true}, PreviewCase{"QMATRIX", 6, 6, true},
-                                           PreviewCase{"QTABLE", 0, 0, true}),
+                                           PreviewCase{"QTABLE", 4, 4, true}),
                          [](const auto& info) { return std::string(info.param.ident); });
 
 TEST_F(QaFormatFixture, PreviewPartsThatAreNotFormFields)
@@ -203,7 +212,11 @@ Make it &lt;b word&gt; or &lt;i&gt;this&lt;/i&gt; &amp;amp; end\</text>
     EXPECT_EQ(bold[0].textContent(), QStringLiteral("word"));
     EXPECT_EQ(text.elementsByTag(QStringLiteral("i")).size(), 1);
 
-    const HtmlElementList labels = page.elementsByTag(QStringLiteral("label"));
+    HtmlElementList labels;
+    for (const HtmlElement& div : page.elementsByTag(QStringLiteral("div"))) {
+        if (div.className() == QLatin1String("QAlabel"))
+            labels.append(div);
+    }
     ASSERT_EQ(labels.size(), 2);
     EXPECT_EQ(labels[0].textContent(), QStringLiteral(": (a)"));
     EXPECT_EQ(labels[1].textContent(), QStringLiteral("x|y"));
