@@ -13,11 +13,12 @@ public:
     static constexpr uint32_t kMaxSide = 100;
 
     void Exchange(CXmlExchange& x) override;
-    // A new random order of the pieces each time.
+    // The pieces in an order drawn from the puzzle (ident, picture, size):
+    // the same each time, never the solved one when there are two pieces or more.
     void WriteSource(QString& text) const override;
 
     // Random numbers for the shuffle: a number below the bound. Tests set a
-    // fixed sequence; unset, a process random generator is used.
+    // fixed sequence; unset, a generator seeded from the puzzle is used.
     using RandomSource = std::function<uint32_t(uint32_t bound)>;
     void SetRandomSource(RandomSource source) { m_random = std::move(source); }
 

@@ -28,15 +28,31 @@ TEST(ItemSources, PuzzlePiecesAreAPermutation)
     puzzle.ident = QStringLiteral("P");
     puzzle.rows = 3;
     puzzle.columns = 4;
+    QString first;
     for (int run = 0; run < 5; ++run) {
         QString source;
         puzzle.WriteSource(source);
+        // The same puzzle gives the same page.
+        if (run == 0)
+            first = source;
+        EXPECT_EQ(source, first);
         std::vector<int> p = pieces(source);
         ASSERT_EQ(p.size(), 12u);
         std::sort(p.begin(), p.end());
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(p[size_t(i)], i + 1);
         EXPECT_EQ(source.count(QLatin1String("@qaunscramblerow\r\n")), 3);
+    }
+
+    // Whatever the puzzle, the page never starts solved.
+    CUnscrambleQA pair;
+    pair.rows = 1;
+    pair.columns = 2;
+    for (int k = 0; k < 20; ++k) {
+        pair.ident = QStringLiteral("P%1").arg(k);
+        QString source;
+        pair.WriteSource(source);
+        EXPECT_EQ(pieces(source), (std::vector<int>{2, 1})) << k;
     }
 
     // A fixed draw: with every draw 0 the Fisher-Yates walk moves the first
