@@ -1,8 +1,9 @@
-// Reads every entry of a course archive of about 100 MB, written by Info-ZIP's
-// "zip" from generated files: 80 incompressible 1 MiB "pictures" (stored
-// compressed-as-is by deflate) and 80 text pages of 1 MiB that deflate to
-// about a quarter. Our reader (whole-entry reads with CRC checks) runs beside
-// "unzip -p" over the same archive with its output thrown away.
+// Reads every entry of two course archives written by Info-ZIP's "zip" from
+// generated files, each entry looked up by name: one of about 100 MB (80
+// incompressible 1 MiB "pictures" and 80 text pages of 1 MiB that deflate to
+// about a quarter) and one of 10,000 small pages (0.5 to 4 KiB each). Our
+// reader (whole-entry reads with CRC checks) runs beside "unzip -p" over the
+// same archive with its output thrown away.
 #include "model/course/zip_file_reader.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 
 namespace {
@@ -23,6 +25,7 @@ namespace {
 constexpr int kPictures = 80;
 constexpr int kPages = 80;
 constexpr qsizetype kEntrySize = 1024 * 1024;
+constexpr int kSmallPages = 10000;
 
 struct Archive
 {
@@ -31,19 +34,19 @@ struct Archive
     QStringList names;
 };
 
-QByteArray pageText(QRandomGenerator& random)
+QByteArray pageText(QRandomGenerator& random, qsizetype size = kEntrySize)
 {
     static const char* const words[] = {"course", "page", "question", "answer", "<p>", "</p>", "lesson",
                                          "chapter", "the", "of", "and", "style", "image", "table", "\n"};
     QByteArray text;
-    text.reserve(kEntrySize + 16);
-    while (text.size() < kEntrySize) {
+    text.reserve(size + 16);
+    while (text.size() < size) {
         text += words[random.bounded(int(std::size(words)))];
         text += ' ';
         if (random.bounded(8) == 0)
             text += QByteArray::number(random.generate() % 100000);
     }
-    text.truncate(kEntrySize);
+    text.truncate(size);
     return text;
 }
 
@@ -55,45 +58,58 @@ QByteArray pictureBytes(QRandomGenerator& random)
 }
 
 // Writes the files and packs them with the peer; aborts when that fails.
+Archive* pack(const std::function<void(const std::function<void(const QString&, const QByteArray&)>&)>& fill)
+{
+    auto* a = new Archive;
+    const QString files = a->dir.filePath(QStringLiteral("course"));
+    auto write = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(files + u'/' + name).absolutePath());
+        QFile file(files + u'/' + name);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            std::exit(1);
+        }
+        a->names << name;
+    };
+    fill(write);
+    a->path = a->dir.filePath(QStringLiteral("course.zip"));
+    QProcess zip;
+    zip.setWorkingDirectory(files);
+    zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r"), a->path, QStringLiteral(".")});
+    if (!zip.waitForFinished(600000) || zip.exitCode() != 0) {
+        std::fprintf(stderr, "zip failed: %s\n", zip.readAllStandardError().constData());
+        std::exit(1);
+    }
+    std::fprintf(stderr, "archive: %lld bytes, %lld entries\n", QFileInfo(a->path).size(),
+                 static_cast<long long>(a->names.size()));
+    return a;
+}
+
 Archive& archive()
 {
-    static Archive* made = [] {
-        auto* a = new Archive;
+    static Archive* made = pack([](const auto& write) {
         QRandomGenerator random(20261213);
-        const QString files = a->dir.filePath(QStringLiteral("course"));
-        QDir().mkpath(files + QStringLiteral("/pages"));
-        QDir().mkpath(files + QStringLiteral("/pictures"));
-        auto write = [&](const QString& name, const QByteArray& bytes) {
-            QFile file(files + u'/' + name);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) {
-                std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
-                std::exit(1);
-            }
-            a->names << name;
-        };
         for (int i = 0; i < kPictures; ++i)
             write(QStringLiteral("pictures/p%1.png").arg(i, 3, 10, QLatin1Char('0')), pictureBytes(random));
         for (int i = 0; i < kPages; ++i)
             write(QStringLiteral("pages/page%1.html").arg(i, 3, 10, QLatin1Char('0')), pageText(random));
-        a->path = a->dir.filePath(QStringLiteral("course.zip"));
-        QProcess zip;
-        zip.setWorkingDirectory(files);
-        zip.start(QStringLiteral("zip"), QStringList{QStringLiteral("-q"), QStringLiteral("-r"), a->path,
-                                                     QStringLiteral("pages"), QStringLiteral("pictures")});
-        if (!zip.waitForFinished(600000) || zip.exitCode() != 0) {
-            std::fprintf(stderr, "zip failed: %s\n", zip.readAllStandardError().constData());
-            std::exit(1);
-        }
-        std::fprintf(stderr, "archive: %lld bytes, %lld entries\n", QFileInfo(a->path).size(),
-                     static_cast<long long>(a->names.size()));
-        return a;
-    }();
+    });
     return *made;
 }
 
-void BM_ZipFileReader(benchmark::State& state)
+Archive& smallArchive()
 {
-    Archive& a = archive();
+    static Archive* made = pack([](const auto& write) {
+        QRandomGenerator random(20261214);
+        for (int i = 0; i < kSmallPages; ++i)
+            write(QStringLiteral("pages/%1/page%2.html").arg(i / 500).arg(i, 5, 10, QLatin1Char('0')),
+                  pageText(random, random.bounded(512, 4096)));
+    });
+    return *made;
+}
+
+void readEvery(benchmark::State& state, Archive& a)
+{
     int64_t bytes = 0;
     for (auto _ : state) {
         CZipFileReader reader;
@@ -119,9 +135,8 @@ void BM_ZipFileReader(benchmark::State& state)
     state.SetBytesProcessed(bytes);
 }
 
-void BM_UnzipPipe(benchmark::State& state)
+void unzipAll(benchmark::State& state, Archive& a)
 {
-    Archive& a = archive();
     for (auto _ : state) {
         QProcess unzip;
         unzip.setStandardOutputFile(QProcess::nullDevice());
@@ -131,11 +146,33 @@ void BM_UnzipPipe(benchmark::State& state)
             return;
         }
     }
+}
+
+void BM_ZipFileReader(benchmark::State& state)
+{
+    readEvery(state, archive());
+}
+
+void BM_UnzipPipe(benchmark::State& state)
+{
+    unzipAll(state, archive());
     state.SetBytesProcessed(int64_t(state.iterations()) * (kPictures + kPages) * kEntrySize);
+}
+
+void BM_ZipFileReader10000Small(benchmark::State& state)
+{
+    readEvery(state, smallArchive());
+}
+
+void BM_UnzipPipe10000Small(benchmark::State& state)
+{
+    unzipAll(state, smallArchive());
 }
 
 BENCHMARK(BM_ZipFileReader)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZipFileReader10000Small)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UnzipPipe10000Small)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

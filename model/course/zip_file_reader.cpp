@@ -5,12 +5,19 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 
 namespace {
 
 constexpr uint32_t kEndSignature = 0x06054B50;
+constexpr uint32_t kZip64EndSignature = 0x06064B50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064B50;
+constexpr int64_t kZip64LocatorSize = 20;
+constexpr int64_t kZip64EndSize = 56;
+constexpr uint16_t kZip64ExtraId = 0x0001;
+constexpr uint16_t kFlagEncrypted = 1u << 0;
 constexpr uint32_t kCentralSignature = 0x02014B50;
 constexpr uint32_t kLocalSignature = 0x04034B50;
 constexpr int64_t kEndRecordSize = 22;
@@ -29,6 +36,45 @@ uint32_t le32(const char* p)
     return uint32_t(u[0]) | uint32_t(u[1]) << 8 | uint32_t(u[2]) << 16 | uint32_t(u[3]) << 24;
 }
 
+uint16_t le16(const char* p)
+{
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    return uint16_t(u[0] | u[1] << 8);
+}
+
+uint64_t le64(const char* p)
+{
+    return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
+}
+
+// Fills the values a record defers to the ZIP64 extra field (those written as
+// all ones), in the field's order: uncompressed size, compressed size, local
+// header offset, disk. A value without its place in the field stays as written.
+void applyZip64Extra(const char* extra, qsizetype length, uint64_t* uncompressed, uint64_t* compressed,
+                     uint64_t* offset, uint32_t* disk)
+{
+    for (qsizetype at = 0; at + 4 <= length;) {
+        const uint16_t id = le16(extra + at);
+        const qsizetype size = le16(extra + at + 2);
+        const char* data = extra + at + 4;
+        at += 4 + size;
+        if (at > length)
+            return;
+        if (id != kZip64ExtraId)
+            continue;
+        qsizetype used = 0;
+        for (uint64_t* value : {uncompressed, compressed, offset}) {
+            if (value && *value == 0xFFFFFFFFu && used + 8 <= size) {
+                *value = le64(data + used);
+                used += 8;
+            }
+        }
+        if (disk && *disk == 0xFFFFu && used + 4 <= size)
+            *disk = le32(data + used);
+        return;
+    }
+}
+
 } // namespace
 
 struct CZipFileReader::OpenEntry
@@ -43,13 +89,13 @@ struct CZipFileReader::OpenEntry
     z_stream stream{};
     bool inflateReady = false;
     int64_t nextCompressed = 0; // from the start of the archive
-    uint32_t localExtraOffset = 0;
+    uint64_t localExtraOffset = 0;
     uint32_t localExtraSize = 0;
     uint32_t localExtraRead = 0;
     uint32_t crc = 0;
     uint32_t expectedCrc = 0;
-    uint32_t compressedLeft = 0;
-    uint32_t uncompressedLeft = 0;
+    uint64_t compressedLeft = 0;
+    uint64_t uncompressedLeft = 0;
     uint16_t method = 0;
     uint32_t buffered = 0;     // bytes of readBuffer not consumed yet
     uint32_t bufferStart = 0;  // index of the first unconsumed byte
@@ -130,6 +176,47 @@ bool CZipFileReader::findEndRecord(int64_t& position)
     return false;
 }
 
+// The ZIP64 end record that the locator in front of the end record points to.
+// Its numbers replace the end record's; directoryEnd becomes its position,
+// which the central directory ends at. True without a locator too.
+bool CZipFileReader::readZip64End(int64_t endPosition, int64_t& directoryEnd)
+{
+    const int64_t locator = endPosition - kZip64LocatorSize;
+    char buffer[kZip64EndSize];
+    if (locator < 0 || !seek(locator) || m_file.read(buffer, kZip64LocatorSize) != kZip64LocatorSize
+        || le32(buffer) != kZip64LocatorSignature)
+        return true;
+    const uint32_t recordDisk = le32(buffer + 4);
+    const uint64_t statedOffset = le64(buffer + 8);
+    const uint32_t disks = le32(buffer + 16);
+    if (recordDisk != 0 || disks > 1)
+        return false;
+    // Right in front of the locator, or where the locator says when nothing
+    // lies in front of the archive.
+    int64_t position = -1;
+    for (const int64_t candidate : {locator - kZip64EndSize, int64_t(std::min<uint64_t>(statedOffset, INT64_MAX))}) {
+        if (candidate >= 0 && seek(candidate) && m_file.read(buffer, kZip64EndSize) == kZip64EndSize
+            && le32(buffer) == kZip64EndSignature && le64(buffer + 4) >= kZip64EndSize - 12
+            && uint64_t(candidate) + 12 + le64(buffer + 4) <= uint64_t(locator)) {
+            position = candidate;
+            break;
+        }
+    }
+    if (position < 0)
+        return false;
+    const uint32_t thisDisk = le32(buffer + 16);
+    const uint32_t centralDisk = le32(buffer + 20);
+    const uint64_t entriesHere = le64(buffer + 24);
+    const uint64_t entriesTotal = le64(buffer + 32);
+    if (thisDisk != 0 || centralDisk != 0 || entriesHere != entriesTotal)
+        return false;
+    m_entryCount = entriesHere;
+    m_centralSize = le64(buffer + 40);
+    m_centralOffset = le64(buffer + 48);
+    directoryEnd = position;
+    return true;
+}
+
 bool CZipFileReader::Open(const QString& path)
 {
     Close();
@@ -142,94 +229,149 @@ bool CZipFileReader::Open(const QString& path)
         m_file.close();
         return fail(ZipBadZipFile);
     }
-    uint32_t signature = 0;
+    uint32_t signature = 0, centralSize = 0, centralOffset = 0;
     uint16_t thisDisk = 0, centralDisk = 0, entriesHere = 0, entriesTotal = 0;
     if (!seek(endPosition) || !ReadUInt32(signature) || !ReadUInt16(thisDisk) || !ReadUInt16(centralDisk)
-        || !ReadUInt16(entriesHere) || !ReadUInt16(entriesTotal) || !ReadUInt32(m_centralSize)
-        || !ReadUInt32(m_centralOffset) || !ReadUInt16(m_commentLength)) {
+        || !ReadUInt16(entriesHere) || !ReadUInt16(entriesTotal) || !ReadUInt32(centralSize)
+        || !ReadUInt32(centralOffset) || !ReadUInt16(m_commentLength)) {
         m_file.close();
         return fail(ZipIoError);
     }
-    if (entriesHere != entriesTotal || thisDisk != 0 || centralDisk != 0
-        || endPosition < int64_t(m_centralOffset) + int64_t(m_centralSize)) {
+    m_entryCount = entriesHere;
+    m_centralSize = centralSize;
+    m_centralOffset = centralOffset;
+    int64_t directoryEnd = endPosition;
+    // A ZIP64 archive may keep the 16-bit disk numbers all ones too.
+    const bool zip64 = readZip64End(endPosition, directoryEnd);
+    if (!zip64 || (directoryEnd == endPosition && (entriesHere != entriesTotal || thisDisk != 0 || centralDisk != 0))
+        || m_centralOffset > uint64_t(directoryEnd) || m_centralSize > uint64_t(directoryEnd) - m_centralOffset) {
         m_file.close();
         return fail(ZipBadZipFile);
     }
-    m_entryCount = entriesHere;
-    m_archiveOffset = endPosition - int64_t(m_centralOffset) - int64_t(m_centralSize);
+    m_archiveOffset = directoryEnd - int64_t(m_centralOffset) - int64_t(m_centralSize);
     m_currentValid = false;
+    readDirectory();
     m_error = ZipOk;
     return true;
 }
 
-bool CZipFileReader::readCentralRecord()
+// Walks the central directory from its start, as a lookup would, keeping
+// every record it reads; the walk ends after the stated number of entries or
+// at the first record that cannot be read, whose code later lookups of
+// other names end with.
+void CZipFileReader::readDirectory()
 {
-    m_currentValid = false;
-    if (!seek(m_archiveOffset + m_currentPosition))
-        return fail(ZipIoError);
-    uint32_t signature = 0;
-    if (!ReadUInt32(signature))
-        return fail(ZipIoError);
-    if (signature != kCentralSignature)
-        return fail(ZipBadZipFile);
-    EntryInfo e;
-    bool ok = ReadUInt16(e.versionMadeBy) && ReadUInt16(e.versionNeeded) && ReadUInt16(e.flags)
-        && ReadUInt16(e.compressionMethod) && ReadUInt32(e.dosDateTime) && ReadUInt32(e.crc32)
-        && ReadUInt32(e.compressedSize) && ReadUInt32(e.uncompressedSize) && ReadUInt16(e.nameLength)
-        && ReadUInt16(e.extraLength) && ReadUInt16(e.commentLength) && ReadUInt16(e.diskNumberStart)
-        && ReadUInt16(e.internalAttributes) && ReadUInt32(e.externalAttributes)
-        && ReadUInt32(e.localHeaderOffset);
-    if (!ok)
-        return fail(ZipIoError);
-    const QByteArray rawName = m_file.read(e.nameLength);
-    if (rawName.size() != e.nameLength)
-        return fail(ZipIoError);
-    // The extra field is skipped; the comment must still be there.
-    if (!seek(m_file.pos() + e.extraLength) || m_file.read(e.commentLength).size() != e.commentLength)
-        return fail(ZipIoError);
-    e.name = decodeName(rawName, e.flags);
-    m_current = std::move(e);
-    m_currentValid = true;
-    return true;
+    m_entries.clear();
+    m_byName.clear();
+    m_byFoldedName.clear();
+    m_directoryEnd = ZipEndOfList;
+    const int64_t start = m_archiveOffset + int64_t(m_centralOffset);
+    if (!seek(start)) {
+        m_directoryEnd = ZipIoError;
+        return;
+    }
+    // The directory and what follows it up to the end of the file, which is
+    // no more than the directory's stated size and the end records.
+    const QByteArray bytes = m_file.read(m_file.size() - start);
+    const char* data = bytes.constData();
+    const int64_t size = bytes.size();
+    for (int64_t at = 0;;) {
+        if (at + 4 > size) {
+            m_directoryEnd = ZipIoError;
+            return;
+        }
+        if (le32(data + at) != kCentralSignature) {
+            m_directoryEnd = ZipBadZipFile;
+            return;
+        }
+        if (at + kCentralRecordSize > size) {
+            m_directoryEnd = ZipIoError;
+            return;
+        }
+        const char* r = data + at;
+        EntryInfo e;
+        e.versionMadeBy = le16(r + 4);
+        e.versionNeeded = le16(r + 6);
+        e.flags = le16(r + 8);
+        e.compressionMethod = le16(r + 10);
+        e.dosDateTime = le32(r + 12);
+        e.crc32 = le32(r + 16);
+        e.compressedSize = le32(r + 20);
+        e.uncompressedSize = le32(r + 24);
+        e.nameLength = le16(r + 28);
+        e.extraLength = le16(r + 30);
+        e.commentLength = le16(r + 32);
+        e.diskNumberStart = le16(r + 34);
+        e.internalAttributes = le16(r + 36);
+        e.externalAttributes = le32(r + 38);
+        e.localHeaderOffset = le32(r + 42);
+        const int64_t next = at + kCentralRecordSize + e.nameLength + e.extraLength + e.commentLength;
+        if (next > size) {
+            m_directoryEnd = ZipIoError;
+            return;
+        }
+        applyZip64Extra(r + kCentralRecordSize + e.nameLength, e.extraLength, &e.uncompressedSize,
+                        &e.compressedSize, &e.localHeaderOffset, &e.diskNumberStart);
+        e.name = decodeName(QByteArray(r + kCentralRecordSize, e.nameLength), e.flags);
+        const qsizetype index = qsizetype(m_entries.size());
+        // A name that comes again is found at its first place, as a walk from the start finds it.
+        if (!m_byName.contains(e.name))
+            m_byName.insert(e.name, index);
+        const QString folded = e.name.toCaseFolded();
+        if (!m_byFoldedName.contains(folded))
+            m_byFoldedName.insert(folded, index);
+        m_entries.emplace_back(int64_t(m_centralOffset) + at, std::move(e));
+        if (uint64_t(m_entries.size()) >= m_entryCount)
+            return;
+        at = next;
+    }
 }
 
 bool CZipFileReader::LocateFile(const QString& name, bool ignoreCase)
 {
     requireOpenFile();
-    m_currentPosition = m_centralOffset;
-    m_currentNumber = 0;
-    const Qt::CaseSensitivity cs = ignoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    for (;;) {
-        if (!readCentralRecord())
-            return false;
-        if (m_current.name.compare(name, cs) == 0) {
-            m_error = ZipOk;
-            return true;
-        }
-        if (m_currentNumber + 1 >= m_entryCount) {
-            m_currentValid = false;
-            return fail(ZipEndOfList);
-        }
-        m_currentPosition += kCentralRecordSize + m_current.nameLength + m_current.extraLength
-            + m_current.commentLength;
-        ++m_currentNumber;
+    const QHash<QString, qsizetype>& index = ignoreCase ? m_byFoldedName : m_byName;
+    const auto found = index.constFind(ignoreCase ? name.toCaseFolded() : name);
+    if (found == index.constEnd()) {
+        m_currentValid = false;
+        return fail(m_directoryEnd);
     }
+    m_currentNumber = uint64_t(*found);
+    m_currentPosition = m_entries[size_t(*found)].first;
+    m_current = m_entries[size_t(*found)].second;
+    m_currentValid = true;
+    m_error = ZipOk;
+    return true;
 }
 
 bool CZipFileReader::checkLocalHeader(uint32_t& localExtraLength)
 {
-    if (!seek(m_archiveOffset + int64_t(m_current.localHeaderOffset)))
+    if (m_current.localHeaderOffset >= uint64_t(m_file.size())
+        || !seek(m_archiveOffset + int64_t(m_current.localHeaderOffset)))
         return fail(ZipBadZipFile);
-    uint32_t signature = 0, dateTime = 0, crc = 0, compressed = 0, uncompressed = 0;
+    uint32_t signature = 0, dateTime = 0, crc = 0, compressed32 = 0, uncompressed32 = 0;
     uint16_t version = 0, flags = 0, method = 0, nameLength = 0, extraLength = 0;
     const bool ok = ReadUInt32(signature) && ReadUInt16(version) && ReadUInt16(flags) && ReadUInt16(method)
-        && ReadUInt32(dateTime) && ReadUInt32(crc) && ReadUInt32(compressed) && ReadUInt32(uncompressed)
+        && ReadUInt32(dateTime) && ReadUInt32(crc) && ReadUInt32(compressed32) && ReadUInt32(uncompressed32)
         && ReadUInt16(nameLength) && ReadUInt16(extraLength);
     if (!ok)
         return fail(ZipBadZipFile);
-    if (signature != kLocalSignature || method != m_current.compressionMethod || (method != 0 && method != 8)
-        || nameLength != m_current.nameLength)
+    if (signature != kLocalSignature)
         return fail(ZipBadZipFile);
+    if (flags & kFlagEncrypted)
+        return fail(ZipEncrypted);
+    if (method != m_current.compressionMethod || (method != 0 && method != 8) || nameLength != m_current.nameLength)
+        return fail(ZipBadZipFile);
+    uint64_t compressed = compressed32, uncompressed = uncompressed32;
+    if (compressed == 0xFFFFFFFFu || uncompressed == 0xFFFFFFFFu) {
+        // ZIP64: the local extra field holds both sizes.
+        if (!seek(m_file.pos() + nameLength))
+            return fail(ZipBadZipFile);
+        const QByteArray extra = m_file.read(extraLength);
+        if (extra.size() != extraLength)
+            return fail(ZipBadZipFile);
+        applyZip64Extra(extra.constData(), extra.size(), &uncompressed, &compressed, nullptr, nullptr);
+    }
     if (!(flags & kFlagDataDescriptor)
         && (crc != m_current.crc32 || compressed != m_current.compressedSize
             || uncompressed != m_current.uncompressedSize))
@@ -245,6 +387,10 @@ bool CZipFileReader::OpenCurrentFile()
         return fail(ZipParamError);
     if (m_open)
         CloseCurrentFile();
+    // Encrypted data would fail later by accident (CRC, inflate) or, when
+    // empty, read as a successful empty file.
+    if (m_current.flags & kFlagEncrypted)
+        return fail(ZipEncrypted);
 
     uint32_t localExtra = 0;
     if (!checkLocalHeader(localExtra))
@@ -264,9 +410,9 @@ bool CZipFileReader::OpenCurrentFile()
     entry->compressedLeft = m_current.compressedSize;
     entry->uncompressedLeft = m_current.uncompressedSize;
     entry->method = m_current.compressionMethod;
-    entry->localExtraOffset = uint32_t(m_current.localHeaderOffset + kLocalHeaderSize + m_current.nameLength);
+    entry->localExtraOffset = m_current.localHeaderOffset + kLocalHeaderSize + m_current.nameLength;
     entry->localExtraSize = localExtra;
-    entry->nextCompressed = int64_t(m_current.localHeaderOffset) + kLocalHeaderSize + m_current.nameLength + localExtra;
+    entry->nextCompressed = int64_t(entry->localExtraOffset) + localExtra;
     if (entry->method == 8)
         entry->inflateReady = inflateInit2(&entry->stream, -MAX_WBITS) == Z_OK;
     m_open = std::move(entry);
@@ -287,11 +433,11 @@ int64_t CZipFileReader::ReadCurrentData(char* buffer, uint32_t length)
     if (e.method == 8 && !e.inflateReady)
         return Z_STREAM_ERROR;
 
-    uint32_t room = std::min(length, e.uncompressedLeft);
+    uint32_t room = uint32_t(std::min<uint64_t>(length, e.uncompressedLeft));
     int64_t delivered = 0;
     while (room > 0) {
         if (e.buffered == 0 && e.compressedLeft > 0) {
-            const uint32_t chunk = std::min<uint32_t>(kReadBufferSize, e.compressedLeft);
+            const uint32_t chunk = uint32_t(std::min<uint64_t>(kReadBufferSize, e.compressedLeft));
             if (!seek(m_archiveOffset + e.nextCompressed) || m_file.read(e.readBuffer.data(), chunk) != chunk)
                 return ZipIoError;
             e.nextCompressed += chunk;
@@ -351,7 +497,7 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
 {
     if (!OpenCurrentFile())
         return std::nullopt;
-    const uint32_t size = m_current.uncompressedSize;
+    const uint64_t size = m_current.uncompressedSize;
     if (size > kMaxWholeEntrySize) {
         m_open.reset();
         m_error = ZipInternalError;
@@ -366,7 +512,7 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
         return std::nullopt;
     }
     int64_t total = 0;
-    while (total < size) {
+    while (uint64_t(total) < size) {
         const int64_t n = ReadCurrentData(data.data() + total, uint32_t(size - total));
         if (n <= 0) {
             m_open.reset();

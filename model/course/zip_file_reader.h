@@ -2,15 +2,21 @@
 
 // A small read-only reader of single-disk ZIP archives: finds one entry by
 // name and reads it, stored or deflated, checking its CRC-32. Data in front of
-// the archive (a program stub) is tolerated. Writing archives is done elsewhere.
+// the archive (a program stub) is tolerated; ZIP64 archives (sizes, offsets
+// and entry counts beyond 32 bits) are read. The central directory is read
+// once by Open and its names indexed, so finding every entry of a large
+// archive by name takes linear time. Encrypted entries are refused. Writing
+// archives is done elsewhere.
 
 #include <QByteArray>
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class CZipFileReader
 {
@@ -24,9 +30,12 @@ public:
         ZipBadZipFile = -103,     // no valid archive, or a method other than stored/deflate
         ZipInternalError = -104,  // the read state could not be allocated, or an entry too large to read whole
         ZipCrcError = -105,       // the data read do not match the recorded CRC-32
+        ZipEncrypted = -106,      // the entry is encrypted, which this reader does not read
     };
 
-    // Every field of a central directory record, plus the decoded name.
+    // Every field of a central directory record, plus the decoded name. Sizes,
+    // offset and disk hold the ZIP64 extra field's values where the record
+    // defers to it.
     struct EntryInfo
     {
         uint16_t versionMadeBy = 0;
@@ -35,20 +44,20 @@ public:
         uint16_t compressionMethod = 0;
         uint32_t dosDateTime = 0;
         uint32_t crc32 = 0;
-        uint32_t compressedSize = 0;
-        uint32_t uncompressedSize = 0;
+        uint64_t compressedSize = 0;
+        uint64_t uncompressedSize = 0;
         uint16_t nameLength = 0;
         uint16_t extraLength = 0;
         uint16_t commentLength = 0;
-        uint16_t diskNumberStart = 0;
+        uint32_t diskNumberStart = 0;
         uint16_t internalAttributes = 0;
         uint32_t externalAttributes = 0;
-        uint32_t localHeaderOffset = 0;
+        uint64_t localHeaderOffset = 0;
         QString name;
     };
 
     // Whole-entry reads refuse entries larger than this; read them piecewise.
-    static constexpr uint32_t kMaxWholeEntrySize = 64u * 1024u * 1024u;
+    static constexpr uint64_t kMaxWholeEntrySize = 64u * 1024u * 1024u;
 
     CZipFileReader();
     ~CZipFileReader();
@@ -74,8 +83,8 @@ public:
     bool HasCurrentEntry() const { return m_currentValid; }
     const EntryInfo& GetCurrentEntry() const { return m_current; }
     // The current entry's uncompressed size; 0 without a current entry.
-    uint32_t GetCurrentUncompressedSize() const { return m_currentValid ? m_current.uncompressedSize : 0; }
-    uint32_t GetEntryCount() const { return m_entryCount; }
+    uint64_t GetCurrentUncompressedSize() const { return m_currentValid ? m_current.uncompressedSize : 0; }
+    uint64_t GetEntryCount() const { return m_entryCount; }
     uint16_t GetCommentLength() const { return m_commentLength; }
     int64_t GetArchiveOffset() const { return m_archiveOffset; }
 
@@ -89,7 +98,8 @@ private:
     bool ReadUInt16(uint16_t& value);
     bool ReadUInt32(uint32_t& value);
     bool findEndRecord(int64_t& position);
-    bool readCentralRecord();
+    bool readZip64End(int64_t endPosition, int64_t& directoryEnd);
+    void readDirectory();
     bool checkLocalHeader(uint32_t& localExtraLength);
     QString decodeName(const QByteArray& raw, uint16_t flags) const;
     void requireOpenFile() const;
@@ -97,14 +107,22 @@ private:
     QFile m_file;
     int32_t m_error = ZipOk;
     uint32_t m_codePage = 1252;
-    uint16_t m_entryCount = 0;
+    uint64_t m_entryCount = 0;
     uint16_t m_commentLength = 0;
     int64_t m_archiveOffset = 0;
-    uint32_t m_centralSize = 0;
-    uint32_t m_centralOffset = 0;
+    uint64_t m_centralSize = 0;
+    uint64_t m_centralOffset = 0;
     int64_t m_currentPosition = 0;
-    uint32_t m_currentNumber = 0;
+    uint64_t m_currentNumber = 0;
     bool m_currentValid = false;
     EntryInfo m_current;
+    // The central directory as Open read it, in its order, with the position
+    // of each record; the first entry of each name (exact and case-folded);
+    // and the code a lookup of another name ends with (the directory ended,
+    // or a record could not be read).
+    std::vector<std::pair<int64_t, EntryInfo>> m_entries;
+    QHash<QString, qsizetype> m_byName;
+    QHash<QString, qsizetype> m_byFoldedName;
+    int32_t m_directoryEnd = ZipEndOfList;
     std::unique_ptr<OpenEntry> m_open;
 };

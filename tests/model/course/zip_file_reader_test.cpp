@@ -253,4 +253,137 @@ with zipfile.ZipFile('many.zip','w',zipfile.ZIP_STORED) as z:
     EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), "end");
 }
 
+// ZIP64 records and extra fields, encryption and CRC mismatches, each row an
+// archive written by a peer and what reading one entry of it must give.
+TEST_F(ZipReaderTest, Zip64EncryptedAndCrcMismatch)
+{
+    writeFile(QStringLiteral("imsmanifest.xml"), "<manifest/>");
+    writeFile(QStringLiteral("empty.txt"), "");
+    writeFile(QStringLiteral("big.txt"), payload());
+    runShell(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-fz"), QStringLiteral("fz.zip"),
+                                     QStringLiteral("imsmanifest.xml"), QStringLiteral("big.txt")});
+    runShell(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-P"), QStringLiteral("secret"),
+                                     QStringLiteral("encrypted.zip"), QStringLiteral("imsmanifest.xml"),
+                                     QStringLiteral("empty.txt")});
+    runPython(QStringLiteral(R"PY(
+import zipfile, struct, zlib
+with zipfile.ZipFile('py64.zip','w',zipfile.ZIP_DEFLATED) as z:
+    with z.open('imsmanifest.xml','w',force_zip64=True) as e: e.write(b'<manifest/>')
+    with z.open('big.txt','w',force_zip64=True) as e: e.write(open('big.txt','rb').read())
+open('stub64.zip','wb').write(b'MZ' + b'\0' * 999 + open('fz.zip','rb').read())
+with zipfile.ZipFile('stored.zip','w',zipfile.ZIP_STORED) as z:
+    z.writestr('imsmanifest.xml', b'<manifest/>')
+b = bytearray(open('stored.zip','rb').read())
+b[30 + len('imsmanifest.xml') + 2] ^= 0x20
+open('crc.zip','wb').write(b)
+
+# An archive beyond 4 GiB, written by hand from the format's layout, sparse:
+# a stored entry of 4.5 GiB of zeros, then the manifest at an offset past
+# 4 GiB; every size and offset that needs more than 32 bits goes to ZIP64
+# extra fields and the ZIP64 end records.
+big = 4 * 1024**3 + 512 * 1024**2
+name1, name2 = b'zeros.bin', b'imsmanifest.xml'
+text = b'<manifest>far</manifest>'
+crc2 = zlib.crc32(text)
+with open('huge64.zip','wb') as f:
+    f.write(struct.pack('<IHHHIIIIHH', 0x04034B50, 45, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF, len(name1), 20))
+    f.write(name1 + struct.pack('<HHQQ', 1, 16, big, big))
+    f.seek(big, 1)
+    off2 = f.tell()
+    f.write(struct.pack('<IHHHIIIIHH', 0x04034B50, 20, 0, 0, 0, crc2, len(text), len(text), len(name2), 0))
+    f.write(name2 + text)
+    cd = f.tell()
+    f.write(struct.pack('<IHHHHIIIIHHHHHII', 0x02014B50, 45, 45, 0, 0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF,
+                        len(name1), 20, 0, 0, 0, 0, 0))
+    f.write(name1 + struct.pack('<HHQQ', 1, 16, big, big))
+    f.write(struct.pack('<IHHHHIIIIHHHHHII', 0x02014B50, 45, 20, 0, 0, 0, crc2, len(text), len(text),
+                        len(name2), 12, 0, 0, 0, 0, 0xFFFFFFFF))
+    f.write(name2 + struct.pack('<HHQ', 1, 8, off2))
+    end64 = f.tell()
+    f.write(struct.pack('<IQHHIIQQQQ', 0x06064B50, 44, 45, 45, 0, 0, 2, 2, end64 - cd, cd))
+    f.write(struct.pack('<IIQI', 0x07064B50, 0, end64, 1))
+    f.write(struct.pack('<IHHHHIIH', 0x06054B50, 0, 0, 2, 2, 0xFFFFFFFF, 0xFFFFFFFF, 0))
+)PY"));
+    // The hand-written archive is one that a peer reads.
+    runShell(QStringLiteral("unzip"), {QStringLiteral("-p"), QStringLiteral("huge64.zip"),
+                                       QStringLiteral("imsmanifest.xml")}, "huge64.out");
+    QFile peer(path(QStringLiteral("huge64.out")));
+    ASSERT_TRUE(peer.open(QIODevice::ReadOnly));
+    ASSERT_EQ(peer.readAll(), "<manifest>far</manifest>");
+
+    const QByteArray big = payload();
+    struct Case
+    {
+        const char* archive;
+        const char* entry;
+        QByteArray content; // when the read succeeds
+        int32_t error;
+    };
+    const Case cases[] = {
+        {"fz.zip", "imsmanifest.xml", "<manifest/>", CZipFileReader::ZipOk},
+        {"fz.zip", "big.txt", big, CZipFileReader::ZipOk},
+        {"py64.zip", "imsmanifest.xml", "<manifest/>", CZipFileReader::ZipOk},
+        {"py64.zip", "big.txt", big, CZipFileReader::ZipOk},
+        {"stub64.zip", "big.txt", big, CZipFileReader::ZipOk},
+        {"huge64.zip", "imsmanifest.xml", "<manifest>far</manifest>", CZipFileReader::ZipOk},
+        {"encrypted.zip", "imsmanifest.xml", {}, CZipFileReader::ZipEncrypted},
+        {"encrypted.zip", "empty.txt", {}, CZipFileReader::ZipEncrypted},
+        {"crc.zip", "imsmanifest.xml", {}, CZipFileReader::ZipCrcError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.archive) + " " + c.entry);
+        int32_t error = 1;
+        const QByteArray got = readEntry(path(QLatin1String(c.archive)), QLatin1String(c.entry), &error);
+        EXPECT_EQ(error, c.error);
+        if (c.error == CZipFileReader::ZipOk)
+            EXPECT_EQ(got, c.content);
+        else
+            EXPECT_EQ(got, "<read failed>");
+    }
+
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("stub64.zip"))));
+    EXPECT_EQ(reader.GetArchiveOffset(), 1001);
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("huge64.zip"))));
+    EXPECT_EQ(reader.GetArchiveOffset(), 0);
+    ASSERT_TRUE(reader.LocateFile(QStringLiteral("ZEROS.BIN"), true));
+    EXPECT_EQ(reader.GetCurrentUncompressedSize(), 4ull * 1024 * 1024 * 1024 + 512 * 1024 * 1024);
+    EXPECT_FALSE(reader.ReadCurrentFile().has_value());
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipInternalError);
+    ASSERT_TRUE(reader.OpenCurrentFile());
+    char buffer[64] = {1};
+    EXPECT_EQ(reader.ReadCurrentData(buffer, sizeof buffer), 64);
+    EXPECT_EQ(QByteArray(buffer, 64), QByteArray(64, '\0'));
+}
+
+// Every entry of a large archive is found by name: a name that comes twice is
+// found at its first place, with and without regard to case.
+TEST_F(ZipReaderTest, NamesAreIndexedInDirectoryOrder)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile, warnings
+warnings.simplefilter('ignore')
+with zipfile.ZipFile('index.zip','w',zipfile.ZIP_STORED) as z:
+    for i in range(3000): z.writestr('p/%04d.htm' % i, b'%d' % i)
+    z.writestr('Twice.txt', b'first'); z.writestr('twice.txt', b'second'); z.writestr('Twice.txt', b'third')
+)PY"));
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("index.zip"))));
+    for (int i = 0; i < 3000; i += 7) {
+        ASSERT_TRUE(reader.LocateFile(QStringLiteral("P/%1.HTM").arg(i, 4, 10, QLatin1Char('0')), true)) << i;
+        EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), QByteArray::number(i));
+    }
+    struct Case { const char* name; bool ignoreCase; const char* content; };
+    const Case cases[] = {
+        {"Twice.txt", false, "first"}, {"twice.txt", false, "second"}, {"TWICE.TXT", true, "first"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(reader.LocateFile(QLatin1String(c.name), c.ignoreCase)) << c.name;
+        EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), c.content) << c.name;
+    }
+    EXPECT_FALSE(reader.LocateFile(QStringLiteral("TWICE.TXT"), false));
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipEndOfList);
+    EXPECT_FALSE(reader.HasCurrentEntry());
+}
+
 } // namespace
