@@ -8,7 +8,6 @@
 
 #include "model/questions/combo_box_qa.h"
 #include "model/questions/gap_text_qa.h"
-#include "model/questions/matrix_qa.h"
 #include "model/questions/result_qa.h"
 #include "platform/html/html_dom.h"
 
@@ -113,16 +112,7 @@ protected:
         broken.BuildConditions();
         ASSERT_TRUE(broken.SaveToDatabase(root));
 
-        // Thirteen columns, right cells in the last and the first.
-        CMatrixQA wide;
-        wide.ident = QStringLiteral("QWIDE");
-        wide.type = CItemQA::Matrix;
-        wide.score = 2;
-        for (int c = 1; c <= 13; ++c)
-            wide.columns.append({QStringLiteral("c%1").arg(c), QString()});
-        wide.rows = {{QStringLiteral("first"), 12}, {QStringLiteral("second"), 0}};
-        wide.BuildConditions();
-        ASSERT_TRUE(wide.SaveToDatabase(root));
+        ASSERT_TRUE(addWideMatrix(root));
 
         // Statements without entries to choose from.
         CComboBoxQA bare;

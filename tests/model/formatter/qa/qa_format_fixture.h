@@ -6,6 +6,7 @@
 
 #include "model/formatter/formatter_globals.h"
 #include "model/formatter/qa/formatter_qa.h"
+#include "model/questions/matrix_qa.h"
 #include "tests/model/questions/question_fixture.h"
 
 #include <QDir>
@@ -14,6 +15,21 @@
 inline QString shippedTemplatesFolder()
 {
     return QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates"));
+}
+
+// Adds the matrix "QWIDE" of an imported database to the root: thirteen
+// columns, two rows whose right cells are the last and the first (score 2).
+inline bool addWideMatrix(const XmlNode& root)
+{
+    CMatrixQA wide;
+    wide.ident = QStringLiteral("QWIDE");
+    wide.type = CItemQA::Matrix;
+    wide.score = 2;
+    for (int c = 1; c <= 13; ++c)
+        wide.columns.append({QStringLiteral("c%1").arg(c), QString()});
+    wide.rows = {{QStringLiteral("first"), 12}, {QStringLiteral("second"), 0}};
+    wide.BuildConditions();
+    return wide.SaveToDatabase(root);
 }
 
 class QaFormatFixture : public ::testing::Test

@@ -7,7 +7,6 @@
 
 #include "tests/model/formatter/qa/qa_format_fixture.h"
 
-#include "model/questions/matrix_qa.h"
 #include "model/questions/result_qa.h"
 #include "platform/html/html_dom.h"
 
@@ -88,15 +87,7 @@ protected:
         QaFormatFixture::SetUp();
         ASSERT_TRUE(kSharedContexts);
         const XmlNode root = XmlSelectSingleNode(database.document, QStringLiteral("/questestinterop"));
-        CMatrixQA wide;
-        wide.ident = QStringLiteral("QWIDE");
-        wide.type = CItemQA::Matrix;
-        wide.score = 2;
-        for (int c = 1; c <= 13; ++c)
-            wide.columns.append({QStringLiteral("c%1").arg(c), QString()});
-        wide.rows = {{QStringLiteral("first"), 12}, {QStringLiteral("second"), 0}};
-        wide.BuildConditions();
-        ASSERT_TRUE(wide.SaveToDatabase(root));
+        ASSERT_TRUE(addWideMatrix(root));
         std::unique_ptr<CItemQA> odd = database.CreateItem(QStringLiteral("QSINGLE"));
         odd->ident = kOddIdent;
         ASSERT_TRUE(odd->SaveToDatabase(root));
