@@ -4,6 +4,7 @@
 #include "framework/core/path_containment.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
+#include "framework/html/html_reference.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,34 +17,21 @@ namespace {
 // Style sheets larger than this are not read.
 constexpr qint64 kMaxStyleSheetBytes = 8 * 1024 * 1024;
 
-// A URL scheme of two or more letters ("http:", "mailto:"); "c:" is a drive.
-QString urlScheme(const QString& text)
+// A reference as the dependency list keeps it (the decoded file path with
+// backslashes), or empty when it names no relative file; a local file that
+// cannot be reached goes to the skipped list as written.
+QString listEntry(const QString& written, QStringList& skipped, bool rootIsPageFolder)
 {
-    static const QRegularExpression kScheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]+):"));
-    const QRegularExpressionMatch match = kScheme.match(text);
-    return match.hasMatch() ? match.captured(1).toLower() : QString();
-}
-
-bool isAbsoluteReference(const QString& reference)
-{
-    if (reference.startsWith(u'\\') || reference.startsWith(u'/'))
-        return true;
-    return reference.size() >= 2 && reference.at(1) == u':' && reference.at(0).isLetter();
-}
-
-// A page reference as the dependency list keeps it, or empty when it is no
-// relative file reference.
-QString normaliseReference(QString reference)
-{
-    reference = reference.trimmed();
-    if (reference.isEmpty() || reference.startsWith(u'#'))
+    HtmlReference reference = HtmlResolveReference(written);
+    // A page's "/x" has always been read from the page's folder; a style
+    // sheet's names a file whose place is not known.
+    if (reference.fromRoot && !rootIsPageFolder)
+        reference.kind = HtmlReferenceKind::Unusable;
+    if (reference.kind == HtmlReferenceKind::Unusable && !skipped.contains(written.trimmed()))
+        skipped.append(written.trimmed());
+    if (reference.kind != HtmlReferenceKind::Relative)
         return {};
-    if (reference.startsWith(u'/'))
-        reference.remove(0, 1);
-    reference.replace(u'/', u'\\');
-    if (!urlScheme(reference).isEmpty() || isAbsoluteReference(reference))
-        return {};
-    return reference;
+    return QString(reference.path).replace(u'/', u'\\');
 }
 
 void addOnce(QStringList& list, const QString& entry)
@@ -107,10 +95,10 @@ bool CHtmlParser::Load(const QString& pathOrUrl)
         return false;
     m_readyState = 0;
     QString path = pathOrUrl;
-    const QString scheme = urlScheme(pathOrUrl);
-    if (scheme == u"file") {
+    const HtmlReference reference = HtmlResolveReference(pathOrUrl);
+    if (pathOrUrl.trimmed().startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
         path = QUrl(pathOrUrl).toLocalFile();
-    } else if (!scheme.isEmpty()) {
+    } else if (reference.kind == HtmlReferenceKind::Url) {
         // No network and no other protocols: pages are local files.
         return false;
     }
@@ -153,11 +141,9 @@ QList<HtmlStyleSheet> CHtmlParser::GetStyleSheets() const
         if (!rel.contains(QStringLiteral("stylesheet")) || href.isEmpty())
             continue;
         HtmlStyleSheet sheet{href, QString()};
-        const QString reference = normaliseReference(href);
-        if (!reference.isEmpty() && !folder.isEmpty()) {
-            QString relative = reference;
-            relative.replace(u'\\', u'/');
-            QFile file(ResolvePathIgnoringCase(QDir::cleanPath(folder + relative)));
+        const HtmlReference reference = HtmlResolveReference(href);
+        if (reference.kind == HtmlReferenceKind::Relative && !folder.isEmpty()) {
+            QFile file(ResolvePathIgnoringCase(QDir::cleanPath(folder + reference.path)));
             if (QFileInfo(file).isFile() && QFileInfo(file).size() <= kMaxStyleSheetBytes
                 && file.open(QIODevice::ReadOnly))
                 sheet.cssText = QString::fromUtf8(file.read(kMaxStyleSheetBytes));
@@ -175,6 +161,7 @@ bool CHtmlParser::Run(const QString& path)
 
 void CHtmlDependencyParser::CollectFiles(QStringList& list, bool withoutStyleSheets)
 {
+    m_skipped.clear();
     for (const HtmlElement& element : Document().allElements()) {
         QString reference = element.attributeText(QStringLiteral("src"));
         if (reference.isEmpty())
@@ -191,12 +178,12 @@ void CHtmlDependencyParser::CollectFiles(QStringList& list, bool withoutStyleShe
                     reference = HtmlGetObjectParam(element, QLatin1String(known.fallback));
             }
         }
-        reference = normaliseReference(reference);
-        if (reference.isEmpty())
+        const QString file = listEntry(reference, m_skipped, true);
+        if (file.isEmpty())
             continue;
-        if (withoutStyleSheets && QFileInfo(reference).suffix().compare(u"css", Qt::CaseInsensitive) == 0)
+        if (withoutStyleSheets && QFileInfo(file).suffix().compare(u"css", Qt::CaseInsensitive) == 0)
             continue;
-        addOnce(list, reference);
+        addOnce(list, file);
     }
     if (!withoutStyleSheets) {
         for (const HtmlStyleSheet& sheet : GetStyleSheets())
@@ -206,24 +193,20 @@ void CHtmlDependencyParser::CollectFiles(QStringList& list, bool withoutStyleShe
 
 QString CHtmlDependencyParser::CollectStyleSheetFiles(const HtmlStyleSheet& sheet, QStringList& list)
 {
+    // The sheet's images are relative to the sheet's own folder.
     QString base;
-    if (!sheet.href.isEmpty()) {
-        QString href = sheet.href;
-        href.replace(u'/', u'\\');
-        const qsizetype slash = href.lastIndexOf(u'\\');
+    const HtmlReference sheetFile = HtmlResolveReference(sheet.href);
+    if (sheetFile.kind == HtmlReferenceKind::Relative) {
+        const qsizetype slash = sheetFile.path.lastIndexOf(u'/');
         if (slash >= 0)
-            base = href.left(slash + 1);
+            base = sheetFile.path.left(slash + 1).replace(u'/', u'\\');
     }
     for (const QString& value : backgroundImages(sheet.cssText)) {
-        if (value.isEmpty() || value.compare(u"none", Qt::CaseInsensitive) == 0)
+        if (value.compare(u"none", Qt::CaseInsensitive) == 0)
             continue;
-        // The same checks as for page references: relative files only.
-        QString joined = base + value;
-        joined.replace(u'/', u'\\');
-        if (value.startsWith(u'#') || !urlScheme(value).isEmpty() || isAbsoluteReference(value)
-            || !urlScheme(joined).isEmpty() || isAbsoluteReference(joined))
-            continue;
-        addOnce(list, joined);
+        const QString file = listEntry(value, m_skipped, false);
+        if (!file.isEmpty())
+            addOnce(list, base + file);
     }
     return sheet.href;
 }
@@ -235,6 +218,7 @@ bool CHtmlDependencyParser::ParseFile(const QString& pagePath, const QString& ta
     if (!Load(pagePath))
         return false;
     QStringList references;
+    // Keeps the references that name no reachable file in m_skipped.
     CollectFiles(references, false);
     const QString pageFolder = PageFolder();
     QString target = QDir::fromNativeSeparators(targetFolder);

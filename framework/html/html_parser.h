@@ -66,11 +66,15 @@ public:
     // Adds the page's relative file references to the list (backslashes,
     // each once, case ignored): "src", else "url", else "href" of every
     // element, and the file parameters of known objects; anchors, URLs and
-    // absolute paths are skipped, style sheets too with withoutStyleSheets.
+    // absolute paths are left out, style sheets too with withoutStyleSheets.
     // Without that flag the files the style sheets use are added as well.
+    // Each reference is read as a browser reads it (HtmlResolveReference):
+    // the list holds the files, decoded and without query or fragment. Local
+    // files that cannot be reached (absolute paths, "file:" URLs, names that
+    // decode to no file name) are listed in SkippedReferences().
     void CollectFiles(QStringList& list, bool withoutStyleSheets);
-    // Adds the background images of the sheet's rules, relative to the page;
-    // returns the sheet's href.
+    // Adds the background images of the sheet's rules, relative to the page,
+    // read like CollectFiles' references; returns the sheet's href.
     QString CollectStyleSheetFiles(const HtmlStyleSheet& sheet, QStringList& list);
     // Loads the page and copies every file it depends on into the target
     // folder, under the same relative path, never overwriting. A file is

@@ -5,6 +5,7 @@
 #include "framework/core/file_utilities.h"
 #include "framework/core/path_containment.h"
 #include "framework/html/html_parser.h"
+#include "framework/html/html_reference.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/course/ims_file_notifier.h"
 #include "model/course/manifest.h"
@@ -138,13 +139,16 @@ QStringList CManifest::CollectResourceFiles(const QString& targetFolder) const
     CHtmlDependencyParser parser;
     const XmlNodeList resources = XmlSelectNodes(GetDocument(), QStringLiteral("//resource"));
     for (int32_t i = 0; i < XmlGetLength(resources); ++i) {
-        const QString href = XmlGetAttribute(XmlGetItem(resources, i), QStringLiteral("href")).replace(u'\\', u'/');
-        if (href.isEmpty())
+        const QString written = XmlGetAttribute(XmlGetItem(resources, i), QStringLiteral("href"));
+        const HtmlReference reference = HtmlResolveReference(written);
+        if (reference.kind == HtmlReferenceKind::NoFile || reference.kind == HtmlReferenceKind::Url)
             continue;
+        const QString href = reference.path;
         const QString source = ResolvePathIgnoringCase(QDir::cleanPath(course + href));
         const QString destination = QDir::cleanPath(target + href);
-        if (course.isEmpty() || !IsPathInsideFolder(source, course) || !IsPathInsideFolder(destination, target)) {
-            skipped << href;
+        if (reference.kind == HtmlReferenceKind::Unusable || course.isEmpty() || !IsPathInsideFolder(source, course)
+            || !IsPathInsideFolder(destination, target)) {
+            skipped << written;
             continue;
         }
         CreateDirectoryPath(QFileInfo(destination).path());

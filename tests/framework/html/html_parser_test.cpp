@@ -133,7 +133,8 @@ TEST(HtmlParser, CopiesDependenciesInsideTheRoots)
                                }));
     EXPECT_EQ(readFile(out + QStringLiteral("/pages/next.htm")), QByteArray("kept"));
     EXPECT_EQ(readFile(out + QStringLiteral("/pages/IMAGES/Photo.JPG")), readFile(course + QStringLiteral("/pages/images/photo.jpg")));
-    EXPECT_EQ(parser.SkippedReferences(), QStringList{QStringLiteral("..\\..\\outside.txt")});
+    EXPECT_EQ(parser.SkippedReferences(), (QStringList{QStringLiteral("c:\\data\\abs.htm"), QStringLiteral("/abs.png"),
+                                                       QStringLiteral("..\\..\\outside.txt")}));
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/outside.txt")));
 
     // A target folder whose references climb out of the target root copies
@@ -166,4 +167,38 @@ TEST(HtmlParser, SavesToTheLoadedFile)
         << "a page without a declared charset is written in the fallback code page";
     EXPECT_TRUE(parser.SaveToFile(dir.filePath(QStringLiteral("copy.htm"))));
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("copy.htm"))));
+}
+
+TEST(HtmlParser, CopiesReferencesAsABrowserResolvesThem)
+{
+    QTemporaryDir dir;
+    const QString course = dir.filePath(QStringLiteral("course"));
+    const auto write = [](const QString& path, const QByteArray& data) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+    };
+    ASSERT_TRUE(write(course + QStringLiteral("/p/page.htm"),
+                      "<html><head><link rel=stylesheet href='css/s%20one.css?v=3'>"
+                      "<style>p{background:url('../../outside.png')}</style></head><body>"
+                      "<img src='a%20b.png'><img src='pic.png?v=2'><a href='b.html#sec'>b</a>"
+                      "<img src='%C3%BCber.png'><img src='file:///etc/hostname'><img src='c:\\x.png'>"
+                      "<a href='http://example.com/x.png'>web</a></body></html>"));
+    ASSERT_TRUE(write(course + QStringLiteral("/p/css/s one.css"), "b{background-image:url(img/dot%21.png?x)}"));
+    for (const char* name : {"/p/a b.png", "/p/pic.png", "/p/b.html", "/p/\xc3\xbc" "ber.png", "/p/css/img/dot!.png"})
+        ASSERT_TRUE(write(course + QString::fromUtf8(name), name));
+    ASSERT_TRUE(write(dir.filePath(QStringLiteral("outside.png")), "outside"));
+
+    const QString out = dir.filePath(QStringLiteral("out"));
+    CHtmlDependencyParser parser;
+    ASSERT_TRUE(parser.ParseFile(course + QStringLiteral("/p/page.htm"), out + QStringLiteral("/p"), course, out));
+    EXPECT_EQ(filesBelow(out), (QStringList{QStringLiteral("p/a b.png"), QStringLiteral("p/b.html"),
+                                            QStringLiteral("p/css/img/dot!.png"), QStringLiteral("p/css/s one.css"),
+                                            QStringLiteral("p/pic.png"), QString::fromUtf8("p/\xc3\xbc" "ber.png")}));
+    // Nothing that is not copied goes unmentioned, except what is no file
+    // (the web address).
+    EXPECT_EQ(parser.SkippedReferences(),
+              (QStringList{QStringLiteral("file:///etc/hostname"), QStringLiteral("c:\\x.png"),
+                           QStringLiteral("..\\..\\outside.png")}));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("outside.png")).replace(dir.path(), out)));
 }

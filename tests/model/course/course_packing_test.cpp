@@ -178,4 +178,24 @@ TEST_F(CoursePackingTest, CollectResourceFilesStaysInsideBothFolders)
                            QStringLiteral("target")}));
 }
 
+TEST_F(CoursePackingTest, CollectResourceFilesReadsHrefsAsUrls)
+{
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/two words.html"), "<html><body><img src=\"x%2By.png?1\"></body></html>"));
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/x+y.png"), "picture"));
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("imsmanifest.xml"),
+                          "<manifest><resources>"
+                          "<resource identifier='R1' href='pages/two%20words.html?mode=1#top'/>"
+                          "<resource identifier='R2' href='http://example.com/page.html'/>"
+                          "<resource identifier='R3' href='file:///etc/hostname'/>"
+                          "</resources></manifest>"));
+    CManifest manifest;
+    ASSERT_TRUE(manifest.Load(m_course));
+    const QString target = m_dir.filePath(QStringLiteral("target/"));
+    const QStringList skipped = manifest.CollectResourceFiles(target);
+    EXPECT_EQ(readFile(target + QStringLiteral("pages/two words.html")),
+              readFile(m_course + QStringLiteral("pages/two words.html")));
+    EXPECT_EQ(readFile(target + QStringLiteral("pages/x+y.png")), "picture");
+    EXPECT_EQ(skipped, QStringList{QStringLiteral("file:///etc/hostname")});
+}
+
 } // namespace
