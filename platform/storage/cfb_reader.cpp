@@ -311,9 +311,10 @@ bool Reader::parseEntry(quint32 id, Node& node, quint32& left, quint32& right, q
     node.name.resize(units);
     for (int i = 0; i < units; ++i)
         node.name[i] = QChar(u16(e + 2 * i));
-    if (node.name.contains(QChar(0))) {
+    if (!isValidName(node.name)) {
+        // No lookup could reach it: '/', '\\', ':', '!' and zero units are not allowed in names.
         node.damaged = true;
-        node.damage = QStringLiteral("Entry %1's name holds a zero unit").arg(id);
+        node.damage = QStringLiteral("Entry %1's name \"%2\" holds a character that names may not have").arg(id).arg(node.name);
         node.damageOffset = entryOffset(id);
         return false;
     }
@@ -329,7 +330,7 @@ void Reader::loadStream(Node& node, quint32 start, quint64 size)
     }
     const bool mini = size < kMiniCutoff;
     const quint64 unit = mini ? kMiniSectorSize : m_sectorSize;
-    const quint64 needed = (size + unit - 1) / unit;
+    const quint64 needed = size / unit + (size % unit != 0 ? 1 : 0); // no overflow for sizes near 2^64
     std::vector<quint32> chain;
     ChainFault fault;
     const bool ok = mini ? followChain(start, m_miniFat, m_miniSectorCount, m_miniClaims, chain, fault, true)
