@@ -94,13 +94,19 @@ public:
     // ---- SCORM 2004 export steps.
     // The namespace declarations and schema locations on the root; the
     // "*.xsd" files of the schema folder (when given) copied into the course
-    // folder.
+    // folder. Schema locations of other namespaces that the manifest still
+    // uses (sequencing, navigation) stay.
     void SetScormNamespaces(const QString& schemaFolder);
     void SetScormMetadata();
+    // Package, organization and default identifiers. An organization
+    // without items (a package needs at least one per organization) is left
+    // out; a default that names no organization becomes the first one.
     void PrepareScormIdentifiers();
     void SetScormResourceTypes();
     // Lists for every item's resource the files its page needs and the style
-    // sheet resources it depends on.
+    // sheet resources it depends on, after the files it declares that exist
+    // and the dependencies it declares whose resource exists; files before
+    // dependencies.
     void UpdateResourceFiles();
     void AddResourceFile(const XmlElement& resource, const QString& folder, const QString& path);
     QString AddResourceDependency(const XmlElement& resource, const QString& styleSheetHref);
@@ -132,5 +138,6 @@ private:
 QString MakeRelativeHref(const QString& courseFolder, const QString& folder, const QString& path);
 
 // The identifier of a style sheet resource: the href with every character
-// other than an ASCII or Latin-1 letter or digit replaced by "_".
+// other than an ASCII or Latin-1 letter or digit replaced by "_", and "_" in
+// front when it would not begin with a letter or "_" (an xs:ID).
 QString StyleSheetResourceIdentifier(const QString& href);

@@ -15,6 +15,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +46,64 @@ void removeChildrenNamed(const XmlElement& parent, const QString& name)
     XmlRemoveListFromParent(parent, XmlSelectNodes(parent, name));
 }
 
+QStringList childAttributes(const XmlElement& parent, const QString& child, const QString& attribute)
+{
+    QStringList values;
+    const XmlNodeList list = XmlSelectNodes(parent, child);
+    for (int32_t i = 0; i < XmlGetLength(list); ++i)
+        values << XmlGetAttribute(XmlGetItem(list, i), attribute);
+    return values;
+}
+
+// A "file" with the href, unless the resource lists it already; files stand
+// before the first dependency, as a package requires.
+void addFileHref(const XmlDocument& document, const XmlElement& resource, const QString& href)
+{
+    if (XmlSelectSingleNode(resource, QStringLiteral("file[@href=%1]").arg(XmlQuoteLiteral(href))))
+        return;
+    XmlElement file = element(document, QStringLiteral("file"), XmlGetNamespaceURI(resource));
+    XmlSetAttribute(file, QStringLiteral("href"), href);
+    const XmlNode firstDependency = XmlSelectSingleNode(resource, QStringLiteral("dependency"));
+    if (firstDependency)
+        XmlInsertBefore(resource, file, firstDependency);
+    else
+        XmlAppendChild(resource, file);
+}
+
+void addDependency(const XmlDocument& document, const XmlElement& resource, const QString& identifier)
+{
+    if (XmlSelectSingleNode(resource, QStringLiteral("dependency[@identifierref=%1]").arg(XmlQuoteLiteral(identifier))))
+        return;
+    XmlElement dependency = element(document, QStringLiteral("dependency"), XmlGetNamespaceURI(resource));
+    XmlSetAttribute(dependency, QStringLiteral("identifierref"), identifier);
+    XmlAppendChild(resource, dependency);
+}
+
+// The file a declared "file" href names: a full path as it stands, else
+// below the resource's base or the course folder; empty when there is none.
+bool declaredFileExists(const QString& courseFolder, const QString& base, const QString& href)
+{
+    QString path = href;
+    path.replace(u'\\', u'/');
+    if (path.isEmpty())
+        return false;
+    if (IsAbsoluteCoursePath(path))
+        return QFileInfo(path).isFile();
+    return QFileInfo(courseFolder + base + path).isFile() || QFileInfo(courseFolder + path).isFile();
+}
+
+// Every namespace URI that an element or attribute of the document is in.
+QSet<QString> usedNamespaces(const XmlDocument& document)
+{
+    QSet<QString> uris;
+    for (const QString& query : {QStringLiteral("//*"), QStringLiteral("//@*")}) {
+        const XmlNodeList nodes = XmlSelectNodes(document, query);
+        for (int32_t i = 0; i < XmlGetLength(nodes); ++i)
+            uris.insert(XmlGetNamespaceURI(XmlGetItem(nodes, i)));
+    }
+    return uris;
+}
+
 } // namespace
 
 QString MakeRelativeHref(const QString& courseFolder, const QString& folder, const QString& path)
@@ -68,10 +129,17 @@ QString StyleSheetResourceIdentifier(const QString& href)
 {
     QString identifier = href;
     for (QChar& c : identifier) {
-        // Letters and digits of the Latin-1 range only.
-        if (c.unicode() > 0xFF || !c.isLetterOrNumber())
+        // ASCII letters and digits and the Latin-1 letters, the characters of
+        // that range that a name (xs:ID) may hold.
+        const char16_t u = c.unicode();
+        const bool ascii = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+        const bool latin1Letter = u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7;
+        if (!ascii && !latin1Letter)
             c = u'_';
     }
+    // A name begins with a letter or "_" ("2col.css" gives "_2col_css").
+    if (identifier.isEmpty() || (identifier[0] >= u'0' && identifier[0] <= u'9'))
+        identifier.prepend(u'_');
     return identifier;
 }
 
@@ -86,10 +154,24 @@ void CManifest::SetScormNamespaces(const QString& schemaFolder)
     XmlSetAttribute(root, QStringLiteral("xmlns:xsi"), SchemaInstance());
     XmlSetAttribute(root, QStringLiteral("xmlns:imsmd"), ImsMetadata());
     XmlSetAttribute(root, QStringLiteral("xmlns:") + FamilyPrefix(), Family());
-    const QStringList locations{ImsContentPackaging(), QStringLiteral("imscp_v1p2.xsd"),
-                                AdlContentPackaging(), QStringLiteral("adlcp_v1p3.xsd"),
-                                ImsMetadata(),         QStringLiteral("imsmd_v1p2p4.xsd"),
-                                Family(),              QStringLiteral("tessaly.xsd")};
+    // The schema files the templates folder ships and the package carries.
+    // Pairs of other namespaces that the manifest still uses (sequencing,
+    // navigation) stay after them; pairs of namespaces it no longer uses go.
+    const QList<std::pair<QString, QString>> own{{ImsContentPackaging(), QStringLiteral("imscp_v1p1.xsd")},
+                                                 {AdlContentPackaging(), QStringLiteral("adlcp_v1p3.xsd")},
+                                                 {Family(), QStringLiteral("tessaly.xsd")}};
+    QStringList locations;
+    for (const auto& [uri, file] : own)
+        locations << uri << file;
+    const QStringList existing = XmlGetAttribute(root, QStringLiteral("xsi:schemaLocation"))
+                                     .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QSet<QString> used = usedNamespaces(GetDocument());
+    for (qsizetype i = 0; i + 1 < existing.size(); i += 2) {
+        const QString& uri = existing[i];
+        const bool ours = std::any_of(own.begin(), own.end(), [&](const auto& pair) { return pair.first == uri; });
+        if (!ours && used.contains(uri) && !locations.contains(uri))
+            locations << uri << existing[i + 1];
+    }
     XmlSetAttribute(root, QStringLiteral("xsi:schemaLocation"), locations.join(u' '));
     // A course that was never saved has no folder to put the schemas in.
     if (!schemaFolder.isEmpty() && !GetCourseFolder().isEmpty())
@@ -117,14 +199,33 @@ void CManifest::PrepareScormIdentifiers()
         return;
     if (XmlGetAttribute(root, QStringLiteral("identifier")).isEmpty())
         XmlSetAttribute(root, QStringLiteral("identifier"), QStringLiteral("TessalyPackage01"));
+    // A package's organization holds at least one item.
+    const XmlNodeList all = XmlSelectNodes(GetDocument(), QStringLiteral("//organization"));
+    for (int32_t i = 0; i < XmlGetLength(all); ++i) {
+        const XmlElement organization = XmlGetItem(all, i);
+        if (XmlSelectSingleNode(organization, QStringLiteral("item")).isNull()) {
+            XmlRemoveChild(XmlGetParentNode(organization), organization);
+            SetModified(true);
+        }
+    }
+    XmlElement holder = XmlSelectSingleNode(GetDocument(), QStringLiteral("//organizations"));
     const XmlNodeList organizations = XmlSelectNodes(GetDocument(), QStringLiteral("//organization"));
+    // A default that names no organization is no default.
+    if (holder && !XmlGetAttribute(holder, QStringLiteral("default")).isEmpty()
+        && XmlSelectSingleNode(GetDocument(), QStringLiteral("//organization[@identifier=%1]")
+                                                  .arg(XmlQuoteLiteral(XmlGetAttribute(holder, QStringLiteral("default")))))
+               .isNull()) {
+        if (XmlGetLength(organizations) > 0)
+            XmlSetAttribute(holder, QStringLiteral("default"), QString());
+        else
+            holder.removeAttribute(QStringLiteral("default"));
+    }
     for (int32_t i = 0; i < XmlGetLength(organizations); ++i) {
         const XmlElement organization = XmlGetItem(organizations, i);
         if (XmlGetAttribute(organization, QStringLiteral("identifier")).isEmpty())
             XmlSetAttribute(organization, QStringLiteral("identifier"),
                             QStringLiteral("ORG%1").arg(i + 1, 4, 10, QLatin1Char('0')));
         if (i == 0) {
-            const XmlElement holder = XmlSelectSingleNode(GetDocument(), QStringLiteral("//organizations"));
             if (holder && XmlGetAttribute(holder, QStringLiteral("default")).isEmpty())
                 XmlSetAttribute(holder, QStringLiteral("default"),
                                 XmlGetAttribute(organization, QStringLiteral("identifier")));
@@ -159,22 +260,13 @@ void CManifest::SetScormResourceTypes()
 
 void CManifest::AddResourceFile(const XmlElement& resource, const QString& folder, const QString& path)
 {
-    const QString href = MakeRelativeHref(GetCourseFolder(), folder, path);
-    if (XmlSelectSingleNode(resource, QStringLiteral("file[@href=%1]").arg(XmlQuoteLiteral(href))))
-        return;
-    XmlElement file = element(GetDocument(), QStringLiteral("file"), XmlGetNamespaceURI(resource));
-    XmlSetAttribute(file, QStringLiteral("href"), href);
-    XmlAppendChild(resource, file);
+    addFileHref(GetDocument(), resource, MakeRelativeHref(GetCourseFolder(), folder, path));
 }
 
 QString CManifest::AddResourceDependency(const XmlElement& resource, const QString& styleSheetHref)
 {
     const QString identifier = StyleSheetResourceIdentifier(styleSheetHref);
-    if (XmlSelectSingleNode(resource, QStringLiteral("dependency[@identifierref=%1]").arg(XmlQuoteLiteral(identifier))))
-        return identifier;
-    XmlElement dependency = element(GetDocument(), QStringLiteral("dependency"), XmlGetNamespaceURI(resource));
-    XmlSetAttribute(dependency, QStringLiteral("identifierref"), identifier);
-    XmlAppendChild(resource, dependency);
+    addDependency(GetDocument(), resource, identifier);
     return identifier;
 }
 
@@ -194,18 +286,33 @@ void CManifest::UpdateResourceFiles()
             href.replace(u'\\', u'/');
             XmlSetAttribute(resource, QStringLiteral("href"), href);
         }
+        // What the package declares and the scan cannot see (a script's
+        // data, an API resource) stays: files that exist, dependencies on
+        // resources that exist.
+        const QString base = XmlGetAttribute(resource, QStringLiteral("xml:base"));
+        const QStringList declaredFiles = childAttributes(resource, QStringLiteral("file"), QStringLiteral("href"));
+        const QStringList declaredDependencies
+            = childAttributes(resource, QStringLiteral("dependency"), QStringLiteral("identifierref"));
         removeChildrenNamed(resource, QStringLiteral("file"));
         removeChildrenNamed(resource, QStringLiteral("dependency"));
-        const QString relative = XmlGetAttribute(resource, QStringLiteral("xml:base")) + href;
-        if (relative.isEmpty())
-            continue;
+        const QString relative = base + href;
         const QString pagePath = GetCourseFolder() + relative;
-        if (!parser.Load(pagePath))
+        const bool loaded = !relative.isEmpty() && parser.Load(pagePath);
+        if (loaded)
+            AddResourceFile(resource, pagePath, QString());
+        for (const QString& file : declaredFiles) {
+            if (declaredFileExists(GetCourseFolder(), base, file))
+                addFileHref(document, resource, file);
+        }
+        for (const QString& identifier : declaredDependencies) {
+            if (identifier != reference && FindResource(identifier))
+                addDependency(document, resource, identifier);
+        }
+        if (!loaded)
             continue;
         QStringList files;
         parser.CollectFiles(files, true);
         const QString pageFolder = QFileInfo(pagePath).path();
-        AddResourceFile(resource, pagePath, QString());
         for (const QString& file : std::as_const(files))
             AddResourceFile(resource, pageFolder, file);
 

@@ -5,6 +5,7 @@
 
 #include "framework/core/error_reporter.h"
 #include "framework/core/user_message.h"
+#include "framework/xml/xml_helpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,16 @@ inline bool writeFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).path());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The attribute of every child of that name (an XPath step), in order.
+inline QStringList childValues(const XmlNode& parent, const QString& child, const QString& attribute)
+{
+    QStringList values;
+    const XmlNodeList list = XmlSelectNodes(parent, child);
+    for (int32_t i = 0; i < XmlGetLength(list); ++i)
+        values << XmlGetAttribute(XmlGetItem(list, i), attribute);
+    return values;
 }
 
 inline QByteArray readFile(const QString& path)

@@ -15,19 +15,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+using CourseTest::childValues;
 using CourseTest::readFile;
 using CourseTest::writeFile;
 
 namespace {
-
-QStringList childHrefs(const XmlNode& resource, const QString& child, const QString& attribute)
-{
-    QStringList values;
-    const XmlNodeList list = XmlSelectNodes(resource, child);
-    for (int32_t i = 0; i < XmlGetLength(list); ++i)
-        values << XmlGetAttribute(XmlGetItem(list, i), attribute);
-    return values;
-}
 
 TEST(MakeRelativeHrefTest, Cases)
 {
@@ -56,6 +48,9 @@ TEST(MakeRelativeHrefTest, Cases)
     }
     EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("../st yles/s.css")), u"___st_yles_s_css");
     EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("\u00e9t\u00e9\u20ac.css")), u"\u00e9t\u00e9__css");
+    // Always a name (xs:ID): a letter or "_" first, no character a name may not hold.
+    EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("2col.css")), u"_2col_css");
+    EXPECT_EQ(StyleSheetResourceIdentifier(QStringLiteral("x\u00b2\u00d7\u00aa.css")), u"x____css");
 }
 
 TEST(ScormStepsTest, IdentifiersAndResourceTypes)
@@ -63,13 +58,16 @@ TEST(ScormStepsTest, IdentifiersAndResourceTypes)
     CManifest manifest;
     XmlDocument document = manifest.GetDocument();
     ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
-        "<manifest><organizations><organization/><organization/><organization/></organizations>"
+        "<manifest><organizations><organization><item/></organization><organization/><organization><item/></organization>"
+        "<organization><item/></organization></organizations>"
         "<resources><resource identifier='A' adlcp:scormType='asset' type='other' xmlns:adlcp='urn:x'/>"
         "<resource identifier='B'/></resources></manifest>")));
     manifest.PrepareScormIdentifiers();
     manifest.SetScormResourceTypes();
     EXPECT_EQ(XmlGetAttribute(manifest.SelectManifestElement(), QStringLiteral("identifier")), u"TessalyPackage01");
+    // The organization without items is left out of the package.
     const XmlNodeList organizations = XmlSelectNodes(document, QStringLiteral("//organization"));
+    ASSERT_EQ(XmlGetLength(organizations), 3);
     EXPECT_EQ(XmlGetAttribute(XmlGetItem(organizations, 0), QStringLiteral("identifier")), u"ORG0001");
     EXPECT_EQ(XmlGetAttribute(XmlGetItem(organizations, 2), QStringLiteral("identifier")), u"ORG0003");
     EXPECT_EQ(XmlGetAttribute(XmlSelectSingleNode(document, QStringLiteral("//organizations")),
@@ -85,11 +83,24 @@ TEST(ScormStepsTest, IdentifiersAndResourceTypes)
 
     // What is there already stays.
     ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
-        "<manifest identifier='M'><organizations default='Y'><organization identifier='X'/>"
-        "<organization identifier='Y'/></organizations><resources/></manifest>")));
+        "<manifest identifier='M'><organizations default='Y'><organization identifier='X'><item/></organization>"
+        "<organization identifier='Y'><item/></organization></organizations><resources/></manifest>")));
     const QString before = XmlGetXml(document);
     manifest.PrepareScormIdentifiers();
     EXPECT_EQ(XmlGetXml(document), before);
+
+    // A default that names no organization (any more) becomes the first one;
+    // without organizations there is none.
+    for (const auto& [text, expected] :
+         {std::pair{"<manifest><organizations default='GONE'><organization identifier='X'><item/></organization>"
+                    "</organizations></manifest>", "X"},
+          {"<manifest><organizations default='E'><organization identifier='E'/></organizations></manifest>", ""}}) {
+        ASSERT_TRUE(XmlLoadText(document, QString::fromUtf8(text)));
+        manifest.PrepareScormIdentifiers();
+        const XmlElement holder = XmlSelectSingleNode(document, QStringLiteral("//organizations"));
+        EXPECT_EQ(XmlGetAttribute(holder, QStringLiteral("default")), QString::fromUtf8(expected)) << text;
+    }
+    EXPECT_FALSE(XmlSelectSingleNode(document, QStringLiteral("//organizations")).attribute(QStringLiteral("default")));
 }
 
 // A course folder written by hand: a page with pictures, a linked style
@@ -136,7 +147,7 @@ protected:
         ASSERT_TRUE(writeFile(m_course + QStringLiteral("pages/plain.css"), "p { color: red }"));
         // An installation's templates folder with its schema files.
         ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/Templates.xml")), "<templates/>"));
-        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/imscp_v1p2.xsd")), "<schema/>"));
+        ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/imscp_v1p1.xsd")), "<schema/>"));
         ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/readme.txt")), "no"));
         ASSERT_TRUE(writeFile(m_dir.filePath(QStringLiteral("templates/XSD/deeper/other.xsd")), "<schema/>"));
         ASSERT_TRUE(m_manifest.Load(m_course));
@@ -155,31 +166,31 @@ TEST_F(ScormExportTest, ScanListsPageFilesAndStyleSheetResources)
     EXPECT_TRUE(m_manifest.IsModified());
     const XmlElement page = m_manifest.FindResource(QStringLiteral("RP"));
     const QString outside = QDir::cleanPath(m_dir.filePath(QStringLiteral("outside.png")));
-    EXPECT_EQ(childHrefs(page, QStringLiteral("file"), QStringLiteral("href")),
+    EXPECT_EQ(childValues(page, QStringLiteral("file"), QStringLiteral("href")),
               (QStringList{QStringLiteral("pages/a.html"), QStringLiteral("pages/img/x.png"), outside,
                            QStringLiteral("pages/bg.png")}));
-    EXPECT_EQ(childHrefs(page, QStringLiteral("dependency"), QStringLiteral("identifierref")),
+    EXPECT_EQ(childValues(page, QStringLiteral("dependency"), QStringLiteral("identifierref")),
               QStringList{QStringLiteral("styles_s_css")});
     const XmlElement sheet = m_manifest.FindResource(QStringLiteral("styles_s_css"));
     EXPECT_EQ(XmlGetAttribute(sheet, QStringLiteral("href")), u"pages/styles/s.css");
-    EXPECT_EQ(childHrefs(sheet, QStringLiteral("file"), QStringLiteral("href")),
+    EXPECT_EQ(childValues(sheet, QStringLiteral("file"), QStringLiteral("href")),
               (QStringList{QStringLiteral("pages/styles/s.css"), QStringLiteral("pages/styles/img/b.png")}));
 
     // A backslash href is rewritten; a sheet without pictures is a file of
     // the page.
     const XmlElement b = m_manifest.FindResource(QStringLiteral("RQ"));
     EXPECT_EQ(XmlGetAttribute(b, QStringLiteral("href")), u"pages/b.html");
-    EXPECT_EQ(childHrefs(b, QStringLiteral("file"), QStringLiteral("href")),
+    EXPECT_EQ(childValues(b, QStringLiteral("file"), QStringLiteral("href")),
               (QStringList{QStringLiteral("pages/b.html"), QStringLiteral("pages/plain.css")}));
 
     const QString once = xml();
     m_manifest.UpdateResourceFiles();
     EXPECT_EQ(xml(), once);
 
-    // A page that cannot be loaded keeps no files.
+    // A page that cannot be loaded keeps the files it listed that are still there.
     QFile::remove(m_course + QStringLiteral("pages/b.html"));
     m_manifest.UpdateResourceFiles();
-    EXPECT_TRUE(childHrefs(b, QStringLiteral("file"), QStringLiteral("href")).isEmpty());
+    EXPECT_EQ(childValues(b, QStringLiteral("file"), QStringLiteral("href")), QStringList{QStringLiteral("pages/plain.css")});
 }
 
 TEST_F(ScormExportTest, FullExport)
@@ -203,11 +214,10 @@ TEST_F(ScormExportTest, FullExport)
     EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:imsmd")), u"http://www.imsglobal.org/xsd/imsmd_v1p2");
     EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xmlns:tessaly")), Family());
     EXPECT_EQ(XmlGetAttribute(root, QStringLiteral("xsi:schemaLocation")),
-              QStringLiteral("http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p2.xsd "
-                             "http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd "
-                             "http://www.imsglobal.org/xsd/imsmd_v1p2 imsmd_v1p2p4.xsd ")
+              QStringLiteral("http://www.imsglobal.org/xsd/imscp_v1p1 imscp_v1p1.xsd "
+                             "http://www.adlnet.org/xsd/adlcp_v1p3 adlcp_v1p3.xsd ")
                   + Family() + QStringLiteral(" tessaly.xsd"));
-    EXPECT_TRUE(QFileInfo::exists(m_course + QStringLiteral("imscp_v1p2.xsd")));
+    EXPECT_TRUE(QFileInfo::exists(m_course + QStringLiteral("imscp_v1p1.xsd")));
     EXPECT_FALSE(QFileInfo::exists(m_course + QStringLiteral("readme.txt")));
     EXPECT_FALSE(QFileInfo::exists(m_course + QStringLiteral("other.xsd")));
 
@@ -286,9 +296,9 @@ TEST_F(ScormExportTest, LoopsAndSelfReferencesEndCleanly)
         "</resources></manifest>")));
     ASSERT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), QString()));
     const XmlElement sheet = m_manifest.FindResource(QStringLiteral("styles_s_css"));
-    EXPECT_EQ(childHrefs(sheet, QStringLiteral("file"), QStringLiteral("href")),
+    EXPECT_EQ(childValues(sheet, QStringLiteral("file"), QStringLiteral("href")),
               QStringList{QStringLiteral("pages/styles/s.css")});
-    EXPECT_EQ(childHrefs(m_manifest.FindResource(QStringLiteral("X")), QStringLiteral("dependency"),
+    EXPECT_EQ(childValues(m_manifest.FindResource(QStringLiteral("X")), QStringLiteral("dependency"),
                          QStringLiteral("identifierref")),
               QStringList{QStringLiteral("RP")});
     const QStringList skipped = m_manifest.CollectResourceFiles(m_dir.filePath(QStringLiteral("copy")));
