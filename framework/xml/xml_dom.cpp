@@ -4,6 +4,7 @@
 #include "framework/xml/xml_dom_p.h"
 #include "framework/xml/xml_query.h"
 #include "platform/libxml/node_link.h"
+#include "platform/libxml/xml_chars.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,6 +30,13 @@ constexpr int kReconcileRemoveRedundant = 1;
 const xmlChar* X(const QByteArray& utf8)
 {
     return reinterpret_cast<const xmlChar*>(utf8.constData());
+}
+
+// Character data as stored in the tree: only characters XML 1.0 allows, so
+// that whatever is written loads again.
+QByteArray charData(const QString& text)
+{
+    return LibXml::ToXmlChars(text).toUtf8();
 }
 
 QString fromXml(const xmlChar* s)
@@ -444,7 +452,7 @@ HRESULT XmlNode::setText(const QString& text)
     if (!n)
         return XmlHr::Pointer;
     XmlDocumentData& d = *m_doc;
-    const QByteArray u8 = text.toUtf8();
+    const QByteArray u8 = charData(text);
     switch (n->type) {
     case XML_ELEMENT_NODE:
     case XML_DOCUMENT_FRAG_NODE: {
@@ -791,7 +799,7 @@ HRESULT XmlNode::setAttribute(const QString& name, const QString& value)
         return XmlHr::Pointer;
     if (n->type != XML_ELEMENT_NODE || !validQName(name))
         return XmlHr::Fail;
-    const QByteArray v = value.toUtf8();
+    const QByteArray v = charData(value);
     if (const auto prefix = declarationPrefix(name)) {
         const QByteArray p = prefix->toUtf8();
         if (xmlNsPtr ns = findDeclaration(n, *prefix)) {
@@ -1242,7 +1250,7 @@ HRESULT XmlDocument::createTextNode(const QString& text, XmlNode* result)
     *result = XmlNode();
     if (!m_doc)
         return XmlHr::Pointer;
-    const QByteArray u8 = text.toUtf8();
+    const QByteArray u8 = charData(text);
     return adopt(m_doc, xmlNewDocText(m_doc->doc, X(u8)), result);
 }
 
@@ -1251,7 +1259,7 @@ HRESULT XmlDocument::createCDATASection(const QString& text, XmlNode* result)
     *result = XmlNode();
     if (!m_doc)
         return XmlHr::Pointer;
-    const QByteArray u8 = text.toUtf8();
+    const QByteArray u8 = charData(text);
     return adopt(m_doc, xmlNewCDataBlock(m_doc->doc, X(u8), int(u8.size())), result);
 }
 
@@ -1260,7 +1268,7 @@ HRESULT XmlDocument::createComment(const QString& text, XmlNode* result)
     *result = XmlNode();
     if (!m_doc)
         return XmlHr::Pointer;
-    const QByteArray u8 = text.toUtf8();
+    const QByteArray u8 = charData(text);
     return adopt(m_doc, xmlNewDocComment(m_doc->doc, X(u8)), result);
 }
 
@@ -1272,7 +1280,7 @@ HRESULT XmlDocument::createProcessingInstruction(const QString& target, const QS
     const QByteArray t = target.toUtf8();
     if (target.isEmpty() || xmlValidateNCName(X(t), 0) != 0)
         return XmlHr::Fail;
-    const QByteArray u8 = data.toUtf8();
+    const QByteArray u8 = charData(data);
     return adopt(m_doc, xmlNewDocPI(m_doc->doc, X(t), X(u8)), result);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/html/html_charset.h"
 
+#include "platform/libxml/xml_chars.h"
 #include "platform/winapi/code_page.h"
 
 #include <QRegularExpression>
@@ -60,9 +61,11 @@ QString declaredCharset(const QByteArray& head)
 
 QByteArray encodeWithReferences(uint32_t codePage, const QString& text)
 {
+    // A lone surrogate is no character; a reference to it would not load either.
+    const QString clean = LibXml::ReplaceLoneSurrogates(text);
     QByteArray out;
-    out.reserve(text.size());
-    encodeRange(codePage, text, 0, text.size(), out);
+    out.reserve(clean.size());
+    encodeRange(codePage, clean, 0, clean.size(), out);
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/html/html_dom.h"
 #include "platform/html/html_dom_backend.h"
 #include "platform/libxml/node_link.h"
+#include "platform/libxml/xml_chars.h"
 #include "platform/winapi/code_page.h"
 
 #include <QFile>
@@ -123,11 +124,18 @@ QString protectTextContent(const QString& text)
     return out;
 }
 
+// Text as the tree holds it: UTF-8, where a lone surrogate, which no
+// encoding holds, is U+FFFD rather than the "?" of a plain conversion.
+QByteArray utf8(const QString& text)
+{
+    return LibXml::ReplaceLoneSurrogates(text).toUtf8();
+}
+
 // Text for the parser: NUL characters would end its input early.
 QByteArray parserInput(QString text)
 {
     text.replace(QChar(0), QChar(0xFFFD));
-    return protectTextContent(text).toUtf8();
+    return utf8(protectTextContent(text));
 }
 
 bool isVisibleType(xmlElementType type)
@@ -410,7 +418,7 @@ public:
         const QByteArray attrName = existing ? QByteArray(reinterpret_cast<const char*>(existing->name))
                                              : name.toLower().toUtf8();
         // xmlSetProp takes the value as text, not as markup.
-        return xmlSetProp(n, toXml(attrName), toXml(value.toUtf8())) != nullptr;
+        return xmlSetProp(n, toXml(attrName), toXml(utf8(value))) != nullptr;
     }
 
     bool removeAttribute(Node node, const QString& name) override
@@ -432,7 +440,7 @@ public:
         const xmlNodePtr n = ptr(node);
         if (n->type != XML_TEXT_NODE && n->type != XML_CDATA_SECTION_NODE && n->type != XML_COMMENT_NODE)
             return false;
-        xmlNodeSetContent(n, toXml(data.toUtf8()));
+        xmlNodeSetContent(n, toXml(utf8(data)));
         return true;
     }
 
@@ -496,11 +504,11 @@ public:
         return loose(xmlNewDocNode(m_doc, nullptr, toXml(tag.toLower().toUtf8()), nullptr));
     }
 
-    Node createText(const QString& text) override { return loose(xmlNewDocText(m_doc, toXml(text.toUtf8()))); }
+    Node createText(const QString& text) override { return loose(xmlNewDocText(m_doc, toXml(utf8(text)))); }
 
     Node createComment(const QString& text) override
     {
-        return loose(xmlNewDocComment(m_doc, toXml(text.toUtf8())));
+        return loose(xmlNewDocComment(m_doc, toXml(utf8(text))));
     }
 
     bool insertBefore(Node parentKey, Node childKey, Node referenceKey) override

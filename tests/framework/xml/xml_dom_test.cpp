@@ -263,4 +263,63 @@ TEST(XmlDom, SaveReplacesTheFileKeepingItsModeAndReportsDeviceFailures)
     EXPECT_LT(doc.saveToDevice(closed), 0);
 }
 
+// Whatever text a document is given, in whichever encoding it is written,
+// what it writes loads again, with the characters XML 1.0 forbids mended.
+TEST(XmlDom, ForbiddenCharactersAreMendedSoTheDocumentLoadsAgain)
+{
+    struct Case
+    {
+        const char* name;
+        QString given;
+        QString stored;
+    };
+    const QChar lone = QChar(char16_t(0xD800));
+    const QString pair = QString::fromUcs4(U"\U0001D538");
+    const Case cases[] = {
+        {"vertical tab", QStringLiteral("line\u000Bbreak"), QStringLiteral("line\nbreak")},
+        {"form feed", QStringLiteral("page\u000Cbreak"), QStringLiteral("page\nbreak")},
+        {"other controls", QStringLiteral("a\u0001b\u0008c\u001Fd\u0000e"), QStringLiteral("abcde")},
+        {"tab, line feed, return stay", QStringLiteral("a\tb\nc\rd"), QStringLiteral("a\tb\nc\rd")},
+        {"lone high surrogate", QStringLiteral("x") + lone + QStringLiteral("y"), QStringLiteral("x\uFFFDy")},
+        {"lone low surrogate at the end", QStringLiteral("x") + QChar(char16_t(0xDC00)), QStringLiteral("x\uFFFD")},
+        {"pair outside the BMP stays", pair + QStringLiteral("\u00E4"), pair + QStringLiteral("\u00E4")},
+        {"non-characters", QStringLiteral("a\uFFFEb\uFFFFc"), QStringLiteral("abc")},
+    };
+    for (const char* encoding : {"", "UTF-8", "UTF-16", "ISO-8859-1"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " in " + encoding);
+            XmlDocument doc = parse(*encoding ? QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?><r/>").arg(QLatin1String(encoding))
+                                              : QStringLiteral("<r/>"));
+            XmlNode root = doc.documentElement();
+            XmlNode element, comment, cdata;
+            ASSERT_EQ(doc.createElement(QStringLiteral("t"), &element), XmlHr::Ok);
+            ASSERT_EQ(element.setText(c.given), XmlHr::Ok);
+            ASSERT_EQ(element.setAttribute(QStringLiteral("a"), c.given), XmlHr::Ok);
+            ASSERT_EQ(root.appendChild(element), XmlHr::Ok);
+            ASSERT_EQ(doc.createComment(c.given, &comment), XmlHr::Ok);
+            ASSERT_EQ(root.appendChild(comment), XmlHr::Ok);
+            ASSERT_EQ(doc.createCDATASection(c.given, &cdata), XmlHr::Ok);
+            ASSERT_EQ(root.appendChild(cdata), XmlHr::Ok);
+
+            QByteArray bytes;
+            ASSERT_EQ(doc.serialize(&bytes), XmlHr::Ok);
+            XmlDocument again;
+            XmlCreateDocument(again);
+            bool parsed = false;
+            ASSERT_EQ(again.loadBytes(bytes, QString(), &parsed), XmlHr::Ok) << bytes.toHex().constData();
+            ASSERT_TRUE(parsed) << qPrintable(again.parseError().reason);
+            const XmlNode t = XmlSelectSingleNode(again, QStringLiteral("r/t"));
+            // Latin-1 holds the characters beyond it as references, which read back the same.
+            EXPECT_EQ(t.text(), c.stored);
+            EXPECT_EQ(t.attribute(QStringLiteral("a")).value_or(QString()), c.stored);
+            // A comment holds no references: a character Latin-1 lacks cannot come back there, and a
+            // carriage return comes back as a line feed, as every parser reads line ends.
+            if (QByteArray(encoding) != "ISO-8859-1") {
+                QString comment = c.stored;
+                EXPECT_EQ(XmlSelectSingleNode(again, QStringLiteral("r/comment()")).text(), comment.replace(u'\r', u'\n'));
+            }
+        }
+    }
+}
+
 } // namespace

@@ -224,4 +224,16 @@ TEST_F(SettingsXmlSave, AFailedSaveKeepsTheFileAndSaysWhy)
     qputenv("XDG_STATE_HOME", state);
 }
 
+// A course name with a manual line break pasted into it is accepted, and
+// the configuration file saved with it still loads for every program.
+TEST_F(SettingsXmlSave, PastedControlCharactersKeepTheFileLoadable)
+{
+    CTessalySettingsXml settings;
+    ASSERT_TRUE(settings.LoadConfig(m_path));
+    ASSERT_TRUE(settings.SaveCourse(QStringLiteral("two\u000Blines"), QStringLiteral("T\u0001"), QString(), 1,
+                                    QStringLiteral("/c/")));
+    ASSERT_TRUE(settings.Save());
+    EXPECT_EQ(onDisk(), QStringLiteral("A,a,b,c,solo,two\nlines G1:A,b"));
+}
+
 } // namespace

@@ -294,3 +294,33 @@ TEST_F(QuestionFixture, LookupsFollowChangesMadeThroughTheDocument)
     EXPECT_TRUE(database.SelectItem(QStringLiteral("QOTHER")));
     EXPECT_EQ(database.GetGlobalFeedbackText(QStringLiteral("#late")), QString());
 }
+
+// A question text pasted from a word processor (manual line break U+000B,
+// page break U+000C, a stray control character, a lone surrogate) is saved
+// into a database that loads again, with the text mended.
+TEST(DatabaseSave, PastedControlCharactersStillLoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pasted.qadb"));
+    CDatabaseQA database;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("<questestinterop/>");
+    }
+    ASSERT_TRUE(database.Load(path));
+    CSingleChoiceQA item;
+    item.ident = QStringLiteral("QPASTED");
+    item.type = 1;
+    item.title = QStringLiteral("Title\u0007");
+    item.text = QStringLiteral("first line\u000Bsecond line\u000Cnext page ") + QChar(char16_t(0xDBFF)) + u'.';
+    ASSERT_TRUE(item.SaveToDatabase(database.document.documentElement()));
+    ASSERT_EQ(database.document.save(path), XmlHr::Ok);
+
+    CDatabaseQA again;
+    ASSERT_TRUE(again.Load(path));
+    const auto loaded = again.CreateItem(QStringLiteral("QPASTED"));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->text, QStringLiteral("first line\nsecond line\nnext page \uFFFD."));
+    EXPECT_EQ(loaded->title, QStringLiteral("Title"));
+}

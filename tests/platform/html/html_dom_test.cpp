@@ -283,6 +283,33 @@ TEST(HtmlDom, PagesAreWrittenInTheirCharsetWithReferences)
     EXPECT_TRUE(unicode.toBytes().startsWith(QByteArray("\xff\xfe<\0h\0", 6)));
 }
 
+// A lone surrogate (half of a pair cut apart) is no character: pages write
+// U+FFFD for it in every charset, never a reference to the half.
+TEST(HtmlDom, LoneSurrogatesAreWrittenAsReplacementCharacters)
+{
+    const struct {
+        const char* charset;
+        QByteArray replacement;
+    } cases[] = {
+        {"windows-1252", "&#65533;"},
+        {"utf-8", "\xEF\xBF\xBD"},
+        {"unicode", QByteArray("\xFD\xFF", 2)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        HtmlDocument doc = HtmlDocument::fromText(QStringLiteral("<p id=t>x</p>"));
+        ASSERT_TRUE(doc.setCharset(QLatin1String(c.charset)));
+        HtmlElement p = doc.elementById(QStringLiteral("t"));
+        ASSERT_TRUE(p.setInnerText(QStringLiteral("a") + QChar(char16_t(0xD800)) + QStringLiteral("b")
+                                   + QChar(char16_t(0xDFFF))));
+        ASSERT_TRUE(p.setAttribute(QStringLiteral("title"), QString(QChar(char16_t(0xDBFF)))));
+        const QByteArray bytes = doc.toBytes();
+        EXPECT_FALSE(bytes.contains("&#55")) << bytes.constData();
+        EXPECT_FALSE(bytes.contains("&#56")) << bytes.constData();
+        EXPECT_EQ(bytes.count(c.replacement), 3) << bytes.toHex().constData();
+    }
+}
+
 TEST(HtmlDom, DeclaredCharsetComesFromMetaElements)
 {
     EXPECT_EQ(HtmlCharset::declaredCharset("<META HTTP-EQUIV=content-type CONTENT='text/html; Charset=ISO-8859-7'>"),
