@@ -2,6 +2,7 @@
 
 #include "framework/core/file_utilities.h"
 #include "framework/html/html_parser.h"
+#include "framework/html/html_reference.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_node_copy.h"
 #include "framework/xml/xml_query.h"
@@ -79,17 +80,22 @@ void addDependency(const XmlDocument& document, const XmlElement& resource, cons
     XmlAppendChild(resource, dependency);
 }
 
-// The file a declared "file" href names: a full path as it stands, else
-// below the resource's base or the course folder; empty when there is none.
-bool declaredFileExists(const QString& courseFolder, const QString& base, const QString& href)
+// The href under which a declared "file" stays: the file it names, read as
+// a browser reads a reference (no query or fragment, escapes decoded), found
+// below the resource's base or the course folder, or a full path as it
+// stands; empty when it names no file that exists.
+QString declaredFileHref(const QString& courseFolder, const QString& base, const QString& href)
 {
-    QString path = href;
-    path.replace(u'\\', u'/');
-    if (path.isEmpty())
-        return false;
-    if (IsAbsoluteCoursePath(path))
-        return QFileInfo(path).isFile();
-    return QFileInfo(courseFolder + base + path).isFile() || QFileInfo(courseFolder + path).isFile();
+    QString full = href;
+    full.replace(u'\\', u'/');
+    if (IsAbsoluteCoursePath(full))
+        return QFileInfo(full).isFile() ? full : QString();
+    const HtmlReference reference = HtmlResolveReference(href);
+    if (reference.kind != HtmlReferenceKind::Relative)
+        return {};
+    const bool exists = QFileInfo(courseFolder + base + reference.path).isFile()
+        || QFileInfo(courseFolder + reference.path).isFile();
+    return exists ? reference.path : QString();
 }
 
 // Every namespace URI that an element or attribute of the document is in.
@@ -301,8 +307,9 @@ void CManifest::UpdateResourceFiles()
         if (loaded)
             AddResourceFile(resource, pagePath, QString());
         for (const QString& file : declaredFiles) {
-            if (declaredFileExists(GetCourseFolder(), base, file))
-                addFileHref(document, resource, file);
+            const QString kept = declaredFileHref(GetCourseFolder(), base, file);
+            if (!kept.isEmpty())
+                addFileHref(document, resource, kept);
         }
         for (const QString& identifier : declaredDependencies) {
             if (identifier != reference && FindResource(identifier))

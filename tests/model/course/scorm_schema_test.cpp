@@ -205,8 +205,10 @@ TEST_F(ScormSchemaTest, ARealPackageKeepsWhatItDeclares)
   <resources>
     <resource identifier="sco_1" type="webcontent" adlcp:scormType="sco" href="shared/launch.html">
       <file href="shared/launch.html"/>
-      <file href="data/config.json"/>
+      <file href="data/config.json?v=3#top"/>
+      <file href="data/my%20notes.txt"/>
       <file href="gone.js"/>
+      <file href="http://example.com/remote.js"/>
       <dependency identifierref="common_files"/>
       <dependency identifierref="API"/>
       <dependency identifierref="no_such_resource"/>
@@ -222,19 +224,21 @@ TEST_F(ScormSchemaTest, ARealPackageKeepsWhatItDeclares)
 )"));
     ASSERT_TRUE(writeFile(m_course + QStringLiteral("shared/launch.html"),
                           "<html><head><script src=\"api.js\"></script></head><body><img src=\"golf.png\"></body></html>"));
-    for (const char* file : {"data/config.json", "shared/style.css", "shared/api.js", "shared/golf.png"})
+    for (const char* file : {"data/config.json", "data/my notes.txt", "shared/style.css", "shared/api.js", "shared/golf.png"})
         ASSERT_TRUE(writeFile(m_course + QString::fromLatin1(file), "x"));
     ASSERT_NO_FATAL_FAILURE(exportCourse());
 
     const QString verdict = validate(m_manifest.GetFilePath());
     EXPECT_TRUE(verdict.isEmpty()) << verdict.toStdString() << readFile(m_manifest.GetFilePath()).constData();
 
-    // Declared files that exist and dependencies on resources that exist stay,
-    // with what the page scan finds; files first.
+    // Declared files that exist (named without query or fragment) and
+    // dependencies on resources that exist stay, with what the page scan
+    // finds; files first.
     const XmlElement sco = m_manifest.FindResource(QStringLiteral("sco_1"));
     EXPECT_EQ(childValues(sco, QStringLiteral("file"), QStringLiteral("href")),
               (QStringList{QStringLiteral("shared/launch.html"), QStringLiteral("data/config.json"),
-                           QStringLiteral("shared/api.js"), QStringLiteral("shared/golf.png")}));
+                           QStringLiteral("data/my notes.txt"), QStringLiteral("shared/api.js"),
+                           QStringLiteral("shared/golf.png")}));
     EXPECT_EQ(childValues(sco, QStringLiteral("dependency"), QStringLiteral("identifierref")),
               (QStringList{QStringLiteral("common_files"), QStringLiteral("API")}));
     EXPECT_EQ(childNames(sco).lastIndexOf(QStringLiteral("file")) + 1, childNames(sco).indexOf(QStringLiteral("dependency")));
