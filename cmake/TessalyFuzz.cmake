@@ -5,7 +5,7 @@
 # Every build makes "<name>_replay", which runs the entry point over the
 # corpus, and registers it with ctest as "fuzz_<name>", so the corpora run
 # in every build without Clang. With -DTESSALY_FUZZ=ON and Clang, the whole
-# build is instrumented (-fsanitize=fuzzer-no-link,address) and "<name>"
+# build is instrumented (-fsanitize=fuzzer-no-link,address,undefined) and "<name>"
 # is the libFuzzer program, so the fuzzer sees and checks the library code.
 
 option(TESSALY_FUZZ "Build the libFuzzer programs (Clang) and instrument everything for them" OFF)
@@ -13,8 +13,8 @@ if(TESSALY_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "TESSALY_FUZZ needs Clang: -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link,address -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
 endif()
 
 # tessaly_add_fuzz_target(name SOURCES ... LIBS ... LABELS ... [CORPUS extra paths under tests/data ...])

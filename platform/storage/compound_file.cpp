@@ -1,6 +1,7 @@
 #include "platform/storage/compound_file.h"
 
 #include "platform/registry/file_lock.h"
+#include "platform/save/safe_save.h"
 #include "platform/storage/cfb_node.h"
 #include "platform/storage/cfb_reader.h"
 #include "platform/storage/cfb_writer.h"
@@ -714,6 +715,9 @@ StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(const QString& p
     auto lock = lockFile(path, writing);
     if (!lock.ok())
         return lock.error();
+    // A save written in place that was interrupted is finished before anything reads the file.
+    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored)
+        qCWarning(lcCompoundFile).noquote() << "An interrupted save of" << path << "was completed from its copy";
     if (writing && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return StorageError::make(StorageHr::AccessDenied, QStringLiteral("\"%1\" may not be written").arg(path));
     StorageError error;

@@ -1,11 +1,33 @@
 #include "platform/storage/save_image.h"
 
-#include <QSaveFile>
+#include "platform/save/safe_save.h"
 
 StorageError saveImage(const QString& path, const QByteArray& image)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        return StorageError::make(StorageHr::WriteFault, QStringLiteral("\"%1\" cannot be saved: %2").arg(path, file.errorString()));
-    return StorageError::success();
+    const SafeSave::Error error = SafeSave::SaveBytes(path, image);
+    if (!error.failed())
+        return StorageError::success();
+    HRESULT hr = StorageHr::WriteFault;
+    switch (error.reason) {
+    case SafeSave::Reason::DiskFull:
+    case SafeSave::Reason::QuotaExceeded:
+        hr = StorageHr::MediumFull;
+        break;
+    case SafeSave::Reason::NoNewFile:
+    case SafeSave::Reason::AccessDenied:
+    case SafeSave::Reason::OwnerNotKept:
+    case SafeSave::Reason::ReadOnlyFileSystem:
+    case SafeSave::Reason::IsFolder:
+        hr = StorageHr::AccessDenied;
+        break;
+    case SafeSave::Reason::NoFolder:
+        hr = StorageHr::PathNotFound;
+        break;
+    case SafeSave::Reason::LockHeld:
+        hr = StorageHr::LockViolation;
+        break;
+    default:
+        break;
+    }
+    return StorageError::make(hr, QStringLiteral("\"%1\" cannot be saved: %2").arg(path, error.text()));
 }

@@ -2,6 +2,7 @@
 // Saves never cut a file: a failing sink, a process killed while saving, a
 // failed save through the save helper; and they keep what the learner's
 // access depends on (mode, symbolic link).
+#include "platform/save/safe_save.h"
 #include "platform/storage/compound_file.h"
 #include "tests/platform/storage/peer_tools.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace StorageTest;
 
@@ -84,6 +86,71 @@ TEST_F(SaveTest, SinkFailingAfterSomeBytesReportsTheFailure)
     EXPECT_EQ(roomy.written, original.size());
     file.value()->close();
     EXPECT_EQ(readAll(path), original);
+}
+
+// Faults of the save helper, cleared after each test.
+class SaveFaultTest : public SaveTest
+{
+protected:
+    void TearDown() override { SafeSave::Testing::ClearFaults(); }
+
+    ino_t inode() const
+    {
+        struct stat info{};
+        ::stat(QFile::encodeName(path).constData(), &info);
+        return info.st_ino;
+    }
+};
+
+TEST_F(SaveFaultTest, FailedSaveKeepsTheOldFileAndTheChanges)
+{
+    auto file = CompoundFile::open(path, StorageAccess::ReadWrite);
+    ASSERT_TRUE(file.ok());
+    file.value()->root().createStream(QStringLiteral("More"), CreateMode::Replace).value()->write("more");
+    SafeSave::Testing::Faults faults;
+    faults.createErrno = ENOSPC;
+    SafeSave::Testing::InjectFaults(faults);
+    const SaveResult failed = file.value()->save();
+    EXPECT_EQ(failed.error.hr, StorageHr::MediumFull) << qPrintable(failed.error.describe());
+    EXPECT_EQ(readAll(path), original);
+    EXPECT_TRUE(file.value()->hasChanges());
+    // The model still holds the change, so the next save writes it.
+    SafeSave::Testing::ClearFaults();
+    ASSERT_TRUE(file.value()->close().ok());
+    auto reread = CompoundFile::open(path, StorageAccess::ReadOnly, ReadMode::Strict);
+    EXPECT_EQ(reread.value()->root().openStream(QStringLiteral("More"), StorageAccess::ReadOnly).value()->readAll(), "more");
+}
+
+TEST_F(SaveFaultTest, OwnerThatCannotBeKeptWritesInPlace)
+{
+    // The helper keeps the owner only where it differs from a new file's: give the file another one.
+    const QByteArray name = QFile::encodeName(path);
+    bool otherOwner = ::chown(name.constData(), 4242, 4242) == 0;
+    if (!otherOwner) {
+        gid_t groups[64];
+        const int count = ::getgroups(64, groups);
+        for (int i = 0; i < count && !otherOwner; ++i)
+            otherOwner = groups[i] != ::getegid() && ::chown(name.constData(), static_cast<uid_t>(-1), groups[i]) == 0;
+    }
+    if (!otherOwner)
+        GTEST_SKIP() << "the file cannot be given another owner or group here";
+    const ino_t before = inode();
+    SafeSave::Testing::Faults faults;
+    faults.chownErrno = EPERM;
+    SafeSave::Testing::InjectFaults(faults);
+    auto file = CompoundFile::open(path, StorageAccess::ReadWrite);
+    ASSERT_TRUE(file.ok());
+    const Storage root = file.value()->root();
+    // Content read from the file before the save must survive the file being rewritten under it.
+    auto data = root.openStream(QStringLiteral("Data"), StorageAccess::ReadOnly).take();
+    root.createStream(QStringLiteral("More"), CreateMode::Replace).value()->write("more");
+    ASSERT_TRUE(file.value()->save().ok());
+    EXPECT_EQ(inode(), before);
+    EXPECT_EQ(data->readAll(), pattern(1, 70000));
+    file.value()->close();
+    auto reread = CompoundFile::open(path, StorageAccess::ReadOnly, ReadMode::Strict);
+    ASSERT_TRUE(reread.ok());
+    EXPECT_EQ(reread.value()->root().openStream(QStringLiteral("More"), StorageAccess::ReadOnly).value()->readAll(), "more");
 }
 
 TEST_F(SaveTest, ModeAndSymbolicLinkSurvive)
