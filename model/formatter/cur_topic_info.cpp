@@ -595,14 +595,7 @@ void CCurTopicInfoBase::WriteField(const CTag& tag, qsizetype index, QChar refer
         return;
     }
     if (m_valueMode) {
-        QString value;
-        value.reserve(field.size());
-        for (qsizetype k = 0; k < field.size(); ++k) {
-            if (field[k] == u'\\' && k + 1 < field.size() && QStringView(u"$<>/.@\\").contains(field[k + 1]))
-                ++k;
-            value += field[k];
-        }
-        WriteText(value);
+        WriteText(field);
         return;
     }
     const int rest = index == tag.FieldCount() - 1 ? tag.RestFlag() : 0;

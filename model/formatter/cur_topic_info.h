@@ -83,8 +83,8 @@ private:
     CFmtToken* token();
 
     // Set while the text of "$!v(...)" or "$!s(...)" is expanded: fields and
-    // constants are values there, written as they are (only the source's
-    // backslash escapes undone), not author text with markup and tokens.
+    // constants are values there (idents, file names), written exactly as
+    // the tag holds them, not author text with markup, escapes and tokens.
     bool m_valueMode = false;
     std::vector<OpenParagraph> m_paragraphs;
     // Characters that failed "<" references of the current field may still

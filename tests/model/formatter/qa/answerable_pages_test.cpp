@@ -19,7 +19,7 @@ namespace {
 
 // Idents and a database file name with every character that has a meaning
 // in HTML, in a script string or in the formatter's source.
-const QString kOddIdent = QStringLiteral("Q'X\"Y<&>\\\u00E9");
+const QString kOddIdent = QStringLiteral("Q'X\"Y<&>\\.\\\u00E9");
 const QString kOddGapIdent = QStringLiteral("G\u00FC'<1>");
 const QString kOddFile = QStringLiteral("O'Neil \"quiz\" <a&b> \u00E9\nzwei.qadb");
 
