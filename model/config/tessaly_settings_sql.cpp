@@ -22,9 +22,27 @@ void requireColumns(CDatabaseSql& db, const QSqlQuery& row, int count)
     }
 }
 
+// Column widths count characters (code points), as the databases do; a
+// character outside the BMP is two UTF-16 units but one character.
+qsizetype characterCount(QStringView text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
+
+// A value read back, cut to its column's width at a character boundary.
 QString textAt(const QSqlQuery& row, int index, int width)
 {
-    return row.value(index).toString().left(width);
+    const QString text = row.value(index).toString();
+    qsizetype units = 0;
+    for (int count = 0; units < text.size() && count < width; ++count) {
+        units += text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate() ? 2 : 1;
+    }
+    return text.left(units);
 }
 
 int32_t integerAt(const QSqlQuery& row, int index)
@@ -62,7 +80,7 @@ bool CTessalySettingsSql::Open(const CTessalyConfig& config)
 
 bool CTessalySettingsSql::fits(const QString& column, const QString& value, int width)
 {
-    if (value.size() <= width)
+    if (characterCount(value) <= width)
         return true;
     QString text = Resources::ResourceLookup::current().text(IDS_VALUE_TOO_LONG);
     if (text.isEmpty())

@@ -3,6 +3,7 @@
 // case gives what the file back end and what the SQL back ends (SQLite and
 // PostgreSQL alike) answer; where they differ, they differ on purpose.
 #include "tests/model/config/settings_fixture.h"
+#include "model/config/tessaly_settings_sql.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +200,17 @@ const std::vector<Case>& cases()
          },
          // The file takes it (listed among all courses); SQL refuses, changing nothing.
          QStringLiteral("T 10013"), QStringLiteral("F 7 ! The value of CourseID is longer than 50 characters.")},
+        {"NameOfFiftyCharactersOneOutsideTheBmp",
+         [](CTessalySettings& s) {
+             // 49 letters and U+1D538: 50 characters, 51 UTF-16 units; one more character is too many.
+             const QString fifty = QString(49, u'n') + QString::fromUcs4(U"\U0001D538");
+             const QString saved = flag(s.SaveCourse(fifty, QStringLiteral("T"), QStringLiteral("L"), 1, QString()));
+             const QString refused = flag(s.SaveCourse(fifty + u'x', QStringLiteral("T"), QStringLiteral("L"), 1, QString()));
+             const QString registered = flag(s.AddGroupCourse(fifty, QStringLiteral("G1")));
+             return saved + refused + registered + u' '
+                 + QString::number(coursesOf(s, QStringLiteral("G1")).split(u',').contains(fifty));
+         },
+         QStringLiteral("TTT 1"), QStringLiteral("TFT 1 ! The value of CourseID is longer than 50 characters.")},
         {"VeryLongRegistration",
          [](CTessalySettings& s) {
              const QString added = flag(s.AddGroupCourse(QStringLiteral("solo"), QString(51, u'g')));
@@ -236,5 +248,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsBackEnds,
                              return std::string(cases().at(std::get<0>(info.param)).name) + "_"
                                     + ConfigTest::KindName(std::get<1>(info.param));
                          });
+
+// A value that another program wrote longer than its column (SQLite does not
+// enforce widths) is cut to the width in characters, never inside a pair.
+TEST(SettingsSql, LongValueReadBackIsCutAtACharacter)
+{
+    ConfigTest::SeededBackEnd backEnd(Kind::SQLite);
+    ASSERT_TRUE(backEnd.IsReady());
+    auto& sql = dynamic_cast<CTessalySettingsSql&>(backEnd.Settings());
+    const QString pair = QString::fromUcs4(U"\U0001D538");
+    struct Case { QString title; QString read; };
+    const Case cases[] = {
+        {QString(254, u't') + pair + QStringLiteral("zz"), QString(254, u't') + pair},
+        {pair.repeated(300), pair.repeated(255)},
+        {QString(300, u't'), QString(255, u't')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(SqlHr::Failed(sql.GetDatabase().ExecuteCommand(
+            QStringLiteral("UPDATE Courses SET Title = ? WHERE CourseID = ?"), {c.title, QStringLiteral("a")})));
+        CCourseArray courses;
+        sql.GetGroupCourses(courses);
+        QString title = QStringLiteral("<missing>");
+        for (const CContent* course : courses) {
+            if (course->m_strName == u"a")
+                title = course->m_strTitle;
+        }
+        EXPECT_EQ(title, c.read);
+    }
+}
 
 } // namespace
