@@ -20,8 +20,6 @@ packages=(
   postgresql python3 python3-olefile libgsf-bin fonts-liberation xvfb xauth zip unzip
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  # the libFuzzer build (-DTESSALY_FUZZ=ON); the tests do not need it
-  clang libclang-rt-14-dev
 )
 
 missing=()
