@@ -10,14 +10,19 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
 #include <memory>
 
+class CArchive;
 class CAutoDoc;
+class CCourseScore;
+class CScoreStatistics;
 class HtmlDocument;
 class HtmlElement;
+class QIODevice;
 
 // The item object for a question type number; null for 7, 0 and every
 // number without a class. The item's type is set to the number.
@@ -81,6 +86,39 @@ public:
     bool EvaluatePage(const HtmlDocument& page, const QString& text, const QString* databasePath);
 
     const CResultQA* FindResult(const QString& ident) const;
+
+    // ---- Stored results and scores
+
+    // The results archive: format number 1, the database path, then the map
+    // of ident to result. Loading keeps the archived path only when there is
+    // no path yet and replaces every result held; a damaged archive throws
+    // CArchiveException and leaves no result.
+    void SerializeResults(CArchive& ar);
+    // The archive over an open device; false, with the reason when asked,
+    // when the device or the archive fails.
+    bool LoadResultsFromStream(QIODevice& stream, QString* error = nullptr);
+    bool StoreResultsToStream(QIODevice& stream, QString* error = nullptr) const;
+    // "<score src=...>" with one "item" per result, as a document's text.
+    QString GetResultsXml() const;
+    // Appends that "score" element under the node and returns it.
+    XmlNode AppendResultsXml(const XmlNode& parent) const;
+    // Reads a "score" element: its "src" becomes the path, each "item"
+    // child a result (an equal ident replaces the entry).
+    void ReadResultsXml(const XmlNode& score);
+    // Puts the stored answers back into the question forms of a course page
+    // (the database is taken from the page when none is loaded). False when
+    // there is no database or a form cannot be read.
+    bool RestoreForms(const HtmlDocument& page);
+
+    // The maximum points of every question by ident; returns their sum.
+    int32_t CollectMaxScores(QHash<QString, int32_t>& maxScores) const;
+    // Adds the counts of the course score (none: not rated) to the record
+    // and grades it: by the database's outcomes, else by the standard bands.
+    // A faulty grade condition shows its message and throws CConditionError.
+    void ComputeScoreStatistics(const CCourseScore* courseScore, CScoreStatistics& statistics) const;
+    // The outcomes' ratings, else "0 (NA)" and the standard bands; a grade
+    // index is a position in this list.
+    void GetGradeNames(QStringList& names) const;
 
     XmlDocument document;
     uint16_t version = 100;

@@ -33,6 +33,10 @@ QString englishText(int id)
         return QStringLiteral("Comma expected.");
     case QaMsg::MissingField:
         return QStringLiteral("Missing field for evaluation.");
+    case QaMsg::ScoreResult:
+        return QStringLiteral("Score: %.0lf%%");
+    case QaMsg::GradeLine:
+        return QStringLiteral("<h3>Grade: %s</h3>");
     default:
         return QStringLiteral("Error %1").arg(id);
     }

@@ -20,6 +20,8 @@ enum : int {
     SymbolExpected = 4012,
     CommaExpected = 4013,
     MissingField = 4015,
+    ScoreResult = 4018,       // "Score: %.0lf%%"
+    GradeLine = 4019,         // "<h3>Grade: %s</h3>"
 };
 } // namespace QaMsg
 

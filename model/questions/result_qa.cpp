@@ -1,5 +1,6 @@
 #include "model/questions/result_qa.h"
 
+#include "framework/xml/xml_helpers.h"
 #include "model/questions/answer_number.h"
 #include "model/questions/page_access.h"
 #include "platform/archive/archive.h"
@@ -115,6 +116,60 @@ void CResultQA::Serialize(CArchive& ar)
             }
         }
     }
+}
+
+void CResultQA::SaveXml(const XmlNode& parent) const
+{
+    const XmlDocument document = XmlGetOwnerDocument(parent);
+    const XmlElement item = XmlCreateElement(document, QStringLiteral("item"));
+    XmlSetElementAttribute(item, QStringLiteral("ident"), itemIdent);
+    XmlSetElementAttributeInt(item, QStringLiteral("type"), itemType);
+    XmlSetElementAttributeInt(item, QStringLiteral("score"), score);
+    XmlSetElementAttributeInt(item, QStringLiteral("retries"), retries);
+    XmlAppendChild(parent, item);
+    const XmlElement outcomes = XmlAppendChild(item, XmlCreateElement(document, QStringLiteral("outcomes")));
+    for (const auto& rec : records) {
+        if (!rec)
+            continue;
+        const XmlElement outcome = XmlCreateElement(document, QStringLiteral("outcome"));
+        XmlSetElementAttribute(outcome, QStringLiteral("ident"), rec->ident);
+        XmlSetElementAttribute(outcome, QStringLiteral("answered"), rec->answered ? QStringLiteral("1") : QStringLiteral("0"));
+        XmlSetText(outcome, rec->value);
+        XmlAppendChild(outcomes, outcome);
+    }
+    const XmlElement feedback = XmlCreateElement(document, QStringLiteral("feedback"));
+    XmlSetElementAttribute(feedback, QStringLiteral("class"), feedbackClass);
+    XmlSetText(feedback, feedbackText);
+    XmlAppendChild(item, feedback);
+}
+
+void CResultQA::ReadXml(const XmlNode& item)
+{
+    itemIdent = XmlGetAttribute(item, QStringLiteral("ident"));
+    score = XmlGetElementAttributeInt(item, QStringLiteral("score"), 0);
+    retries = XmlGetElementAttributeInt(item, QStringLiteral("retries"), 0);
+    const XmlNodeList outcomes = XmlSelectNodes(item, QStringLiteral("outcomes/outcome"));
+    for (int32_t i = 0; i < XmlGetLength(outcomes); ++i) {
+        const XmlNode outcome = XmlGetItem(outcomes, i);
+        CResultRec rec(XmlGetAttribute(outcome, QStringLiteral("ident")), XmlGetText(outcome));
+        rec.answered = XmlGetAttributeBool(outcome, QStringLiteral("answered"), false);
+        AddRec(rec);
+    }
+    const XmlNode feedback = XmlSelectSingleNode(item, QStringLiteral("feedback"));
+    if (!feedback.isNull()) {
+        feedbackClass = XmlGetAttribute(feedback, QStringLiteral("class"));
+        feedbackText = XmlGetText(feedback);
+    }
+}
+
+const ArchiveClassRegistry& ResultClassRegistry()
+{
+    static const ArchiveClassRegistry& registry = [] () -> const ArchiveClassRegistry& {
+        static ArchiveClassRegistry r;
+        RegisterResultClasses(r);
+        return r;
+    }();
+    return registry;
 }
 
 void RegisterResultClasses(ArchiveClassRegistry& registry)

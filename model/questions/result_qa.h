@@ -14,6 +14,7 @@
 class ArchiveClassRegistry;
 class CArchive;
 class HtmlDocument;
+class XmlNode;
 
 // One answer element of a question (a box, a gap, a list, an area, a text).
 class CResultRec : public CObject
@@ -62,6 +63,13 @@ public:
     // text with the feedback class; false when the page has no such block.
     bool ShowFeedback(const HtmlDocument& page) const;
 
+    // Appends "item" (ident, type, score, retries) holding "outcomes" with
+    // one "outcome" per record and "feedback" to the element.
+    void SaveXml(const XmlNode& parent) const;
+    // Reads such an "item": the type is not stored there and stays as it
+    // is; numbers that do not read are 0.
+    void ReadXml(const XmlNode& item);
+
     ArchiveClass GetArchiveClass() const override { return {"CResultQA", 2}; }
     // Retries are written clamped to 0..65535; records are read only when
     // the stored retries lie in that range.
@@ -78,3 +86,5 @@ public:
 
 // Makes both classes known to the registry for loading.
 void RegisterResultClasses(ArchiveClassRegistry& registry);
+// A registry holding only these two classes.
+const ArchiveClassRegistry& ResultClassRegistry();

@@ -11,6 +11,7 @@
 #include "platform/html/html_dom.h"
 #include "tests/support/test_environment.h"
 
+#include <QFile>
 #include <QStringList>
 
 #include <ostream>
@@ -29,6 +30,37 @@ public:
     void Report(const QString& text) override { texts.append(text); }
     QStringList texts;
 };
+
+// Reads an annotated hex fixture: hex byte pairs, "#" starts a comment.
+inline QByteArray ReadHexFixture(const QString& name)
+{
+    QFile file(TestSupport::dataPath(name));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+    QByteArray bytes;
+    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+        const qsizetype hash = rawLine.indexOf('#');
+        for (const QByteArray& token : rawLine.left(hash < 0 ? rawLine.size() : hash).simplified().split(' ')) {
+            if (!token.isEmpty())
+                bytes += QByteArray::fromHex(token);
+        }
+    }
+    return bytes;
+}
+
+// The result of the archive fixtures: feedback, score 2, retries 3, an
+// unanswered record "1" and an answered "2".
+inline CResultQA TwoRecordResult(const QString& ident)
+{
+    CResultQA result(ident, 1);
+    result.feedbackText = QStringLiteral("Correct!");
+    result.feedbackClass = QStringLiteral("qapassed");
+    result.score = 2;
+    result.retries = 3;
+    result.AddRec(CResultRec(QStringLiteral("1"), QStringLiteral("0")));
+    result.records.back()->answered = false;
+    result.AddRec(CResultRec::CResultRecBool(QStringLiteral("2"), true));
+    return result;
+}
 
 inline QString fixtureDatabasePath()
 {

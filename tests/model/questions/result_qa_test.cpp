@@ -3,6 +3,7 @@
 
 #include "platform/archive/archive.h"
 
+#include "question_fixture.h"
 #include "tests/support/test_environment.h"
 
 #include <QFile>
@@ -11,33 +12,14 @@
 
 namespace {
 
-// Reads an annotated hex fixture: hex byte pairs, "#" starts a comment.
 QByteArray readHexFixture(const QString& name)
 {
-    QFile file(TestSupport::dataPath(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    QByteArray bytes;
-    for (const QByteArray& rawLine : file.readAll().split('\n')) {
-        const QByteArray line = rawLine.left(rawLine.indexOf('#') < 0 ? rawLine.size() : rawLine.indexOf('#'));
-        for (const QByteArray& token : line.simplified().split(' ')) {
-            if (!token.isEmpty())
-                bytes += QByteArray::fromHex(token);
-        }
-    }
-    return bytes;
+    return ReadHexFixture(name);
 }
 
 CResultQA makeTwoRecordResult()
 {
-    CResultQA result(QStringLiteral("QSINGLE"), 1);
-    result.feedbackText = QStringLiteral("Correct!");
-    result.feedbackClass = QStringLiteral("qapassed");
-    result.score = 2;
-    result.retries = 3;
-    result.AddRec(CResultRec(QStringLiteral("1"), QStringLiteral("0")));
-    result.records.back()->answered = false;
-    result.AddRec(CResultRec::CResultRecBool(QStringLiteral("2"), true));
-    return result;
+    return TwoRecordResult(QStringLiteral("QSINGLE"));
 }
 
 ArchiveClassRegistry& registry()
