@@ -161,6 +161,7 @@ HRESULT CDatabaseSql::OpenFromInitializationString(const QString& initialization
 
 void CDatabaseSql::Close()
 {
+    m_inTransaction = false;
     if (m_connectionName.isEmpty())
         return;
     {
@@ -182,6 +183,46 @@ QStringList CDatabaseSql::Tables() const
     if (!IsOpen())
         return {};
     return QSqlDatabase::database(m_connectionName, false).tables(QSql::Tables);
+}
+
+HRESULT CDatabaseSql::BeginTransaction()
+{
+    if (!IsOpen() || m_inTransaction) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.transaction())
+        return fail(SqlHr::ErrorsInCommand, db.lastError());
+    m_inTransaction = true;
+    return SqlHr::Ok;
+}
+
+HRESULT CDatabaseSql::CommitTransaction()
+{
+    if (!IsOpen() || !m_inTransaction) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    if (!db.commit())
+        return fail(SqlHr::ErrorsInCommand, db.lastError());
+    m_inTransaction = false;
+    return SqlHr::Ok;
+}
+
+HRESULT CDatabaseSql::RollbackTransaction()
+{
+    if (!IsOpen() || !m_inTransaction) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Whatever the answer, the transaction is over.
+    m_inTransaction = false;
+    if (!db.rollback())
+        return fail(SqlHr::ErrorsInCommand, db.lastError());
+    return SqlHr::Ok;
 }
 
 HRESULT CDatabaseSql::fail(HRESULT hr, const QSqlError& error)

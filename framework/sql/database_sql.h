@@ -65,6 +65,14 @@ public:
     // The names of the tables the database holds.
     QStringList Tables() const;
 
+    // One transaction around several statements, so that they reach the
+    // disk once. Failures as ExecuteCommand; Begin fails inside a
+    // transaction, Commit and Rollback outside one.
+    HRESULT BeginTransaction();
+    HRESULT CommitTransaction();
+    HRESULT RollbackTransaction();
+    bool InTransaction() const { return m_inTransaction; }
+
     // Reports the error records left by the failed call hr and clears them.
     // S_OK reports nothing and gives false; any other value (a success code
     // too) is reported and gives true. Without records the text names hr
@@ -89,5 +97,6 @@ private:
 
     QString m_connectionName;
     Driver m_driver = Driver::None;
+    bool m_inTransaction = false;
     std::optional<std::vector<SqlErrorRecord>> m_errorInfo;
 };

@@ -31,3 +31,9 @@ QString GetTessalyConfigPath()
         return {};
     return CFilePath(folder + ConfigPath::FileName()).path();
 }
+
+bool WriteConfigFileRegistration(const QString& path)
+{
+    return Registry::setValue(Registry::Hive::LocalMachine, ConfigPath::SettingsKey(), ConfigPath::ConfigFileValue(),
+                              Registry::Value::fromString(path)) == Registry::Status::Ok;
+}

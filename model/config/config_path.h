@@ -22,3 +22,6 @@ inline QUuid ConfigComponent() { return QUuid(QStringLiteral("{B04014D9-3C7E-456
 QString GetTessalyConfigPath();
 // The installed configuration component's folder, or empty when it is not installed.
 QString GetConfigComponentPath();
+// Registers the path machine-wide as the configuration file (the value
+// GetTessalyConfigPath reads); false when it cannot be written.
+bool WriteConfigFileRegistration(const QString& path);

@@ -1,8 +1,12 @@
 #include "model/config/content.h"
 
+#include "framework/core/file_finder.h"
 #include "framework/core/file_path.h"
+#include "framework/core/path_containment.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/config/config_path.h"
+#include "model/course/manifest.h"
+#include "model/questions/database_qa.h"
 
 #include <QProcessEnvironment>
 
@@ -74,6 +78,70 @@ bool CContent::ManifestExists()
         m_bManifestTested = true;
     }
     return m_bManifestExists;
+}
+
+namespace {
+
+// The folder of the manifest as it lies on disk (its name matched ignoring case).
+QString manifestFolder(const CContent& content)
+{
+    const QString manifest = content.GetManifestPath();
+    if (manifest.isEmpty())
+        return {};
+    return CFilePath(ResolvePathIgnoringCase(manifest)).GetFolder(false);
+}
+
+} // namespace
+
+QString CContent::GetDatabasePath()
+{
+    if (!m_bDatabasePathLooked) {
+        m_strDatabasePath = CFileFinder::FindFirst(manifestFolder(*this), QStringLiteral("*.qadb"));
+        m_bDatabasePathLooked = true;
+    }
+    return m_strDatabasePath;
+}
+
+QString CContent::GetReportPath()
+{
+    if (m_strReportPath.isEmpty())
+        m_strReportPath = CFileFinder::FindFirst(manifestFolder(*this), QStringLiteral("Report.html"));
+    return m_strReportPath;
+}
+
+int32_t CContent::GetPageCount()
+{
+    if (m_nPageCount >= 0)
+        return m_nPageCount;
+    m_nPageCount = 0;
+    const QString manifestPath = GetManifestPath();
+    if (manifestPath.isEmpty())
+        return m_nPageCount;
+    try {
+        CManifest manifest;
+        if (manifest.Load(ResolvePathIgnoringCase(manifestPath))) {
+            const XmlElement organization = manifest.GetOrganization(-1);
+            if (!organization.isNull())
+                m_nPageCount = XmlGetLength(XmlSelectNodes(organization, QStringLiteral(".//item")));
+        }
+    } catch (const CComException&) {
+        m_nPageCount = 0;
+    }
+    return m_nPageCount;
+}
+
+bool CContent::LoadMaxScores()
+{
+    m_mapMaxScore.clear();
+    m_nScoreSum = 0;
+    const QString path = GetDatabasePath();
+    if (path.isEmpty())
+        return false;
+    CDatabaseQA database;
+    if (!database.Load(path))
+        return false;
+    m_nScoreSum = database.CollectMaxScores(m_mapMaxScore);
+    return true;
 }
 
 // ---------------------------------------------------------------- CCourse

@@ -39,6 +39,17 @@ public:
     // Whether the manifest exists; asked once, then kept.
     bool ManifestExists();
 
+    // The first question database ("*.qadb") in the manifest's folder or
+    // below it; looked up once, an empty result kept as well.
+    QString GetDatabasePath();
+    // The first "Report.html" there; kept once found, searched again while missing.
+    QString GetReportPath();
+    // The items of the manifest's default organization; counted once, 0
+    // without a manifest.
+    int32_t GetPageCount();
+    // The maximum points of every question of the database and their sum.
+    bool LoadMaxScores();
+
     QString m_strName;
     QString m_strTitle;
     QString m_strGroup;
@@ -46,6 +57,7 @@ public:
     QString m_strLocation;
     // Caches of the results programs (their question database and report page).
     QString m_strDatabasePath;
+    bool m_bDatabasePathLooked = false;
     QString m_strReportPath;
     bool m_bManifestTested = false;
     bool m_bManifestExists = false;

@@ -4,6 +4,30 @@
 
 #include <memory>
 
+namespace {
+
+template <class Entry>
+qsizetype addNamed(CContentArray& array, const QString& name)
+{
+    auto entry = std::make_unique<Entry>();
+    entry->m_strName = name;
+    const qsizetype at = array.InsertSorted(entry.get());
+    if (at >= 0)
+        entry.release();
+    return at;
+}
+
+void removeAll(const XmlDocument& document, const QString& query)
+{
+    const XmlNodeList elements = XmlSelectNodes(document, query);
+    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
+        const XmlNode element = XmlGetItem(elements, i);
+        XmlRemoveChild(XmlGetParentNode(element), element);
+    }
+}
+
+} // namespace
+
 qsizetype CContentArray::InsertSorted(CContent* entry)
 {
     qsizetype at = GetSize();
@@ -51,14 +75,43 @@ bool CCourseArray::LoadXml(const XmlDocument& document)
 
 bool CCourseArray::SaveXml(const XmlDocument& document) const
 {
-    const XmlNodeList elements = XmlSelectNodes(document, QStringLiteral("/Config/Courses/Course"));
-    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
-        const XmlNode element = XmlGetItem(elements, i);
-        XmlRemoveChild(XmlGetParentNode(element), element);
-    }
+    removeAll(document, QStringLiteral("/Config/Courses/Course"));
     for (const CContent* entry : *this) {
         if (const auto* course = dynamic_cast<const CCourse*>(entry))
             course->SaveXml(document);
+    }
+    return true;
+}
+
+
+qsizetype CCourseArray::AddCourse(const QString& name)
+{
+    return addNamed<CCourse>(*this, name);
+}
+
+qsizetype CExamArray::AddExam(const QString& name)
+{
+    return addNamed<CExam>(*this, name);
+}
+
+bool CExamArray::SaveXml(const XmlDocument& document) const
+{
+    removeAll(document, QStringLiteral("/Config/Tests/Test"));
+    XmlNode tests = XmlSelectSingleNode(document, QStringLiteral("/Config/Tests"));
+    if (tests.isNull()) {
+        const XmlNode root = XmlSelectSingleNode(document, QStringLiteral("/Config"));
+        if (root.isNull())
+            ThrowComException(XmlHr::Pointer);
+        tests = XmlAppendChild(root, XmlCreateElement(document, QStringLiteral("Tests")));
+    }
+    for (const CContent* exam : *this) {
+        const XmlElement element = XmlCreateElement(document, QStringLiteral("Test"));
+        XmlSetElementAttribute(element, QStringLiteral("Name"), exam->m_strName);
+        XmlSetElementAttribute(element, QStringLiteral("Title"), exam->m_strTitle);
+        XmlSetElementAttribute(element, QStringLiteral("Group"), exam->m_strGroup);
+        XmlSetElementAttribute(element, QStringLiteral("Location"), exam->m_strLocation);
+        XmlSetElementAttributeInt(element, QStringLiteral("Toolset"), exam->m_nToolset);
+        XmlAppendChild(tests, element);
     }
     return true;
 }

@@ -30,6 +30,9 @@ public:
     bool LoadXml(const XmlDocument& document);
     // Rewrites "/Config/Courses" from the array, in array order. True.
     bool SaveXml(const XmlDocument& document) const;
+    // A new course holding only the name, placed as InsertSorted does; -1
+    // when a course of exactly that name is there.
+    qsizetype AddCourse(const QString& name);
 };
 
 class CExamArray : public CContentArray
@@ -38,4 +41,9 @@ public:
     explicit CExamArray(bool owning = true) : CContentArray(owning) {}
     // One exam per "/Config/Tests/Test", in document order; duplicates stay.
     bool LoadXml(const XmlDocument& document);
+    // Rewrites "/Config/Tests" (made when missing) from the array, in array
+    // order: "Name", "Title", "Group", "Location" and "Toolset" per "Test".
+    // Throws CComException when the document refuses a change. True.
+    bool SaveXml(const XmlDocument& document) const;
+    qsizetype AddExam(const QString& name);
 };

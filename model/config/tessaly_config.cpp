@@ -1,5 +1,7 @@
 #include "model/config/tessaly_config.h"
 
+#include "framework/core/current_user.h"
+#include "framework/core/file_path.h"
 #include "framework/core/system_utilities.h"
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_exchange.h"
@@ -7,6 +9,8 @@
 #include "model/config/config_path.h"
 #include "model/config/tessaly_settings_sql.h"
 #include "model/config/tessaly_settings_xml.h"
+#include "model/config/user.h"
+#include "model/config/user_group.h"
 
 bool LoadConfigDocument(XmlDocument& document, const QString& path)
 {
@@ -105,4 +109,94 @@ std::unique_ptr<CTessalySettings> CTessalyConfig::CreateSettings() const
     default:
         return nullptr;
     }
+}
+
+QString CTessalyConfig::GetAutoLogin() const
+{
+    if (m_nLogin == 0 || m_nLogin == 100)
+        return {};
+    return GetCurrentUserLogin();
+}
+
+QString CTessalyConfig::GetUserPath() const
+{
+    QString path = m_strUserPath;
+    if (path.contains(u"%CONFIG%"))
+        path.replace(QStringLiteral("%CONFIG%"), CFilePath(m_strPath).GetFolder(false));
+    return path;
+}
+
+bool CTessalyConfig::PrepareUser(CUser& user) const
+{
+    const bool registered = user.LoadByLogin(*this);
+    if (user.m_strMemberOf.isEmpty())
+        user.m_strMemberOf = QStringLiteral("ALL");
+    if (user.m_strUserPath.isEmpty()) {
+        user.m_strUserPath = GetUserPath();
+        if (!user.m_strUserPath.isEmpty())
+            user.m_strUserPath += user.m_strLoginName + u'\\';
+    }
+    CUserGroup group;
+    if (group.ReadXml(XmlSelectByAttribute(m_doc, QStringLiteral("Config/Groups/Group"), QStringLiteral("Name"),
+                                           user.m_strMemberOf))) {
+        user.m_bGroupSelect = !group.m_bNoGroupSelect;
+        if (group.m_bTestMode) {
+            user.m_bTestMode = true;
+            user.m_bGroupSelect = false;
+            user.m_bTeamwork = false;
+        } else if (group.m_bTeamwork) {
+            user.m_bTeamwork = true;
+        }
+    }
+    return registered;
+}
+
+void CTessalyConfig::GetConnections(std::vector<CConnection>& connections) const
+{
+    connections.clear();
+    const XmlNodeList elements = XmlSelectNodes(m_doc, QStringLiteral("//Connections/Connection"));
+    for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
+        const XmlNode element = XmlGetItem(elements, i);
+        CConnection connection;
+        connection.m_strName = XmlGetAttribute(element, QStringLiteral("Name"));
+        connection.m_strInitString = XmlGetText(element);
+        connection.m_bUserData = XmlGetAttributeBool(element, QStringLiteral("UserData"), true);
+        connections.push_back(connection);
+    }
+}
+
+void CTessalyConfig::SetConnections(const std::vector<CConnection>& connections, qsizetype selected)
+{
+    XmlNode parent = XmlSelectSingleNode(m_doc, QStringLiteral("//Connections"));
+    if (parent.isNull()) {
+        const XmlNode root = XmlSelectSingleNode(m_doc, QStringLiteral("/Config"));
+        if (root.isNull())
+            return;
+        parent = XmlAppendChild(root, XmlCreateElement(m_doc, QStringLiteral("Connections")));
+    }
+    const XmlNodeList old = XmlSelectNodes(parent, QStringLiteral("Connection"));
+    for (int32_t i = 0; i < XmlGetLength(old); ++i)
+        XmlRemoveChild(parent, XmlGetItem(old, i));
+    for (const CConnection& connection : connections) {
+        const XmlElement element = XmlCreateElement(m_doc, QStringLiteral("Connection"));
+        XmlSetElementAttribute(element, QStringLiteral("Name"), connection.m_strName);
+        XmlSetElementAttributeBool(element, QStringLiteral("UserData"), connection.m_bUserData);
+        XmlSetText(element, connection.m_strInitString);
+        XmlAppendChild(parent, element);
+    }
+    m_strSelectedConnection = selected >= 0 && selected < qsizetype(connections.size())
+        ? connections[size_t(selected)].m_strName
+        : QString();
+}
+
+bool CTessalyConfig::SaveAttributes(const XmlDocument& document)
+{
+    const XmlNode root = XmlSelectSingleNode(document, QStringLiteral("Config"));
+    if (root.isNull())
+        return false;
+    if (!m_strUserPath.isEmpty() && !m_strUserPath.endsWith(u'\\') && !m_strUserPath.endsWith(u'/'))
+        m_strUserPath += u'\\';
+    CXmlExchange exchange(root, true);
+    ExchangeAttributes(exchange);
+    return true;
 }

@@ -11,8 +11,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class CTessalySettings;
+class CUser;
 class CXmlExchange;
 
 // Creates the document afresh (asynchronous loading off, white space kept)
@@ -56,6 +58,27 @@ public:
     // when it cannot be made (it has reported why, where there is a reason
     // to tell).
     std::unique_ptr<CTessalySettings> CreateSettings() const;
+
+    // The account name of the process when "Login" is neither 0 nor 100,
+    // else empty.
+    QString GetAutoLogin() const;
+    // "UserPath" with "%CONFIG%" replaced by the configuration file's folder.
+    QString GetUserPath() const;
+    // Completes a user record holding a login name for logging in: its
+    // element is read, an empty group becomes "ALL", an empty folder the
+    // user path plus the login name and "\", and the group decides test
+    // mode, group selection and teamwork. True when the user is registered.
+    bool PrepareUser(CUser& user) const;
+
+    // One entry per "//Connections/Connection", in document order.
+    void GetConnections(std::vector<CConnection>& connections) const;
+    // Replaces the "Connection" elements by the entries; the name at the
+    // index (none outside the array) becomes the selected connection, which
+    // SaveAttributes writes.
+    void SetConnections(const std::vector<CConnection>& connections, qsizetype selected);
+    // Writes the root attributes into the document (a "UserPath" without a
+    // trailing separator gets "\"); false without a "Config" element.
+    bool SaveAttributes(const XmlDocument& document);
 
     XmlDocument m_doc;
     QString m_strPath;

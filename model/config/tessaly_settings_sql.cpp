@@ -78,6 +78,23 @@ bool CTessalySettingsSql::Open(const CTessalyConfig& config)
     return true;
 }
 
+template <typename Change>
+bool CTessalySettingsSql::change(Change&& run)
+{
+    if (!m_db.InTransaction() && SqlHr::Failed(m_db.BeginTransaction()))
+        m_db.SetErrorInfo(std::nullopt); // then each statement commits itself, as before
+    const bool guarded = SqlHr::Ok == m_db.ExecuteCommand(QStringLiteral("SAVEPOINT change"));
+    if (!guarded)
+        m_db.SetErrorInfo(std::nullopt);
+    const bool done = run();
+    if (guarded) {
+        if (!done)
+            m_db.ExecuteCommand(QStringLiteral("ROLLBACK TO SAVEPOINT change"));
+        m_db.ExecuteCommand(QStringLiteral("RELEASE SAVEPOINT change"));
+    }
+    return done;
+}
+
 bool CTessalySettingsSql::fits(const QString& column, const QString& value, int width)
 {
     if (characterCount(value) <= width)
@@ -192,6 +209,7 @@ void CTessalySettingsSql::GetGroups(CUserGroupArray& groups)
 void CTessalySettingsSql::GetUsers(CUserArray& users, bool byLastName)
 {
     users.DeleteAll();
+    CUserPlacement placement(users, byLastName);
     try {
         ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Users"), {}, [&](const QSqlQuery& row) {
             requireColumns(m_db, row, 5);
@@ -200,14 +218,14 @@ void CTessalySettingsSql::GetUsers(CUserArray& users, bool byLastName)
             user->m_strMemberOf = textAt(row, 2, kIdWidth);
             user->m_strFirstName = textAt(row, 3, kIdWidth);
             user->m_strLastName = textAt(row, 4, kIdWidth);
-            const qsizetype at = byLastName ? users.InsertSortedByLastName(user.get(), 0) : users.InsertSorted(user.get());
-            if (at >= 0)
-                user.release();
+            placement.Place(std::move(user));
             return true;
         }));
     } catch (HRESULT hr) {
         m_db.ReportOleDbErrors(hr);
     }
+    // What was read before a failure stays.
+    placement.Finish();
 }
 
 bool CTessalySettingsSql::SaveCourse(const QString& name, const QString& title, const QString& group,
@@ -217,26 +235,28 @@ bool CTessalySettingsSql::SaveCourse(const QString& name, const QString& title, 
         || !fits(QStringLiteral("GroupLabel"), group, kTextWidth)
         || !fits(QStringLiteral("Location"), location, kTextWidth))
         return false;
-    try {
-        bool exists = false;
-        ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Courses WHERE CourseID=?"), {name},
-                                       [&](const QSqlQuery&) {
-                                           exists = true;
-                                           return false;
-                                       }));
-        if (exists)
-            ThrowOnFailure(m_db.ExecuteCommand(
-                QStringLiteral("UPDATE Courses SET Title=?, GroupLabel=?, Toolset=?, Location=? WHERE CourseID=?"),
-                {title, group, toolset, location, name}));
-        else
-            ThrowOnFailure(m_db.ExecuteCommand(
-                QStringLiteral("INSERT INTO Courses (CourseID, Title, GroupLabel, Toolset, Location) VALUES (?, ?, ?, ?, ?)"),
-                {name, title, group, toolset, location}));
-        return true;
-    } catch (HRESULT hr) {
-        m_db.ReportOleDbErrors(hr);
-        return false;
-    }
+    return change([&] {
+        try {
+            bool exists = false;
+            ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Courses WHERE CourseID=?"), {name},
+                                           [&](const QSqlQuery&) {
+                                               exists = true;
+                                               return false;
+                                           }));
+            if (exists)
+                ThrowOnFailure(m_db.ExecuteCommand(
+                    QStringLiteral("UPDATE Courses SET Title=?, GroupLabel=?, Toolset=?, Location=? WHERE CourseID=?"),
+                    {title, group, toolset, location, name}));
+            else
+                ThrowOnFailure(m_db.ExecuteCommand(
+                    QStringLiteral("INSERT INTO Courses (CourseID, Title, GroupLabel, Toolset, Location) VALUES (?, ?, ?, ?, ?)"),
+                    {name, title, group, toolset, location}));
+            return true;
+        } catch (HRESULT hr) {
+            m_db.ReportOleDbErrors(hr);
+            return false;
+        }
+    });
 }
 
 bool CTessalySettingsSql::RemoveCourse(const QString&)
@@ -249,13 +269,15 @@ bool CTessalySettingsSql::addRegistration(const QString& table, const QString& c
 {
     if (!fits(QStringLiteral("GroupID"), groupName, kIdWidth) || !fits(column, name, kIdWidth))
         return false;
-    const HRESULT hr =
-        m_db.ExecuteCommand(QStringLiteral("INSERT INTO %1 (GroupID,%2) VALUES (?,?)").arg(table, column), {groupName, name});
-    if (SqlHr::Failed(hr)) {
-        m_db.ReportOleDbErrors(hr);
-        return false;
-    }
-    return true;
+    return change([&] {
+        const HRESULT hr = m_db.ExecuteCommand(QStringLiteral("INSERT INTO %1 (GroupID,%2) VALUES (?,?)").arg(table, column),
+                                               {groupName, name});
+        if (SqlHr::Failed(hr)) {
+            m_db.ReportOleDbErrors(hr);
+            return false;
+        }
+        return true;
+    });
 }
 
 bool CTessalySettingsSql::AddGroupCourse(const QString& courseName, const QString& groupName)
@@ -270,10 +292,21 @@ bool CTessalySettingsSql::AddGroupExam(const QString& examName, const QString& g
 
 bool CTessalySettingsSql::Save()
 {
+    if (!m_db.InTransaction())
+        return true;
+    const HRESULT hr = m_db.CommitTransaction();
+    if (SqlHr::Failed(hr)) {
+        m_db.ReportOleDbErrors(hr);
+        m_db.RollbackTransaction();
+        m_db.SetErrorInfo(std::nullopt);
+        return false;
+    }
     return true;
 }
 
 void CTessalySettingsSql::Close()
 {
+    if (m_db.IsOpen())
+        Save();
     m_db.Close();
 }

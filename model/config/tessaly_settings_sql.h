@@ -1,10 +1,13 @@
 #pragma once
 
 // The settings back end on the SQL tables of the selected connection (see
-// settings_schema.h). Every change goes to the database at once; Save has
-// nothing left to do. Every value is a bound parameter. Database failures
-// are reported through the data source and end the operation with false (or
-// with what was read before the failure left in the output array).
+// settings_schema.h). The changes up to Save (or Close) run in one
+// transaction, so that many registrations reach the disk once; each change
+// runs under a savepoint of its own, so a failing one is undone alone and
+// the others keep their results. Others see the changes after Save. Every
+// value is a bound parameter. Database failures are reported through the
+// data source and end the operation with false (or with what was read
+// before the failure left in the output array).
 
 #include "framework/sql/database_sql.h"
 #include "model/config/tessaly_settings.h"
@@ -43,10 +46,17 @@ public:
     // Inserts a registration row (no duplicate test).
     bool AddGroupCourse(const QString& courseName, const QString& groupName) override;
     bool AddGroupExam(const QString& examName, const QString& groupName) override;
+    // Commits the changes; false, after the message, when that fails (the
+    // changes are then undone).
     bool Save() override;
+    // Commits what is left, then closes.
     void Close() override;
 
 private:
+    // Runs one change under a savepoint (in the transaction it begins when
+    // none is open) and undoes it when it gives false.
+    template <typename Change>
+    bool change(Change&& run);
     // False, with the message, when the value does not fit the column.
     bool fits(const QString& column, const QString& value, int width);
     bool addRegistration(const QString& table, const QString& column, const QString& name, const QString& groupName);

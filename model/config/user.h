@@ -9,6 +9,15 @@
 
 #include <QString>
 
+#include <QSet>
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CTessalyConfig;
+
 class CUser
 {
 public:
@@ -17,6 +26,21 @@ public:
     // False for a null element; otherwise reads "LoginName", "FirstName",
     // "LastName", "MemberOf" and "UserPath" (empty when absent).
     bool ReadXml(const XmlElement& element);
+
+    // The "/Config/Users/User" element whose "LoginName" equals the login
+    // name ignoring case; null when there is none.
+    static XmlElement SelectNode(const CTessalyConfig& config, const QString& loginName);
+    // Reads the element of the record's login name; false when the user is
+    // not registered.
+    bool LoadByLogin(const CTessalyConfig& config);
+    // The name for lists, by the name-display flags: 1 last name, 2 ", "
+    // and first name, 4 (or nothing else to show) the login name, alone
+    // with flags 4, else in square brackets.
+    QString GetDisplayName(uint32_t flags) const;
+    // Writes "LoginName", "FirstName", "LastName", "MemberOf" and "UserPath"
+    // into the user's element (made when missing) and moves it to the end of
+    // "/Config/Users"; false when the document has no such element.
+    bool SaveXml(const CTessalyConfig& config) const;
 
     QString m_strLoginName;
     QString m_strPassword;    // kept by the user-data store
@@ -38,6 +62,14 @@ public:
     // One user per "Config/Users/User": by login name, or with the flag by
     // last name. A user refused by the placement is dropped. True.
     bool LoadXml(const XmlDocument& document, bool byLastName);
+    // Rewrites "/Config/Users" from the array, in array order. True.
+    bool SaveXml(const CTessalyConfig& config) const;
+
+    // The user of that login name ignoring case; null when none.
+    CUser* FindByLogin(const QString& loginName) const;
+    // A new user holding only the login name, placed as InsertSorted does;
+    // -1 when the login name is there (ignoring case).
+    qsizetype AddUser(const QString& loginName);
 
     // Before the first user whose login name is greater ignoring case, else
     // at the end; -1, without taking the user, when the login name is there
@@ -47,4 +79,37 @@ public:
     // greater ignoring case (no duplicate test); when there is none, as
     // InsertSorted.
     qsizetype InsertSortedByLastName(CUser* user, qsizetype start);
+};
+
+// Places many users one after another exactly as InsertSorted (by login
+// name) or InsertSortedByLastName(user, 0) would, without their quadratic
+// cost: the entries are kept in blocks that know their greatest keys, so
+// that finding the first greater entry skips whole blocks.
+class CUserPlacement
+{
+public:
+    // Starts from the array's users in their order.
+    CUserPlacement(CUserArray& users, bool byLastName);
+    ~CUserPlacement();
+    CUserPlacement(const CUserPlacement&) = delete;
+    CUserPlacement& operator=(const CUserPlacement&) = delete;
+
+    // Takes the user over unless the placement drops it; false then.
+    bool Place(std::unique_ptr<CUser> user);
+    // Puts the users into the array in their final order.
+    void Finish();
+
+private:
+    struct Entry;
+    struct Block;
+    void insert(size_t block, size_t at, Entry entry);
+    // The block and position of the first entry whose key is greater.
+    std::pair<size_t, size_t> firstGreater(QString Entry::*key, const QString& value) const;
+
+    CUserArray& m_users;
+    bool m_byLastName;
+    std::vector<Block> m_blocks;
+    QSet<QString> m_logins;
+    std::vector<std::unique_ptr<CUser>> m_taken;
+    bool m_finished = false;
 };

@@ -29,20 +29,26 @@ void writeRegistrations(const XmlDocument& document, const XmlElement& group, co
     }
 }
 
-bool registerName(QStringList& names, const QString& name)
+// The index before the first name greater than the name (UTF-16 code units),
+// or -1 when the name is there.
+template <typename NameAt>
+qsizetype orderedPlace(qsizetype count, const QString& name, NameAt nameAt)
 {
-    qsizetype at = names.size();
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const int order = QString::compare(names.at(i), name, Qt::CaseSensitive);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int order = QString::compare(nameAt(i), name, Qt::CaseSensitive);
         if (order == 0)
-            return true;
-        if (order > 0) {
-            at = i;
-            break;
-        }
+            return -1;
+        if (order > 0)
+            return i;
     }
-    names.insert(at, name);
-    return true;
+    return count;
+}
+
+void registerName(QStringList& names, const QString& name)
+{
+    const qsizetype at = orderedPlace(names.size(), name, [&](qsizetype i) { return names.at(i); });
+    if (at >= 0)
+        names.insert(at, name);
 }
 
 } // namespace
@@ -86,6 +92,54 @@ bool CUserGroup::SaveXml(const XmlDocument& document) const
         XmlRemoveChild(XmlGetParentNode(existing), existing);
     XmlAppendChild(groups, element);
     return true;
+}
+
+QString CUserGroup::GetDisplayName() const
+{
+    if (m_strDescription.isEmpty())
+        return m_strName;
+    return QStringLiteral("%1 (%2)").arg(m_strDescription, m_strName);
+}
+
+void CUserGroup::RegisterCourse(const QString& name)
+{
+    registerName(m_arrRegCourses, name);
+}
+
+void CUserGroup::RegisterExam(const QString& name)
+{
+    registerName(m_arrRegTests, name);
+}
+
+bool CUserGroup::IsCourseRegistered(const QString& name) const
+{
+    return m_arrRegCourses.contains(name);
+}
+
+bool CUserGroup::IsExamRegistered(const QString& name) const
+{
+    return m_arrRegTests.contains(name);
+}
+
+void CUserGroup::UnregisterCourse(const QString& name)
+{
+    m_arrRegCourses.removeOne(name);
+}
+
+void CUserGroup::UnregisterExam(const QString& name)
+{
+    m_arrRegTests.removeOne(name);
+}
+
+qsizetype CUserGroupArray::AddGroup(const QString& name)
+{
+    const qsizetype at = orderedPlace(GetSize(), name, [this](qsizetype i) { return GetAt(i)->m_strName; });
+    if (at < 0)
+        return -1;
+    auto group = std::make_unique<CUserGroup>();
+    group->m_strName = name;
+    InsertAt(at, group.release());
+    return at;
 }
 
 qsizetype CUserGroupArray::InsertSorted(CUserGroup* group)
@@ -142,17 +196,21 @@ CUserGroup* CUserGroupArray::FindByName(const QString& name) const
 bool CUserGroupArray::RegisterCourse(const QString& courseName, const QString& groupName)
 {
     CUserGroup* group = FindByName(groupName);
-    return group && registerName(group->m_arrRegCourses, courseName);
+    if (group)
+        group->RegisterCourse(courseName);
+    return group != nullptr;
 }
 
 bool CUserGroupArray::RegisterExam(const QString& examName, const QString& groupName)
 {
     CUserGroup* group = FindByName(groupName);
-    return group && registerName(group->m_arrRegTests, examName);
+    if (group)
+        group->RegisterExam(examName);
+    return group != nullptr;
 }
 
 void CUserGroupArray::UnregisterCourse(const QString& courseName)
 {
     for (CUserGroup* group : *this)
-        group->m_arrRegCourses.removeOne(courseName);
+        group->UnregisterCourse(courseName);
 }

@@ -25,6 +25,17 @@ public:
     // end. Throws CComException when the document refuses a change. True.
     bool SaveXml(const XmlDocument& document) const;
 
+    // "Description (Name)", or the name when there is no description.
+    QString GetDisplayName() const;
+    // Adds the name in order (UTF-16 code units), once.
+    void RegisterCourse(const QString& name);
+    void RegisterExam(const QString& name);
+    bool IsCourseRegistered(const QString& name) const;
+    bool IsExamRegistered(const QString& name) const;
+    // Removes the first registration of exactly that name.
+    void UnregisterCourse(const QString& name);
+    void UnregisterExam(const QString& name);
+
     QString m_strName;
     QString m_strDescription;
     bool m_bTestMode = false;
@@ -59,4 +70,9 @@ public:
     void UnregisterCourse(const QString& courseName);
 
     CUserGroup* FindByName(const QString& name) const;
+    // Whether a group of exactly that name exists.
+    bool Contains(const QString& name) const { return FindByName(name) != nullptr; }
+    // A new group of that name, before the first whose name is greater
+    // (UTF-16 code units); -1 when a group of exactly that name exists.
+    qsizetype AddGroup(const QString& name);
 };
