@@ -11,6 +11,8 @@
 #include "platform/html/html_dom.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -100,6 +102,11 @@ protected:
     {
         file = folder.filePath(name);
         ASSERT_TRUE(formatter->FormatToFile(source, file));
+        ASSERT_NO_FATAL_FAILURE(load(file));
+    }
+
+    void load(const QString& path)
+    {
         page = std::make_unique<RecordingPage>();
         QEventLoop loop;
         bool loaded = false;
@@ -108,7 +115,7 @@ protected:
             loop.quit();
         });
         QTimer::singleShot(30000, &loop, &QEventLoop::quit);
-        page->load(QUrl::fromLocalFile(file));
+        page->load(QUrl::fromLocalFile(path));
         loop.exec();
         ASSERT_TRUE(loaded);
         ASSERT_EQ(run(QString::fromUtf8(kHelpers)), QVariant(true)) << page->console.join(u'\n').toStdString();
@@ -256,6 +263,23 @@ TEST_F(QuestionPageEngine, ButtonsHandTheirValuesToTheHostOrSayWhereThePageIsChe
     const QVariantList single = run(QStringLiteral("window.external.calls")).toList();
     ASSERT_EQ(single.size(), 1);
     EXPECT_EQ(single[0].toStringList(), (QStringList{QStringLiteral("QA") + kOddIdent, kOddFile}));
+    EXPECT_TRUE(page->console.isEmpty()) << page->console.join(u'\n').toStdString();
+}
+
+TEST_F(QuestionPageEngine, TheTestPageTemplatesButtonSaysWhereThePageIsChecked)
+{
+    // The page template as a course gets it, with the course script.
+    const QString templates = shippedTemplatesFolder();
+    ASSERT_TRUE(QDir().mkpath(folder.filePath(QStringLiteral("scripts"))));
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/Pages/Test.html"), folder.filePath(QStringLiteral("Test.html"))));
+    ASSERT_TRUE(QFile::copy(templates + QStringLiteral("/scripts/course.js"), folder.filePath(QStringLiteral("scripts/course.js"))));
+    ASSERT_NO_FATAL_FAILURE(load(folder.filePath(QStringLiteral("Test.html"))));
+    run(QStringLiteral("document.querySelector('button').click()"));
+    EXPECT_EQ(page->alerts, QStringList{QStringLiteral("This page is checked in the program that shows the course.")});
+    run(QStringLiteral("window.external = { calls: [], EvalQA: function (id) { this.calls.push(id); return true; } };"
+                       "document.querySelector('button').click(); true;"));
+    EXPECT_EQ(run(QStringLiteral("window.external.calls")).toStringList(), QStringList{QStringLiteral("TEST")});
+    EXPECT_EQ(page->alerts.size(), 1);
     EXPECT_TRUE(page->console.isEmpty()) << page->console.join(u'\n').toStdString();
 }
 
