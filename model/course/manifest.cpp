@@ -28,7 +28,7 @@ const QString kEmptyManifest = QStringLiteral(
 
 QString withLiteral(const QString& head, const QString& attribute, const QString& value)
 {
-    return QStringLiteral("%1[@%2=%3]").arg(head, attribute, XmlQuoteLiteral(value));
+    return head + IdentifierPredicate(attribute, value);
 }
 
 std::vector<XmlElement> toVector(const XmlNodeList& list)
@@ -188,7 +188,7 @@ XmlElement CManifest::GetOrganization(int32_t position) const
         return {};
     if (position != -1)
         return organizationAt(position);
-    const QString defaultId = XmlGetAttribute(organizations, QStringLiteral("default"));
+    const QString defaultId = ManifestIdentifier(XmlGetAttribute(organizations, QStringLiteral("default")));
     if (defaultId.isEmpty())
         return XmlGetItem(organizationList(), 0);
     return XmlSelectSingleNode(organizations, withLiteral(QStringLiteral("organization"),
@@ -207,7 +207,7 @@ int32_t CManifest::GetPrintOrganizationIndex() const
 {
     const XmlNodeList list = organizationList();
     for (int32_t i = 0; i < XmlGetLength(list); ++i) {
-        if (XmlGetAttribute(XmlGetItem(list, i), QStringLiteral("identifier")) == u"TOC_PRINT")
+        if (ManifestIdentifier(XmlGetAttribute(XmlGetItem(list, i), QStringLiteral("identifier"))) == u"TOC_PRINT")
             return i;
     }
     return -1;
@@ -255,7 +255,7 @@ XmlElement CManifest::AddOrganization(const QString& title, int32_t position, co
 void CManifest::CreatePrintableVersion(const QString& pageHref)
 {
     const XmlElement old = XmlSelectSingleNode(
-        m_document, QStringLiteral("/manifest/organizations/organization[@identifier='TOC_PRINT']"));
+        m_document, QStringLiteral("/manifest/organizations/organization") + IdentifierPredicate(QStringLiteral("identifier"), QStringLiteral("TOC_PRINT")));
     if (old)
         RemoveOrganization(old);
     const QString title = QStringLiteral("Printable Version");
@@ -312,12 +312,12 @@ QStringList CManifest::GetOrganizationTitles(int32_t* defaultPosition) const
 {
     QStringList titles;
     int32_t selected = -1;
-    const QString defaultId = XmlGetAttribute(organizationsElement(), QStringLiteral("default"));
+    const QString defaultId = ManifestIdentifier(XmlGetAttribute(organizationsElement(), QStringLiteral("default")));
     const XmlNodeList list = organizationList();
     for (int32_t i = 0; i < XmlGetLength(list); ++i) {
         const XmlElement organization = XmlGetItem(list, i);
         titles << XmlGetText(XmlSelectSingleNode(organization, QStringLiteral("title")));
-        if (selected < 0 && XmlGetAttribute(organization, QStringLiteral("identifier")) == defaultId)
+        if (selected < 0 && ManifestIdentifier(XmlGetAttribute(organization, QStringLiteral("identifier"))) == defaultId)
             selected = i;
     }
     if (selected < 0 && !titles.isEmpty())
@@ -378,7 +378,7 @@ void CManifest::RenewIdentifiers()
     QHash<QString, QString> renamed;
     for (const XmlElement& item : SelectAllItems()) {
         XmlSetAttribute(item, QStringLiteral("identifier"), MakeGuidName(QStringLiteral("ITEM")));
-        const QString reference = XmlGetAttribute(item, QStringLiteral("identifierref"));
+        const QString reference = ManifestIdentifier(XmlGetAttribute(item, QStringLiteral("identifierref")));
         if (reference.isEmpty())
             continue;
         auto found = renamed.find(reference);

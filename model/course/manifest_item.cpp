@@ -11,7 +11,7 @@ namespace {
 XmlNode resourceByIdentifier(const XmlDocument& document, const QString& identifier, bool anywhere)
 {
     const QString path = anywhere ? QStringLiteral("//resource") : QStringLiteral("/manifest/resources/resource");
-    return XmlSelectSingleNode(document, path + QStringLiteral("[@identifier=%1]").arg(XmlQuoteLiteral(identifier)));
+    return XmlSelectSingleNode(document, path + IdentifierPredicate(QStringLiteral("identifier"), identifier));
 }
 
 QString familyAttribute(const QString& name)
@@ -20,6 +20,24 @@ QString familyAttribute(const QString& name)
 }
 
 } // namespace
+
+QString ManifestIdentifier(const QString& value)
+{
+    // XML's blanks only: an identifier never holds other white space anyway.
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r'; };
+    qsizetype from = 0;
+    qsizetype to = value.size();
+    while (from < to && blank(value[from]))
+        ++from;
+    while (to > from && blank(value[to - 1]))
+        --to;
+    return value.mid(from, to - from);
+}
+
+QString IdentifierPredicate(const QString& attribute, const QString& identifier)
+{
+    return QStringLiteral("[normalize-space(@%1)=%2]").arg(attribute, XmlQuoteLiteral(ManifestIdentifier(identifier)));
+}
 
 QString CManifestItem::GetIdentifier() const
 {
@@ -105,7 +123,7 @@ void CManifestItem::SetHref(const QString& href)
         // item still shows it.
         XmlRemoveAttribute(m_element, referenceName);
         const XmlNode otherUser = XmlSelectSingleNode(
-            document, QStringLiteral("//item[@identifierref=%1]").arg(XmlQuoteLiteral(reference)));
+            document, QStringLiteral("//item") + IdentifierPredicate(QStringLiteral("identifierref"), reference));
         if (resource && otherUser.isNull())
             XmlRemoveChild(XmlGetParentNode(resource), resource);
         return;

@@ -9,6 +9,14 @@
 
 #include <cstdint>
 
+// Identifiers and references of a manifest are xs:ID and xs:IDREF values,
+// whose surrounding blanks (space, tab, line ends) do not count: the value
+// as compared.
+QString ManifestIdentifier(const QString& value);
+// An XPath step predicate that selects elements whose identifier attribute
+// (identifier, identifierref, ...) names the identifier, blanks aside.
+QString IdentifierPredicate(const QString& attribute, const QString& identifier);
+
 class CManifestItem
 {
 public:

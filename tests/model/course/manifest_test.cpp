@@ -179,6 +179,49 @@ TEST_F(ManifestTest, DefaultOrganizationLookup)
     EXPECT_TRUE(m_manifest.SelectDefaultItems().empty());
 }
 
+// Identifiers and references are xs:ID and xs:IDREF values: blanks around
+// them, which a schema-valid manifest may hold, do not count.
+TEST_F(ManifestTest, BlanksAroundIdentifiersDoNotCount)
+{
+    struct Case
+    {
+        const char* defaultId;
+        const char* organizationId;
+        const char* reference;
+        const char* resourceId;
+    };
+    const Case cases[] = {
+        {"CASETEST", "   CASETEST   ", "R1", "R1"},
+        {" CASETEST\t", "CASETEST", "  R1  ", "R1"},
+        {"CASETEST", "\nCASETEST\r\n", "R1", "\tR1 "},
+        {"CASETEST", "CASETEST", " R1", " R1\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.organizationId) + "|" + c.reference + "|" + c.resourceId);
+        load(QStringLiteral("<manifest identifier='M'><organizations default='%1'>"
+                            "<organization identifier='FIRST'><title>first</title></organization>"
+                            "<organization identifier='%2'><title>wanted</title>"
+                            "<item identifier='I' identifierref='%3'><title>t</title></item></organization>"
+                            "</organizations><resources><resource identifier='%4' href='page.htm' type='webcontent'/>"
+                            "</resources></manifest>")
+                 .arg(QString::fromUtf8(c.defaultId), QString::fromUtf8(c.organizationId),
+                      QString::fromUtf8(c.reference), QString::fromUtf8(c.resourceId))
+                 .toUtf8());
+        EXPECT_EQ(XmlGetText(XmlSelectSingleNode(m_manifest.GetOrganization(-1), QStringLiteral("title"))),
+                  QStringLiteral("wanted"));
+        int32_t position = -1;
+        m_manifest.GetOrganizationTitles(&position);
+        EXPECT_EQ(position, 1);
+        const std::vector<XmlElement> items = m_manifest.SelectDefaultItems();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(CManifestItem(items[0]).GetHref(), QStringLiteral("page.htm"));
+        EXPECT_FALSE(m_manifest.FindResource(QStringLiteral("R1")).isNull());
+        // The resource goes with the last item that shows it.
+        EXPECT_TRUE(m_manifest.DeleteItem(QStringLiteral("I")));
+        EXPECT_TRUE(m_manifest.FindResource(QStringLiteral("R1")).isNull());
+    }
+}
+
 TEST_F(ManifestTest, OrganizationEditing)
 {
     load(courseText());
