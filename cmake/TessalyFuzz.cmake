@@ -1,6 +1,7 @@
 # Fuzz targets. Each reader of outside bytes has a libFuzzer entry point
 # (LLVMFuzzerTestOneInput) in a "<folder>/fuzz/<name>_fuzz.cpp" and a seed
-# corpus in "tests/data/fuzz/<name>/", where crash inputs are kept too.
+# corpus: "tests/data/fuzz/<name>/", where crash inputs are kept too, and
+# the test fixtures named with CORPUS (files or folders below tests/data).
 #
 # Every build makes "<name>_replay", which runs the entry point over the
 # corpus, and registers it with ctest as "fuzz_<name>", so the corpora run
@@ -20,7 +21,10 @@ endif()
 # tessaly_add_fuzz_target(name SOURCES ... LIBS ... LABELS ... [CORPUS extra paths under tests/data ...])
 function(tessaly_add_fuzz_target name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS;CORPUS" ${ARGN})
-  set(corpus "${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}")
+  set(corpus "")
+  if(EXISTS "${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}")
+    list(APPEND corpus "${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}")
+  endif()
   foreach(extra IN LISTS ARG_CORPUS)
     list(APPEND corpus "${CMAKE_SOURCE_DIR}/tests/data/${extra}")
   endforeach()
