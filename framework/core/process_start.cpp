@@ -2,7 +2,16 @@
 
 #include <QProcess>
 
-StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
+#include <utility>
+
+namespace {
+ProcessLauncher& launcher()
+{
+    static ProcessLauncher current;
+    return current;
+}
+
+StartedProcess StartSystemProcess(const QStringList& commandArgs, bool wait)
 {
     StartedProcess result;
     if (commandArgs.isEmpty() || commandArgs.first().isEmpty())
@@ -24,6 +33,21 @@ StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
     process.waitForFinished(-1);
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     return result;
+}
+} // namespace
+
+ProcessLauncher SetProcessLauncher(ProcessLauncher replacement)
+{
+    return std::exchange(launcher(), std::move(replacement));
+}
+
+StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
+{
+    if (commandArgs.isEmpty() || commandArgs.first().isEmpty())
+        return {};
+    if (launcher())
+        return launcher()(commandArgs, wait);
+    return StartSystemProcess(commandArgs, wait);
 }
 
 StartedProcess RunProgram(const QString& programPath, const QStringList& arguments, bool wait)

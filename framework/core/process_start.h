@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Starting programs. Programs start with argument lists, never through a
 // shell; a command line kept as text is split by the Windows rules first
 // (WinApi::splitCommandLine) and its macros expanded (command_macros.h).
@@ -16,6 +18,13 @@ struct StartedProcess
     int exitCode = -1;
     explicit operator bool() const { return started; }
 };
+
+// What starts processes: the system by default. Tests put a fake in its place
+// so that no program is really started; every start of this header and of
+// RunExecutable (system_utilities.h) goes through it.
+using ProcessLauncher = std::function<StartedProcess(const QStringList& commandArgs, bool wait)>;
+// Installs the launcher (an empty one restores the system's); returns the previous one.
+ProcessLauncher SetProcessLauncher(ProcessLauncher launcher);
 
 // Starts the program (commandArgs[0]) with the remaining arguments, with the
 // standard handles inherited. With wait the call blocks until the process

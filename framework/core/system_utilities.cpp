@@ -2,6 +2,7 @@
 
 #include "framework/core/interface_locale.h"
 #include "framework/core/lang_resource_manager.h"
+#include "framework/core/process_start.h"
 
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_lookup.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -106,11 +106,11 @@ bool RunExecutable(const QString& executable, const QStringList& arguments, bool
     if (executable.isEmpty())
         return false;
     if (!elevate)
-        return QProcess::startDetached(executable, arguments);
+        return StartProcess(QStringList{executable} + arguments, false).started;
     const QString pkexec = QStandardPaths::findExecutable(QStringLiteral("pkexec"));
     if (pkexec.isEmpty())
         return false;
-    return QProcess::startDetached(pkexec, QStringList{executable} + arguments);
+    return StartProcess(QStringList{pkexec, executable} + arguments, false).started;
 }
 
 bool RunOwnExecutable(const QStringList& arguments, bool elevate)
