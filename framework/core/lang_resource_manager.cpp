@@ -1,5 +1,7 @@
 #include "framework/core/lang_resource_manager.h"
 
+#include "framework/core/path_containment.h"
+
 #include "platform/winapi/lang_id.h"
 
 #include <QCoreApplication>
@@ -313,6 +315,13 @@ bool CLangResourceManager::FindLanguageFile(QString& folder, const QString& file
     for (const QString& path : std::as_const(tries)) {
         if (QFileInfo::exists(path)) {
             folder = path;
+            return true;
+        }
+        // Names differ in case from what the program asks ("editor.kvhlp",
+        // a folder "deu"): matched as a file system without case would.
+        const QString resolved = ResolvePathIgnoringCase(path);
+        if (resolved != path && QFileInfo::exists(resolved)) {
+            folder = resolved;
             return true;
         }
     }
