@@ -1,9 +1,11 @@
 #include "platform/classlib/dialog.h"
 
+#include "platform/classlib/help_context.h"
 #include "platform/classlib/message_box.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +14,13 @@ CDialog::CDialog(uint32_t dialogId, QWidget* parent)
     : QDialog(parent)
     , m_dialogId(dialogId)
 {
+    // F1 asks for help on the dialog.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(help, &QAction::triggered, this,
+            [this] { AfxHtmlHelp(this, HID_BASE_RESOURCE + m_dialogId, HELP_COMMAND_CONTEXT); });
+    addAction(help);
 }
 
 QString CDialog::ObjectNameOf(uint32_t controlId)

@@ -2,10 +2,13 @@
 
 #include "platform/classlib/doc_template.h"
 #include "platform/classlib/document.h"
+#include "platform/classlib/event_guard.h"
+#include "platform/classlib/help_context.h"
 #include "platform/classlib/menu_items.h"
 #include "platform/classlib/recent_file_list.h"
 #include "platform/classlib/view.h"
 #include "platform/classlib/win_app.h"
+#include "platform/classlib/window_placement.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QAction>
@@ -27,6 +30,13 @@ CFrameWnd::CFrameWnd(QWidget* parent)
     , m_idleUpdate(new QTimer(this))
 {
     setCentralWidget(m_client);
+    // F1 asks for help on the frame.
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this,
+            [this] { AfxHtmlHelp(this, HID_BASE_RESOURCE + m_helpId, HELP_COMMAND_CONTEXT); });
+    addAction(help);
     m_idleUpdate->setInterval(kIdleUpdateMs);
     connect(m_idleUpdate, &QTimer::timeout, this, [this] {
         if (isVisible())
@@ -97,6 +107,8 @@ bool CFrameWnd::LoadMenu(uint32_t menuId)
     const auto resource = Resources::ResourceLookup::current().menu(menuId);
     if (!resource)
         return false;
+    if (m_helpId == 0)
+        m_helpId = menuId;
     QMenuBar* bar = menuBar();
     bar->clear();
     using Kind = Resources::MenuItem::Kind;
@@ -111,6 +123,7 @@ bool CFrameWnd::LoadMenu(uint32_t menuId)
             bar->addAction(action);
         }
     }
+    OnMenuBarLoaded();
     UpdateCommandUI();
     return true;
 }
@@ -124,8 +137,10 @@ bool CFrameWnd::LoadAccelTable(uint32_t tableId)
         QAction* action = CommandAction(entry.command);
         QList<QKeySequence> keys = action->shortcuts();
         const QKeySequence key = QKeySequence::fromString(entry.key, QKeySequence::PortableText);
-        if (!key.isEmpty() && !keys.contains(key))
+        if (!key.isEmpty() && !keys.contains(key)) {
             keys.append(key);
+            m_accelKeys[entry.command].append(key);
+        }
         action->setShortcuts(keys);
         // Shortcuts work only for actions that belong to a shown widget.
         addAction(action);
@@ -133,10 +148,37 @@ bool CFrameWnd::LoadAccelTable(uint32_t tableId)
     return true;
 }
 
+void CFrameWnd::ClearAccelTables()
+{
+    for (auto it = m_accelKeys.cbegin(); it != m_accelKeys.cend(); ++it) {
+        QAction* action = m_actions.value(it.key());
+        if (!action)
+            continue;
+        QList<QKeySequence> keys = action->shortcuts();
+        for (const QKeySequence& key : it.value())
+            keys.removeAll(key);
+        action->setShortcuts(keys);
+    }
+    m_accelKeys.clear();
+}
+
+void CFrameWnd::setVisible(bool visible)
+{
+    if (visible && !m_created) {
+        m_created = true;
+        PreCreateWindow();
+    }
+    QMainWindow::setVisible(visible);
+}
+
 void CFrameWnd::AddView(CView* view)
 {
     if (m_client->indexOf(view) < 0)
         m_client->addWidget(view);
+    // The class library's child ids as object names: the view shown is
+    // 59648, those put aside 59649.
+    if (view->objectName().isEmpty())
+        view->setObjectName(m_activeView ? QStringLiteral("id59649") : QStringLiteral("id59648"));
     if (!m_activeView)
         SetActiveView(view);
 }
@@ -176,7 +218,8 @@ bool CFrameWnd::ExecuteCommand(CommandId id)
 {
     if (!QueryCommandState(id).enabled())
         return false;
-    const bool handled = OnCmdMsg(id, Route::Execute, nullptr);
+    bool handled = false;
+    AfxCallGuarded([&] { handled = OnCmdMsg(id, Route::Execute, nullptr); });
     // The command may have closed the frame; update later, if still there.
     QTimer::singleShot(0, this, &CFrameWnd::UpdateCommandUI);
     return handled;
@@ -217,4 +260,8 @@ void CFrameWnd::closeEvent(QCloseEvent* event)
         return;
     }
     QMainWindow::closeEvent(event);
+    CWinApp* app = AfxGetApp();
+    if (event->isAccepted() && app && app->GetMainWnd() == this)
+        app->WriteProfileBinary(QStringLiteral("WindowPlacement"), QStringLiteral("Placement"),
+                                WinApi::toBytes(Placement::Of(*this)));
 }

@@ -8,6 +8,8 @@
 #include "platform/classlib/cmd_target.h"
 
 #include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
 
 class QAction;
@@ -35,8 +37,21 @@ public:
     bool LoadMenu(uint32_t menuId);
     // A popup menu built from a menu item list (also for menu buttons).
     QMenu* BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent);
-    // Gives the table's commands their shortcuts.
+    // Gives the table's commands their shortcuts, beside those of tables
+    // loaded before.
     bool LoadAccelTable(uint32_t tableId);
+    // Takes away the shortcuts that accelerator tables gave (those written in
+    // menu texts stay).
+    void ClearAccelTables();
+
+    // The help context of the frame is HID_BASE_RESOURCE plus this id: the
+    // first menu the frame loaded unless set.
+    uint32_t GetHelpId() const { return m_helpId; }
+    void SetHelpId(uint32_t id) { m_helpId = id; }
+
+    // Shows or hides the frame; before it is first shown, PreCreateWindow
+    // places it.
+    void setVisible(bool visible) override;
 
     // Views live in the frame's client area; the active one is shown.
     void AddView(CView* view);
@@ -60,7 +75,13 @@ public:
 
 protected:
     // A changed document is offered for saving; Cancel keeps the frame open.
+    // The main frame's placement is stored when it closes.
     void closeEvent(QCloseEvent* event) override;
+    // Runs once, before the frame is first shown: the place to size and
+    // position it. The default does nothing.
+    virtual void PreCreateWindow() {}
+    // After LoadMenu filled the menu bar.
+    virtual void OnMenuBarLoaded() {}
 
 private:
     // The menu entries of one command item: the command's shared action, or
@@ -68,6 +89,9 @@ private:
     void AddCommandEntries(QMenu* menu, const Resources::MenuItem& item);
 
     QHash<CommandId, QAction*> m_actions;
+    QHash<CommandId, QList<QKeySequence>> m_accelKeys;
+    uint32_t m_helpId = 0;
+    bool m_created = false;
     QStackedWidget* m_client = nullptr;
     CView* m_activeView = nullptr;
     QTimer* m_idleUpdate = nullptr;

@@ -2,9 +2,11 @@
 
 #include "platform/classlib/dialog.h"
 #include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/help_context.h"
 #include "platform/classlib/win_app.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -66,6 +68,15 @@ int QMessageBoxPresenter::ShowMessage(QWidget* parent, const MessageBoxRequest& 
     box.setDefaultButton(buttons[defaultIndex].button);
     if (request.flags & MB_TASKMODAL)
         box.setWindowModality(Qt::ApplicationModal);
+    if (request.stringId != 0) {
+        // F1 asks for help on the message itself.
+        auto* help = new QAction(&box);
+        help->setShortcut(QKeySequence(Qt::Key_F1));
+        QObject::connect(help, &QAction::triggered, &box, [&box, id = request.stringId] {
+            AfxHtmlHelp(&box, HID_BASE_PROMPT + id, HELP_COMMAND_CONTEXT);
+        });
+        box.addAction(help);
+    }
     box.exec();
     const auto pressed = box.standardButton(box.clickedButton());
     for (const Button& b : buttons) {
