@@ -3,9 +3,11 @@
 #include "ui_about_dlg.h"
 
 #include "framework/app/app_ids.h"
-#include "framework/app/version_record.h"
+#include "framework/core/file_version.h"
+#include "framework/widgets/hyper_link.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -16,7 +18,8 @@ CAboutDlg::CAboutDlg(QWidget* parent)
     , m_ui(std::make_unique<Ui::AboutDlg>())
 {
     m_ui->setupUi(this);
-    m_ui->address->hide();
+    if (QCoreApplication::instance())
+        m_versionFile = QCoreApplication::applicationFilePath();
     connect(m_ui->id1, &QPushButton::clicked, this, &CAboutDlg::OnOK);
 
     const auto logo = Resources::ResourceLookup::current().custom(QString::fromUtf16(kLogoResourceName),
@@ -45,16 +48,25 @@ void CAboutDlg::ShowVersion()
 {
     if (m_versionShown || !GetDlgItem(IDC_ABOUT_DESCRIPTION))
         return;
-    const auto record = CVersionRecord::Program();
-    if (!record)
+    CFileVersion version;
+    if (!version.Open(m_versionFile))
         return;
     m_versionShown = true;
-    setWindowTitle(windowTitle() + record->productName);
-    m_ui->id100->setText(record->fileDescription);
-    m_ui->id101->setText(m_ui->id101->text() + record->productVersion);
-    m_ui->id102->setText(record->legalCopyright);
-    m_ui->address->setText(record->webAddress);
-    m_ui->address->setVisible(!record->webAddress.isEmpty());
+    QString productName, productVersion, description, copyright, address;
+    version.GetProductName(productName);
+    version.GetProductVersion(productVersion);
+    version.GetFileDescription(description);
+    version.GetLegalCopyright(copyright);
+    version.QueryStringValue(QStringLiteral("WebAddress"), address);
+    setWindowTitle(windowTitle() + productName);
+    m_ui->id100->setText(description);
+    m_ui->id101->setText(m_ui->id101->text() + productVersion);
+    m_ui->id102->setText(copyright);
+    if (!address.isEmpty()) {
+        m_link = new CHyperLink(this);
+        m_link->SetUrl(address);
+        m_link->Attach(m_ui->id102);
+    }
     m_ui->id103->setText(m_extraText);
 }
 

@@ -24,8 +24,12 @@ inline constexpr uint32_t IDC_ABOUT_LOGO = 200;
 
 inline constexpr uint32_t IDS_CRT_LOCALE = 1007;   // "english", "german", ...
 inline constexpr uint32_t IDS_REGISTRY_KEY = 1008; // "Orbelin"
-// Told after a language change from the menu while no restart is possible.
-inline constexpr uint32_t IDS_LANGUAGE_AT_NEXT_START = 9180;
+// "For the changes to take effect, the program must be restarted. ..."
+inline constexpr uint32_t IDS_RESTART_QUESTION = 1023;
+// The View menu the frames add, its touch-mode entry, and Help Topics.
+inline constexpr uint32_t IDS_VIEW_MENU = 9181;
+inline constexpr uint32_t IDS_TOUCH_MODE = 9182;
+inline constexpr uint32_t IDS_HELP_TOPICS = 9183;
 
 // The logo of the About box: custom resource 1 of type 300.
 inline constexpr const char16_t* kLogoResourceName = u"1";

@@ -1,16 +1,21 @@
 #include "framework/app/win_app_ex.h"
 
 #include "framework/app/about_dlg.h"
+#include "framework/app/app_frame_wnd.h"
 #include "framework/app/app_ids.h"
 #include "framework/app/crt_locale.h"
 #include "framework/app/language_restart.h"
 #include "framework/app/sel_lang_dlg.h"
 #include "framework/core/command_line_info.h"
 #include "framework/core/fp_exception.h"
+#include "framework/core/help_client.h"
 #include "framework/core/interface_locale.h"
 #include "framework/core/lang_resource_manager.h"
+#include "framework/widgets/html_help.h"
 #include "framework/widgets/key_state.h"
+#include "framework/widgets/screen_metrics.h"
 #include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/help_context.h"
 #include "platform/classlib/message_box.h"
 #include "platform/winapi/crt_number.h"
 
@@ -45,6 +50,23 @@ CWinAppEx::CWinAppEx(const QString& appName)
         m_arguments = QCoreApplication::arguments();
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_CHOOSE_LANGUAGE, [this] { OnChooseLanguage(); });
+    OnCommand(ID_HELP_FINDER, [this] { OnHelpFinder(); });
+    SetHtmlHelpHandler([this](QWidget* window, uint32_t data, uint32_t command) {
+        HtmlHelp(window, m_helpFilePath, data, command);
+    });
+    InstallScreenMetrics();
+}
+
+CWinAppEx::~CWinAppEx()
+{
+    SetHtmlHelpHandler({});
+}
+
+int CWinAppEx::ExitInstance()
+{
+    const int code = CWinApp::ExitInstance();
+    CHelpClient::Instance().SendExit();
+    return code;
 }
 
 bool CWinAppEx::InitInstance()
@@ -136,9 +158,17 @@ void CWinAppEx::SetNumberLocale()
         CInterfaceLocale::SetNumbers(*locale);
 }
 
-void CWinAppEx::FindHelpFile(const QString&)
+void CWinAppEx::FindHelpFile(const QString& fileTitle)
 {
     m_helpFilePath.clear();
+    const CLangResourceManager& resources = GetLangResourceManager();
+    const QString title = fileTitle.isNull() ? resources.GetProgramTitle() : fileTitle;
+    m_helpFilePath = FindHelpFilePath(QString(), title, resources.GetLanguage());
+}
+
+void CWinAppEx::OnHelpFinder()
+{
+    HtmlHelp(GetMainWnd(), m_helpFilePath, 0, HH_DISPLAY_TOPIC);
 }
 
 bool CWinAppEx::IsShiftKeyDown() const
@@ -171,9 +201,9 @@ void CWinAppEx::OnChooseLanguage()
     WriteProfileInt(kSettings, kLangId, language);
     WriteProfileInt(kSettings, kChooseLanguage, 1);
     resources.SetLanguage(language);
+    // The help file of the new language first: a restart that fails or is
+    // declined keeps this process running in it.
+    FindHelpFile();
     if (auto* restart = dynamic_cast<ILanguageRestart*>(GetMainWnd()))
         restart->RestartWithLanguage();
-    else
-        AfxMessageBox(IDS_LANGUAGE_AT_NEXT_START, MB_OK | MB_ICONINFORMATION);
-    FindHelpFile();
 }

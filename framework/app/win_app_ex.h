@@ -22,7 +22,9 @@
 // 13. the user-tools manager.
 //
 // Profile values live in section "Settings". It also handles the About
-// command (57664) and the Choose Language command (57705).
+// command (57664), the Choose Language command (57705) and Help Topics
+// (57667), and answers the help requests of every window (F1) through the
+// help client.
 
 #include "platform/classlib/win_app.h"
 
@@ -37,7 +39,11 @@ class CWinAppEx : public CWinApp
 public:
     explicit CWinAppEx(const QString& appName);
 
+    ~CWinAppEx() override;
+
     bool InitInstance() override;
+    // Tells the help program to end when this program started it.
+    int ExitInstance() override;
 
     // The arguments the start parses, program first; the process's own
     // unless a caller sets others before InitInstance.
@@ -45,8 +51,8 @@ public:
     const QStringList& GetArguments() const { return m_arguments; }
 
     // Fills the help file path for the current language; a null title means
-    // the program's own. The lookup of help packages and compiled help files
-    // is not there yet: the path stays empty, so help requests do nothing.
+    // the program's own (FindHelpFilePath in the program folder). Without a
+    // help file, help requests do nothing.
     virtual void FindHelpFile(const QString& fileTitle = QString());
     const QString& GetHelpFilePath() const { return m_helpFilePath; }
 
@@ -62,9 +68,10 @@ public:
     // Lets the user choose another interface language (dialog 3011). A new
     // choice is stored ("LangID", and "ChooseLanguage" 1 so the next start
     // asks again), activated, and the main window restarts the program when
-    // it can (ILanguageRestart); otherwise the user is told that the new
-    // language applies at the next start.
+    // it can (ILanguageRestart); otherwise it applies at the next start.
     void OnChooseLanguage();
+    // Help Topics: the help file at its start.
+    void OnHelpFinder();
 
 protected:
     // Whether Shift is held at this moment.

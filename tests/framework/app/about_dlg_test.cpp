@@ -3,7 +3,8 @@
 
 #include "framework/app/about_dlg.h"
 #include "framework/app/app_ids.h"
-#include "framework/app/version_record.h"
+#include "framework/app/suite_version.h"
+#include "framework/widgets/hyper_link.h"
 
 #include <QImage>
 #include <QLabel>
@@ -12,23 +13,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-class AboutBoxTest : public StartTest
-{
-protected:
-    void TearDown() override
-    {
-        CVersionRecord::ResetProgram();
-        StartTest::TearDown();
-    }
-};
+using AboutBoxTest = StartTest;
 
-const CVersionRecord kRecord{u"Fixture"_s, u"2.5.1"_s, u"A program for tests"_s, u"Copyright (c) 2026 Orbelin"_s,
-                             u"Orbelin"_s, u"https://orbelin.example/"_s};
-
+// This test program carries a version record of its own (product "Fixture").
 struct Shown
 {
-    QString caption, description, version, copyright, address, extra;
-    bool addressVisible;
+    QString caption, description, version, copyright, extra, link;
     bool operator==(const Shown&) const = default;
 };
 
@@ -36,34 +26,49 @@ Shown Show(CAboutDlg& dialog)
 {
     dialog.OnInitDialog();
     auto text = [&](const char* name) { return dialog.findChild<QLabel*>(QLatin1String(name))->text(); };
-    return {dialog.windowTitle(), text("id100"), text("id101"), text("id102"), text("address"), text("id103"),
-            !dialog.findChild<QLabel*>(u"address"_s)->isHidden()};
+    CHyperLink* link = dialog.GetCopyrightLink();
+    return {dialog.windowTitle(), text("id100"), text("id101"), text("id102"), text("id103"),
+            link ? link->GetUrl() : QString()};
 }
 
 TEST_F(AboutBoxTest, VersionRecordTextsGoOntoTheResourceTexts)
 {
+    const QString copyright = QString::fromUtf8(TESSALY_LEGAL_COPYRIGHT);
+    const QString version = u"Version "_s + QString::fromUtf8(TESSALY_PRODUCT_VERSION);
+    const QString web = QString::fromUtf8(TESSALY_WEB_ADDRESS);
+    const QString plainFile = QString::fromUtf8(TESSALY_TEST_DATA_DIR "/app/ENU.xml");
     struct Case { uint16_t language; bool record; Shown shown; };
     const Case cases[] = {
-        {1033, true, {u"About Fixture"_s, u"A program for tests"_s, u"Version 2.5.1"_s, u"Copyright (c) 2026 Orbelin"_s,
-                      u"https://orbelin.example/"_s, u"Built for tests."_s, true}},
-        {1031, true, {u"Info \u00FCber Fixture"_s, u"A program for tests"_s, u"Version 2.5.1"_s,
-                      u"Copyright (c) 2026 Orbelin"_s, u"https://orbelin.example/"_s, u"Built for tests."_s, true}},
-        // No record: the resource texts alone, and not the program's text either.
-        {1033, false, {u"About "_s, {}, u"Version "_s, {}, {}, {}, false}},
+        {1033, true, {u"About Fixture"_s, u"A program for tests"_s, version, copyright, u"Built for tests."_s, web}},
+        {1031, true, {u"Info \u00FCber Fixture"_s, u"A program for tests"_s, version, copyright, u"Built for tests."_s, web}},
+        // A file without a record: the resource texts alone, and not the program's text either.
+        {1033, false, {u"About "_s, {}, u"Version "_s, {}, {}, {}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         GetLangResourceManager().SetLanguage(c.language);
-        if (c.record)
-            CVersionRecord::RegisterProgram(kRecord);
-        else
-            CVersionRecord::ResetProgram();
         CAboutDlg dialog;
+        if (!c.record)
+            dialog.SetVersionFile(plainFile);
         dialog.SetExtraText(u"Built for tests."_s);
         EXPECT_EQ(Show(dialog), c.shown);
         // Initialised again (as a second show would), nothing is appended twice.
         EXPECT_EQ(Show(dialog), c.shown);
     }
+}
+
+TEST_F(AboutBoxTest, CopyrightIsALinkToTheMakersAddress)
+{
+    CAboutDlg dialog;
+    dialog.OnInitDialog();
+    CHyperLink* link = dialog.GetCopyrightLink();
+    ASSERT_NE(link, nullptr);
+    auto* label = dialog.Item<QLabel>(IDC_ABOUT_COPYRIGHT);
+    EXPECT_EQ(link->GetLabel(), label);
+    EXPECT_TRUE(label->font().underline());
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), CHyperLink::LinkColor());
+    EXPECT_EQ(label->toolTip(), QString::fromUtf8(TESSALY_WEB_ADDRESS));
+    EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(AboutBoxTest, AboutCommandShowsTheProgramsText)
@@ -72,7 +77,6 @@ TEST_F(AboutBoxTest, AboutCommandShowsTheProgramsText)
     {
         QString GetAboutText() const override { return u"Licensed to the test."_s; }
     } app;
-    CVersionRecord::RegisterProgram(kRecord);
     QString extra;
     recorder.QueueDialog(IDOK, [&](CDialog& d) { extra = d.Item<QLabel>(IDC_ABOUT_TEXT)->text(); });
     ASSERT_TRUE(app.OnCmdMsg(ID_APP_ABOUT, CCmdTarget::Route::Execute, nullptr));

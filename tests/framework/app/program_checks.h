@@ -1,15 +1,21 @@
 #pragma once
 
 // Checks every program with a main frame passes: its frame built from its
-// library in each language, the language asked for at the first start, the
-// About box with the program's version record, and its executable started
-// with "/lang 1031", running in German until the Exit command.
+// library in each language (with Touch Mode and Help Topics), the language
+// asked for at the first start, the About box with the program's version
+// record and its copyright as a link, its executable started with
+// "/lang 1031", running in German until the Exit command, and reopening at
+// the size stored when it closed.
 
+#include "framework/app/about_dlg.h"
+#include "framework/app/app_frame_wnd.h"
 #include "framework/app/app_ids.h"
 #include "framework/app/suite_version.h"
 #include "platform/classlib/command_ids.h"
 #include "platform/classlib/dialog.h"
 #include "platform/classlib/frame_wnd.h"
+#include "framework/widgets/hyper_link.h"
+#include "platform/archive/windows_records.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/registry/registry.h"
 #include "tests/support/test_environment.h"
@@ -91,16 +97,24 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     EXPECT_EQ(exit->text(), expected.exitText);
     EXPECT_EQ(about->text(), expected.aboutText);
     EXPECT_TRUE(exit->isEnabled());
+
+    // Every frame offers Touch Mode and Help Topics, and is named after its program.
+    ASSERT_GE(top.size(), 3);
+    QAction* touch = FindCommand(top[top.size() - 2]->menu(), ID_VIEW_TOUCH_MODE);
+    ASSERT_NE(touch, nullptr);
+    EXPECT_TRUE(touch->isCheckable());
+    EXPECT_NE(FindCommand(top.last()->menu(), ID_HELP_FINDER), nullptr);
+    EXPECT_EQ(frame->objectName(), QStringLiteral("FRM:") + program);
 }
 
-// The frame of every program: the program's title, "&File" with Exit and
-// "&Help" with About, in English and in German.
+// The frame of every program: the program's title, "&File" with Exit,
+// "&View" with Touch Mode and "&Help" with About, in English and in German.
 template<class App>
 void CheckFrameInEnglishAndGerman(const QString& program)
 {
-    CheckFrame<App>(program, {1033, program, {QStringLiteral("&File"), QStringLiteral("&Help")},
+    CheckFrame<App>(program, {1033, program, {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")},
                               QStringLiteral("E&xit"), QStringLiteral("&About %1...").arg(program)});
-    CheckFrame<App>(program, {1031, program, {QStringLiteral("&Datei"), QStringLiteral("&Hilfe")},
+    CheckFrame<App>(program, {1031, program, {QStringLiteral("&Datei"), QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")},
                               QStringLiteral("&Beenden"), QStringLiteral("&Info über %1...").arg(program)});
 }
 
@@ -137,15 +151,44 @@ void CheckAboutBox(const QString& program)
     MessageBoxRecorder recorder;
     QString caption;
     QString version;
+    QString copyright;
+    QString link;
     recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
         caption = dialog.windowTitle();
         version = dialog.Item<QLabel>(IDC_ABOUT_VERSION)->text();
+        auto* about = qobject_cast<CAboutDlg*>(&dialog);
+        ASSERT_NE(about, nullptr);
+        copyright = dialog.Item<QLabel>(IDC_ABOUT_COPYRIGHT)->text();
+        if (CHyperLink* hyperLink = about->GetCopyrightLink(); hyperLink && hyperLink->GetLabel() == dialog.Item<QLabel>(IDC_ABOUT_COPYRIGHT))
+            link = hyperLink->GetUrl();
     });
     ASSERT_TRUE(app.GetMainWnd()->ExecuteCommand(ID_APP_ABOUT));
     ASSERT_EQ(recorder.dialogs().size(), 1);
     EXPECT_EQ(recorder.dialogs()[0].id, IDD_ABOUTBOX);
     EXPECT_EQ(caption, QStringLiteral("About ") + program);
     EXPECT_EQ(version, QStringLiteral("Version " TESSALY_PRODUCT_VERSION));
+    // The copyright, as a link to the maker's address.
+    EXPECT_EQ(copyright, QString::fromUtf8(TESSALY_LEGAL_COPYRIGHT));
+    EXPECT_EQ(link, QString::fromUtf8(TESSALY_WEB_ADDRESS));
+}
+
+// Starts the executable on the registry with the command input on and waits
+// for it to report its frame; returns the frame's title.
+inline QString StartUntilReady(QProcess& process, const QString& program, const QString& registryPath,
+                               const QStringList& arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSALY_REGISTRY_DIR"), registryPath);
+    env.insert(QStringLiteral("TESSALY_COMMAND_INPUT"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, arguments);
+    EXPECT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    EXPECT_TRUE(output.startsWith("ready\t")) << output.constData();
+    return QString::fromUtf8(output.mid(6)).trimmed();
 }
 
 // Starts the executable with a fresh profile and "/lang 1031", waits for it
@@ -156,19 +199,8 @@ inline void CheckRunsUntilExit(const QString& program)
     TestSupport::ScopedRegistry registry;
 
     QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TESSALY_REGISTRY_DIR"), registry.path());
-    env.insert(QStringLiteral("TESSALY_COMMAND_INPUT"), QStringLiteral("1"));
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, {QStringLiteral("/lang"), QStringLiteral("1031")});
-    ASSERT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
-
-    QByteArray output;
-    while (!output.contains('\n') && process.waitForReadyRead(30000))
-        output += process.readAllStandardOutput();
-    ASSERT_TRUE(output.startsWith("ready\t")) << output.constData();
-    const QString title = QString::fromUtf8(output.mid(6)).trimmed();
+    const QString title =
+        StartUntilReady(process, program, registry.path(), {QStringLiteral("/lang"), QStringLiteral("1031")});
     EXPECT_EQ(title, QStringLiteral("Unbenannt - ") + program);
 
     // Nothing but the Exit command ends it.
@@ -181,6 +213,42 @@ inline void CheckRunsUntilExit(const QString& program)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     // The switch chose the language; nothing was stored.
     EXPECT_FALSE(ProfileInt(program, QStringLiteral("LangID")));
+}
+
+// Starts the executable on the registry, waits for its frame, and sends Exit.
+inline void RunOnceUntilExit(const QString& program, const QString& registryPath)
+{
+    QProcess process;
+    StartUntilReady(process, program, registryPath, {});
+    process.write(QByteArray::number(ID_APP_EXIT) + '\n');
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+}
+
+// Started twice with a profile that holds a window placement, the program
+// opens at the stored size each time (the placement it stores again when it
+// closes has that size; a frame that ignored it would store its default).
+inline void CheckReopensWithStoredSize(const QString& program)
+{
+    TestSupport::ScopedRegistry registry;
+    SeedLanguage(program, 1033);
+    const QString key = QStringLiteral("Software\\Orbelin\\%1\\WindowPlacement").arg(program);
+    WinApi::WINDOWPLACEMENT seeded;
+    seeded.showCmd = 1;
+    seeded.rcNormalPosition = {20, 30, 20 + 417, 30 + 311};
+    ASSERT_EQ(Registry::setValue(Registry::Hive::CurrentUser, key, QStringLiteral("Placement"),
+                                 Registry::Value::fromBinary(WinApi::toBytes(seeded))),
+              Registry::Status::Ok);
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        RunOnceUntilExit(program, registry.path());
+        const auto stored = Registry::value(Registry::Hive::CurrentUser, key, QStringLiteral("Placement"));
+        ASSERT_TRUE(stored);
+        WinApi::WINDOWPLACEMENT record;
+        ASSERT_TRUE(WinApi::fromBytes(stored->bytes, &record));
+        EXPECT_EQ(record.rcNormalPosition.right - record.rcNormalPosition.left, 417);
+        EXPECT_EQ(record.rcNormalPosition.bottom - record.rcNormalPosition.top, 311);
+    }
 }
 
 } // namespace ProgramChecks

@@ -147,25 +147,22 @@ TEST_F(LanguageDialogTest, ChooseLanguageCommand)
     EXPECT_FALSE(FixtureProfile::Int(u"LangID"_s));
     EXPECT_TRUE(recorder.messages().isEmpty());
 
-    // Another language: stored, activated, and the user told it applies at
-    // the next start (in the new language, which now serves the texts).
+    // Another language without a window that can restart: stored and
+    // activated, to apply fully at the next start; nothing is asked.
     FixtureProfile::SetInt(Hive::CurrentUser, u"ChooseLanguage"_s, 0);
-    recorder.QueueAnswer(IDOK);
     choose(1031);
     EXPECT_EQ(FixtureProfile::Int(u"LangID"_s), 1031u);
     EXPECT_EQ(FixtureProfile::Int(u"ChooseLanguage"_s), 1u);
     EXPECT_EQ(GetLangResourceManager().GetLanguage(), 1031);
     EXPECT_EQ(GetLangResourceManager().GetLocale(), 1031u);
-    ASSERT_EQ(recorder.messages().size(), 1);
-    EXPECT_EQ(recorder.messages()[0].stringId, IDS_LANGUAGE_AT_NEXT_START);
-    EXPECT_EQ(recorder.messages()[0].text, u"Die neue Sprache wird beim n\u00E4chsten Start des Programms verwendet."_s);
+    EXPECT_TRUE(recorder.messages().isEmpty());
 
     // A main window that can restart does so instead.
     auto* frame = new RestartingFrame;
     app.SetMainWnd(frame);
     choose(1033);
     EXPECT_EQ(frame->restarts, 1);
-    EXPECT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages().isEmpty());
     EXPECT_EQ(FixtureProfile::Int(u"LangID"_s), 1033u);
     app.SetMainWnd(nullptr);
     delete frame;

@@ -1,0 +1,23 @@
+#pragma once
+
+// The main function every program of the suite runs: the application object
+// under the event guard, the desktop's handlers for links and compiled help
+// files, the program's CTheApp and its Run.
+
+#include "framework/core/help_client.h"
+#include "framework/widgets/hyper_link.h"
+#include "platform/classlib/event_guard.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+template<class App>
+int RunSuiteProgram(int argc, char** argv)
+{
+    CGuardedApplication qtApp(argc, argv);
+    CHyperLink::SetUrlOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
+    CHelpClient::Instance().SetDocumentOpener(
+        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    App app;
+    return app.Run();
+}
