@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/classlib/frame_wnd.h"
+#include "framework/app/sdi_frame_wnd.h"
 
 // Quizmint's main frame: its menu bar comes from the menu resource IDR_MAINFRAME.
-class CMainFrame : public CFrameWnd
+class CMainFrame : public CSdiFrameWnd
 {
 public:
     CMainFrame();

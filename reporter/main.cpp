@@ -1,10 +1,8 @@
 #include "reporter/the_app.h"
 
-#include <QApplication>
+#include "framework/app/program_main.h"
 
 int main(int argc, char** argv)
 {
-    QApplication qtApp(argc, argv);
-    CTheApp app;
-    return app.Run();
+    return RunSuiteProgram<CTheApp>(argc, argv);
 }

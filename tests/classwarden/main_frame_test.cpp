@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "classwarden/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -20,4 +20,9 @@ TEST(Classwarden, AboutBoxShowsTheVersionRecord)
 TEST(Classwarden, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Classwarden"));
+}
+
+TEST(Classwarden, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Classwarden"));
 }

@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "duzedorivu/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -20,4 +20,9 @@ TEST(Duzedorivu, AboutBoxShowsTheVersionRecord)
 TEST(Duzedorivu, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Duzedorivu"));
+}
+
+TEST(Duzedorivu, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Duzedorivu"));
 }

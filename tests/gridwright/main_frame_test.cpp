@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "gridwright/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -20,4 +20,9 @@ TEST(Gridwright, AboutBoxShowsTheVersionRecord)
 TEST(Gridwright, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Gridwright"));
+}
+
+TEST(Gridwright, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Gridwright"));
 }

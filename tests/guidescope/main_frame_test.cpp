@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "guidescope/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -15,4 +15,9 @@ TEST(Guidescope, AboutBoxShowsTheVersionRecord)
 TEST(Guidescope, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Guidescope"));
+}
+
+TEST(Guidescope, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Guidescope"));
 }

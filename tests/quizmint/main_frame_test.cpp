@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "quizmint/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -20,4 +20,9 @@ TEST(Quizmint, AboutBoxShowsTheVersionRecord)
 TEST(Quizmint, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Quizmint"));
+}
+
+TEST(Quizmint, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Quizmint"));
 }

@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup
+// ctest-label: classlib;startup;frames
 #include "reporter/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
@@ -20,4 +20,9 @@ TEST(Ziveraro, AboutBoxShowsTheVersionRecord)
 TEST(Ziveraro, RunsInGermanWithTheLangSwitchUntilExit)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Ziveraro"));
+}
+
+TEST(Ziveraro, ReopensWithItsStoredSize)
+{
+    ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Ziveraro"));
 }
