@@ -992,6 +992,9 @@ HRESULT XmlDocument::load(const QString& pathOrUrl, bool* parsed)
     }
     if (!QFileInfo::exists(path) && path.contains(u'\\'))
         path = QString(path).replace(u'\\', u'/');
+    // A document written in place whose write was cut off is finished from
+    // its safety copy before it is read.
+    (void)SafeSave::RestoreInterruptedSave(path);
 
     QFile file(path);
     XmlParseError error;
