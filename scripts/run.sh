@@ -8,8 +8,10 @@ build=${TESSALY_BUILD_DIR:-build}
 # Let ccache reuse objects compiled in another checkout of the same sources.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" --target "$program" TessalyRegisterTemplates
+cmake --build "$build" --target "$program" Guidescope TessalyRegisterTemplates TessalyRegisterGuidescope
 # First run on this machine: record the templates folder of this checkout
 # (a folder recorded before and still holding Templates.xml is kept).
 "$build/bin/TessalyRegisterTemplates" "$PWD/templates"
+# Help requests start the Guidescope of this build.
+"$build/bin/TessalyRegisterGuidescope" "$(cd "$build" && pwd)/bin/Guidescope"
 exec "$build/bin/$program" "$@"
