@@ -154,7 +154,16 @@ bool CCommandLineParser::ReadResponseFile(const QString& path)
         reportFileError(path, EFBIG);
         return false;
     }
-    const QByteArray bytes = file.read(kMaxResponseFileSize + 1);
+    // Read in pieces: a read of the largest size at once would first
+    // allocate and clear 16 MiB for a file of a few bytes.
+    QByteArray bytes;
+    char piece[64 * 1024];
+    while (bytes.size() <= kMaxResponseFileSize) {
+        const qint64 n = file.read(piece, sizeof piece);
+        if (n <= 0)
+            break;
+        bytes.append(piece, n);
+    }
     if (file.error() != QFileDevice::NoError || bytes.size() > kMaxResponseFileSize) {
         reportFileError(path, bytes.size() > kMaxResponseFileSize ? EFBIG : EIO);
         return false;
