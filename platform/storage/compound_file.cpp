@@ -536,8 +536,8 @@ StorageError Storage::copyTo(const Storage& target, const QStringList& excluded)
     }
     if (auto e = checkMerge(*target.m_node, copies); !e.ok())
         return e;
-    if (!m_node->parent) {
-    } else if (target.m_node->parent) {
+    // A storage copied into another takes its class and state bits along; the root's are the file's own.
+    if (m_node->parent && target.m_node->parent) {
         target.m_node->clsid = m_node->clsid;
         target.m_node->stateBits = m_node->stateBits;
     }
