@@ -83,7 +83,29 @@ void StatisticsAndSheet(benchmark::State& state)
 
 } // namespace
 
+// The two halves alone: the statistics of the results list, the sheet of the report view.
+void StatisticsOnly(benchmark::State& state)
+{
+    CDatabaseQAScore database;
+    if (!XmlLoadText(database.document, databaseText())) {
+        state.SkipWithError("the database could not be made");
+        return;
+    }
+    const std::vector<CCourseScore> scores = learners();
+    int32_t sum = 0;
+    for (auto _ : state) {
+        for (const CCourseScore& score : scores) {
+            CScoreStatistics statistics;
+            database.ComputeScoreStatistics(&score, statistics);
+            sum += statistics.gradeIndex;
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * kLearners);
+}
+
 BENCHMARK(StatisticsAndSheet)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(StatisticsOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {

@@ -728,11 +728,21 @@ HRESULT XmlNode::selectNodes(const QString& query, XmlNodeList* result) const
 
 namespace {
 
+// Compares the stored UTF-8 names with the name converted once: attribute
+// reads are the inner loop of walking large documents.
 xmlAttrPtr findAttribute(xmlNodePtr element, const QString& name)
 {
+    const QByteArray wanted = name.toUtf8();
     for (xmlAttrPtr a = element->properties; a; a = a->next) {
-        if (qualifiedName(reinterpret_cast<xmlNodePtr>(a)) == name)
+        const QByteArrayView local(reinterpret_cast<const char*>(a->name));
+        if (a->ns && a->ns->prefix) {
+            const QByteArrayView prefix(reinterpret_cast<const char*>(a->ns->prefix));
+            if (wanted.size() == prefix.size() + 1 + local.size() && wanted.startsWith(prefix)
+                && wanted.at(prefix.size()) == ':' && wanted.endsWith(local))
+                return a;
+        } else if (QByteArrayView(wanted) == local) {
             return a;
+        }
     }
     return nullptr;
 }

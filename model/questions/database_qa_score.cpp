@@ -5,6 +5,7 @@
 #include "model/questions/course_score.h"
 #include "model/questions/qa_messages.h"
 #include "model/questions/score_statistics.h"
+#include "platform/winapi/crt_number.h"
 #include "platform/winapi/list_separator.h"
 
 #include <QRegularExpression>
@@ -17,10 +18,14 @@ bool isFolder(const XmlNode& item)
     return XmlGetElementAttributeInt(item, QStringLiteral("type"), 0) == 0;
 }
 
-QString cell(const char* cssClass, const QString& content)
+// Appended piece by piece: a sheet has thousands of cells.
+void appendCell(QString& out, const char* cssClass, QStringView content)
 {
-    return QLatin1String("<td class=\"") + QLatin1String(cssClass) + QLatin1String("\">") + content
-        + QLatin1String("</td>");
+    out += QLatin1String("<td class=\"");
+    out += QLatin1String(cssClass);
+    out += QLatin1String("\">");
+    out += content;
+    out += QLatin1String("</td>");
 }
 
 QString titleRow(const QString& title, int emptyCells)
@@ -69,7 +74,7 @@ CDatabaseQAScore::Question CDatabaseQAScore::readQuestion(const XmlNode& item, c
     Question q;
     q.title = XmlGetAttribute(item, QStringLiteral("title"));
     q.maxText = XmlGetAttribute(item, QStringLiteral("score"));
-    q.maximum = XmlGetElementAttributeInt(item, QStringLiteral("score"), 0);
+    q.maximum = WinApi::wtoi(q.maxText);
     if (courseScore) {
         if (const CQuestionScore* s = courseScore->Find(XmlGetAttribute(item, QStringLiteral("ident")))) {
             q.points = s->points;
@@ -105,9 +110,10 @@ void CDatabaseQAScore::appendHtmlRows(const XmlNode& node, const CCourseScore* c
             html += QStringLiteral("<tr class=\"Score\"><td class=\"Score\"><b>") + HtmlEscape(title)
                 + QStringLiteral("</b></td>");
             if (m_bShowAttempts)
-                html += cell("ScoreImg ScoreTries", QString());
-            html += cell("ScoreImg ScoreTotalPoints", QString()) + cell("ScoreImg ScorePoints", QString())
-                + QLatin1String("</tr>\n");
+                appendCell(html, "ScoreImg ScoreTries", {});
+            appendCell(html, "ScoreImg ScoreTotalPoints", {});
+            appendCell(html, "ScoreImg ScorePoints", {});
+            html += QLatin1String("</tr>\n");
             m_bTableStarted = true;
             title.clear();
         }
@@ -116,14 +122,17 @@ void CDatabaseQAScore::appendHtmlRows(const XmlNode& node, const CCourseScore* c
             title.clear();
         }
         const Question q = readQuestion(item, courseScore);
-        html += QStringLiteral("<tr class=\"Score\"><td class=\"Score\">") + HtmlEscape(q.title) + QStringLiteral("</td>");
+        html += QLatin1String("<tr class=\"Score\"><td class=\"Score\">");
+        html += HtmlEscape(q.title);
+        html += QLatin1String("</td>");
         if (m_bShowAttempts)
-            html += cell(q.attempts == 1 ? "ScoreImg ScorePassed" : "ScoreImg ScoreFailed", QString::number(q.attempts));
-        html += cell("ScoreImg", HtmlEscape(q.maxText));
-        html += cell(q.points == q.maximum ? "ScoreImg ScorePassed"
-                         : q.points != 0   ? "ScoreImg ScorePartial"
-                                           : "ScoreImg ScoreFailed",
-                     QString::number(q.points));
+            appendCell(html, q.attempts == 1 ? "ScoreImg ScorePassed" : "ScoreImg ScoreFailed", QString::number(q.attempts));
+        appendCell(html, "ScoreImg", HtmlEscape(q.maxText));
+        appendCell(html,
+                   q.points == q.maximum ? "ScoreImg ScorePassed"
+                       : q.points != 0   ? "ScoreImg ScorePartial"
+                                         : "ScoreImg ScoreFailed",
+                   QString::number(q.points));
         html += QLatin1String("</tr>\n");
     }
 }
@@ -137,10 +146,11 @@ QString CDatabaseQAScore::GetScoreHtml(const CCourseScore* courseScore, bool sho
     appendHtmlRows(XmlSelectSingleNode(document, QStringLiteral("questestinterop")), courseScore, html);
     if (!m_bTableStarted)
         return html;
-    html += cell("ScoreImg ScoreResult", scoreResultText());
+    appendCell(html, "ScoreImg ScoreResult", scoreResultText());
     if (m_bShowAttempts)
-        html += cell("ScoreImg", QStringLiteral("&nbsp;"));
-    html += cell("ScoreImg ScoreSum", QString::number(m_nMaxSum)) + cell("ScoreImg ScoreSum", QString::number(m_nScoreSum));
+        appendCell(html, "ScoreImg", u"&nbsp;");
+    appendCell(html, "ScoreImg ScoreSum", QString::number(m_nMaxSum));
+    appendCell(html, "ScoreImg ScoreSum", QString::number(m_nScoreSum));
     html += QLatin1String("</table>\n");
     CScoreStatistics statistics;
     ComputeScoreStatistics(courseScore, statistics);
