@@ -137,6 +137,16 @@ void GetUsers(benchmark::State& state)
     }
 }
 
+void GetUsersByLastName(benchmark::State& state)
+{
+    SEEDED_OR_SKIP(state)
+    for (auto _ : state) {
+        CUserArray users;
+        settings->GetUsers(users, true);
+        benchmark::DoNotOptimize(users.GetSize());
+    }
+}
+
 void GetGroups(benchmark::State& state)
 {
     SEEDED_OR_SKIP(state)
@@ -185,6 +195,7 @@ void Register1000Courses(benchmark::State& state)
 } // namespace
 
 BENCHMARK(GetUsers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(GetUsersByLastName)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetGroups)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetGroupCoursesOfAllGroups)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetGroupCoursesOfOneGroup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);

@@ -208,22 +208,22 @@ CUserPlacement::CUserPlacement(CUserArray& users, bool byLastName) : m_users(use
 {
     for (CUser* user : users) {
         Entry entry{user, user->m_strLoginName.toCaseFolded(), user->m_strLastName.toCaseFolded()};
-        m_logins.insert(entry.login);
         insert(m_blocks.size(), 0, std::move(entry));
     }
 }
 
 CUserPlacement::~CUserPlacement() = default;
 
-std::pair<size_t, size_t> CUserPlacement::firstGreater(QString Entry::*key, const QString& value) const
+std::pair<size_t, size_t> CUserPlacement::firstGreater(QString Entry::*key, const QString& value, bool orEqual) const
 {
     const bool byLogin = key == &Entry::login;
+    const auto beyond = [&](const QString& text) { return orEqual ? text >= value : text > value; };
     for (size_t b = 0; b < m_blocks.size(); ++b) {
         const Block& block = m_blocks[b];
-        if ((byLogin ? block.maxLogin : block.maxLast) <= value)
+        if (!beyond(byLogin ? block.maxLogin : block.maxLast))
             continue;
         for (size_t i = 0; i < block.entries.size(); ++i) {
-            if (block.entries[i].*key > value)
+            if (beyond(block.entries[i].*key))
                 return {b, i};
         }
     }
@@ -258,15 +258,14 @@ bool CUserPlacement::Place(std::unique_ptr<CUser> user)
     Entry entry{user.get(), user->m_strLoginName.toCaseFolded(), user->m_strLastName.toCaseFolded()};
     std::pair<size_t, size_t> place{m_blocks.size(), 0};
     if (m_byLastName)
-        place = firstGreater(&Entry::last, entry.last);
-    // By login name, and by last name when no later last name exists, a
-    // login name already there refuses the user.
+        place = firstGreater(&Entry::last, entry.last, false);
+    // By login name, and by last name when no later last name exists: before
+    // the first login name that is not smaller, unless that one is equal.
     if (place.first == m_blocks.size()) {
-        if (m_logins.contains(entry.login))
+        place = firstGreater(&Entry::login, entry.login, true);
+        if (place.first < m_blocks.size() && m_blocks[place.first].entries[place.second].login == entry.login)
             return false;
-        place = firstGreater(&Entry::login, entry.login);
     }
-    m_logins.insert(entry.login);
     insert(place.first, place.second, std::move(entry));
     m_taken.push_back(std::move(user));
     return true;

@@ -9,8 +9,6 @@
 
 #include <QString>
 
-#include <QSet>
-
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -103,13 +101,13 @@ private:
     struct Entry;
     struct Block;
     void insert(size_t block, size_t at, Entry entry);
-    // The block and position of the first entry whose key is greater.
-    std::pair<size_t, size_t> firstGreater(QString Entry::*key, const QString& value) const;
+    // The block and position of the first entry whose key is greater (or
+    // equal); the block count when there is none.
+    std::pair<size_t, size_t> firstGreater(QString Entry::*key, const QString& value, bool orEqual) const;
 
     CUserArray& m_users;
     bool m_byLastName;
     std::vector<Block> m_blocks;
-    QSet<QString> m_logins;
     std::vector<std::unique_ptr<CUser>> m_taken;
     bool m_finished = false;
 };

@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <random>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -384,3 +386,45 @@ TEST_P(SqlRegistrations, ChangesRunInOneTransactionAndFailUntoThemselves)
 
 INSTANTIATE_TEST_SUITE_P(Drivers, SqlRegistrations, ::testing::Values(ConfigTest::Kind::SQLite, ConfigTest::Kind::PostgreSQL),
                          [](const auto& info) { return ConfigTest::KindName(info.param); });
+
+TEST(ResultsUsers, BlockPlacementGivesTheOrderOfTheOneByOneInsert)
+{
+    // Short names from a small alphabet in both cases: many equal ignoring
+    // case, many equal last names, enough users for blocks to split.
+    std::mt19937 random(35);
+    const QString letters = QStringLiteral("aAbBcC");
+    const auto name = [&](int length) {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += letters.at(int(random() % letters.size()));
+        return text;
+    };
+    for (const bool byLastName : {false, true}) {
+        CUserArray oneByOne;
+        CUserArray placed;
+        CUserPlacement placement(placed, byLastName);
+        for (int i = 0; i < 1500; ++i) {
+            const QString login = name(1 + int(random() % 5));
+            const QString last = name(int(random() % 3));
+            auto user = std::make_unique<CUser>();
+            user->m_strLoginName = login;
+            user->m_strLastName = last;
+            if ((byLastName ? oneByOne.InsertSortedByLastName(user.get(), 0) : oneByOne.InsertSorted(user.get())) >= 0)
+                user.release();
+            auto copy = std::make_unique<CUser>();
+            copy->m_strLoginName = login;
+            copy->m_strLastName = last;
+            placement.Place(std::move(copy));
+        }
+        placement.Finish();
+        QStringList expected, actual;
+        for (const CUser* user : oneByOne)
+            expected << user->m_strLoginName + u'/' + user->m_strLastName;
+        for (const CUser* user : placed)
+            actual << user->m_strLoginName + u'/' + user->m_strLastName;
+        EXPECT_GT(expected.size(), 250) << byLastName;
+        ASSERT_EQ(actual.size(), expected.size()) << byLastName;
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(actual[i], expected[i]) << byLastName << " at " << i;
+    }
+}
