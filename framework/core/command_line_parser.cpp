@@ -1,6 +1,7 @@
 #include "framework/core/command_line_parser.h"
 
 #include "framework/core/file_exception.h"
+#include "framework/core/system_error.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/command_line.h"
 
@@ -67,9 +68,11 @@ bool readQuoted(QStringView text, qsizetype& pos, QStringList& tokens)
     return true;
 }
 
+// The cause's message, with the system's own text of the error below it
+// ("Is a directory", "File too large"), which the causes cannot all tell.
 void reportFileError(const QString& path, int error)
 {
-    ReportFileException(CFileException(CFileException::CauseFromErrno(error), path));
+    ReportFileException(CFileException(CFileException::CauseFromErrno(error), path, CSystemError(error).GetText()));
 }
 
 } // namespace
@@ -173,7 +176,11 @@ bool CCommandLineParser::ReadResponseFile(const QString& path)
 
 QString CCommandLineParser::DecodeResponseFile(const QByteArray& bytes)
 {
-    QString text = WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Ansi);
+    // Without a mark, the system's test decides whether the file is UTF-16
+    // (a response file saved as "Unicode" by a Windows editor often has none).
+    const bool unmarkedUtf16 = !WinApi::detectByteOrderMark(bytes).found() && WinApi::isTextUnicode(bytes);
+    QString text = unmarkedUtf16 ? WinApi::multiByteToWide(WinApi::CodePage::Utf16LE, bytes)
+                                 : WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Ansi);
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -26,18 +27,46 @@ QString folderWithoutSeparator(const CommandMacros::PathParts& parts)
     return parts.drive + folder;
 }
 
-// Replaces the four macros starting at `first` (drive, folder, name, full path).
-void expandPathMacros(QString& text, int first, const QString& path)
+using MacroValues = std::array<std::optional<QString>, CommandMacros::Count>;
+
+// Sets the four values starting at `first` (drive, folder, name, full path).
+void setPathValues(MacroValues& values, int first, const QString& path)
 {
     const CommandMacros::PathParts parts = CommandMacros::SplitPath(path);
-    const QString values[4] = {
-        parts.drive,
-        folderWithoutSeparator(parts),
-        parts.drive + parts.folder + parts.name,
-        path,
-    };
-    for (int i = 0; i < 4; ++i)
-        text.replace(QLatin1String(kMacros[static_cast<size_t>(first + i)]), values[i]);
+    values[size_t(first)] = parts.drive;
+    values[size_t(first + 1)] = folderWithoutSeparator(parts);
+    values[size_t(first + 2)] = parts.drive + parts.folder + parts.name;
+    values[size_t(first + 3)] = path;
+}
+
+// One pass over the text as written: every macro that has a value is
+// replaced where it stands, and the values themselves are never scanned, so
+// a folder named "$(AppDir)" stays that name.
+void expandOnce(QString& text, const MacroValues& values)
+{
+    static const QString kOpen = QStringLiteral("$(");
+    qsizetype at = text.indexOf(kOpen);
+    if (at < 0)
+        return;
+    QString result;
+    result.reserve(text.size());
+    qsizetype pos = 0;
+    for (; at >= 0; at = text.indexOf(kOpen, pos)) {
+        result += QStringView(text).mid(pos, at - pos);
+        pos = at + kOpen.size();
+        result += kOpen;
+        for (size_t i = 0; i < values.size(); ++i) {
+            const QLatin1String macro(kMacros[i]);
+            if (values[i] && QStringView(text).mid(at).startsWith(macro)) {
+                result.chop(kOpen.size());
+                result += *values[i];
+                pos = at + macro.size();
+                break;
+            }
+        }
+    }
+    result += QStringView(text).mid(pos);
+    text = result;
 }
 
 } // namespace
@@ -85,7 +114,9 @@ void ReplaceFirst(QString& text, const QString& macro, const QString& value)
 
 void ExpandAppMacros(QString& text, const QString& executablePath)
 {
-    expandPathMacros(text, 4, executablePath);
+    MacroValues values;
+    setPathValues(values, 4, executablePath);
+    expandOnce(text, values);
 }
 
 void ExpandAppMacros(QString& text)
@@ -95,12 +126,11 @@ void ExpandAppMacros(QString& text)
 
 void ExpandToolMacros(QString& text, const QString& documentPath, const QString& executablePath)
 {
-    if (!documentPath.isEmpty()) {
-        const CommandMacros::PathParts parts = CommandMacros::SplitPath(documentPath);
-        if (!parts.folder.isEmpty())
-            expandPathMacros(text, 0, documentPath);
-    }
-    ExpandAppMacros(text, executablePath);
+    MacroValues values;
+    if (!documentPath.isEmpty() && !CommandMacros::SplitPath(documentPath).folder.isEmpty())
+        setPathValues(values, 0, documentPath);
+    setPathValues(values, 4, executablePath);
+    expandOnce(text, values);
 }
 
 void ExpandToolMacros(QString& text, const QString& documentPath)

@@ -94,8 +94,10 @@ CFileException::Cause CFileException::CauseFromErrno(int error)
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR:
         return accessDenied;
+    case EISDIR:
+        // A folder where a file is expected: the path names no file.
+        return badPath;
     case EBADF:
         return invalidFile;
     case EBUSY:
@@ -107,7 +109,6 @@ CFileException::Cause CFileException::CauseFromErrno(int error)
         return hardIO;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return diskFull;
     default:
         return genericException;

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <atomic>
+
 #include <optional>
 
 namespace {
@@ -390,13 +392,28 @@ void RemoveTrailingBackslash(QString& text)
         text.chop(1);
 }
 
+namespace {
+std::atomic<RandomNumberSource> g_randomNumberSource{&SystemRandomNumber};
+}
+
+quint32 SystemRandomNumber()
+{
+    return QRandomGenerator::system()->generate();
+}
+
+RandomNumberSource SetRandomNumberSource(RandomNumberSource source)
+{
+    return g_randomNumberSource.exchange(source ? source : &SystemRandomNumber);
+}
+
 QString MakeRandomName(int n)
 {
     if (n <= 0)
         return QString();
     QString digits;
+    const RandomNumberSource source = g_randomNumberSource.load();
     for (int i = 0; i < 5; ++i) {
-        const auto value = static_cast<uint16_t>(QRandomGenerator::system()->generate());
+        const auto value = static_cast<uint16_t>(source());
         digits += QStringLiteral("%1").arg(value, 4, 16, QLatin1Char('0'));
     }
     return digits.left(n);

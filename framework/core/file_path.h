@@ -100,6 +100,14 @@ void RemoveTrailingBackslash(QString& text);
 // The first n characters of 20 random lowercase hexadecimal digits (from the
 // system's cryptographic random source); empty for n <= 0.
 QString MakeRandomName(int n);
+
+// The source of the random numbers behind MakeRandomName (and so the names
+// of new temporary files): SystemRandomNumber, the system's cryptographic
+// generator. Tests put another in place to see the call and to choose the
+// names; SetRandomNumberSource returns the source it replaces.
+using RandomNumberSource = quint32 (*)();
+quint32 SystemRandomNumber();
+RandomNumberSource SetRandomNumberSource(RandomNumberSource source);
 // Makes path relative to the base folder. A network path must lie below the
 // base (compared without regard to case); any other path must share the
 // base's root (the same drive, or both absolute, or both relative) and, unless

@@ -18,8 +18,9 @@ QRegularExpression patternExpression(const QString& pattern)
 
 bool copyFile(const QString& from, const QString& to, bool overwrite)
 {
+    // A file kept because overwrite is off is a file not copied.
     if (QFileInfo::exists(to) && !overwrite)
-        return true;
+        return false;
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;

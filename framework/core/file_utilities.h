@@ -15,6 +15,7 @@ bool CreateDirectoryPath(const QString& path);
 // replaced (atomically) only with overwrite. With subFolders, the folders
 // that match the pattern are copied the same way into folders of the same
 // name; symbolic links to folders are not followed. True when every matching
-// file was copied (a file kept because overwrite is off counts as copied).
+// file was copied; a target file kept because overwrite is off was not, and
+// makes the result false (the other files are still copied).
 bool CopyFolder(const QString& source, const QString& target, const QString& pattern, bool subFolders,
                 bool overwrite);

@@ -136,6 +136,19 @@ void CLangResourceManager::SetLanguage(uint16_t language)
     }
 }
 
+void CLangResourceManager::ReleaseLanguageLibrary()
+{
+    ModulePtr freed; // released outside the lock
+    QMutexLocker lock(&m_mutex);
+    if (m_library) {
+        m_modules.removeAll(m_library);
+        freed = std::move(m_library);
+        m_library.reset();
+    }
+    m_language = 0;
+    lock.unlock();
+}
+
 uint32_t CLangResourceManager::SetLocale(uint32_t locale)
 {
     {
@@ -357,6 +370,9 @@ CLangResourceManager& GetLangResourceManager()
     static CLangResourceManager* const manager = [] {
         auto* m = new CLangResourceManager(ResourceModule::program(), executableFolder(), executableTitle());
         Resources::ResourceLookup::setCurrent(m);
+        // The bundle is unregistered with the application object, before
+        // Qt's own globals go (otherwise its registration is left behind).
+        qAddPostRoutine([] { GetLangResourceManager().ReleaseLanguageLibrary(); });
         return m;
     }();
     return *manager;

@@ -41,6 +41,10 @@ public:
     // (each also as its primary language) and 2048 is loaded, and the locale
     // set to that candidate. Without any bundle the program's own resources
     // serve and the locale stays. The language already current does nothing.
+    // Drops the language bundle (unregistering it once nobody holds it); the
+    // next SetLanguage loads again. The process-wide manager does this when
+    // the application object goes, while Qt's resource registry still exists.
+    void ReleaseLanguageLibrary();
     void SetLanguage(uint16_t language);
     // Stores the locale (0: the stored one) and decides the layout direction
     // (right to left for Arabic and Hebrew). Returns the locale set.

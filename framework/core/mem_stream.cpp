@@ -118,7 +118,9 @@ bool CMemStream::WriteTo(QIODevice& device, uint32_t codePage) const
         bytes.append("\xFF\xFE", 2);
         const qsizetype start = bytes.size();
         bytes.resize(start + Length() * 2);
-        qToLittleEndian<char16_t>(m_start, Length(), bytes.data() + start);
+        // An empty stream may have no buffer at all; nothing is copied then.
+        if (Length() > 0)
+            qToLittleEndian<char16_t>(m_start, Length(), bytes.data() + start);
     } else if (codePage == WinApi::CodePage::Utf8) {
         bytes = QByteArray("\xEF\xBB\xBF", 3) + Text().toUtf8();
     } else {

@@ -328,6 +328,8 @@ TEST_F(ResponseFileTest, EncodingsGiveTheSameResult)
         QByteArray("\xEF\xBB\xBF") + text.toUtf8(),
         QByteArray("\xFF\xFE", 2) + utf16(text, false),
         QByteArray("\xFE\xFF", 2) + utf16(text, true),
+        // UTF-16 without a mark, known by its many zero high bytes.
+        utf16(text, false),
     };
     int n = 0;
     for (const QByteArray& bytes : files) {
@@ -361,15 +363,23 @@ TEST_F(ResponseFileTest, TextEndsAtTheFirstNul)
 
 TEST_F(ResponseFileTest, UnreadableFileIsReportedAndStopsTheParse)
 {
-    const QString missing = m_dir.filePath(u"missing.rsp"_s);
-    const QString folder = m_dir.path();
-    for (const QString& path : {missing, folder}) {
+    // Each with the reason the person can act on.
+    struct Case { QString path; QString says; };
+    const Case cases[] = {
+        {m_dir.filePath(u"missing.rsp"_s), u"was not found"_s},
+        {m_dir.path(), u"Is a directory"_s},
+        {u"/dev/zero"_s, u"File too large"_s},
+    };
+    for (const Case& c : cases) {
         m_messages.texts.clear();
         RecordingParser parser;
-        EXPECT_FALSE(parser.Parse(argv({u"a.txt"_s, u"@"_s + path, u"b.txt"_s})));
+        EXPECT_FALSE(parser.Parse(argv({u"a.txt"_s, u"@"_s + c.path, u"b.txt"_s})));
         EXPECT_TRUE(parser.calls.isEmpty()) << "nothing is parsed, OnEnd not called";
         ASSERT_EQ(m_messages.texts.size(), 1);
-        EXPECT_TRUE(m_messages.texts[0].contains(path)) << m_messages.texts[0].toStdString();
+        const QString& text = m_messages.texts[0];
+        EXPECT_TRUE(text.contains(c.path)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        EXPECT_FALSE(text.contains(u"Disk full"_s) || text.contains(u"Access to"_s)) << text.toStdString();
     }
 }
 

@@ -42,6 +42,23 @@ TEST(CommandMacros, DocumentMacrosNeedADocumentWithAFolder)
     }
 }
 
+TEST(CommandMacros, ValuesAreNeverExpandedAgain)
+{
+    // Folders and files may be named like macros; they are taken as named.
+    struct Case { QString text; QString document; QString exe; QString expanded; };
+    const Case cases[] = {
+        {u"$(DocDir)"_s, u"/home/u/$(AppDir)/x.htm"_s, kExe, u"/home/u/$(AppDir)"_s},
+        {u"$(DocNameExt) $(AppDir)"_s, u"/d/$(DocName).htm"_s, kExe, u"/d/$(DocName).htm C:\\Suite"_s},
+        {u"$(AppDir)"_s, u"/d/e.htm"_s, u"/opt/$(DocDir)/Editor"_s, u"/opt/$(DocDir)"_s},
+        {u"$$(AppDrive)$("_s, u"/d/e.htm"_s, kExe, u"$C:$("_s},
+    };
+    for (const Case& c : cases) {
+        QString t = c.text;
+        ExpandToolMacros(t, c.document, c.exe);
+        EXPECT_EQ(t, c.expanded) << c.text.toStdString() << " / " << c.document.toStdString();
+    }
+}
+
 TEST(CommandMacros, CommandLineIsSplitBeforeExpansion)
 {
     const QStringList parts = ExpandCommandLine(u"\"/opt/my tools/view\" -f \"$(DocNameExt)\" $(DocNameExt)"_s,

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -383,6 +385,69 @@ TEST(FilePathOfKind, NewTemporaryFileIsCreatedEmptyAndPrivate)
         EXPECT_EQ(info.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther), 0);
     }
     EXPECT_NE(first.path(), second.path());
+}
+
+// A source that counts its calls and gives the numbers of a script, so the
+// names it leads to are known.
+std::atomic<int> g_draws{0};
+quint32 scriptedNumber()
+{
+    // Each name takes five draws; the first two names are "0000...", then "1111...".
+    const int draw = g_draws++;
+    return draw < 10 ? 0x0000u : 0x1111u;
+}
+
+TEST(FilePathOfKind, NamesComeFromTheSystemsCryptographicSource)
+{
+    const RandomNumberSource previous = SetRandomNumberSource(&scriptedNumber);
+    EXPECT_EQ(previous, &SystemRandomNumber) << "the default source is the system's cryptographic one";
+    g_draws = 0;
+    EXPECT_EQ(MakeRandomName(8), u"00000000"_s);
+    EXPECT_EQ(g_draws, 5) << "every digit comes from the source";
+    SetRandomNumberSource(previous);
+}
+
+TEST(FilePathOfKind, NewTemporaryFileNeverOpensOrFollowsWhatIsThere)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString target = elsewhere.filePath(u"victim.txt"_s);
+    // The first two names the script gives are taken: one by a link to a
+    // file elsewhere, one (after the link is replaced) by a file of its own.
+    const QString taken = dir.filePath(u"TMP00000000.tmp"_s);
+    {
+        QFile victim(target);
+        ASSERT_TRUE(victim.open(QIODevice::WriteOnly));
+        victim.write("keep");
+    }
+    const QByteArray previousDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    const RandomNumberSource previous = SetRandomNumberSource(&scriptedNumber);
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "a file");
+        QFile::remove(taken);
+        if (link) {
+            ASSERT_TRUE(QFile::link(target, taken));
+        } else {
+            QFile file(taken);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("mine");
+        }
+        g_draws = 0;
+        const CFilePath made = CFilePath::CFilePathOfKind(CFilePath::NewTempFile);
+        EXPECT_EQ(made.path(), dir.filePath(u"TMP11111111.tmp"_s)) << "the next name is taken instead";
+        QFile victim(target);
+        ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
+        EXPECT_EQ(victim.readAll(), QByteArray("keep"));
+        if (!link) {
+            QFile file(taken);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), QByteArray("mine"));
+        }
+        QFile::remove(made.path());
+    }
+    SetRandomNumberSource(previous);
+    qputenv("TMPDIR", previousDir);
 }
 
 TEST(FilePathOfKind, NoTemporaryFileWhereNoneCanBeMade)

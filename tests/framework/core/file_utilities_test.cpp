@@ -74,9 +74,12 @@ TEST_F(FileUtilities, CopyFolderByPatternIntoSubFolders)
 TEST_F(FileUtilities, CopyFolderReplacesOnlyWithOverwrite)
 {
     write(u"src/a.txt"_s, "new");
+    write(u"src/b.txt"_s, "b");
     write(u"dst/a.txt"_s, "old");
-    EXPECT_TRUE(CopyFolder(path(u"src"_s), path(u"dst"_s), u"*"_s, false, false));
+    // The kept file was not copied, so not every file was; the others were.
+    EXPECT_FALSE(CopyFolder(path(u"src"_s), path(u"dst"_s), u"*"_s, false, false));
     EXPECT_EQ(read(u"dst/a.txt"_s), QByteArray("old"));
+    EXPECT_EQ(read(u"dst/b.txt"_s), QByteArray("b"));
     EXPECT_TRUE(CopyFolder(path(u"src"_s), path(u"dst"_s), u"*"_s, false, true));
     EXPECT_EQ(read(u"dst/a.txt"_s), QByteArray("new"));
 }

@@ -196,6 +196,26 @@ TEST_F(LangResourceManagerTest, SettingTheSameLanguageAgainKeepsTheBundle)
     Q_UNUSED(root);
 }
 
+TEST_F(LangResourceManagerTest, ReleasingTheBundleUnregistersIt)
+{
+    ScopedLocaleEnvironment env("C");
+    placeBundle(QStringLiteral("1040"));
+    auto m = makeManager();
+    m->SetLanguage(1040);
+    std::weak_ptr<const ResourceModule> library = m->GetLanguageLibrary();
+    ASSERT_FALSE(library.expired());
+    const QString root = library.lock()->root();
+    ASSERT_TRUE(QDir(root).exists());
+
+    m->ReleaseLanguageLibrary();
+    EXPECT_TRUE(library.expired());
+    EXPECT_FALSE(QDir(root).exists()) << "nothing of the bundle stays registered";
+    EXPECT_EQ(m->GetModules().size(), 1);
+    // The same language loads it again.
+    m->SetLanguage(1040);
+    EXPECT_EQ(m->FindLangString(104), QStringLiteral("Solo italiano"));
+}
+
 TEST_F(LangResourceManagerTest, CandidatesFollowTheRequestThenTheInterfaceLanguagesThen2048)
 {
     {

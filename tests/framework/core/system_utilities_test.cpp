@@ -116,6 +116,13 @@ TEST(Numbers, ParseDoubleInTheGivenLocale)
         {english, {u"2,5"_s, 2, 1, false}},
         {german, {u"2,5"_s, 2.5, 3, false}},
         {german, {u"2.5"_s, 2, 1, false}},
+        // Decimal only: no hexadecimal, no group separators, no words.
+        {german, {u"0x1A"_s, 0, 1, false}},
+        {german, {u"1.000,5"_s, 1, 1, false}},
+        {german, {u"1e3"_s, 1000, 3, false}},
+        {german, {u"inf"_s, 0, 0, false}},
+        {german, {u"nan"_s, 0, 0, false}},
+        {english, {u"0x10"_s, 0, 1, false}},
     };
     for (const auto& [locale, c] : cases) {
         double value = -1;
