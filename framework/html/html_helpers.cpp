@@ -207,13 +207,3 @@ QString VariantToText(const QVariant& value)
     }
 }
 
-QString VariantToString(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
-    if (!value.isValid())
-        return {};
-    if (!value.canConvert<QString>())
-        ThrowComException(HtmlHr::TypeMismatch);
-    return value.toString();
-}

@@ -20,7 +20,6 @@ extern HRESULT g_hrLastHtmlResult;
 namespace HtmlHr {
 // The codes the document helpers share (Ok, False, Fail, InvalidArg, ...).
 using namespace XmlHr;
-inline constexpr HRESULT TypeMismatch = static_cast<HRESULT>(0x80020005u);
 inline constexpr HRESULT UnknownName = static_cast<HRESULT>(0x80020006u);
 } // namespace HtmlHr
 
@@ -96,5 +95,3 @@ int HtmlGetSelectionType(const QString& selectionType);
 // --- Values ---
 // int as "%d", bool as -1 or 0, text as it is; every other type empty.
 QString VariantToText(const QVariant& value);
-// Any value that converts to text; otherwise CComException (type mismatch).
-QString VariantToString(const QVariant& value);

@@ -2,11 +2,6 @@
 
 HRESULT g_hrLastXmlResult = XmlHr::Ok;
 
-void ThrowComException(HRESULT hr)
-{
-    throw CComException(hr);
-}
-
 void CheckXmlResult(HRESULT hr)
 {
     g_hrLastXmlResult = hr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/core/com_exception.h"
 #include "platform/winapi/hresult.h"
 
 #include <QString>
@@ -24,24 +25,6 @@ inline constexpr uint32_t ParseErrorBase = 0xC00CE000u;
 // (process-wide, meaningful only directly after that call; starts at 0).
 extern HRESULT g_hrLastXmlResult;
 
-// Thrown by the document helpers when a call fails; carries the failure code.
-// It has no message text of its own.
-class CComException : public std::exception
-{
-public:
-    explicit CComException(HRESULT hr) : m_hr(hr) {}
-    HRESULT m_hr;
-    // It has no text of its own: an empty message and false, so a report of
-    // it falls back to the framework's generic failure text.
-    bool GetErrorMessage(QString& message) const
-    {
-        message.clear();
-        return false;
-    }
-    const char* what() const noexcept override { return ""; }
-};
-
-[[noreturn]] void ThrowComException(HRESULT hr);
 
 // Stores the result in g_hrLastXmlResult and throws when it is a failure.
 void CheckXmlResult(HRESULT hr);

@@ -19,6 +19,8 @@ inline constexpr HRESULT AccessDenied = static_cast<HRESULT>(0x80070005u);
 inline constexpr HRESULT FileNotFound = static_cast<HRESULT>(0x80070002u);
 inline constexpr HRESULT PathNotFound = static_cast<HRESULT>(0x80070003u);
 inline constexpr HRESULT WriteFault = static_cast<HRESULT>(0x8007001Du);
+// A value of a type that cannot be converted as asked.
+inline constexpr HRESULT TypeMismatch = static_cast<HRESULT>(0x80020005u);
 
 constexpr bool Failed(HRESULT hr) { return hr < 0; }
 } // namespace WinApi::Hr

@@ -159,13 +159,4 @@ TEST(HtmlHelpers, SelectionTypesAndValues)
     EXPECT_EQ(VariantToText(QVariant(QString())), QString());
     EXPECT_EQ(VariantToText(QVariant(2.5)), QString());
     EXPECT_EQ(VariantToText(QVariant()), QString());
-
-    EXPECT_EQ(VariantToString(QVariant(2.5)), u"2.5");
-    EXPECT_EQ(VariantToString(QVariant(true)), u"-1");
-    try {
-        VariantToString(QVariant(QVariantList{1, 2}));
-        ADD_FAILURE() << "a list has no text";
-    } catch (const CComException& e) {
-        EXPECT_EQ(e.m_hr, HtmlHr::TypeMismatch);
-    }
 }
