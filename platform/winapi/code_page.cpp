@@ -35,6 +35,7 @@ constexpr std::array kCodePages{
     CodePageEntry{CodePage::Utf16LE, Kind::Utf16LE, nullptr, false},
     CodePageEntry{CodePage::Utf16BE, Kind::Utf16BE, nullptr, false},
     CodePageEntry{CodePage::Utf8, Kind::Utf8, nullptr, false},
+    CodePageEntry{866, Kind::SingleByte, "CP866", false},
     CodePageEntry{874, Kind::SingleByte, "CP874", true},
     CodePageEntry{932, Kind::MultiByte, "CP932", false},
     CodePageEntry{936, Kind::MultiByte, "CP936", false},
@@ -49,7 +50,9 @@ constexpr std::array kCodePages{
     CodePageEntry{1256, Kind::SingleByte, "CP1256", true},
     CodePageEntry{1257, Kind::SingleByte, "CP1257", true},
     CodePageEntry{1258, Kind::SingleByte, "CP1258", true},
+    CodePageEntry{10000, Kind::SingleByte, "MACINTOSH", false},
     CodePageEntry{20866, Kind::SingleByte, "KOI8-R", false},
+    CodePageEntry{21866, Kind::SingleByte, "KOI8-U", false},
     CodePageEntry{28591, Kind::SingleByte, "ISO-8859-1", false},
     CodePageEntry{28592, Kind::SingleByte, "ISO-8859-2", false},
     CodePageEntry{28593, Kind::SingleByte, "ISO-8859-3", false},
@@ -61,6 +64,10 @@ constexpr std::array kCodePages{
     CodePageEntry{28599, Kind::SingleByte, "ISO-8859-9", false},
     CodePageEntry{28603, Kind::SingleByte, "ISO-8859-13", false},
     CodePageEntry{28605, Kind::SingleByte, "ISO-8859-15", false},
+    CodePageEntry{38598, Kind::SingleByte, "ISO-8859-8", false},
+    CodePageEntry{50220, Kind::MultiByte, "ISO-2022-JP", false},
+    CodePageEntry{51932, Kind::MultiByte, "EUC-JP", false},
+    CodePageEntry{54936, Kind::MultiByte, "GB18030", false},
 };
 
 const CodePageEntry* findEntry(uint32_t codePage)
@@ -339,7 +346,11 @@ constexpr std::array kCharsets{
     CharsetName{"iso-8859-5", 28595},              CharsetName{"iso-8859-6", 28596},
     CharsetName{"iso-8859-7", 28597},              CharsetName{"iso-8859-8", 28598},
     CharsetName{"iso-8859-9", 28599},              CharsetName{"iso-8859-13", 28603},
-    CharsetName{"iso-8859-15", 28605},
+    CharsetName{"iso-8859-15", 28605},             CharsetName{"iso-8859-8-i", 38598},
+    CharsetName{"koi8-u", 21866},                  CharsetName{"ibm866", 866},
+    CharsetName{"cp866", 866},                     CharsetName{"macintosh", 10000},
+    CharsetName{"euc-jp", 51932},                  CharsetName{"iso-2022-jp", 50220},
+    CharsetName{"gb18030", 54936},
 };
 
 } // namespace

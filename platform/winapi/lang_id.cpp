@@ -102,6 +102,10 @@ constexpr std::array kLanguages{
     Row{0x0420, "URD", "ur-PK", u"\u0627\u064F\u0631\u062F\u0648", u"\u067E\u0627\u06A9\u0633\u062A\u0627\u0646", 1256, true},
     Row{0x042A, "VIT", "vi-VN", u"Ti\u1EBFng Vi\u1EC7t", u"Vi\u1EC7t Nam", 1258, false},
     Row{0x041E, "THA", "th-TH", u"\u0E44\u0E17\u0E22", u"\u0E44\u0E17\u0E22", 874, false},
+    // Lao, carried by every program as the language 84 (0x54, the primary
+    // language alone). It has no 8-bit code page of its own on the system
+    // (Unicode only); 8-bit text of a Lao interface is read as UTF-8 here.
+    Row{0x0054, "LAO", "lo-LA", u"\u0EA5\u0EB2\u0EA7", u"\u0EAA.\u0E9B.\u0E9B. \u0EA5\u0EB2\u0EA7", 65001, false},
     Row{0x0411, "JPN", "ja-JP", u"\u65E5\u672C\u8A9E", u"\u65E5\u672C", 932, false},
     Row{0x0412, "KOR", "ko-KR", u"\uD55C\uAD6D\uC5B4", u"\uB300\uD55C\uBBFC\uAD6D", 949, false},
     Row{0x0804, "CHS", "zh-CN", u"\u4E2D\u6587(\u7B80\u4F53)", u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD", 936, false},

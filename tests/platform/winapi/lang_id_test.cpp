@@ -42,6 +42,7 @@ TEST(LanguageTable, LooksUpById)
         {2070, "PTG", "pt-PT", u"portugu\u00EAs", u"Portugal", false},
         {1037, "HEB", "he-IL", u"\u05E2\u05D1\u05E8\u05D9\u05EA", u"\u05D9\u05E9\u05E8\u05D0\u05DC", true},
         {2052, "CHS", "zh-CN", u"\u4E2D\u6587(\u7B80\u4F53)", u"\u4E2D\u534E\u4EBA\u6C11\u5171\u548C\u56FD", false},
+        {84, "LAO", "lo-LA", u"\u0EA5\u0EB2\u0EA7", u"\u0EAA.\u0E9B.\u0E9B. \u0EA5\u0EB2\u0EA7", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.langId);
@@ -107,7 +108,8 @@ TEST(LanguageTable, RowsAreConsistent)
         EXPECT_EQ(primaryLangId(static_cast<uint16_t>(primaryDefault)), info.primaryLanguage());
     }
     // The languages the suite ships.
-    for (const uint16_t shipped : {Lang::EnglishUS, Lang::German, Lang::Spanish})
+    for (const uint16_t shipped : {Lang::EnglishUS, Lang::German, Lang::Spanish, uint16_t(84), uint16_t(1029),
+                                   uint16_t(1036), uint16_t(1049), uint16_t(2052), uint16_t(2070)})
         EXPECT_TRUE(ids.contains(shipped)) << shipped;
 }
 
