@@ -2,6 +2,10 @@
 
 #include "framework/html/html_helpers.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 // The span grid pictures at most this many positions.
@@ -15,6 +19,65 @@ bool tableHasNoCells(const HtmlElement& table)
             return false;
     }
     return true;
+}
+
+// The position of the ">" that ends the start tag whose name ends at `from`,
+// read as the HTML tokenizer reads attributes: a ">" inside a quoted value
+// ("<div title='a>b'>") is text. -1 when the tag does not end.
+qsizetype startTagEnd(const QString& markup, qsizetype from)
+{
+    enum class State { BeforeName, Name, AfterName, BeforeValue, DoubleQuoted, SingleQuoted, Unquoted };
+    const auto blank = [](QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f'; };
+    State state = State::BeforeName;
+    for (qsizetype i = from; i < markup.size(); ++i) {
+        const QChar c = markup.at(i);
+        switch (state) {
+        case State::DoubleQuoted:
+            if (c == u'"')
+                state = State::BeforeName;
+            continue;
+        case State::SingleQuoted:
+            if (c == u'\'')
+                state = State::BeforeName;
+            continue;
+        default:
+            break;
+        }
+        if (c == u'>')
+            return i;
+        switch (state) {
+        case State::BeforeName:
+            if (!blank(c) && c != u'/')
+                state = State::Name;
+            break;
+        case State::Name:
+        case State::AfterName:
+            if (c == u'=')
+                state = State::BeforeValue;
+            else if (blank(c))
+                state = State::AfterName;
+            else if (c == u'/')
+                state = State::BeforeName;
+            else
+                state = State::Name;
+            break;
+        case State::BeforeValue:
+            if (c == u'"')
+                state = State::DoubleQuoted;
+            else if (c == u'\'')
+                state = State::SingleQuoted;
+            else if (!blank(c))
+                state = State::Unquoted;
+            break;
+        case State::Unquoted:
+            if (blank(c))
+                state = State::BeforeName;
+            break;
+        default:
+            break;
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -169,13 +232,72 @@ bool HtmlRowDeleteColumn(HtmlElement row, int32_t position)
 
 bool HtmlTableDeleteColumn(HtmlElement table, int32_t position)
 {
-    // The rows are taken first: rows left empty leave the table on the way.
-    bool all = true;
-    for (const HtmlElement& row : table.tableRows()) {
-        if (!HtmlRowDeleteColumn(row, position))
-            all = false;
+    // Where every cell stands in the span grid: a cell spanning rows takes
+    // its column in the rows below, so their own cells stand further right.
+    const HtmlElementList rows = table.tableRows();
+    struct Placed
+    {
+        HtmlElement cell;
+        int32_t row;
+        int64_t column;
+        int32_t rowSpan;
+    };
+    QList<Placed> placed;
+    QList<QSet<int64_t>> taken(rows.size()); // columns covered from rows above, per row
+    QList<bool> rowHasColumn(rows.size(), false);
+    int64_t pictured = 0;
+    for (int32_t r = 0; r < int32_t(rows.size()); ++r) {
+        int64_t column = 0;
+        for (const HtmlElement& cell : rows.at(r).rowCells()) {
+            while (taken[r].contains(column))
+                ++column;
+            const int32_t colSpan = std::max(1, cell.colSpan());
+            const int32_t rowSpan = std::clamp(cell.rowSpan(), 1, int32_t(rows.size()) - r);
+            pictured += int64_t(colSpan) * rowSpan;
+            if (pictured > kMaxGridCells)
+                return false;
+            for (int32_t below = r + 1; below < r + rowSpan; ++below) {
+                for (int64_t c = column; c < column + colSpan; ++c)
+                    taken[below].insert(c);
+            }
+            if (column <= position && position < column + colSpan) {
+                for (int32_t covered = r; covered < r + rowSpan; ++covered)
+                    rowHasColumn[covered] = true;
+            }
+            placed.append({cell, r, column, rowSpan});
+            column += colSpan;
+        }
     }
-    return all;
+
+    QList<bool> emptied(rows.size(), false);
+    for (const Placed& p : std::as_const(placed)) {
+        const int32_t span = p.cell.colSpan();
+        if (p.column > position || position >= p.column + std::max(1, span))
+            continue;
+        HtmlElement cell = p.cell;
+        if (span > 1) {
+            cell.setColSpan(span - 1);
+            continue;
+        }
+        HtmlTableRemove(cell);
+        if (rows.at(p.row).rowCells().isEmpty())
+            emptied[p.row] = true;
+    }
+    // A row left without cells goes; cells that spanned it span one row less.
+    for (int32_t r = int32_t(rows.size()) - 1; r >= 0; --r) {
+        if (!emptied[r])
+            continue;
+        for (const Placed& p : std::as_const(placed)) {
+            if (p.row < r && r < p.row + p.rowSpan && p.cell.isAttached()) {
+                HtmlElement cell = p.cell;
+                cell.setRowSpan(std::max(1, cell.rowSpan() - 1));
+            }
+        }
+        HtmlTableRemove(rows.at(r));
+    }
+    if (tableHasNoCells(table))
+        HtmlTableRemove(table);
+    return !rowHasColumn.contains(false);
 }
 
 HtmlElement HtmlRowInsertColumn(HtmlElement row, int32_t position)
@@ -292,7 +414,7 @@ QString HtmlStripOuterTag(const QString& markup, const QString& tag)
     }
     if (elements != 1)
         return trimmed;
-    const qsizetype close = trimmed.indexOf(u'>', opening.size());
+    const qsizetype close = startTagEnd(trimmed, opening.size());
     if (close < 0 || close + 1 > trimmed.size() - closing.size())
         return trimmed;
     return trimmed.mid(close + 1, trimmed.size() - closing.size() - close - 1);

@@ -160,12 +160,19 @@ TEST(HtmlTable, DeleteColumnNarrowsOrRemovesCells)
 
 TEST(HtmlTable, DeleteColumnWithRowSpansKeepsOtherRows)
 {
-    // Row 1 holds only the cell below B; column 0 removes it, and the row
-    // goes, not the table with B in it.
+    // In the span grid A covers column 0 of rows 0 and 1, so C stands in
+    // column 1, below B: deleting column 0 takes A and D and keeps C.
     TablePage page("<tr><td rowspan=2>A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td></tr>");
     EXPECT_TRUE(HtmlTableDeleteColumn(page.table, 0));
     ASSERT_TRUE(page.table.isAttached());
-    EXPECT_EQ(page.shape(), rows({"B", "E"}));
+    EXPECT_EQ(page.shape(), rows({"B", "C", "E"}));
+
+    // Column 1 holds B, C and E only: the row of C is left empty and goes,
+    // and A, which spanned it, spans one row less.
+    TablePage second("<tr><td rowspan=2>A</td><td>B</td></tr><tr><td>C</td></tr><tr><td>D</td><td>E</td></tr>");
+    EXPECT_TRUE(HtmlTableDeleteColumn(second.table, 1));
+    EXPECT_EQ(second.shape(), rows({"A", "D"}));
+    EXPECT_EQ(HtmlTableGetRow(second.table, 0).rowCells().first().rowSpan(), 1);
 }
 
 TEST(HtmlTable, DeleteRowRemovesTableOrCollapses)
@@ -194,6 +201,10 @@ TEST(HtmlTable, StripOuterTag)
         {"<div>a</div><!-- c --><div>b</div>", "<div>a</div><!-- c --><div>b</div>"},
         {"plain", "plain"},
         {"", ""},
+        // A ">" inside a quoted attribute value belongs to the value.
+        {"<div title=\"a>b\">X</div>", "X"},
+        {"<div data-x='1>2' class=c>Y</div>", "Y"},
+        {"<div title=a>b>Z</div>", "b>Z"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HtmlStripOuterTag(QString::fromUtf8(c.markup), QStringLiteral("div")), QString::fromUtf8(c.expected))
