@@ -66,6 +66,33 @@ std::optional<HtmlAdjacent> htmlAdjacentFromString(const QString& where)
 
 HtmlDomBackend::~HtmlDomBackend() = default;
 
+const HtmlDomBackend::LookupIndex& HtmlDomBackend::lookupIndex() const
+{
+    if (m_lookup)
+        return *m_lookup;
+    auto index = std::make_unique<LookupIndex>();
+    const QString id = QStringLiteral("id");
+    const QString name = QStringLiteral("name");
+    qsizetype position = 0;
+    walkDescendants(*this, documentNode(), [&](Node node) {
+        if (nodeType(node) != HtmlNodeType::Element)
+            return true;
+        index->order.insert(node, position++);
+        if (const std::optional<QString> value = attribute(node, id))
+            index->byId[*value].append(node);
+        if (const std::optional<QString> value = attribute(node, name))
+            index->byName[*value].append(node);
+        return true;
+    });
+    m_lookup = std::move(index);
+    return *m_lookup;
+}
+
+bool HtmlDomBackend::isLookupAttribute(const QString& name)
+{
+    return name.compare(u"id", Qt::CaseInsensitive) == 0 || name.compare(u"name", Qt::CaseInsensitive) == 0;
+}
+
 HtmlElement HtmlDomBackend::handle(Node node) const
 {
     return HtmlElement(std::const_pointer_cast<HtmlDomBackend>(shared_from_this()), node);
@@ -896,21 +923,22 @@ HtmlElement HtmlDocument::elementById(const QString& id) const
 {
     if (isNull() || id.isEmpty())
         return {};
-    Node found = 0;
-    walkDescendants(*m_backend, m_backend->documentNode(), [&](Node node) {
-        if (m_backend->nodeType(node) == HtmlNodeType::Element && m_backend->attribute(node, QStringLiteral("id")) == id)
-            found = node;
-        return !found;
-    });
-    return HtmlElement(m_backend, found);
+    const auto& byId = m_backend->lookupIndex().byId;
+    const auto found = byId.constFind(id);
+    return found == byId.constEnd() ? HtmlElement() : HtmlElement(m_backend, found->first());
 }
 
 HtmlElementList HtmlDocument::elementsByName(const QString& name) const
 {
     HtmlElementList list;
-    for (const HtmlElement& element : allElements()) {
-        if (element.attribute(QStringLiteral("name")) == name)
-            list.append(element);
+    if (isNull())
+        return list;
+    const auto& byName = m_backend->lookupIndex().byName;
+    const auto found = byName.constFind(name);
+    if (found != byName.constEnd()) {
+        list.reserve(found->size());
+        for (Node node : *found)
+            list.append(HtmlElement(m_backend, node));
     }
     return list;
 }
@@ -919,14 +947,16 @@ HtmlElement HtmlDocument::findElement(const QString& idOrName) const
 {
     if (isNull() || idOrName.isEmpty())
         return {};
-    Node found = 0;
-    walkDescendants(*m_backend, m_backend->documentNode(), [&](Node node) {
-        if (m_backend->nodeType(node) == HtmlNodeType::Element
-            && (m_backend->attribute(node, QStringLiteral("id")) == idOrName
-                || m_backend->attribute(node, QStringLiteral("name")) == idOrName))
-            found = node;
-        return !found;
-    });
+    // The first element in document order whose id or name it is.
+    const HtmlDomBackend::LookupIndex& index = m_backend->lookupIndex();
+    const auto byId = index.byId.constFind(idOrName);
+    const auto byName = index.byName.constFind(idOrName);
+    Node found = byId != index.byId.constEnd() ? byId->first() : 0;
+    if (byName != index.byName.constEnd()) {
+        const Node named = byName->first();
+        if (!found || index.order.value(named) < index.order.value(found))
+            found = named;
+    }
     return HtmlElement(m_backend, found);
 }
 
@@ -989,12 +1019,17 @@ QString HtmlDocument::charset() const
 
 uint32_t HtmlDocument::codePage() const
 {
-    return WinApi::codePageOfCharset(charset());
+    // The system's names first, so that a name keeps the meaning it has
+    // there ("iso-8859-1" is written as ISO 8859-1); then the labels pages
+    // use that only browsers know ("latin2", "x-euc-jp").
+    const QString name = charset();
+    const uint32_t named = WinApi::codePageOfCharset(name);
+    return named ? named : HtmlCharset::codePageOfLabel(name);
 }
 
 bool HtmlDocument::setCharset(const QString& charset)
 {
-    if (isNull() || WinApi::codePageOfCharset(charset) == 0)
+    if (isNull() || (WinApi::codePageOfCharset(charset) == 0 && HtmlCharset::codePageOfLabel(charset) == 0))
         return false;
     m_backend->setCharsetName(charset);
     for (HtmlElement meta : elementsByTag(QStringLiteral("META"))) {

@@ -8,6 +8,7 @@
 
 #include "platform/html/html_dom.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -82,6 +83,21 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
+    // The elements of the document by id and by name, each list in document
+    // order: built on first use, so that a page of many forms finds each
+    // control without walking the page again. A back end drops it on every
+    // change of the tree and of an element's id or name (DropLookupIndex).
+    struct LookupIndex
+    {
+        QHash<QString, QList<Node>> byId;
+        QHash<QString, QList<Node>> byName;
+        QHash<Node, qsizetype> order; // position in document order
+    };
+    const LookupIndex& lookupIndex() const;
+    void dropLookupIndex() { m_lookup.reset(); }
+    // Whether a change of this attribute moves an element in the index.
+    static bool isLookupAttribute(const QString& name);
+
 protected:
     // The handle for a node of this back end (which must be owned by a
     // shared pointer), for the default form state.
@@ -89,4 +105,5 @@ protected:
 
 private:
     bool m_modified = false;
+    mutable std::unique_ptr<LookupIndex> m_lookup;
 };

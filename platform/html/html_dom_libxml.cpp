@@ -274,12 +274,17 @@ void writeNode(const xmlNode* node, QString& out)
         const auto* dtd = reinterpret_cast<const xmlDtd*>(node);
         out += u"<!DOCTYPE ";
         out += fromXml(dtd->name);
+        // An identifier holding one kind of quote is written in the other.
+        const auto quoted = [](const QString& identifier) {
+            const QChar quote = identifier.contains(u'"') ? u'\'' : u'"';
+            return QStringLiteral(" ") + quote + identifier + quote;
+        };
         if (dtd->ExternalID) {
-            out += QStringLiteral(" PUBLIC \"") + fromXml(dtd->ExternalID) + u'"';
+            out += QStringLiteral(" PUBLIC") + quoted(fromXml(dtd->ExternalID));
             if (dtd->SystemID)
-                out += QStringLiteral(" \"") + fromXml(dtd->SystemID) + u'"';
+                out += quoted(fromXml(dtd->SystemID));
         } else if (dtd->SystemID) {
-            out += QStringLiteral(" SYSTEM \"") + fromXml(dtd->SystemID) + u'"';
+            out += QStringLiteral(" SYSTEM") + quoted(fromXml(dtd->SystemID));
         }
         out += u">\n";
         return;
@@ -411,6 +416,8 @@ public:
 
     bool setAttribute(Node node, const QString& name, const QString& value) override
     {
+        if (isLookupAttribute(name))
+            dropLookupIndex();
         const xmlNodePtr n = ptr(node);
         if (n->type != XML_ELEMENT_NODE || !isValidName(name))
             return false;
@@ -423,6 +430,8 @@ public:
 
     bool removeAttribute(Node node, const QString& name) override
     {
+        if (isLookupAttribute(name))
+            dropLookupIndex();
         const xmlAttrPtr attr = findAttribute(ptr(node), name);
         return attr && xmlRemoveProp(attr) == 0;
     }
@@ -513,6 +522,7 @@ public:
 
     bool insertBefore(Node parentKey, Node childKey, Node referenceKey) override
     {
+        dropLookupIndex();
         const xmlNodePtr parent = ptr(parentKey);
         const xmlNodePtr child = ptr(childKey);
         const xmlNodePtr reference = ptr(referenceKey);
@@ -545,6 +555,7 @@ public:
 
     bool detach(Node node) override
     {
+        dropLookupIndex();
         const xmlNodePtr n = ptr(node);
         if (!n || !n->parent || n == reinterpret_cast<xmlNodePtr>(m_doc))
             return false;
@@ -589,6 +600,72 @@ private:
     QString m_source;
 };
 
+bool isElementNamed(const xmlNode* node, const char* name)
+{
+    return node && node->type == XML_ELEMENT_NODE && node->name
+        && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// Moves the children of `from` to the end of `to`, in order.
+void moveChildren(xmlNodePtr from, xmlNodePtr to)
+{
+    while (xmlNodePtr child = from->children) {
+        xmlUnlinkNode(child);
+        // xmlAddChild may merge the node into a neighbouring text node and
+        // free it; it is not used again.
+        if (!xmlAddChild(to, child))
+            xmlFreeNode(child);
+    }
+}
+
+// Content after "</html>" (tracking scripts appended to pages, often) comes
+// out of the parser as a second HTML element, beside the root or inside it.
+// Browsers read such content into the body; so does this, or the first
+// save would write an HTML element inside another and the next load move
+// the content again.
+void moveStrayContentIntoBody(xmlDocPtr doc)
+{
+    xmlNodePtr root = xmlDocGetRootElement(doc);
+    if (!root)
+        return;
+    std::vector<xmlNodePtr> strays;
+    for (xmlNodePtr node = root->next; node; node = node->next) {
+        if (isElementNamed(node, "html"))
+            strays.push_back(node);
+    }
+    for (xmlNodePtr node = root->children; node; node = node->next) {
+        if (isElementNamed(node, "html"))
+            strays.push_back(node);
+    }
+    if (strays.empty())
+        return;
+    xmlNodePtr body = nullptr;
+    for (xmlNodePtr node = root->children; node && !body; node = node->next) {
+        if (isElementNamed(node, "body"))
+            body = node;
+    }
+    if (!body)
+        body = xmlNewChild(root, nullptr, reinterpret_cast<const xmlChar*>("body"), nullptr);
+    for (xmlNodePtr stray : strays) {
+        xmlUnlinkNode(stray);
+        // A HEAD or BODY of its own gives its content; anything else moves whole.
+        for (xmlNodePtr node = stray->children; node;) {
+            xmlNodePtr next = node->next;
+            if (isElementNamed(node, "head") || isElementNamed(node, "body")) {
+                moveChildren(node, body);
+                xmlUnlinkNode(node);
+                xmlFreeNode(node);
+            } else {
+                xmlUnlinkNode(node);
+                if (!xmlAddChild(body, node))
+                    xmlFreeNode(node);
+            }
+            node = next;
+        }
+        xmlFreeNode(stray);
+    }
+}
+
 // A parsed page, or a new empty one when the text gives no tree at all.
 xmlDocPtr parsePage(const QString& text)
 {
@@ -597,8 +674,10 @@ xmlDocPtr parsePage(const QString& text)
     if (!input.trimmed().isEmpty())
         doc = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
                              kParseOptions | HTML_PARSE_NODEFDTD);
-    if (doc && xmlDocGetRootElement(doc))
+    if (doc && xmlDocGetRootElement(doc)) {
+        moveStrayContentIntoBody(doc);
         return doc;
+    }
     if (doc)
         xmlFreeDoc(doc);
     doc = htmlNewDocNoDtD(nullptr, nullptr);
@@ -643,8 +722,8 @@ HtmlDocument documentFromBytes(const QByteArray& bytes, const QString& baseUrl, 
         codePage = mark.codePage;
         charset = WinApi::charsetOfCodePage(codePage);
     } else {
-        charset = HtmlCharset::declaredCharset(bytes.left(8192));
-        const uint32_t declared = WinApi::codePageOfCharset(charset);
+        charset = HtmlCharset::declaredCharset(bytes);
+        const uint32_t declared = HtmlCharset::codePageOfLabel(charset);
         if (declared == WinApi::CodePage::Utf16LE || declared == WinApi::CodePage::Utf16BE) {
             // A declaration that could be read as ASCII shows the bytes are
             // no UTF-16 (such a page starts with its byte-order mark); as

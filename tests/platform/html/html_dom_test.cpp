@@ -310,11 +310,102 @@ TEST(HtmlDom, LoneSurrogatesAreWrittenAsReplacementCharacters)
     }
 }
 
-TEST(HtmlDom, DeclaredCharsetComesFromMetaElements)
+TEST(HtmlDom, DeclaredCharsetIsFoundAsTheStandardsPrescanFindsIt)
 {
-    EXPECT_EQ(HtmlCharset::declaredCharset("<META HTTP-EQUIV=content-type CONTENT='text/html; Charset=ISO-8859-7'>"),
-              u"ISO-8859-7");
-    EXPECT_EQ(HtmlCharset::declaredCharset("<p>charset=utf-8</p>"), QString());
+    const struct {
+        QByteArray head;
+        const char* charset;
+    } cases[] = {
+        {"<META HTTP-EQUIV=content-type CONTENT='text/html; Charset=ISO-8859-7'>", "iso-8859-7"},
+        {"<meta charset=\"EUC-JP\">", "euc-jp"},
+        {"<meta/charset=latin2>", "latin2"},
+        {"<meta content=\"text/html; charset=koi8-u\" http-equiv=\"Content-Type\">", "koi8-u"},
+        {"<p>charset=utf-8</p>", ""},
+        // A declaration inside a comment, a script's text or another tag's
+        // attribute does not count; the real one after it does.
+        {"<!-- <meta charset=big5> --><meta charset=gbk>", "gbk"},
+        {"<!--><meta charset=big5>", "big5"},
+        {"<div title='<meta charset=big5>'></div><meta charset=shift_jis>", "shift_jis"},
+        // content without http-equiv="Content-Type" declares nothing.
+        {"<meta content=\"text/html; charset=big5\">", ""},
+        {"<meta http-equiv=refresh content=\"text/html; charset=big5\">", ""},
+        // The first 1,024 bytes only.
+        {QByteArray(1100, ' ') + "<meta charset=big5>", ""},
+        {"<!-- unterminated <meta charset=big5>", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HtmlCharset::declaredCharset(c.head).toLower(), QLatin1String(c.charset)) << c.head.constData();
+
+    const std::pair<const char*, uint32_t> labels[] = {
+        {"iso8859-2", 28592}, {"latin2", 28592}, {"euc-jp", 51932}, {"iso-2022-jp", 50220}, {"koi8-r", 20866},
+        {"KOI8-U", 21866}, {" Shift_JIS ", 932}, {"gbk", 936}, {"big5", 950}, {"iso-8859-1", 1252},
+        {"us-ascii", 1252}, {"iso-8859-9", 1254}, {"klingon", 0},
+    };
+    for (const auto& [label, codePage] : labels)
+        EXPECT_EQ(HtmlCharset::codePageOfLabel(QLatin1String(label)), codePage) << label;
+}
+
+TEST(HtmlDom, PagesInEveryDeclaredCharsetReadAndKeepTheirText)
+{
+    const struct {
+        const char* charset;
+        QByteArray text; // "<p id=x>" content in that charset
+        const char16_t* expected;
+    } cases[] = {
+        {"euc-jp", "\xC6\xFC\xCB\xDC", u"\u65E5\u672C"},
+        {"iso-2022-jp", "\x1B$BF|K\\\x1B(B", u"\u65E5\u672C"},
+        {"iso8859-2", "\xB3\xF3d\xBF", u"\u0142\u00F3d\u017C"},
+        {"latin2", "\xB3\xF3d\xBF", u"\u0142\u00F3d\u017C"},
+        {"koi8-u", "\xA4\xA6", u"\u0454\u0456"},
+        {"gb18030", "\x81\x30\x81\x30", u"\u0080"},
+        // Pages that say Latin-1 mean windows-1252, as browsers read them.
+        {"iso-8859-1", "\x80\x93", u"\u20AC\u201C"},
+        {"us-ascii", "\x80", u"\u20AC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.charset);
+        const QByteArray page = QByteArray("<html><head><meta charset=\"") + c.charset + "\"></head><body><p id=\"x\">"
+                                + c.text + "</p></body></html>";
+        HtmlResult result;
+        HtmlDocument doc = HtmlDocument::fromBytes(page, QString(), 1252, &result);
+        EXPECT_TRUE(result.ok && result.message.isEmpty()) << result.message.toStdString();
+        EXPECT_EQ(doc.elementById(QStringLiteral("x")).textContent(), QString::fromUtf16(c.expected));
+        EXPECT_EQ(doc.charset(), QLatin1String(c.charset)) << "the name stays as written";
+        // Saved and read again, the text is the same.
+        EXPECT_EQ(HtmlDocument::fromBytes(doc.toBytes(), QString(), 1252).elementById(QStringLiteral("x")).textContent(),
+                  QString::fromUtf16(c.expected));
+    }
+}
+
+TEST(HtmlDom, ContentAfterTheEndOfThePageIsReadIntoTheBody)
+{
+    const QByteArray pages[] = {
+        "<!DOCTYPE html><html><head><title>t</title></head><body><p>x</p></body></html>\n"
+        "<script>track()</script><p>after</p>",
+        "<html><body><p>x</p></body></html><!-- c --><div>d</div>",
+        "<html><body><p>x</p></body></html><body><p>y</p></body>",
+    };
+    for (const QByteArray& page : pages) {
+        SCOPED_TRACE(page.constData());
+        const HtmlDocument first = HtmlDocument::fromBytes(page, QString(), 1252);
+        EXPECT_EQ(first.elementsByTag(QStringLiteral("HTML")).size(), 1);
+        EXPECT_EQ(first.elementsByTag(QStringLiteral("BODY")).size(), 1);
+        const QByteArray saved = first.toBytes();
+        EXPECT_EQ(saved.count("<html"), 1) << saved.constData();
+        const QByteArray again = HtmlDocument::fromBytes(saved, QString(), 1252).toBytes();
+        EXPECT_EQ(again, saved) << "load, save, load, save writes what the first save wrote";
+        EXPECT_TRUE(first.body().innerHtml().contains(u"x")) << first.body().innerHtml().toStdString();
+    }
+    const HtmlDocument tracked = HtmlDocument::fromBytes(pages[0], QString(), 1252);
+    EXPECT_TRUE(tracked.body().innerHtml().endsWith(u"<p>after</p>")) << tracked.body().innerHtml().toStdString();
+}
+
+TEST(HtmlDom, DoctypeIdentifiersKeepTheirQuotes)
+{
+    const QByteArray page = "<!DOCTYPE html PUBLIC \"-//X//Y\" 'http://e.example/\"q\".dtd'><html><body>x</body></html>";
+    const QByteArray saved = HtmlDocument::fromBytes(page, QString(), 1252).toBytes();
+    EXPECT_TRUE(saved.startsWith("<!DOCTYPE html PUBLIC \"-//X//Y\" 'http://e.example/\"q\".dtd'>")) << saved.constData();
+    EXPECT_EQ(HtmlDocument::fromBytes(saved, QString(), 1252).toBytes(), saved);
 }
 
 TEST(HtmlDom, BrokenInputGivesAUsableTree)
@@ -386,4 +477,35 @@ TEST(HtmlDom, SaveIsAtomic)
     const HtmlResult failed = doc.save(path + QStringLiteral("/inner.htm"));
     EXPECT_FALSE(failed.ok);
     EXPECT_FALSE(failed.message.isEmpty());
+}
+
+TEST(HtmlDom, LookupsByIdAndNameFollowEveryChange)
+{
+    HtmlDocument doc = HtmlDocument::fromText(
+        QStringLiteral("<p id=a name=n>1</p><p id=b>2</p><input name=n value=3><p name=a>4</p>"));
+    // "a" is the id of the first element and the name of a later one.
+    EXPECT_EQ(doc.findElement(QStringLiteral("a")).textContent(), u"1");
+    EXPECT_EQ(doc.elementsByName(QStringLiteral("n")).size(), 2);
+
+    HtmlElement b = doc.elementById(QStringLiteral("b"));
+    ASSERT_TRUE(b.setAttribute(QStringLiteral("ID"), QStringLiteral("c")));
+    EXPECT_TRUE(doc.elementById(QStringLiteral("b")).isNull());
+    EXPECT_EQ(doc.elementById(QStringLiteral("c")).textContent(), u"2");
+
+    ASSERT_TRUE(doc.elementById(QStringLiteral("a")).remove());
+    EXPECT_EQ(doc.elementsByName(QStringLiteral("n")).size(), 1);
+    EXPECT_EQ(doc.findElement(QStringLiteral("a")).textContent(), u"4") << "the name is found once the id is gone";
+
+    ASSERT_TRUE(doc.body().insertAdjacentHtml(HtmlAdjacent::AfterBegin, QStringLiteral("<b id=new name=n>5</b>")));
+    EXPECT_EQ(doc.elementById(QStringLiteral("new")).textContent(), u"5");
+    const HtmlElementList named = doc.elementsByName(QStringLiteral("n"));
+    ASSERT_EQ(named.size(), 2);
+    EXPECT_EQ(named.first().textContent(), u"5") << "in document order";
+
+    HtmlElement input = named.last();
+    ASSERT_TRUE(input.removeAttribute(QStringLiteral("name")));
+    EXPECT_EQ(doc.elementsByName(QStringLiteral("n")).size(), 1);
+    ASSERT_TRUE(doc.body().setInnerHtml(QStringLiteral("<i id=c>6</i>")));
+    EXPECT_EQ(doc.elementById(QStringLiteral("c")).textContent(), u"6");
+    EXPECT_TRUE(doc.elementsByName(QStringLiteral("n")).isEmpty());
 }
