@@ -19,10 +19,6 @@
 namespace {
 
 constexpr int kItems = 10000;
-// Forms per page: a test page of this size, as pages are. The page lookups
-// of the page document walk the tree, so one page of all 10,000 forms would
-// measure that walk (quadratic) rather than the evaluation.
-constexpr int kFormsPerPage = 100;
 const uint32_t kTypes[] = {1, 2, 3, 4, 5, 6, 8, 9, 10};
 
 class Silent final : public IErrorReporter
@@ -69,7 +65,17 @@ struct Fixture
 {
     QTemporaryDir dir;
     QString databasePath;
-    QStringList pageTexts;
+    QStringList forms; // the filled form of each item, with its picture and feedback block
+
+    // The forms on pages of formsPerPage forms each.
+    QStringList pageTexts(int formsPerPage) const
+    {
+        QStringList pages;
+        for (qsizetype first = 0; first < forms.size(); first += formsPerPage)
+            pages.append(QStringLiteral("<html><body>") + forms.mid(first, formsPerPage).join(QString())
+                         + QStringLiteral("</body></html>"));
+        return pages;
+    }
 
     Fixture()
     {
@@ -81,20 +87,14 @@ struct Fixture
                                "qafb200", "qafb210", "qafb300", "qafb310", "qafb500", "qafb600", "qafb700"})
             xml += QStringLiteral("<feedback ident=\"%1\" class=\"qa\">Feedback %1</feedback>").arg(QString::fromLatin1(id));
         xml += QStringLiteral("</global>");
-        QString page;
         for (int n = 0; n < kItems; ++n) {
-            if (n % kFormsPerPage == 0) {
-                if (!page.isEmpty())
-                    pageTexts.append(page + QStringLiteral("</body></html>"));
-                page = QStringLiteral("<html><body>");
-            }
             const std::unique_ptr<CItemQA> item = makeItem(kTypes[n % std::size(kTypes)], n);
             XmlDocument one = XmlDocument::create();
             bool parsed = false;
             one.loadXML(QStringLiteral("<questestinterop/>"), &parsed);
             item->SaveToDatabase(one.documentElement());
             xml += one.documentElement().firstChild().xml();
-            page += QStringLiteral("<form id=\"%1\" name=\"%1\"><input type=\"checkbox\" id=\"a\" checked>"
+            forms += QStringLiteral("<form id=\"%1\" name=\"%1\"><input type=\"checkbox\" id=\"a\" checked>"
                                    "<input type=\"checkbox\" id=\"b\"><input type=\"checkbox\" id=\"c\" checked></form>"
                                    "<img id=\"I%1\" src=\"r1.png\"><div id=\"H%1\"></div>")
                         .arg(item->ident);
@@ -103,7 +103,6 @@ struct Fixture
         XmlDocument database = XmlDocument::create();
         bool parsed = false;
         database.loadXML(xml, &parsed);
-        pageTexts.append(page + QStringLiteral("</body></html>"));
         databasePath = dir.filePath(QStringLiteral("bench.qadb"));
         database.save(databasePath);
     }
@@ -135,23 +134,29 @@ void BM_WriteAllSources(benchmark::State& state)
 }
 BENCHMARK(BM_WriteAllSources)->Unit(benchmark::kMillisecond);
 
+// The evaluation of the page's filled forms (what EvaluatePage runs once the
+// database is loaded), with the 10,000 forms on pages of state.range(0)
+// forms: one page of all of them costs about what 100 pages of 100 do, as
+// the page looks each control up in its index instead of walking the page.
 void BM_EvaluateFilledForms(benchmark::State& state)
 {
     CDatabaseQA database;
     database.Load(fixture().databasePath);
+    const QStringList texts = fixture().pageTexts(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         std::vector<HtmlDocument> pages;
-        for (const QString& text : fixture().pageTexts)
+        for (const QString& text : texts)
             pages.push_back(HtmlDocument::fromText(text));
         database.DeleteResults();
         state.ResumeTiming();
         for (const HtmlDocument& page : pages)
             benchmark::DoNotOptimize(database.EvaluateForms(page, nullptr));
     }
+    state.counters["pages"] = double(texts.size());
     state.counters["results"] = double(database.results.size());
 }
-BENCHMARK(BM_EvaluateFilledForms)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EvaluateFilledForms)->Arg(100)->Arg(kItems)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
