@@ -342,7 +342,7 @@ TEST(HtmlDom, DeclaredCharsetIsFoundAsTheStandardsPrescanFindsIt)
         {"us-ascii", 1252}, {"iso-8859-9", 1254}, {"klingon", 0},
     };
     for (const auto& [label, codePage] : labels)
-        EXPECT_EQ(HtmlCharset::codePageOfLabel(QLatin1String(label)), codePage) << label;
+        EXPECT_EQ(HtmlCharset::codePageOfLabel(QString::fromLatin1(label)), codePage) << label;
 }
 
 TEST(HtmlDom, PagesInEveryDeclaredCharsetReadAndKeepTheirText)
