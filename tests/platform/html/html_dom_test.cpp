@@ -354,8 +354,8 @@ TEST(HtmlDom, PagesInEveryDeclaredCharsetReadAndKeepTheirText)
     } cases[] = {
         {"euc-jp", "\xC6\xFC\xCB\xDC", u"\u65E5\u672C"},
         {"iso-2022-jp", "\x1B$BF|K\\\x1B(B", u"\u65E5\u672C"},
-        {"iso8859-2", "\xB3\xF3d\xBF", u"\u0142\u00F3d\u017C"},
-        {"latin2", "\xB3\xF3d\xBF", u"\u0142\u00F3d\u017C"},
+        {"iso8859-2", "\xB3\xF3" "d\xBF", u"\u0142\u00F3d\u017C"},
+        {"latin2", "\xB3\xF3" "d\xBF", u"\u0142\u00F3d\u017C"},
         {"koi8-u", "\xA4\xA6", u"\u0454\u0456"},
         {"gb18030", "\x81\x30\x81\x30", u"\u0080"},
         // Pages that say Latin-1 mean windows-1252, as browsers read them.
