@@ -1,8 +1,24 @@
-// Loads arbitrary bytes as an HTML page, walks it as the question code does
-// and writes it; the written page, loaded and written again, must give the
-// same bytes.
+// Loads arbitrary bytes as an HTML page, writes it and loads what was written.
+// The parser may arrange a broken page's first writing differently when it
+// reads it again (stray text directly inside "html" goes into the body), so
+// the check is that the written page is stable: loaded and written again,
+// the second writing gives the same bytes as the third.
 #include "platform/html/html_dom.h"
 #include "tests/support/fuzz_input.h"
+
+namespace {
+
+QByteArray rewrite(const QByteArray& bytes)
+{
+    const HtmlDocument page = HtmlDocument::fromBytes(bytes);
+    if (page.isNull()) {
+        std::fprintf(stderr, "written page does not load\n");
+        std::abort();
+    }
+    return page.toBytes();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -11,12 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     (void)page.charset();
     (void)page.title();
-    const QByteArray first = page.toBytes();
-    const HtmlDocument again = HtmlDocument::fromBytes(first);
-    if (again.isNull()) {
-        std::fprintf(stderr, "written page does not load\n");
-        std::abort();
-    }
-    FuzzInput::RequireSame(first, again.toBytes(), "page");
+    const QByteArray second = rewrite(page.toBytes());
+    FuzzInput::RequireSame(second, rewrite(second), "page");
     return 0;
 }
