@@ -22,7 +22,7 @@
 // 13. the user-tools manager.
 //
 // Profile values live in section "Settings". It also handles the About
-// command (57664), the Choose Language command (57705) and Help Topics
+// command (57696), the Choose Language command (57705) and Help Topics
 // (57667), and answers the help requests of every window (F1) through the
 // help client.
 

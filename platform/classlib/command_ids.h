@@ -15,8 +15,8 @@ inline constexpr CommandId ID_FILE_SAVE_AS = 57604;
 // The recent-file entries: up to 16 consecutive identifiers.
 inline constexpr CommandId ID_FILE_MRU_FILE1 = 57616;
 inline constexpr CommandId ID_FILE_MRU_LAST = 57631;
-inline constexpr CommandId ID_APP_ABOUT = 57664;
-inline constexpr CommandId ID_APP_EXIT = 57665;
+inline constexpr CommandId ID_APP_ABOUT = 57696;
+inline constexpr CommandId ID_APP_EXIT = 57697;
 
 // Message string identifiers of the class layer's own prompts.
 inline constexpr uint32_t IDS_INVALID_FILENAME = 61696;  // "Invalid filename."
