@@ -151,13 +151,24 @@ int CSelLangDlg::DoModal()
 bool CSelLangDlg::OnInitDialog()
 {
     FillList();
+    // The preselected language, else another of its primary language (the
+    // German of Austria finds German), else English; the first entry only
+    // when none of these is offered.
     m_selection = -1;
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].language == m_language) {
-            m_selection = int(i);
-            break;
+    const auto find = [this](auto matches) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (matches(m_entries[i].language))
+                return int(i);
         }
-    }
+        return -1;
+    };
+    m_selection = find([this](uint16_t language) { return language == m_language; });
+    if (m_selection < 0 && WinApi::primaryLangId(m_language) != 0)
+        m_selection = find([this](uint16_t language) {
+            return WinApi::primaryLangId(language) == WinApi::primaryLangId(m_language);
+        });
+    if (m_selection < 0)
+        m_selection = find([](uint16_t language) { return language == WinApi::Lang::EnglishUS; });
     const bool result = CDialog::OnInitDialog();
     raise();
     activateWindow();
@@ -173,7 +184,7 @@ void CSelLangDlg::OnCancel()
 bool CSelLangDlg::DoDataExchange(bool saveAndValidate)
 {
     if (!saveAndValidate) {
-        // Without a match the first entry is selected.
+        // Without any match the first entry is selected.
         m_ui->id451->setCurrentIndex(m_selection >= 0 ? m_selection : (m_entries.isEmpty() ? -1 : 0));
         if (m_ui->id301)
             m_ui->id301->setChecked(m_doNotAskAgain);

@@ -18,6 +18,7 @@
 #include "platform/classlib/help_context.h"
 #include "platform/classlib/message_box.h"
 #include "platform/winapi/crt_number.h"
+#include "platform/winapi/lang_id.h"
 
 #include <QCoreApplication>
 
@@ -135,7 +136,10 @@ uint16_t CWinAppEx::ChooseLanguage()
     auto effective = uint16_t(resources.SetLocale(requested) & 0xFFFF);
 
     if (!switchValue && (GetProfileInt(kSettings, kChooseLanguage, 1) != 0 || IsShiftKeyDown())) {
-        CSelLangDlg dialog(CSelLangDlg::Form::Startup, effective);
+        // Without a choice the locale is the user's default (0x0400), which
+        // no entry carries: offer the user's interface language instead.
+        const auto preselected = uint16_t(WinApi::convertDefaultLocale(effective) & 0xFFFF);
+        CSelLangDlg dialog(CSelLangDlg::Form::Startup, preselected);
         if (dialog.DoModal() == IDOK) {
             effective = dialog.GetLanguage();
             resources.SetLocale(effective);

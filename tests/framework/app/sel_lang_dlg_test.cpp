@@ -109,10 +109,10 @@ TEST_F(LanguageDialogTest, StartupFormIgnoresCancelMenuFormCancels)
     EXPECT_EQ(menu.result(), IDCANCEL);
 }
 
-TEST_F(LanguageDialogTest, PreselectsTheLanguageElseTheFirstEntry)
+TEST_F(LanguageDialogTest, PreselectsTheLanguageElseEnglish)
 {
     struct Case { uint16_t preselect; int selected; };
-    for (const Case c : {Case{3082, 3082}, Case{1031, 1031}, Case{1040, 1031}}) {
+    for (const Case c : {Case{3082, 3082}, Case{1031, 1031}, Case{1040, 1033}, Case{0x0C07, 1031}}) {
         CSelLangDlg dialog(CSelLangDlg::Form::Menu, c.preselect);
         dialog.OnInitDialog();
         EXPECT_EQ(dialog.Item<QComboBox>(IDC_LANGUAGE_LIST)->currentData().toInt(), c.selected) << c.preselect;

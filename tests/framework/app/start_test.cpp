@@ -114,6 +114,32 @@ TEST_F(StartTest, FreshProfileAsksUntilTheBoxIsTicked)
     }
 }
 
+TEST_F(StartTest, FirstStartPreselectsTheUsersInterfaceLanguage)
+{
+    struct Case { const char* lang; int preselected; };
+    // Another German is still German; a language the program lacks is English.
+    const Case cases[] = {{"en_US.UTF-8", 1033}, {"de_DE.UTF-8", 1031}, {"C", 1033}, {"de_AT.UTF-8", 1031},
+                          {"it_IT.UTF-8", 1033}};
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANGUAGE"})
+        qunsetenv(name);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        qputenv("LANG", c.lang);
+        GetLangResourceManager().SetLocale(WinApi::Locale::UserDefault);
+        TestSupport::ScopedRegistry fresh;
+        int preselected = -1;
+        recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+            preselected = dialog.Item<QComboBox>(IDC_LANGUAGE_LIST)->currentData().toInt();
+        });
+        FixtureApp app;
+        ASSERT_TRUE(app.InitInstance());
+        EXPECT_EQ(preselected, c.preselected);
+        // Enter takes what was preselected.
+        EXPECT_EQ(FixtureProfile::Int(u"LangID"_s), uint32_t(c.preselected));
+    }
+    qunsetenv("LANG");
+}
+
 TEST_F(StartTest, WithoutAStoredLanguageTheUsersDefaultDecides)
 {
     FixtureProfile::SetInt(Hive::CurrentUser, u"ChooseLanguage"_s, 0);
