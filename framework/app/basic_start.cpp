@@ -31,7 +31,11 @@ bool RunBasicStart(CWinApp& app, const QStringList& arguments)
     CLangResourceManager& resources = GetLangResourceManager();
     const QString key = resources.FindLangString(IDS_REGISTRY_KEY).value_or(QString());
     app.SetRegistryKey(key.isEmpty() ? QStringLiteral("PX") : key);
-    resources.SetLanguage(ChooseStartLanguage(app, arguments));
+    // As the shared start does: without a language the user's default
+    // (0x0400) is activated, so that a fresh profile finds its menus too.
+    const uint16_t requested = ChooseStartLanguage(app, arguments);
+    resources.SetLanguage(requested);
+    resources.SetLanguage(uint16_t(resources.SetLocale(requested) & 0xFFFF));
     const QString title = resources.FindLangString(IDS_APP_TITLE).value_or(QString());
     if (!title.isEmpty())
         app.SetTitle(title);
