@@ -1,4 +1,4 @@
-#include "framework/core/path_containment.h"
+#include "platform/files/path_containment.h"
 
 #include <QDir>
 #include <QFileInfo>
