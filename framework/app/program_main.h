@@ -7,6 +7,7 @@
 #include "framework/core/help_client.h"
 #include "framework/widgets/hyper_link.h"
 #include "platform/classlib/event_guard.h"
+#include "platform/classlib/pre_application.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -14,6 +15,9 @@
 template<class App>
 int RunSuiteProgram(int argc, char** argv)
 {
+    // Libraries that must act before the application object exists (the web
+    // view's page scheme) registered their hooks.
+    RunBeforeApplicationHooks();
     CGuardedApplication qtApp(argc, argv);
     CHyperLink::SetUrlOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
     CHelpClient::Instance().SetDocumentOpener(

@@ -11,6 +11,8 @@
 
 class QWidget;
 class CDialog;
+class QPrinter;
+class QPrintPreviewDialog;
 
 // Button and icon flags and the answers, with the Windows numbers.
 inline constexpr uint32_t MB_OK = 0x0;
@@ -42,6 +44,13 @@ struct MessageBoxRequest
     uint32_t stringId = 0; // the message's string identifier, 0 for a plain text
 };
 
+struct TextPromptRequest
+{
+    QString title;
+    QString text;         // the question
+    QString defaultText;  // proposed answer
+};
+
 struct FileNameRequest
 {
     bool open = true;        // open or save dialog
@@ -61,6 +70,13 @@ public:
     virtual int RunDialog(CDialog& dialog) = 0;
     // Asks for a file name; false when the user cancelled.
     virtual bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName) = 0;
+    // Asks for a line of text; false when the user cancelled. The defaults
+    // of these three show Qt's dialogs (message_box_print.cpp).
+    virtual bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text);
+    // The print dialog over the printer; false when the user cancelled.
+    virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer);
+    // Shows the print preview until the user closes it.
+    virtual void RunPrintPreview(QPrintPreviewDialog& dialog);
 
     // The presenter in use; never null. Until one is installed, QMessageBox
     // and real dialogs.

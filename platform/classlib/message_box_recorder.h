@@ -28,6 +28,12 @@ public:
     // The next file prompt: the name chosen, or a null string for Cancel.
     void QueueFileName(const QString& fileName);
 
+    // The next text prompt: the answer, or a null string for Cancel.
+    void QueueText(const QString& text);
+    // The next print dialog: `setup` chooses the printer's settings like a
+    // user (an output file, pages); false cancels the dialog.
+    void QueuePrintDialog(bool accept, std::function<void(QPrinter&)> setup = {});
+
     struct Dialog
     {
         uint32_t id = 0;
@@ -37,6 +43,10 @@ public:
     const QList<MessageBoxRequest>& messages() const { return m_messages; }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
     const QList<FileNameRequest>& fileRequests() const { return m_fileRequests; }
+    const QList<TextPromptRequest>& textRequests() const { return m_textRequests; }
+    int printDialogs() const { return m_printDialogs; }
+    // Page counts of the print previews shown (each laid out, then closed).
+    const QList<int>& previewPageCounts() const { return m_previewPages; }
     // Prompts that came without a queued answer (answered with the default
     // button, Cancel or no file). A test that expects none checks this.
     int unanswered() const { return m_unanswered; }
@@ -44,6 +54,9 @@ public:
     int ShowMessage(QWidget* parent, const MessageBoxRequest& request) override;
     int RunDialog(CDialog& dialog) override;
     bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName) override;
+    bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text) override;
+    bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    void RunPrintPreview(QPrintPreviewDialog& dialog) override;
 
 private:
     struct DialogAnswer
@@ -54,6 +67,11 @@ private:
     std::deque<int> m_answers;
     std::deque<DialogAnswer> m_dialogAnswers;
     std::deque<QString> m_fileNames;
+    std::deque<QString> m_texts;
+    std::deque<std::pair<bool, std::function<void(QPrinter&)>>> m_printAnswers;
+    QList<TextPromptRequest> m_textRequests;
+    int m_printDialogs = 0;
+    QList<int> m_previewPages;
     QList<MessageBoxRequest> m_messages;
     QList<Dialog> m_dialogs;
     QList<FileNameRequest> m_fileRequests;

@@ -1,6 +1,8 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 namespace TestSupport {
 
@@ -27,6 +29,13 @@ QString dataPath(const QString& relative)
     const QString root = QDir::cleanPath(QStringLiteral(__FILE__ "/../../data"));
 #endif
     return relative.isEmpty() ? root : root + QLatin1Char('/') + relative;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
 } // namespace TestSupport

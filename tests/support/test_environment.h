@@ -29,4 +29,7 @@ private:
 // Folder of hand-written fixtures (tests/data).
 QString dataPath(const QString& relative = {});
 
+// Writes the bytes to the file, making its folders; false when that fails.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
 } // namespace TestSupport

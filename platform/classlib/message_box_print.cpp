@@ -1,0 +1,83 @@
+// The presenter entries for text prompts, the print dialog and the print
+// preview: Qt's own dialogs by default, answers from the queues in tests.
+
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/message_box_recorder.h"
+
+#include <QInputDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+bool MessageBoxPresenter::AskText(QWidget* parent, const TextPromptRequest& request, QString& text)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, request.title, request.text, QLineEdit::Normal,
+                                                 request.defaultText, &ok);
+    if (ok)
+        text = answer;
+    return ok;
+}
+
+bool MessageBoxPresenter::RunPrintDialog(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void MessageBoxPresenter::RunPrintPreview(QPrintPreviewDialog& dialog)
+{
+    dialog.exec();
+}
+
+void MessageBoxRecorder::QueueText(const QString& text)
+{
+    m_texts.push_back(text);
+}
+
+void MessageBoxRecorder::QueuePrintDialog(bool accept, std::function<void(QPrinter&)> setup)
+{
+    m_printAnswers.emplace_back(accept, std::move(setup));
+}
+
+bool MessageBoxRecorder::AskText(QWidget*, const TextPromptRequest& request, QString& text)
+{
+    m_textRequests.append(request);
+    if (m_texts.empty()) {
+        ++m_unanswered;
+        return false;
+    }
+    const QString answer = m_texts.front();
+    m_texts.pop_front();
+    if (answer.isNull())
+        return false;
+    text = answer;
+    return true;
+}
+
+bool MessageBoxRecorder::RunPrintDialog(QWidget*, QPrinter& printer)
+{
+    ++m_printDialogs;
+    if (m_printAnswers.empty()) {
+        ++m_unanswered;
+        return false;
+    }
+    auto [accept, setup] = std::move(m_printAnswers.front());
+    m_printAnswers.pop_front();
+    if (accept && setup)
+        setup(printer);
+    return accept;
+}
+
+void MessageBoxRecorder::RunPrintPreview(QPrintPreviewDialog& dialog)
+{
+    // Lays the pages out as the dialog would on showing, then closes it.
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (!preview) {
+        m_previewPages.append(-1);
+        return;
+    }
+    preview->updatePreview();
+    m_previewPages.append(preview->pageCount());
+}
