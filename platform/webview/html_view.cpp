@@ -1,0 +1,668 @@
+#include "platform/webview/html_view.h"
+
+#include "platform/classlib/message_box.h"
+#include "platform/html/html_charset.h"
+#include "platform/webview/live_document.h"
+#include "platform/webview/live_script.h"
+#include "platform/webview/page_roots.h"
+#include "platform/webview/web_host_page.h"
+#include "platform/webview/web_startup.h"
+#include "platform/winapi/code_page.h"
+#include "platform/winapi/lang_id.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcHtmlView, "tessaly.webview.view")
+
+namespace {
+
+const QString kBridgeScript = QStringLiteral("tessaly-bridge");
+
+QString failureJson(const ExternalMethod* method)
+{
+    QJsonObject reply;
+    if (!method || method->result == ExternalResult::None)
+        reply.insert(QStringLiteral("r"), QJsonValue::Null);
+    else if (method->result == ExternalResult::Bool)
+        reply.insert(QStringLiteral("r"), false);
+    else
+        reply.insert(QStringLiteral("r"), QString());
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+QWebEngineScript makeScript(const QString& name, const QString& source, QWebEngineScript::InjectionPoint point,
+                            quint32 world, bool subFrames)
+{
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(point);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(subFrames);
+    return script;
+}
+
+QString failWith(const ExternalMethod* method, const QString& why)
+{
+    qCWarning(lcHtmlView).noquote() << why;
+    return failureJson(method);
+}
+
+// Runs events until `finished` is set or the time is over.
+bool waitFor(const bool& finished, int timeoutMs)
+{
+    if (finished)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (finished)
+            loop.quit();
+    });
+    timer.start(timeoutMs);
+    poll.start(5);
+    loop.exec();
+    return finished;
+}
+
+} // namespace
+
+// The engine's widget, for the context-menu hook.
+class HtmlWebEngineView : public QWebEngineView
+{
+public:
+    HtmlWebEngineView(CHtmlView* owner)
+        : QWebEngineView(owner)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
+        CHtmlView::ContextKind kind = CHtmlView::ContextKind::Default;
+        if (request) {
+            if (request->isContentEditable())
+                kind = CHtmlView::ContextKind::Editable;
+            else if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
+                kind = CHtmlView::ContextKind::Image;
+            else if (request->linkUrl().isValid())
+                kind = CHtmlView::ContextKind::Link;
+            else if (!request->selectedText().isEmpty())
+                kind = CHtmlView::ContextKind::Selection;
+        }
+        if (m_owner->OnShowContextMenu(kind, event->globalPos()))
+            return;
+        QMenu* menu = createStandardContextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+private:
+    CHtmlView* m_owner;
+};
+
+QWebEngineProfile* CHtmlView::profile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        if (!WebView::WasPreparedBeforeApplication())
+            qCWarning(lcHtmlView) << "The page scheme was not registered before the application started;"
+                                     " main must call RunBeforeApplicationHooks first";
+        // Off the record: nothing of a session stays on disk.
+        profile = new QWebEngineProfile(qApp);
+        profile->installUrlSchemeHandler(PageRoots::scheme().toLatin1(), CreatePageSchemeHandler(profile));
+        for (const QString& scheme : WebView::ProgramSchemes())
+            profile->installUrlSchemeHandler(scheme.toLatin1(), CreatePageSchemeHandler(profile));
+        QWebEngineSettings* settings = profile->settings();
+        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
+        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
+        settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
+    }
+    return profile;
+}
+
+CHtmlView::CHtmlView(QWidget* parent)
+    : CView(parent)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_view = new HtmlWebEngineView(this);
+    m_page = new WebHostPage(profile(), this);
+    m_view->setPage(m_page);
+    layout->addWidget(m_view);
+
+    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
+        m_busy = true;
+        m_loaded = false;
+    });
+    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) { OnProgressChange(percent); });
+    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { OnTitleChange(title); });
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        noteLoaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, info.errorCode());
+    });
+    connect(m_view, &QWebEngineView::printRequested, this, [this] { OnFilePrint(); });
+
+    OnCommand(ID_EDIT_COPY_HTML, [this] { m_page->triggerAction(QWebEnginePage::Copy); });
+    OnCommand(ID_EDIT_CUT_HTML, [this] { m_page->triggerAction(QWebEnginePage::Cut); });
+    OnCommand(ID_EDIT_PASTE_HTML, [this] { m_page->triggerAction(QWebEnginePage::Paste); });
+    const auto updateFrom = [this](QWebEnginePage::WebAction action) {
+        return [this, action](CCmdUI& ui) { ui.Enable(m_page->action(action)->isEnabled()); };
+    };
+    OnUpdateCommand(ID_EDIT_COPY_HTML, updateFrom(QWebEnginePage::Copy));
+    OnUpdateCommand(ID_EDIT_CUT_HTML, updateFrom(QWebEnginePage::Cut));
+    OnUpdateCommand(ID_EDIT_PASTE_HTML, updateFrom(QWebEnginePage::Paste));
+    OnCommand(ID_FILE_PRINT_HTML, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW_HTML, [this] { OnFilePrintPreview(); });
+
+    m_page->scripts().insert(makeScript(QStringLiteral("tessaly-live"), LiveScript::library(),
+                                        QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
+    m_page->scripts().insert(makeScript(QStringLiteral("tessaly-file-links"), LiveScript::fileLinks(),
+                                        QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld, true));
+    installScripts();
+}
+
+CHtmlView::~CHtmlView()
+{
+    // The page goes before the view that shows it.
+    m_view->setPage(nullptr);
+    delete m_page;
+}
+
+QString CHtmlView::originOf(const QUrl& url) const
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return {};
+    QString origin = url.scheme() + QStringLiteral("://") + url.host();
+    if (url.port() > 0)
+        origin += u':' + QString::number(url.port());
+    return origin;
+}
+
+bool CHtmlView::isTrustedOrigin(const QString& origin) const
+{
+    return !origin.isEmpty() && m_trusted.contains(origin);
+}
+
+void CHtmlView::trust(const QUrl& url)
+{
+    const QString origin = originOf(url);
+    if (origin.isEmpty() || m_trusted.contains(origin))
+        return;
+    m_trusted.insert(origin);
+    installScripts();
+}
+
+void CHtmlView::installScripts()
+{
+    QJsonArray list;
+    for (const ExternalMethod& method : m_methods) {
+        QJsonArray kinds;
+        for (const ExternalArg arg : method.arguments)
+            kinds.append(arg == ExternalArg::Text ? QStringLiteral("t")
+                                                  : arg == ExternalArg::Number ? QStringLiteral("n") : QStringLiteral("d"));
+        QJsonValue failure = QJsonValue::Null;
+        if (method.result == ExternalResult::Bool)
+            failure = false;
+        else if (method.result == ExternalResult::Text)
+            failure = QString();
+        list.append(QJsonObject{{QStringLiteral("n"), method.name},
+                                {QStringLiteral("k"), kinds},
+                                {QStringLiteral("p"), method.worksOnPage},
+                                {QStringLiteral("f"), failure}});
+    }
+    QWebEngineScriptCollection& scripts = m_page->scripts();
+    for (const QWebEngineScript& old : scripts.find(kBridgeScript))
+        scripts.remove(old);
+    scripts.insert(makeScript(kBridgeScript,
+                              LiveScript::bridge(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
+                                                 QStringList(m_trusted.begin(), m_trusted.end())),
+                              QWebEngineScript::DocumentCreation, QWebEngineScript::MainWorld, true));
+}
+
+void CHtmlView::SetExternalMethods(const QList<ExternalMethod>& methods)
+{
+    m_methods = methods;
+    installScripts();
+}
+
+void CHtmlView::PostToView(std::function<void()> work)
+{
+    if (m_callDepth > 0) {
+        m_posted.append(std::move(work));
+        return;
+    }
+    QTimer::singleShot(0, this, std::move(work));
+}
+
+void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
+{
+    if (m_callDepth > 0) {
+        PostToView([this, url, programInitiated] { loadUrl(url, programInitiated); });
+        return;
+    }
+    if (programInitiated) {
+        m_programUrl = url;
+        // The origin is known before the first document of it exists.
+        trust(url);
+    } else {
+        m_programUrl = QUrl();
+    }
+    m_loaded = false;
+    m_busy = true;
+    m_page->load(url);
+}
+
+void CHtmlView::Navigate(const QString& target)
+{
+    QUrl url;
+    if (target.compare(QStringLiteral("about:blank"), Qt::CaseInsensitive) == 0) {
+        url = QUrl(QStringLiteral("about:blank"));
+    } else if (target.startsWith(QStringLiteral("res:"), Qt::CaseInsensitive)) {
+        const QString rest = target.mid(4);
+        const qsizetype slash = rest.indexOf(u'/');
+        url = PageRoots::instance().addResources(rest.left(slash));
+        url.setPath(u'/' + rest.mid(slash + 1));
+    } else if (target.startsWith(u'/') || target.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+        const QString path = target.startsWith(u'/') ? target : QUrl(target).toLocalFile();
+        const qsizetype hash = target.startsWith(u'/') ? -1 : target.indexOf(u'#');
+        url = PageRoots::instance().urlOfLocalFile(path, true);
+        if (hash >= 0)
+            url.setFragment(target.mid(hash + 1));
+    } else {
+        url = QUrl(target);
+    }
+    if (!url.isValid()) {
+        qCWarning(lcHtmlView) << "Not an address:" << target;
+        return;
+    }
+    loadUrl(url, true);
+}
+
+void CHtmlView::GoBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void CHtmlView::GoForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+void CHtmlView::Refresh()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+}
+
+void CHtmlView::Stop()
+{
+    m_page->triggerAction(QWebEnginePage::Stop);
+}
+
+QUrl CHtmlView::currentUrl() const
+{
+    return m_page->url();
+}
+
+QString CHtmlView::GetLocationURL() const
+{
+    const QUrl url = m_page->url();
+    const QString local = PageRoots::instance().localPathOf(url);
+    return local.isEmpty() ? url.toString() : local;
+}
+
+QString CHtmlView::GetLocationName() const
+{
+    return m_page->title();
+}
+
+QByteArray CHtmlView::servedBytes() const
+{
+    return PageRoots::instance().servedPage(m_page->url()).value_or(QByteArray());
+}
+
+QString CHtmlView::servedText() const
+{
+    const QByteArray served = servedBytes();
+    if (served.isNull())
+        return {};
+    const uint32_t codePage = WinApi::codePageOfCharset(m_charset);
+    return WinApi::decodeWithByteOrderMark(served, codePage ? codePage : WinApi::CodePage::Utf8);
+}
+
+void CHtmlView::noteLoaded(const QUrl& url, bool ok, int status)
+{
+    m_busy = false;
+    m_loaded = true;
+    const QString local = PageRoots::instance().localPathOf(url);
+    const QString reported = local.isEmpty() ? url.toString() : local;
+    OnHistoryChange(m_page->history()->canGoBack(), m_page->history()->canGoForward());
+    if (!ok) {
+        bool cancel = true;
+        OnNavigateError(reported, status, cancel);
+        return;
+    }
+    const QByteArray served = servedBytes();
+    const QString declared = HtmlCharset::declaredCharset(served.left(4096));
+    const WinApi::ByteOrderMark mark = WinApi::detectByteOrderMark(served.left(4));
+    if (mark.found())
+        m_charset = WinApi::charsetOfCodePage(mark.codePage);
+    else if (!declared.isEmpty())
+        m_charset = declared.toLower();
+    else if (url.scheme() == u"about")
+        m_charset.clear();
+    OnNavigateComplete2(reported);
+    OnDocumentComplete(reported);
+}
+
+bool CHtmlView::LoadText(const QString& html, const QUrl& baseUrl)
+{
+    QUrl target = baseUrl;
+    if (target.isEmpty())
+        target = m_page->url();
+    if (!PageRoots::instance().isRootUrl(target)) {
+        target = PageRoots::instance().addMemoryRoot();
+        target.setPath(QStringLiteral("/page.html"));
+    } else if (target.path().isEmpty() || target.path().endsWith(u'/')) {
+        target.setPath(target.path() + QStringLiteral("page.html"));
+    }
+    // The charset the text declares, else the page's, else the interface
+    // language's ANSI code page.
+    uint32_t codePage = WinApi::codePageOfCharset(HtmlCharset::declaredCharset(html.left(4096).toUtf8()));
+    if (!codePage && !m_charset.isEmpty())
+        codePage = WinApi::codePageOfCharset(m_charset);
+    if (!codePage)
+        codePage = WinApi::ansiCodePageOf(WinApi::userDefaultUILanguage());
+    const QByteArray mark = codePage == WinApi::CodePage::Utf8 ? QByteArray() : WinApi::byteOrderMark(codePage);
+    const QByteArray bytes = mark + HtmlCharset::encodeWithReferences(codePage, html);
+    const QString charset = WinApi::charsetOfCodePage(codePage);
+    if (!PageRoots::instance().setOverride(target, bytes, "text/html;charset=" + charset.toLatin1()))
+        return false;
+    m_charset = charset;
+    loadUrl(target, true);
+    return true;
+}
+
+QString CHtmlView::bridgeCall(const QString& payload)
+{
+    const QJsonDocument json = QJsonDocument::fromJson(payload.toUtf8());
+    const QJsonObject call = json.object();
+    const QString name = call.value(QStringLiteral("m")).toString();
+    const ExternalMethod* method = nullptr;
+    for (const ExternalMethod& m : m_methods) {
+        if (m.name == name)
+            method = &m;
+    }
+    if (!json.isObject() || !method) {
+        qCWarning(lcHtmlView) << "A page called an unknown host method:" << name.left(80);
+        return failureJson(method);
+    }
+    const QJsonArray args = call.value(QStringLiteral("a")).toArray();
+    if (args.size() != method->arguments.size()) {
+        qCWarning(lcHtmlView) << "Wrong arguments for" << name;
+        return failureJson(method);
+    }
+    ExternalCall context;
+    context.view = this;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QJsonValue value = args.at(i);
+        switch (method->arguments.at(i)) {
+        case ExternalArg::Text:
+            if (!value.isString())
+                return failWith(method, QStringLiteral("Wrong arguments for ") + name);
+            context.arguments.append(value.toString());
+            context.documents.append(HtmlDocument());
+            break;
+        case ExternalArg::Number:
+            if (!value.isDouble())
+                return failWith(method, QStringLiteral("Wrong arguments for ") + name);
+            context.arguments.append(value.toDouble());
+            context.documents.append(HtmlDocument());
+            break;
+        case ExternalArg::Document: {
+            QString error;
+            const HtmlDocument document = LiveDocument::fromSnapshot(value.toObject(), QString(), QString(), &error);
+            if (document.isNull())
+                return failWith(method, name + QStringLiteral(": ") + error);
+            context.arguments.append(QVariant());
+            context.documents.append(document);
+            break;
+        }
+        }
+    }
+    if (method->worksOnPage) {
+        const QJsonObject snapshot = call.value(QStringLiteral("s")).toObject();
+        QString error;
+        context.page = LiveDocument::fromSnapshot(snapshot, servedText(), PageRoots::instance().localPathOf(m_page->url()), &error);
+        if (context.page.isNull())
+            return failWith(method, name + QStringLiteral(": ") + error);
+    }
+    QVariant result;
+    ++m_callDepth;
+    try {
+        result = method->handler ? method->handler(context) : QVariant();
+    } catch (const std::exception& e) {
+        --m_callDepth;
+        qCWarning(lcHtmlView) << "The host method" << name << "failed:" << e.what();
+        return failureJson(method);
+    } catch (...) {
+        --m_callDepth;
+        qCWarning(lcHtmlView) << "The host method" << name << "failed";
+        return failureJson(method);
+    }
+    --m_callDepth;
+    if (m_callDepth == 0 && !m_posted.isEmpty()) {
+        for (std::function<void()>& work : m_posted)
+            QTimer::singleShot(0, this, std::move(work));
+        m_posted.clear();
+    }
+    QJsonObject reply;
+    switch (method->result) {
+    case ExternalResult::Bool: reply.insert(QStringLiteral("r"), result.toBool()); break;
+    case ExternalResult::Text: reply.insert(QStringLiteral("r"), result.toString()); break;
+    case ExternalResult::None: reply.insert(QStringLiteral("r"), QJsonValue::Null); break;
+    }
+    if (!context.page.isNull())
+        reply.insert(QStringLiteral("j"), LiveDocument::takeJournal(context.page));
+    QJsonObject documentJournals;
+    for (qsizetype i = 0; i < context.documents.size(); ++i) {
+        if (!context.documents.at(i).isNull())
+            documentJournals.insert(QString::number(i), LiveDocument::takeJournal(context.documents.at(i)));
+    }
+    if (!documentJournals.isEmpty())
+        reply.insert(QStringLiteral("d"), documentJournals);
+    return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
+}
+
+void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> done)
+{
+    const quint32 worldId = world == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    const QUrl url = m_page->url();
+    QPointer<CHtmlView> self(this);
+    m_page->runJavaScript(LiveScript::library() + QStringLiteral("window.__tsyLive.take();"), worldId,
+                          [self, url, world, done = std::move(done)](const QVariant& value) {
+                              if (!self || value.typeId() != QMetaType::QString) {
+                                  done(HtmlDocument());
+                                  return;
+                              }
+                              const QString text = value.toString();
+                              if (text.size() > LiveDocument::kMaxSnapshotChars) {
+                                  qCWarning(lcHtmlView) << "The page's snapshot is larger than 64 MiB";
+                                  done(HtmlDocument());
+                                  return;
+                              }
+                              const QJsonObject snapshot = QJsonDocument::fromJson(text.toUtf8()).object();
+                              QString error;
+                              HtmlDocument document = LiveDocument::fromSnapshot(
+                                  snapshot, self->servedText(), PageRoots::instance().localPathOf(url), &error);
+                              if (document.isNull())
+                                  qCWarning(lcHtmlView) << error;
+                              else
+                                  self->m_snapshotInfo.insert(document.backend().get(),
+                                                              {snapshot.value(QStringLiteral("gen")).toInt(), world});
+                              done(document);
+                          });
+}
+
+void CHtmlView::ApplyJournal(const HtmlDocument& document, std::function<void(bool)> done)
+{
+    const auto info = m_snapshotInfo.constFind(document.backend().get());
+    if (document.isNull() || info == m_snapshotInfo.constEnd()) {
+        done(false);
+        return;
+    }
+    const QJsonArray journal = LiveDocument::takeJournal(document);
+    const quint32 worldId = info->second == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    const QString script = QStringLiteral("window.__tsyLive ? window.__tsyLive.applyTo(%1, %2) : false;")
+                               .arg(info->first)
+                               .arg(QString::fromUtf8(QJsonDocument(journal).toJson(QJsonDocument::Compact)));
+    m_page->runJavaScript(script, worldId, [done = std::move(done)](const QVariant& value) { done(value.toBool()); });
+}
+
+HtmlDocument CHtmlView::WaitForSnapshot(World world, int timeoutMs)
+{
+    auto state = std::make_shared<std::pair<bool, HtmlDocument>>(false, HtmlDocument());
+    RequestSnapshot(world, [state](HtmlDocument document) {
+        state->second = std::move(document);
+        state->first = true;
+    });
+    return waitFor(state->first, timeoutMs) ? state->second : HtmlDocument();
+}
+
+bool CHtmlView::WaitForJournal(const HtmlDocument& document, int timeoutMs)
+{
+    auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    ApplyJournal(document, [state](bool applied) {
+        state->second = applied;
+        state->first = true;
+    });
+    return waitFor(state->first, timeoutMs) && state->second;
+}
+
+bool CHtmlView::WaitForDocumentComplete(int timeoutMs)
+{
+    return waitFor(m_loaded, timeoutMs);
+}
+
+void CHtmlView::SetPageScriptsEnabled(bool enabled)
+{
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+}
+
+void CHtmlView::SetApplicationChannel(QWebChannel* channel)
+{
+    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
+    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    if (file.open(QIODevice::ReadOnly))
+        AddApplicationScript(QStringLiteral("tessaly-webchannel"), QString::fromUtf8(file.readAll()));
+    else
+        qCWarning(lcHtmlView) << "qwebchannel.js is missing";
+}
+
+void CHtmlView::AddApplicationScript(const QString& name, const QString& source)
+{
+    m_page->scripts().insert(
+        makeScript(name, source, QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, false));
+}
+
+void CHtmlView::PrintPage(bool preview, const QString& templatePath)
+{
+    if (!templatePath.isEmpty())
+        qCInfo(lcHtmlView) << "Print template" << templatePath << "found; the engine lays pages out itself";
+    QPrinter printer(QPrinter::HighResolution);
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { PrintToPrinter(*target); });
+        MessageBoxPresenter::current().RunPrintPreview(dialog);
+        return;
+    }
+    if (MessageBoxPresenter::current().RunPrintDialog(this, printer))
+        PrintToPrinter(printer);
+}
+
+bool CHtmlView::PrintToPrinter(QPrinter& printer, int timeoutMs)
+{
+    auto state = std::make_shared<std::pair<bool, bool>>(false, false);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, connection](bool ok) {
+        state->first = true;
+        state->second = ok;
+        QObject::disconnect(*connection);
+    });
+    m_view->print(&printer);
+    return waitFor(state->first, timeoutMs) && state->second;
+}
+
+void CHtmlView::OnBeforeNavigate2(const QString&, bool, bool, bool&)
+{
+}
+
+void CHtmlView::OnNavigateComplete2(const QString&)
+{
+}
+
+void CHtmlView::OnDocumentComplete(const QString&)
+{
+}
+
+void CHtmlView::OnNavigateError(const QString& url, int status, bool&)
+{
+    qCInfo(lcHtmlView) << "Navigation failed:" << url << status;
+}
+
+void CHtmlView::OnHistoryChange(bool, bool)
+{
+}
+
+void CHtmlView::OnProgressChange(int)
+{
+}
+
+void CHtmlView::OnTitleChange(const QString&)
+{
+}
+
+bool CHtmlView::OnShowContextMenu(ContextKind, const QPoint&)
+{
+    return false;
+}
+
+void CHtmlView::OnFilePrint()
+{
+    PrintPage(false);
+}
+
+void CHtmlView::OnFilePrintPreview()
+{
+    PrintPage(true);
+}

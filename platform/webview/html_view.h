@@ -1,0 +1,156 @@
+#pragma once
+
+// The class layer's HTML view: a view that shows pages in the web engine.
+// Every page comes through the internal page scheme (page_roots.h); the
+// program navigates to addresses, local paths, resources or "about:blank",
+// hears of navigations through the virtual notifications, offers page
+// scripts a method table as window.external, reads and changes the live page
+// as an HtmlDocument, and prints.
+
+#include "platform/classlib/view.h"
+#include "platform/classlib/view_printing.h"
+#include "platform/html/html_dom.h"
+#include "platform/webview/external_methods.h"
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUrl>
+
+#include <functional>
+#include <optional>
+
+class QWebEngineView;
+class QWebEngineProfile;
+class QWebChannel;
+class QPrinter;
+class WebHostPage;
+
+inline constexpr CommandId ID_EDIT_COPY_HTML = 57650;
+inline constexpr CommandId ID_EDIT_CUT_HTML = 57651;
+inline constexpr CommandId ID_EDIT_PASTE_HTML = 57653;
+inline constexpr CommandId ID_FILE_PRINT_HTML = 57608;
+inline constexpr CommandId ID_FILE_PRINT_PREVIEW_HTML = 57610;
+
+class CHtmlView : public CView
+{
+    Q_OBJECT
+public:
+    explicit CHtmlView(QWidget* parent = nullptr);
+    ~CHtmlView() override;
+
+    // --- Navigation ---
+    // An address of the page scheme, "about:blank", a "file:" URL or a local
+    // path (a file outside the roots makes its folder a root), or a resource
+    // ("res:<type>/<name>"). Program-initiated: its origin gets the host.
+    void Navigate(const QString& target);
+    void GoBack();
+    void GoForward();
+    void Refresh();
+    void Stop();
+    bool GetBusy() const { return m_busy; }
+    // The current address; pages of a folder root as a local path.
+    QString GetLocationURL() const;
+    QString GetLocationName() const;
+    QUrl currentUrl() const;
+
+    // --- Page text ---
+    // Loads the text as the page at the address (an override there; a new
+    // private root when the address is empty or not served by a root). The
+    // text is encoded in the charset it declares, else the current page's,
+    // else the interface language's ANSI code page.
+    bool LoadText(const QString& html, const QUrl& baseUrl = QUrl());
+    // The bytes served for the page shown now; empty when unknown.
+    QByteArray servedBytes() const;
+    // The same decoded: the page's source text.
+    QString servedText() const;
+    // The charset of the page shown now ("utf-8", "windows-1252"); empty before a page.
+    QString currentCharset() const { return m_charset; }
+
+    // --- window.external ---
+    void SetExternalMethods(const QList<ExternalMethod>& methods);
+    // Runs after the current host call returns (at once outside one).
+    void PostToView(std::function<void()> work);
+    bool inExternalCall() const { return m_callDepth > 0; }
+
+    // --- Live page ---
+    enum class World { Main, Application };
+    // Takes a snapshot of the top-level page; the callback gets a live
+    // document, or a null one when the page gave none.
+    void RequestSnapshot(World world, std::function<void(HtmlDocument)> done);
+    // Sends the document's journal to the page: true when all applied.
+    void ApplyJournal(const HtmlDocument& document, std::function<void(bool)> done);
+    // The same, waiting (events keep running) at most timeoutMs; null / false
+    // when the time ran out.
+    HtmlDocument WaitForSnapshot(World world = World::Main, int timeoutMs = 5000);
+    bool WaitForJournal(const HtmlDocument& document, int timeoutMs = 5000);
+    // Runs events until the page has completed loading, at most timeoutMs.
+    bool WaitForDocumentComplete(int timeoutMs = 5000);
+
+    // --- Design mode room ---
+    // Page scripts on or off (host scripts of the application world run
+    // either way).
+    void SetPageScriptsEnabled(bool enabled);
+    // A channel to C++ for application-world scripts (qwebchannel.js is
+    // injected there).
+    void SetApplicationChannel(QWebChannel* channel);
+    // A script run in every document, in the application world.
+    void AddApplicationScript(const QString& name, const QString& source);
+
+    // --- Page links to file: URLs outside the roots (refused by default) ---
+    void SetFileLinksAllowed(bool allowed) { m_fileLinksAllowed = allowed; }
+
+    // --- Printing ---
+    // Prints the page through the print dialog; with a print template
+    // (which the engine cannot apply: it is logged).
+    void PrintPage(bool preview, const QString& templatePath = QString());
+    // Prints the page on a printer the caller set up; waits for the engine.
+    bool PrintToPrinter(QPrinter& printer, int timeoutMs = 30000);
+
+    QWebEngineView* webView() const { return m_view; }
+    WebHostPage* page() const { return m_page; }
+    static QWebEngineProfile* profile();
+
+    // --- Notifications (the defaults do nothing) ---
+    virtual void OnBeforeNavigate2(const QString& url, bool mainFrame, bool programInitiated, bool& cancel);
+    virtual void OnNavigateComplete2(const QString& url);
+    virtual void OnDocumentComplete(const QString& url);
+    virtual void OnNavigateError(const QString& url, int status, bool& cancel);
+    virtual void OnHistoryChange(bool canGoBack, bool canGoForward);
+    virtual void OnProgressChange(int percent);
+    virtual void OnTitleChange(const QString& title);
+    enum class ContextKind { Default, Image, Link, Selection, Editable };
+    // True when the view showed its own menu (the engine's then stays hidden).
+    virtual bool OnShowContextMenu(ContextKind kind, const QPoint& globalPos);
+    // Print (57608) and Page Preview (57610) of the page; the print commands
+    // of the framework override these.
+    virtual void OnFilePrint();
+    virtual void OnFilePrintPreview();
+
+private:
+    friend class WebHostPage;
+    friend class HtmlWebEngineView;
+    void installScripts();
+    QString originOf(const QUrl& url) const;
+    bool isTrustedOrigin(const QString& origin) const;
+    void trust(const QUrl& url);
+    void loadUrl(const QUrl& url, bool programInitiated);
+    QString bridgeCall(const QString& payload);
+    void noteLoaded(const QUrl& url, bool ok, int status);
+
+    QWebEngineView* m_view = nullptr;
+    WebHostPage* m_page = nullptr;
+    QList<ExternalMethod> m_methods;
+    QSet<QString> m_trusted;
+    QUrl m_programUrl; // the address the program asked for, until it loads
+    QString m_charset;
+    bool m_busy = false;
+    bool m_loaded = false;
+    bool m_fileLinksAllowed = false;
+    int m_callDepth = 0;
+    QList<std::function<void()>> m_posted;
+    // Snapshots taken by the host: their generation in the page and world.
+    QHash<const void*, std::pair<int, World>> m_snapshotInfo;
+};

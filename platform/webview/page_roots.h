@@ -1,0 +1,100 @@
+#pragma once
+
+// The roots the internal page scheme serves from. Every root is its own
+// origin ("<scheme>://<random host>/"): a disk folder, a folder of the
+// resource bundle (custom resources of one type) or a private root that holds
+// only texts given in memory. Texts in memory ("overrides") may also stand
+// at paths inside the other roots and then win over what is there.
+//
+// Nothing outside a root is ever served: the path of a request is split into
+// steps before decoding, and a step that decodes to "..", ".", a separator,
+// a NUL or a control character, a path longer than the limit, or a file
+// whose real location (links followed) leaves the folder is refused. A step
+// missing in exact case is looked up without regard to case.
+
+#include <QByteArray>
+#include <QHash>
+#include <QMutex>
+#include <QString>
+#include <QUrl>
+
+#include <cstdint>
+#include <optional>
+
+struct PageReply
+{
+    bool ok = false;
+    QByteArray bytes;
+    QByteArray mimeType;
+    QString localPath; // the file served, for disk roots
+    QString error;     // why nothing was served
+};
+
+class PageRoots
+{
+public:
+    // The scheme's name; registered before the application object exists
+    // (web_startup.h).
+    static QString scheme();
+    // The one table of the process.
+    static PageRoots& instance();
+
+    enum class Kind { Folder, Resources, Memory };
+
+    // A root for a disk folder; the same folder (at its real location) keeps
+    // its host. Returns the root's address ("<scheme>://<host>/").
+    QUrl addFolder(const QString& folder);
+    // A root over the custom resources of one type ("23", "HTML").
+    QUrl addResources(const QString& type);
+    // A new private root that serves only overrides.
+    QUrl addMemoryRoot();
+
+    // Text served at the address (which must lie inside a root) instead of
+    // what the root holds there; false outside the roots.
+    bool setOverride(const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType);
+    void removeOverride(const QUrl& url);
+
+    // What a request for the address gets.
+    PageReply resolve(const QUrl& url) const;
+
+    // Whether the address belongs to one of the roots.
+    bool isRootUrl(const QUrl& url) const;
+    // The address under which a local file is served: inside the deepest
+    // folder root that holds it, else (when allowed) under a new root for
+    // its folder; empty when it is not served.
+    QUrl urlOfLocalFile(const QString& path, bool mayAddRoot);
+    // The local file an address of a folder root stands for; empty for other
+    // roots and addresses.
+    QString localPathOf(const QUrl& url) const;
+
+    // The bytes last served for an HTML page at the address (the text the
+    // engine parsed), kept for the most recent pages only.
+    std::optional<QByteArray> servedPage(const QUrl& url) const;
+    void rememberServedPage(const QUrl& url, const QByteArray& bytes);
+
+    // Longest request path (in characters, encoded) that is considered.
+    static constexpr qsizetype kMaxPathLength = 4096;
+
+private:
+    struct Root
+    {
+        Kind kind = Kind::Memory;
+        QString location; // folder (real location) or resource type
+    };
+    QUrl addRoot(Kind kind, const QString& location);
+    // The root of a folder or resource type, made on first use.
+    QUrl sharedRoot(Kind kind, const QString& location, QHash<QString, QString>& hosts);
+    // The request path as clean steps joined with "/"; nullopt when unsafe.
+    static std::optional<QString> safeRelativePath(const QUrl& url);
+    static QString overrideKey(const QString& host, const QString& relative);
+
+    mutable QMutex m_mutex;
+    QHash<QString, Root> m_roots;          // by host
+    QHash<QString, QString> m_folderHosts; // real folder -> host
+    QHash<QString, QString> m_resourceHosts;
+    QHash<QString, std::pair<QByteArray, QByteArray>> m_overrides; // host + "/" + lower-case path
+    QList<std::pair<QUrl, QByteArray>> m_served;
+};
+
+// The content type of a file name by its suffix ("text/html" for pages).
+QByteArray PageMimeType(const QString& fileName);
