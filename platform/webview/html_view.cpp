@@ -32,6 +32,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
+#include <limits>
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcHtmlView, "tessaly.webview.view")
@@ -599,7 +600,10 @@ void CHtmlView::PrintPage(bool preview, const QString& templatePath)
 {
     if (!templatePath.isEmpty())
         qCInfo(lcHtmlView) << "Print template" << templatePath << "found; the engine lays pages out itself";
-    QPrinter printer(QPrinter::HighResolution);
+    // The engine paints every page as an image at the printer's resolution;
+    // 300 dpi prints text sharply without images of a hundred megabytes.
+    QPrinter printer(QPrinter::PrinterResolution);
+    printer.setResolution(300);
     if (preview) {
         QPrintPreviewDialog dialog(&printer, this);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { PrintToPrinter(*target); });
@@ -610,17 +614,34 @@ void CHtmlView::PrintPage(bool preview, const QString& templatePath)
         PrintToPrinter(printer);
 }
 
-bool CHtmlView::PrintToPrinter(QPrinter& printer, int timeoutMs)
+bool CHtmlView::PrintToPrinter(QPrinter& printer)
 {
     auto state = std::make_shared<std::pair<bool, bool>>(false, false);
     auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, connection](bool ok) {
-        state->first = true;
-        state->second = ok;
-        QObject::disconnect(*connection);
-    });
-    m_view->print(&printer);
-    return waitFor(state->first, timeoutMs) && state->second;
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // Printing to a file: the engine writes the PDF itself, with its text
+        // as text rather than as pictures of the pages.
+        *connection = connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
+                              [state, connection](const QString&, bool ok) {
+                                  state->first = true;
+                                  state->second = ok;
+                                  QObject::disconnect(*connection);
+                              });
+        m_page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+    } else {
+        *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, connection](bool ok) {
+            state->first = true;
+            state->second = ok;
+            QObject::disconnect(*connection);
+        });
+        m_view->print(&printer);
+    }
+    // The engine paints on the printer from another thread until it reports
+    // back, so the printer must live until then, however long it takes.
+    waitFor(state->first, std::numeric_limits<int>::max());
+    if (!state->second)
+        qCWarning(lcHtmlView) << "Printing the page failed";
+    return state->second;
 }
 
 void CHtmlView::OnBeforeNavigate2(const QString&, bool, bool, bool&)

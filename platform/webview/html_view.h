@@ -106,8 +106,9 @@ public:
     // Prints the page through the print dialog; with a print template
     // (which the engine cannot apply: it is logged).
     void PrintPage(bool preview, const QString& templatePath = QString());
-    // Prints the page on a printer the caller set up; waits for the engine.
-    bool PrintToPrinter(QPrinter& printer, int timeoutMs = 30000);
+    // Prints the page on a printer the caller set up; waits (events keep
+    // running) until the engine is done with the printer.
+    bool PrintToPrinter(QPrinter& printer);
 
     QWebEngineView* webView() const { return m_view; }
     WebHostPage* page() const { return m_page; }

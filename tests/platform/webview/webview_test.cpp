@@ -6,7 +6,7 @@
 #include "platform/webview/html_view.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/page_roots.h"
-#include "platform/webview/web_host_page.h"
+#include "tests/platform/webview/engine_test_support.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -44,13 +44,13 @@ public:
     };
     QList<Navigation> navigations;
     QStringList errors;
-    QStringList cancelSchemes;
+    QStringList cancelPrefixes; // addresses beginning with these are cancelled
 
     void OnBeforeNavigate2(const QString& url, bool mainFrame, bool programInitiated, bool& cancel) override
     {
         navigations.append({url, mainFrame, programInitiated});
-        for (const QString& scheme : cancelSchemes)
-            cancel = cancel || url.startsWith(scheme + u':');
+        for (const QString& prefix : cancelPrefixes)
+            cancel = cancel || url.startsWith(prefix);
     }
     void OnNavigateError(const QString& url, int status, bool& cancel) override
     {
@@ -59,54 +59,7 @@ public:
     }
 };
 
-// Runs events until the condition holds or the time is over.
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
-}
-
-QVariant runScript(CHtmlView& view, const QString& script, quint32 world = QWebEngineScript::MainWorld)
-{
-    bool done = false;
-    QVariant result;
-    view.page()->runJavaScript(script, world, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done; })) << script.toStdString();
-    return result;
-}
-
-bool load(CHtmlView& view, const QString& target)
-{
-    view.Navigate(target);
-    return view.WaitForDocumentComplete(15000);
-}
-
-class WebViewTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        view.resize(800, 600);
-        view.show();
-    }
-    QString path(const QString& relative) const { return dir.filePath(relative); }
-
-    QTemporaryDir dir;
-    MessageBoxRecorder recorder;
-    RecordingView view;
-};
+using WebViewTest = EngineViewTest<RecordingView>;
 
 TEST_F(WebViewTest, PagesLoadTheirOwnFilesAndNothingElse)
 {
@@ -121,7 +74,7 @@ TEST_F(WebViewTest, PagesLoadTheirOwnFilesAndNothingElse)
     writeFile(path(QStringLiteral("course/index.html")),
               "<html><head><link rel=stylesheet href=\"/style.css\"></head>"
               "<body><p id=text>inside</p><img src=\"img/pic.PNG\"></body></html>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("course/index.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("course/index.html"))));
     EXPECT_EQ(view.GetLocationURL(), QFileInfo(path(QStringLiteral("course/index.html"))).canonicalFilePath());
     EXPECT_EQ(view.currentUrl().scheme(), PageRoots::scheme());
     EXPECT_EQ(runScript(view, QStringLiteral("getComputedStyle(document.body).color")).toString(),
@@ -145,6 +98,18 @@ TEST_F(WebViewTest, PagesLoadTheirOwnFilesAndNothingElse)
     EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('secret') ? 'shown' : 'not shown'")).toString(),
               QStringLiteral("not shown"));
     EXPECT_FALSE(runScript(view, QStringLiteral("document.body ? document.body.innerText : ''")).toString().contains(QStringLiteral("outside")));
+
+    // The view may cancel a navigation of the page.
+    writeFile(path(QStringLiteral("course/next.html")), "<p id=next>next</p>");
+    ASSERT_TRUE(load(path(QStringLiteral("course/index.html"))));
+    const QUrl index = view.currentUrl();
+    view.cancelPrefixes = QStringList{QStringLiteral("/")};
+    view.navigations.clear();
+    runScript(view, QStringLiteral("location.href = 'next.html'; 1"));
+    ASSERT_TRUE(waitUntil([&] { return !view.navigations.isEmpty(); }));
+    EXPECT_EQ(view.navigations.first().url, QFileInfo(path(QStringLiteral("course/next.html"))).canonicalFilePath());
+    waitUntil([] { return false; }, 300);
+    EXPECT_EQ(view.currentUrl(), index);
 }
 
 TEST_F(WebViewTest, ProgramSchemesReachTheHookAndUnknownSchemesOpenNothing)
@@ -156,7 +121,7 @@ TEST_F(WebViewTest, ProgramSchemesReachTheHookAndUnknownSchemesOpenNothing)
     } desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("tsy-unknown"), &desktop, "open");
     writeFile(path(QStringLiteral("links/index.html")), "<p>links</p>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("links/index.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("links/index.html"))));
     const QUrl start = view.currentUrl();
     for (const char* target : {"kv-vi:QSINGLE", "app:OpenRecent", "kv-exec:run", "tsy-unknown:x"}) {
         view.navigations.clear();
@@ -222,7 +187,7 @@ TEST_F(WebViewTest, ExternalMethodsAnswerSynchronously)
     writeFile(path(QStringLiteral("bridge/index.html")),
               "<body><p id=out></p><iframe id=f src=\"frame.html\"></iframe></body>");
     writeFile(path(QStringLiteral("bridge/frame.html")), "<p id=t>frame</p>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("bridge/index.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("bridge/index.html"))));
     const auto js = [&](const char* script) { return runScript(view, QString::fromUtf8(script)); };
 
     EXPECT_EQ(js("window.external.IsReady()").toBool(), true);
@@ -291,7 +256,7 @@ TEST_F(WebViewTest, OnlyOriginsTheProgramNavigatedToGetTheHost)
                   .arg(strangerPage.toString())
                   .toUtf8());
 
-    ASSERT_TRUE(load(view, path(QStringLiteral("home/index.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("home/index.html"))));
     const auto js = [&](const char* script) { return runScript(view, QString::fromUtf8(script)).toString(); };
     EXPECT_EQ(js("typeof window.external.IsReady"), QStringLiteral("function"));
     // A frame of an origin the program never navigated to gets nothing.
@@ -299,7 +264,7 @@ TEST_F(WebViewTest, OnlyOriginsTheProgramNavigatedToGetTheHost)
     EXPECT_EQ(js("window.seen"), QStringLiteral("undefined"));
 
     // A second origin the program navigated to gets the host.
-    ASSERT_TRUE(load(view, path(QStringLiteral("second/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("second/page.html"))));
     EXPECT_EQ(js("String(window.external.IsReady())"), QStringLiteral("true"));
 
     // A page reached by a link gets none.
@@ -316,7 +281,7 @@ TEST_F(WebViewTest, OnlyOriginsTheProgramNavigatedToGetTheHost)
 
     // Page links to file: addresses outside the roots: refused by default,
     // loaded without the host when the view allows them.
-    ASSERT_TRUE(load(view, path(QStringLiteral("second/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("second/page.html"))));
     const QUrl second = view.currentUrl();
     runScript(view, QStringLiteral("document.getElementById('file').click(); 1"));
     waitUntil([] { return false; }, 500);
@@ -336,7 +301,7 @@ TEST_F(WebViewTest, SnapshotCarriesLiveStateAndJournalAppliesAllOrNothing)
               "<input id=box type=checkbox><select id=pick><option>a<option>b<option>c</select>"
               "<textarea id=area>old</textarea></form><div id=feedback>old</div><span id=tag>t</span>"
               "<p id=gone>remove me</p><p id=keep>keep</p></body></html>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("live/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("live/page.html"))));
     // What a user typed is in the snapshot, not what the markup says.
     runScript(view, QStringLiteral("document.getElementById('name').value = 'typed';"
                                    "document.getElementById('box').checked = true;"
@@ -382,7 +347,7 @@ TEST_F(WebViewTest, SnapshotCarriesLiveStateAndJournalAppliesAllOrNothing)
 TEST_F(WebViewTest, SelectionIsRecordedWithTheSnapshot)
 {
     writeFile(path(QStringLiteral("sel/page.html")), "<p id=p>Hello <b>big</b> world</p><img id=i src=x.png>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("sel/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("sel/page.html"))));
     const auto selectionAfter = [&](const char* script) {
         runScript(view, QString::fromUtf8(script));
         return LiveDocument::selection(view.WaitForSnapshot()).value_or(LiveSelection());
@@ -407,7 +372,7 @@ TEST_F(WebViewTest, DesignModeWorksWithPageScriptsOff)
     view.SetPageScriptsEnabled(false);
     writeFile(path(QStringLiteral("design/page.html")),
               "<body><div id=d>before</div><script>document.getElementById('d').textContent = 'script ran';</script></body>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("design/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("design/page.html"))));
     HtmlDocument page = view.WaitForSnapshot(CHtmlView::World::Application);
     ASSERT_FALSE(page.isNull());
     EXPECT_EQ(page.elementById(QStringLiteral("d")).textContent(), QStringLiteral("before"));
@@ -426,7 +391,7 @@ TEST_F(WebViewTest, LargePagePassesTheCarrierWhole)
     while (text.size() < 3 * 1024 * 1024)
         text += "Words of a long page. ";
     writeFile(path(QStringLiteral("big/page.html")), "<body><p id=out></p><p style=\"display: none\">" + text + "</p></body>");
-    ASSERT_TRUE(load(view, path(QStringLiteral("big/page.html"))));
+    ASSERT_TRUE(load(path(QStringLiteral("big/page.html"))));
     // The host saw the whole text (and the "done" it wrote itself).
     EXPECT_EQ(runScript(view, QStringLiteral("window.external.PageSize()")).toString(), QString::number(text.size() + 4));
     EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('out').textContent")).toString(), QStringLiteral("done"));
