@@ -6,11 +6,9 @@
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/webview/html_view.h"
 #include "platform/webview/web_host_page.h"
+#include "tests/support/wait_for.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QEventLoop>
-#include <QTimer>
 #include <QVariant>
 #include <QWebEngineScript>
 
@@ -20,16 +18,7 @@
 
 inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QEventLoop loop;
-        QTimer::singleShot(10, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    return true;
+    return TestSupport::WaitFor(condition, timeoutMs);
 }
 
 inline QVariant runScript(CHtmlView& view, const QString& script, quint32 world = QWebEngineScript::MainWorld)
