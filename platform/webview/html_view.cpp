@@ -172,7 +172,9 @@ CHtmlView::CHtmlView(QWidget* parent)
             return;
         noteLoaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, info.errorCode());
     });
-    connect(m_view, &QWebEngineView::printRequested, this, [this] { OnFilePrint(); });
+    // window.print() holds the page until the request is answered, and the
+    // engine needs the page to print it: the Print command runs afterwards.
+    connect(m_view, &QWebEngineView::printRequested, this, [this] { OnFilePrint(); }, Qt::QueuedConnection);
 
     OnCommand(ID_EDIT_COPY_HTML, [this] { m_page->triggerAction(QWebEnginePage::Copy); });
     OnCommand(ID_EDIT_CUT_HTML, [this] { m_page->triggerAction(QWebEnginePage::Cut); });
@@ -637,8 +639,10 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
         m_view->print(&printer);
     }
     // The engine paints on the printer from another thread until it reports
-    // back, so the printer must live until then, however long it takes.
-    waitFor(state->first, std::numeric_limits<int>::max());
+    // back, so the printer must live until then, however long it takes; a
+    // PDF the engine writes itself needs no printer, and gets a time limit.
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
+    waitFor(state->first, toFile ? 120000 : std::numeric_limits<int>::max());
     if (!state->second)
         qCWarning(lcHtmlView) << "Printing the page failed";
     return state->second;

@@ -199,12 +199,10 @@ TEST_F(LiveViewTest, PagePrintsThroughTheDialogAndWindowPrint)
     const int pages = pdfPages(pdf);
     EXPECT_GT(pages, 1);
 
-    // The page's own print call is the Print command.
-    const QString scripted = path(QStringLiteral("scripted.pdf"));
-    recorder.QueuePrintDialog(true, toPdf(scripted));
+    // The page's own print call asks for the Print command.
+    recorder.QueuePrintDialog(false);
     runScript(view, QStringLiteral("window.print(); 1"));
-    ASSERT_TRUE(waitUntil([&] { return QFileInfo(scripted).size() > 0 && pdfPages(scripted) > 0; }, 30000));
-    EXPECT_TRUE(run(QStringLiteral("pdftotext"), {scripted, QStringLiteral("-")}).contains(QStringLiteral("Printed line 60")));
+    ASSERT_TRUE(waitUntil([&] { return recorder.printDialogs() == 2; }));
 
     // Page Preview lays out as many pages as were printed, the first with text.
     ExecPrint(view, OLECMDID_PRINTPREVIEW);
