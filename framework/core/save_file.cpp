@@ -1,5 +1,7 @@
 #include "framework/core/save_file.h"
 
+#include "framework/core/user_message.h"
+
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -99,5 +101,24 @@ bool CommitSaveFile(SafeSave::SaveFile& file, CFileException* error)
         return true;
     if (error)
         *error = FileExceptionFromSave(file.saveError());
+    return false;
+}
+
+bool FinishInterruptedSave(const QString& path)
+{
+    switch (SafeSave::RestoreInterruptedSave(path)) {
+    case SafeSave::Recovery::Nothing:
+        return true;
+    case SafeSave::Recovery::Restored:
+        ShowUserMessage(QStringLiteral("The file %1 had been cut off by an interrupted save. "
+                                       "The complete saved content was restored from its safety copy.")
+                            .arg(QDir::toNativeSeparators(path)));
+        return true;
+    case SafeSave::Recovery::Failed:
+        break;
+    }
+    ShowUserMessage(QStringLiteral("The file %1 was cut off by an interrupted save and could not be restored. "
+                                   "The complete saved content is kept in %2.")
+                        .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(SafeSave::StateFolder())));
     return false;
 }

@@ -20,3 +20,9 @@ CFileException FileExceptionFromSave(const SafeSave::Error& error);
 // The file error that matches the device's last error: a save file's reason,
 // or a file's own error.
 CFileException FileExceptionFromDevice(const QIODevice& device);
+
+// Finishes an interrupted in-place save of the file (see
+// SafeSave::RestoreInterruptedSave) before a loader reads it, and tells the
+// user once when the file had been cut and was restored, or could not be.
+// True unless a restore was needed and failed.
+bool FinishInterruptedSave(const QString& path);

@@ -1004,7 +1004,7 @@ HRESULT XmlDocument::load(const QString& pathOrUrl, bool* parsed)
         path = QString(path).replace(u'\\', u'/');
     // A document written in place whose write was cut off is finished from
     // its safety copy before it is read.
-    (void)SafeSave::RestoreInterruptedSave(path);
+    FinishInterruptedSave(path);
 
     QFile file(path);
     XmlParseError error;

@@ -2,6 +2,7 @@
 
 #include "framework/core/current_user.h"
 #include "framework/core/file_path.h"
+#include "framework/core/save_file.h"
 #include "framework/core/system_utilities.h"
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_exchange.h"
@@ -15,10 +16,7 @@
 bool LoadConfigDocument(XmlDocument& document, const QString& path)
 {
     // A file written in place whose write was cut off is finished from its safety copy first.
-    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored)
-        ShowUserMessage(QStringLiteral("The configuration file %1 had been cut off by an interrupted save. "
-                                       "The complete saved content was restored from its safety copy.")
-                            .arg(path));
+    FinishInterruptedSave(path);
     XmlCreateDocument(document);
     XmlSetAsync(document, false);
     XmlSetPreserveWhiteSpace(document, true);

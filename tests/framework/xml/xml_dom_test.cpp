@@ -4,12 +4,18 @@
 
 #include "tests/framework/xml/test_files.h"
 #include "tests/support/test_environment.h"
+#include "framework/core/error_reporter.h"
+#include "framework/core/user_message.h"
+#include "platform/save/safe_save.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <cerrno>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -323,3 +329,61 @@ TEST(XmlDom, ForbiddenCharactersAreMendedSoTheDocumentLoadsAgain)
 }
 
 } // namespace
+
+namespace {
+
+class RecordedMessages final : public IErrorReporter
+{
+public:
+    RecordedMessages() { SetUserMessageReporter(this); }
+    ~RecordedMessages() { SetUserMessageReporter(nullptr); }
+    void Report(const QString& text) override { texts.append(text); }
+    QStringList texts;
+};
+
+} // namespace
+
+// A document cut by a killed in-place save loads with the saved content, and
+// the person is told once that it was restored.
+TEST(XmlDom, DocumentCutByAnInterruptedSaveLoadsWholeAndSaysSo)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray oldState = qgetenv("XDG_STATE_HOME");
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(QStringLiteral("state"))));
+    const QString path = dir.filePath(QStringLiteral("db.qadb"));
+    const QByteArray saved = "<?xml version=\"1.0\"?><questions><item id=\"a\">complete</item></questions>";
+    writeBytes(path, "<?xml version=\"1.0\"?><questions/>");
+
+    // An in-place save (the folder takes no new file) leaves its copy in the
+    // state folder; marking it pending and cutting the file is what a kill
+    // in the middle of the overwrite leaves behind.
+    SafeSave::Testing::InjectFaults({EACCES, 0, 0});
+    ASSERT_FALSE(SafeSave::SaveBytes(path, saved).failed());
+    SafeSave::Testing::ClearFaults();
+    const QStringList copies = QDir(SafeSave::StateFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(copies.size(), 1);
+    const QString copy = SafeSave::StateFolder() + u'/' + copies[0];
+    writeBytes(copy + QStringLiteral("/new"), saved);
+    writeBytes(copy + QStringLiteral("/pending"),
+               QFile::encodeName(QFileInfo(path).absoluteFilePath()) + "\n" + QByteArray::number(saved.size()) + "\n");
+    writeBytes(path, saved.left(30));
+
+    {
+        RecordedMessages messages;
+        XmlDocument doc;
+        ASSERT_TRUE(XmlLoadFile(doc, path, false)) << qPrintable(doc.parseError().reason);
+        EXPECT_EQ(XmlGetText(XmlSelectSingleNode(doc.documentElement(), QStringLiteral("item"))),
+                  QStringLiteral("complete"));
+        ASSERT_EQ(messages.texts.size(), 1);
+        EXPECT_TRUE(messages.texts[0].contains(path)) << qPrintable(messages.texts[0]);
+
+        // Once restored, later loads have nothing to say.
+        XmlDocument again;
+        ASSERT_TRUE(XmlLoadFile(again, path, false));
+        EXPECT_EQ(messages.texts.size(), 1);
+    }
+    qputenv("XDG_STATE_HOME", oldState);
+    if (oldState.isEmpty())
+        qunsetenv("XDG_STATE_HOME");
+}
