@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 QRegularExpression patternExpression(const QString& pattern)
@@ -93,4 +95,42 @@ bool CopyFolder(const QString& source, const QString& target, const QString& pat
     const QString targetRoot = QFileInfo(target).canonicalFilePath();
     return copyFolder(source, target, patternExpression(pattern.isEmpty() ? QStringLiteral("*") : pattern),
                       subFolders, overwrite, targetRoot);
+}
+
+bool PathIsDirectory(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isDir();
+}
+
+bool IsShortcut(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isSymLink();
+}
+
+bool ResolveShortcut(QString& path)
+{
+    if (!IsShortcut(path))
+        return false;
+    const QString target = QFileInfo(path).symLinkTarget();
+    if (target.isEmpty())
+        return false;
+    path = target;
+    return true;
+}
+
+QByteArray BuildStringTableBlock(const QStringList& strings)
+{
+    QByteArray block;
+    auto appendWord = [&block](char16_t word) {
+        block.append(char(word & 0xFF));
+        block.append(char(word >> 8));
+    };
+    for (int slot = 0; slot < 16; ++slot) {
+        const QString text = slot < strings.size() ? strings.at(slot) : QString();
+        const auto length = char16_t(std::min<qsizetype>(text.size(), 0xFFFF));
+        appendWord(length);
+        for (qsizetype i = 0; i < length; ++i)
+            appendWord(text.at(i).unicode());
+    }
+    return block;
 }

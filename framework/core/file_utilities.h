@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
+
+#include "framework/core/mapped_file.h"
 
 // True when the path names an existing file or folder.
 bool FileExists(const QString& path);
@@ -19,3 +23,19 @@ bool CreateDirectoryPath(const QString& path);
 // makes the result false (the other files are still copied).
 bool CopyFolder(const QString& source, const QString& target, const QString& pattern, bool subFolders,
                 bool overwrite);
+
+// True when the path names an existing folder (a link to a folder counts).
+bool PathIsDirectory(const QString& path);
+
+// True when the path is a shortcut: a symbolic link.
+bool IsShortcut(const QString& path);
+
+// Replaces the path of a symbolic link by the path of its target (made
+// absolute against the link's folder; one level, so a loop of links ends).
+// False, leaving the path, when it is not a link.
+bool ResolveShortcut(QString& path);
+
+// One block of a string table as resource files hold it: for each of the 16
+// slots a 16-bit length and that many UTF-16 code units, no terminator; a
+// slot without a string has length 0. Strings past the 16th are not written.
+QByteArray BuildStringTableBlock(const QStringList& strings);
