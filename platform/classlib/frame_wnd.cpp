@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -167,6 +169,16 @@ void CFrameWnd::setVisible(bool visible)
     if (visible && !m_created) {
         m_created = true;
         PreCreateWindow();
+        // Nothing placed it (nothing stored, or nothing usable): it opens as
+        // a desktop program's frame does, not at Qt's small default.
+        if (isWindow() && !testAttribute(Qt::WA_Resized) && !testAttribute(Qt::WA_Moved)) {
+            if (QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+                QSize needed = minimumSizeHint();
+                if (const QWidget* bar = menuWidget())
+                    needed = needed.expandedTo(QSize(bar->sizeHint().width(), 0));
+                Placement::Apply(*this, {Placement::DefaultRect(screen->availableGeometry(), needed)});
+            }
+        }
     }
     QMainWindow::setVisible(visible);
 }

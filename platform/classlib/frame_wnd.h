@@ -50,7 +50,8 @@ public:
     void SetHelpId(uint32_t id) { m_helpId = id; }
 
     // Shows or hides the frame; before it is first shown, PreCreateWindow
-    // places it.
+    // places it. A frame it leaves unsized takes most of the screen's work
+    // area, centred, and at least the width of its menu bar.
     void setVisible(bool visible) override;
 
     // Views live in the frame's client area; the active one is shown.

@@ -50,6 +50,15 @@ QRect FitOnScreens(const QRect& rect, const QList<QRect>& screens, const QRect& 
     return moved;
 }
 
+QRect DefaultRect(const QRect& workArea, const QSize& needed)
+{
+    constexpr int kSharePercent = 75;
+    const QSize share(workArea.width() * kSharePercent / 100, workArea.height() * kSharePercent / 100);
+    QRect rect(QPoint(0, 0), share.expandedTo(needed).boundedTo(workArea.size()));
+    rect.moveCenter(workArea.center());
+    return rect;
+}
+
 std::optional<Restored> FromBytes(const QByteArray& bytes, const QList<QRect>& screens, const QRect& primaryWorkArea)
 {
     WinApi::WINDOWPLACEMENT record;

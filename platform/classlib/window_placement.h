@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
+#include <QSize>
 
 #include <optional>
 
@@ -52,6 +53,12 @@ std::optional<Restored> FromBytes(const QByteArray& bytes);
 // The rule alone: the rectangle as it is when it overlaps a screen, else
 // moved into the work area.
 QRect FitOnScreens(const QRect& rect, const QList<QRect>& screens, const QRect& primaryWorkArea);
+
+// Where a main window opens when nothing is stored, as desktop programs
+// open: 75 % of the work area's width and height, centred; never smaller
+// than `needed` (what its menu bar and layout need), unless the work area
+// itself is smaller, which it never overflows.
+QRect DefaultRect(const QRect& workArea, const QSize& needed);
 
 // Applies a placement to a window that is not shown yet. Where windows
 // cannot place themselves (Wayland) only the size is applied.

@@ -146,7 +146,18 @@ TEST_F(FramesTest, FrameReopensWithItsStoredPlacement)
                        Registry::Value::fromBinary(QByteArray(43, '\1')));
     {
         auto app = StartApp();
-        EXPECT_NE(app->GetMainWnd()->geometry().size(), QSize(300, 200));
+        const QRect geometry = app->GetMainWnd()->geometry();
+        EXPECT_NE(geometry.size(), QSize(300, 200));
+        EXPECT_GT(geometry.width(), work.width() / 2);
+        EXPECT_GT(geometry.height(), work.height() / 2);
+        EXPECT_LE(std::abs(geometry.center().x() - work.center().x()), 1);
+        EXPECT_LE(std::abs(geometry.center().y() - work.center().y()), 1);
+    }
+    // Nothing stored at all: the same.
+    Registry::deleteValue(Hive::CurrentUser, u"Software\\Orbelin\\Fixture\\WindowPlacement"_s, u"Placement"_s);
+    {
+        auto app = StartApp();
+        EXPECT_EQ(app->GetMainWnd()->geometry(), Placement::DefaultRect(work, QSize()));
     }
 }
 

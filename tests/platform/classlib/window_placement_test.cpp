@@ -5,6 +5,9 @@
 #include "tests/platform/classlib/test_app.h"
 #include "tests/support/test_environment.h"
 
+#include <QMenuBar>
+#include <QScreen>
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -62,6 +65,51 @@ TEST(WindowPlacementTest, StoredPlacementOnTodaysScreens)
         EXPECT_EQ(restored->normal, c.expected->normal);
         EXPECT_EQ(restored->showCmd, c.expected->showCmd);
     }
+}
+
+TEST(WindowPlacementTest, DefaultIsMostOfTheWorkAreaCentred)
+{
+    struct Case
+    {
+        const char* name;
+        QRect work;
+        QSize needed;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"three quarters, centred", QRect(0, 30, 1920, 1050), QSize(300, 200), QRect(240, 161, 1440, 787)},
+        {"on a second screen", QRect(1920, 0, 1280, 1024), QSize(), QRect(2080, 128, 960, 768)},
+        // A long menu bar widens it past the share, centred still.
+        {"wide menu bar", QRect(0, 0, 1000, 800), QSize(900, 0), QRect(50, 100, 900, 600)},
+        // Never beyond the work area, even where more would be needed.
+        {"small work area", QRect(10, 20, 640, 480), QSize(2000, 900), QRect(10, 20, 640, 480)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Placement::DefaultRect(c.work, c.needed), c.expected);
+    }
+}
+
+// A frame nobody placed opens at the default on its screen, as wide as its
+// menu bar needs; one placed before its first show keeps that placement.
+TEST(WindowPlacementTest, FrameWithoutPlacementOpensAtTheDefault)
+{
+    TestSupport::ScopedRegistry registry;
+    CFrameWnd frame;
+    for (int i = 0; i < 30; ++i)
+        frame.menuBar()->addMenu(QStringLiteral("A rather long menu title %1").arg(i));
+    const QRect work = frame.screen()->availableGeometry();
+    const int menuWidth = frame.menuBar()->sizeHint().width();
+    frame.show();
+    EXPECT_EQ(frame.geometry(), Placement::DefaultRect(work, frame.minimumSizeHint().expandedTo(QSize(menuWidth, 0))));
+    EXPECT_GE(frame.width(), std::min(menuWidth, work.width()));
+    EXPECT_GT(frame.width(), work.width() / 2);
+    EXPECT_TRUE(work.contains(frame.geometry()));
+
+    CFrameWnd placed;
+    placed.setGeometry(40, 50, 320, 240);
+    placed.show();
+    EXPECT_EQ(placed.geometry(), QRect(40, 50, 320, 240));
 }
 
 TEST(WindowPlacementTest, MainFrameStoresItsPlacementWhenItCloses)
