@@ -1,0 +1,93 @@
+#pragma once
+
+// The edit box that grids, property grids and editable lists put exactly
+// over a cell or row while its text is edited. It runs its own loop
+// (EditModal) until a key or a click elsewhere ends the edit, and answers
+// whether the text changed and which key ended it, so that the owner can
+// move on. The box is control 8 of its parent (object name "id8").
+//
+// Keys: Esc puts the text back and ends with 27; Tab (also Shift+Tab) ends
+// with 9 and Return with 13; Page Up/Down and the arrow keys end with their
+// key when the edit was started by typing or Ctrl is held, and move the
+// caret otherwise. A press outside the box ends with 0. Typing past the
+// right edge widens the box up to its parent's right edge.
+
+#include "platform/archive/windows_records.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <cstdint>
+
+class CInPlaceEditorLoop;
+
+// Edit control styles an owner passes; those without effect here are
+// accepted and ignored.
+namespace EditStyle {
+inline constexpr uint32_t Left = 0x0000;
+inline constexpr uint32_t Center = 0x0001;
+inline constexpr uint32_t Right = 0x0002;
+inline constexpr uint32_t MultiLine = 0x0004;
+inline constexpr uint32_t Password = 0x0020;
+inline constexpr uint32_t AutoVScroll = 0x0040;
+inline constexpr uint32_t AutoHScroll = 0x0080;
+inline constexpr uint32_t ReadOnly = 0x0800;
+inline constexpr uint32_t Number = 0x2000;
+inline constexpr uint32_t Border = 0x00800000; // the window border
+} // namespace EditStyle
+
+// The first key that starts an edit by the mouse.
+inline constexpr uint32_t kFirstKeyMouse = 1;
+// The control identifier of every in-place editor.
+inline constexpr int kInPlaceEditorId = 8;
+
+class CInPlaceEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    // Created visible over the rectangle (parent coordinates), holding the
+    // text, with the font the description gives (the parent's when null).
+    // A printable first key (above 31) replaces the text, the caret after
+    // it; any other leaves the text fully selected.
+    CInPlaceEdit(QWidget* parent, const QRect& rect, uint32_t style, const QString& text, uint32_t firstKey,
+                 const WinApi::LOGFONT* font = nullptr);
+    ~CInPlaceEdit() override;
+
+    // Runs the edit; true when the text now differs from the initial text.
+    // Ends at once (false) when the box is not visible.
+    bool EditModal();
+    // Ends a running edit as the key would (0: no key).
+    void EndEdit(uint32_t endKey);
+
+    uint32_t GetEndKey() const { return m_endKey; }
+    const QString& GetInitialText() const { return m_initialText; }
+    bool IsKeyboardStarted() const { return m_keyboardStarted; }
+    // The rectangle the box covers, wider once typing has widened it.
+    QRect GetCellRect() const { return m_cellRect; }
+    bool IsRunning() const { return m_running; }
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QString m_initialText;
+    uint32_t m_endKey = 0;
+    bool m_keyboardStarted = false;
+    QRect m_cellRect;
+    bool m_running = false;
+    QPointer<CInPlaceEditorLoop> m_loop;
+};
+
+// The key rules both in-place edit boxes share (this one and the file
+// editor's).
+// The end key a key press gives (Esc 27, Tab 9, Return 13; page and arrow
+// keys their virtual key when the edit was started by typing or Ctrl is
+// held), or 0 when the box is to process the key itself.
+uint32_t InPlaceEndKey(const QKeyEvent& event, bool keyboardStarted);
+// Whether an in-place box takes the key before shortcuts, default buttons
+// and focus moves see it.
+bool InPlaceWantsKey(const QKeyEvent& event);
+// Widens the box so that its text plus two spaces shows, up to its
+// parent's right edge; the rectangle follows the box.
+void WidenInPlaceEditor(QLineEdit* edit, QRect& cellRect);

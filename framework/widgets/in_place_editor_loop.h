@@ -1,0 +1,64 @@
+#pragma once
+
+// The modal loop that every in-place editor runs while the user edits: a
+// local event loop with the mouse grabbed by the editor, so other windows
+// keep painting. The loop ends when the editor asks (a key that ends the
+// edit), on a mouse press outside the editor's area (that press is taken by
+// the editor and goes nowhere else), when the editor or its window is hidden
+// or destroyed, and when the application quits.
+//
+// An editor can be destroyed while its loop runs (its parent deleted by a
+// handler the loop dispatches), so editors that may outlive that are made
+// with new and watched with a QPointer; Run only touches the editor through
+// a guard.
+
+#include <QCursor>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QEventLoop;
+class QWidget;
+
+class CInPlaceEditorLoop : public QObject
+{
+    Q_OBJECT
+public:
+    // A test on a point in screen coordinates.
+    using AreaTest = std::function<bool(QPoint global)>;
+
+    explicit CInPlaceEditorLoop(QWidget* editor);
+    ~CInPlaceEditorLoop() override;
+
+    // Where a press belongs to the editor; its own rectangle when not set.
+    void SetInsideArea(AreaTest inside) { m_inside = std::move(inside); }
+    // Where the grab is let go, so that a control there (a browse button,
+    // an open drop-down list) gets the mouse itself; nowhere when not set.
+    void SetReleaseArea(AreaTest release) { m_release = std::move(release); }
+    // Told when a press outside ends the edit.
+    void SetOutsidePressHandler(std::function<void()> handler) { m_onOutsidePress = std::move(handler); }
+
+    // Runs until Stop or one of the ends above. True when it ended by Stop
+    // or an outside press, false when the editor went away or the
+    // application quits.
+    bool Run();
+    void Stop();
+    bool IsRunning() const { return m_running; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool inside(QPoint global) const;
+    void updateGrab(QPoint global);
+
+    QPointer<QWidget> m_editor;
+    AreaTest m_inside;
+    AreaTest m_release;
+    std::function<void()> m_onOutsidePress;
+    QEventLoop* m_loop = nullptr;
+    bool m_running = false;
+    bool m_stoppedByEditor = false;
+    bool m_grabbing = false;
+};
