@@ -17,7 +17,12 @@ TEST(Classwarden, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Classwarden"));
 }
 
-TEST(Classwarden, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Classwarden, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Classwarden"), /*asksForLanguage*/ true);
+}
+
+TEST(Classwarden, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Classwarden"));
 }

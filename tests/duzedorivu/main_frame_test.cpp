@@ -17,7 +17,12 @@ TEST(Duzedorivu, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Duzedorivu"));
 }
 
-TEST(Duzedorivu, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Duzedorivu, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Duzedorivu"), /*asksForLanguage*/ true);
+}
+
+TEST(Duzedorivu, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Duzedorivu"));
 }

@@ -17,7 +17,12 @@ TEST(Editor, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Editor"));
 }
 
-TEST(Editor, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Editor, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Editor"), /*asksForLanguage*/ true);
+}
+
+TEST(Editor, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Editor"));
 }

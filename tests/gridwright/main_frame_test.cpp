@@ -17,7 +17,12 @@ TEST(Gridwright, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Gridwright"));
 }
 
-TEST(Gridwright, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Gridwright, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Gridwright"), /*asksForLanguage*/ true);
+}
+
+TEST(Gridwright, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Gridwright"));
 }

@@ -17,7 +17,12 @@ TEST(Quizmint, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Quizmint"));
 }
 
-TEST(Quizmint, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Quizmint, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Quizmint"), /*asksForLanguage*/ true);
+}
+
+TEST(Quizmint, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Quizmint"));
 }

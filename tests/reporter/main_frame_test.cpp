@@ -17,7 +17,12 @@ TEST(Ziveraro, AboutBoxShowsTheVersionRecord)
     ProgramChecks::CheckAboutBox<CTheApp>(QStringLiteral("Ziveraro"));
 }
 
-TEST(Ziveraro, RunsInGermanWithTheLangSwitchUntilExit)
+TEST(Ziveraro, FirstStartOfANewUser)
+{
+    ProgramChecks::CheckFirstStartOfANewUser<CTheApp>(QStringLiteral("Ziveraro"), /*asksForLanguage*/ true);
+}
+
+TEST(Ziveraro, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
     ProgramChecks::CheckRunsUntilExit(QStringLiteral("Ziveraro"));
 }

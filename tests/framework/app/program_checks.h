@@ -2,10 +2,11 @@
 
 // Checks every program with a main frame passes: its frame built from its
 // library in each language (with Touch Mode and Help Topics), the language
-// asked for at the first start, the About box with the program's version
-// record and its copyright as a link, its executable started with
-// "/lang 1031", running in German until the Exit command, and reopening at
-// the size stored when it closed.
+// asked for at the first start, the first start of a new user (the user's
+// language offered, menus there, a desktop-sized frame), the About box with
+// the program's version record and its copyright as a link, its executable
+// started with "/lang 1031" and on a fresh profile, running until the Exit
+// command, and reopening at the size stored when it closed.
 
 #include "framework/app/about_dlg.h"
 #include "framework/app/app_frame_wnd.h"
@@ -17,15 +18,19 @@
 #include "framework/widgets/hyper_link.h"
 #include "platform/archive/windows_records.h"
 #include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/window_placement.h"
 #include "platform/registry/registry.h"
+#include "tests/platform/winapi/locale_environment.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 
 #include <gtest/gtest.h>
 
@@ -140,6 +145,55 @@ void CheckAsksForLanguage(const QString& program)
     EXPECT_EQ(app.GetMainWnd()->menuBar()->actions().first()->text(), QStringLiteral("&Datei"));
 }
 
+// The locale variables of an English desktop.
+inline const std::initializer_list<ScopedLocaleEnvironment::Setting> kEnglishDesktop{{"LANG", "en_US.UTF-8"}};
+
+// A new user on an English desktop, nothing stored: a program that asks for
+// the language offers English, and Enter takes it; every program opens its
+// frame in English with File > Exit and Help > About, at most of the screen
+// and at least as wide as its menu bar.
+template<class App>
+void CheckFirstStartOfANewUser(const QString& program, bool asksForLanguage)
+{
+    TestSupport::ScopedRegistry registry;
+    ScopedLocaleEnvironment desktop(kEnglishDesktop);
+    MessageBoxRecorder recorder;
+    QVariant offered;
+    if (asksForLanguage) {
+        recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+            if (auto* list = dialog.Item<QComboBox>(IDC_LANGUAGE_LIST))
+                offered = list->currentData();
+        });
+    }
+    App app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_EQ(recorder.unanswered(), 0);
+    if (asksForLanguage) {
+        ASSERT_EQ(recorder.dialogs().size(), 1);
+        EXPECT_EQ(recorder.dialogs()[0].id, IDD_SELECT_LANGUAGE_START);
+        EXPECT_EQ(offered.toUInt(), 1033u);
+        EXPECT_EQ(ProfileInt(program, QStringLiteral("LangID")), 1033u);
+    } else {
+        EXPECT_TRUE(recorder.dialogs().isEmpty());
+    }
+
+    CFrameWnd* frame = app.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    const QList<QAction*> top = frame->menuBar()->actions();
+    ASSERT_GE(top.size(), 2) << "a frame without its menu bar";
+    EXPECT_EQ(top.first()->text(), QStringLiteral("&File"));
+    EXPECT_NE(FindCommand(top.first()->menu(), ID_APP_EXIT), nullptr);
+    EXPECT_NE(FindCommand(top.last()->menu(), ID_APP_ABOUT), nullptr);
+
+    ASSERT_TRUE(frame->isVisible());
+    const QRect work = frame->screen()->availableGeometry();
+    const QRect placed = frame->geometry();
+    EXPECT_GT(placed.width(), work.width() / 2) << placed.width();
+    EXPECT_GT(placed.height(), work.height() / 2) << placed.height();
+    EXPECT_GE(placed.width(), std::min(frame->menuBar()->sizeHint().width(), work.width()));
+    EXPECT_TRUE(work.contains(placed));
+}
+
 // Help > About shows the About box with the program's version record.
 template<class App>
 void CheckAboutBox(const QString& program)
@@ -177,6 +231,8 @@ void CheckAboutBox(const QString& program)
 inline QString StartUntilReady(QProcess& process, const QString& program, const QString& registryPath,
                                const QStringList& arguments)
 {
+    // An English desktop, whatever the machine running the tests says.
+    ScopedLocaleEnvironment desktop(kEnglishDesktop);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TESSALY_REGISTRY_DIR"), registryPath);
     env.insert(QStringLiteral("TESSALY_COMMAND_INPUT"), QStringLiteral("1"));
@@ -191,17 +247,27 @@ inline QString StartUntilReady(QProcess& process, const QString& program, const 
     return QString::fromUtf8(output.mid(6)).trimmed();
 }
 
-// Starts the executable with a fresh profile and "/lang 1031", waits for it
-// to report its frame (a new document is "Unbenannt" in German), checks that
-// it keeps running without asking anything, then sends Exit.
-inline void CheckRunsUntilExit(const QString& program)
+// Starts the executable on a fresh profile, waits for it to report its frame,
+// checks that it keeps running without asking anything, then sends Exit.
+// With "/lang 1031" it runs in German (a new document is "Unbenannt") and
+// stores no language. Without it, on an English desktop, it runs in English
+// and, closing, stores the placement it opened at: most of the screen. A
+// program that asks for the language at its first start gets only "do not
+// ask" stored, since nobody can answer a dialog through the command input.
+inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool asksForLanguage)
 {
     TestSupport::ScopedRegistry registry;
+    if (!withLangSwitch && asksForLanguage) {
+        ASSERT_EQ(Registry::setValue(Registry::Hive::CurrentUser, SettingsKey(program), QStringLiteral("ChooseLanguage"),
+                                     Registry::Value::fromDWord(0)),
+                  Registry::Status::Ok);
+    }
 
     QProcess process;
-    const QString title =
-        StartUntilReady(process, program, registry.path(), {QStringLiteral("/lang"), QStringLiteral("1031")});
-    EXPECT_EQ(title, QStringLiteral("Unbenannt - ") + program);
+    const QStringList arguments =
+        withLangSwitch ? QStringList{QStringLiteral("/lang"), QStringLiteral("1031")} : QStringList{};
+    const QString title = StartUntilReady(process, program, registry.path(), arguments);
+    EXPECT_EQ(title, (withLangSwitch ? QStringLiteral("Unbenannt - ") : QStringLiteral("Untitled - ")) + program);
 
     // Nothing but the Exit command ends it.
     EXPECT_FALSE(process.waitForFinished(500));
@@ -212,7 +278,32 @@ inline void CheckRunsUntilExit(const QString& program)
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     // The switch chose the language; nothing was stored.
-    EXPECT_FALSE(ProfileInt(program, QStringLiteral("LangID")));
+    if (withLangSwitch)
+        EXPECT_FALSE(ProfileInt(program, QStringLiteral("LangID")));
+
+    // The program runs on the same offscreen screen as this test.
+    const auto stored = Registry::value(Registry::Hive::CurrentUser,
+                                        QStringLiteral("Software\\Orbelin\\%1\\WindowPlacement").arg(program),
+                                        QStringLiteral("Placement"));
+    ASSERT_TRUE(stored);
+    WinApi::WINDOWPLACEMENT record;
+    ASSERT_TRUE(WinApi::fromBytes(stored->bytes, &record));
+    const QRect placed = Placement::ToQRect(record.rcNormalPosition);
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_GT(placed.width(), work.width() / 2) << placed.width();
+    EXPECT_GT(placed.height(), work.height() / 2) << placed.height();
+    EXPECT_TRUE(work.contains(placed));
+}
+
+// Both starts on a fresh profile: with "/lang 1031", and without anything.
+inline void CheckRunsUntilExit(const QString& program, bool asksForLanguage = true)
+{
+    {
+        SCOPED_TRACE("with /lang 1031");
+        RunFreshUntilExit(program, true, asksForLanguage);
+    }
+    SCOPED_TRACE("without /lang");
+    RunFreshUntilExit(program, false, asksForLanguage);
 }
 
 // Starts the executable on the registry, waits for its frame, and sends Exit.
