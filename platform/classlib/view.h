@@ -24,6 +24,14 @@ public:
     // Called by CDocument::ClearAllViews; drops what the view shows of the
     // document's data. The default does nothing.
     virtual void OnClearView() {}
+    // Moves data between the view's members and its controls, as a dialog
+    // does: to the controls when `saveAndValidate` is false. Views with
+    // controls override it; the default has nothing to move.
+    virtual bool UpdateData(bool saveAndValidate = true)
+    {
+        (void)saveAndValidate;
+        return true;
+    }
 
     bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
 
