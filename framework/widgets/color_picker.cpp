@@ -1,9 +1,11 @@
 #include "framework/widgets/color_picker.h"
 
-#include <QColorDialog>
+#include "platform/classlib/color_dialog.h"
 
 QColor PickColor(const QColor& start, QWidget* parent)
 {
-    const QColor chosen = QColorDialog::getColor(start, parent);
-    return chosen.isValid() ? chosen : start;
+    ColorRequest request;
+    request.initial = start;
+    QColor chosen = start;
+    return AskColor(parent, request, chosen) ? chosen : start;
 }

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -93,17 +95,84 @@ int QMessageBoxPresenter::RunDialog(CDialog& dialog)
     return dialog.RunModalLoop();
 }
 
-bool QMessageBoxPresenter::AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName)
+bool QMessageBoxPresenter::ShowFileDialog(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer)
 {
-    QFileDialog dialog(parent, request.title, request.fileName, request.filter);
+    QString initial = request.fileName;
+    if (!request.startFolder.isEmpty() && QFileInfo(request.fileName).isRelative())
+        initial = request.fileName.isEmpty() ? request.startFolder : QDir(request.startFolder).filePath(request.fileName);
+    QFileDialog dialog(parent, request.title, initial, request.filter);
     dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(request.open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (!request.open)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else
+        dialog.setFileMode(request.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    if (!request.resolveLinks)
+        dialog.setOption(QFileDialog::DontResolveSymlinks);
     if (!request.defaultSuffix.isEmpty())
         dialog.setDefaultSuffix(request.defaultSuffix);
+    const QStringList filters = dialog.nameFilters();
+    if (request.filterIndex > 0 && request.filterIndex < filters.size())
+        dialog.selectNameFilter(filters.at(request.filterIndex));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return false;
-    fileName = dialog.selectedFiles().constFirst();
+    answer.files = dialog.selectedFiles();
+    answer.filterIndex = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
     return true;
+}
+
+bool MessageBoxPresenter::AskFileNames(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer)
+{
+    FileDialogFolderScope* scope = FileDialogFolderScope::innermost();
+    FileNameRequest settled = request;
+    if (settled.startFolder.isEmpty() && scope)
+        settled.startFolder = scope->folder();
+    if (!settled.open)
+        settled.multiple = false;
+    FileNameAnswer chosen;
+    chosen.filterIndex = settled.filterIndex;
+    if (!ShowFileDialog(parent, settled, chosen) || chosen.files.isEmpty())
+        return false;
+    if (!settled.multiple && chosen.files.size() > 1)
+        chosen.files.resize(1);
+    if (scope)
+        scope->m_chosenFolder = QFileInfo(chosen.files.constFirst()).absolutePath();
+    answer = chosen;
+    return true;
+}
+
+bool MessageBoxPresenter::AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName)
+{
+    FileNameAnswer answer;
+    if (!AskFileNames(parent, request, answer))
+        return false;
+    fileName = answer.files.constFirst();
+    return true;
+}
+
+namespace {
+FileDialogFolderScope* g_innermostScope = nullptr;
+}
+
+FileDialogFolderScope::FileDialogFolderScope(const QString& folder)
+    : m_folder(folder)
+    , m_outer(std::exchange(g_innermostScope, this))
+{
+}
+
+FileDialogFolderScope::~FileDialogFolderScope()
+{
+    // Scopes end in the reverse order of their start; one ended out of order
+    // unlinks itself wherever it sits.
+    FileDialogFolderScope** link = &g_innermostScope;
+    while (*link && *link != this)
+        link = &(*link)->m_outer;
+    if (*link)
+        *link = m_outer;
+}
+
+FileDialogFolderScope* FileDialogFolderScope::innermost()
+{
+    return g_innermostScope;
 }
 
 QString FormatMessageText(const QString& text, const QStringList& insertions)

@@ -55,10 +55,28 @@ struct FileNameRequest
 {
     bool open = true;        // open or save dialog
     QString title;
-    QString fileName;        // proposed name
+    QString fileName;        // proposed name, with or without a folder
     QString filter;          // Qt filter: "Databases (*.qadb);;All files (*)"
     QString defaultSuffix;   // without dot
+    // The folder the dialog shows when the proposed name has none. Left
+    // empty, the innermost FileDialogFolderScope's folder (if any) is used.
+    QString startFolder;
+    int filterIndex = 0;       // the filter shown first, counted from 0
+    bool multiple = false;     // open dialogs: several existing files
+    bool resolveLinks = true;  // false: a chosen symbolic link stays a link
 };
+
+struct FileNameAnswer
+{
+    QStringList files;       // absolute paths, one unless several were asked for
+    int filterIndex = 0;     // the filter in use when the person confirmed
+};
+
+struct FolderRequest;
+struct ColorRequest;
+struct FontRequest;
+class QColor;
+class QFont;
 
 class MessageBoxPresenter
 {
@@ -68,8 +86,15 @@ public:
     virtual int ShowMessage(QWidget* parent, const MessageBoxRequest& request) = 0;
     // Runs the dialog modally and returns its result (IDOK, IDCANCEL, ...).
     virtual int RunDialog(CDialog& dialog) = 0;
-    // Asks for a file name; false when the user cancelled.
-    virtual bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName) = 0;
+    // Asks for a file name; false when the user cancelled. Both go through
+    // ShowFileDialog, with the start folder of an open FileDialogFolderScope.
+    bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName);
+    bool AskFileNames(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer);
+    // The folder dialog (folder_dialog.h), the colour dialog (color_dialog.h)
+    // and the font dialog (font_dialog.h); false when the user cancelled.
+    virtual bool AskFolder(QWidget* parent, const FolderRequest& request, QString& folder);
+    virtual bool AskColor(QWidget* parent, const ColorRequest& request, QColor& color);
+    virtual bool AskFont(QWidget* parent, const FontRequest& request, QFont& font);
     // Asks for a line of text; false when the user cancelled. The defaults
     // of these three show Qt's dialogs (message_box_print.cpp).
     virtual bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text);
@@ -84,6 +109,11 @@ public:
     // Installs a presenter (nullptr restores the default) and returns the one
     // installed before (null for the default); the caller keeps ownership.
     static MessageBoxPresenter* setCurrent(MessageBoxPresenter* presenter);
+
+protected:
+    // Shows the file dialog for a request whose start folder is settled;
+    // fills the answer and returns true when the user confirmed.
+    virtual bool ShowFileDialog(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer) = 0;
 };
 
 class QMessageBoxPresenter : public MessageBoxPresenter
@@ -91,7 +121,35 @@ class QMessageBoxPresenter : public MessageBoxPresenter
 public:
     int ShowMessage(QWidget* parent, const MessageBoxRequest& request) override;
     int RunDialog(CDialog& dialog) override;
-    bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName) override;
+
+protected:
+    bool ShowFileDialog(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer) override;
+};
+
+// While it lives, file dialogs opened through the presenter without a start
+// folder of their own start in this folder (an empty folder changes
+// nothing); it also notes the folder of the last file chosen meanwhile.
+// Scopes nest; the innermost one counts. Main thread only.
+class FileDialogFolderScope
+{
+public:
+    explicit FileDialogFolderScope(const QString& folder);
+    ~FileDialogFolderScope();
+    FileDialogFolderScope(const FileDialogFolderScope&) = delete;
+    FileDialogFolderScope& operator=(const FileDialogFolderScope&) = delete;
+
+    const QString& folder() const { return m_folder; }
+    // The folder of the last file chosen while this scope was the innermost
+    // one; empty when none was chosen.
+    const QString& chosenFolder() const { return m_chosenFolder; }
+
+    static FileDialogFolderScope* innermost();
+
+private:
+    friend class MessageBoxPresenter;
+    QString m_folder;
+    QString m_chosenFolder;
+    FileDialogFolderScope* m_outer;
 };
 
 // Shows the request through the current presenter over the main window,

@@ -44,15 +44,10 @@ void MessageBoxRecorder::QueuePrintDialog(bool accept, std::function<void(QPrint
 bool MessageBoxRecorder::AskText(QWidget*, const TextPromptRequest& request, QString& text)
 {
     m_textRequests.append(request);
-    if (m_texts.empty()) {
-        ++m_unanswered;
+    const std::optional<QString> answer = TakeAnswer(m_texts);
+    if (!answer || answer->isNull())
         return false;
-    }
-    const QString answer = m_texts.front();
-    m_texts.pop_front();
-    if (answer.isNull())
-        return false;
-    text = answer;
+    text = *answer;
     return true;
 }
 

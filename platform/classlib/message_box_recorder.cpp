@@ -24,7 +24,12 @@ void MessageBoxRecorder::QueueDialog(int result, std::function<void(CDialog&)> i
 
 void MessageBoxRecorder::QueueFileName(const QString& fileName)
 {
-    m_fileNames.push_back(fileName);
+    QueueFileNames(fileName.isNull() ? QStringList() : QStringList{fileName});
+}
+
+void MessageBoxRecorder::QueueFileNames(const QStringList& files, int filterIndex)
+{
+    m_fileNames.push_back({files, filterIndex});
 }
 
 int MessageBoxRecorder::ShowMessage(QWidget*, const MessageBoxRequest& request)
@@ -63,17 +68,13 @@ int MessageBoxRecorder::RunDialog(CDialog& dialog)
     return result;
 }
 
-bool MessageBoxRecorder::AskFileName(QWidget*, const FileNameRequest& request, QString& fileName)
+bool MessageBoxRecorder::ShowFileDialog(QWidget*, const FileNameRequest& request, FileNameAnswer& answer)
 {
     m_fileRequests.append(request);
-    if (m_fileNames.empty()) {
-        ++m_unanswered;
+    std::optional<FileNameAnswer> chosen = TakeAnswer(m_fileNames);
+    if (!chosen || chosen->files.isEmpty())
         return false;
-    }
-    const QString chosen = m_fileNames.front();
-    m_fileNames.pop_front();
-    if (chosen.isNull())
-        return false;
-    fileName = chosen;
+    answer.files = chosen->files;
+    answer.filterIndex = chosen->filterIndex < 0 ? request.filterIndex : chosen->filterIndex;
     return true;
 }

@@ -5,6 +5,9 @@
 // message box, dialog and file prompt, and answers them from queues that the
 // test fills beforehand, as a user would.
 
+#include "platform/classlib/color_dialog.h"
+#include "platform/classlib/folder_dialog.h"
+#include "platform/classlib/font_dialog.h"
 #include "platform/classlib/message_box.h"
 
 #include <QList>
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 
 class MessageBoxRecorder : public MessageBoxPresenter
 {
@@ -27,6 +31,15 @@ public:
     void QueueDialog(int result, std::function<void(CDialog&)> input = {});
     // The next file prompt: the name chosen, or a null string for Cancel.
     void QueueFileName(const QString& fileName);
+    // The next file prompt: the files chosen (an empty list for Cancel) and
+    // the filter the person left selected (-1: the one the request showed).
+    void QueueFileNames(const QStringList& files, int filterIndex = -1);
+    // The next folder dialog: the folder chosen, or a null string for Cancel.
+    void QueueFolder(const QString& folder);
+    // The next colour dialog: the colour chosen, or an invalid colour for Cancel.
+    void QueueColor(const QColor& color);
+    // The next font dialog: the font chosen, or no font for Cancel.
+    void QueueFont(const std::optional<QFont>& font);
 
     // The next text prompt: the answer, or a null string for Cancel.
     void QueueText(const QString& text);
@@ -42,7 +55,11 @@ public:
 
     const QList<MessageBoxRequest>& messages() const { return m_messages; }
     const QList<Dialog>& dialogs() const { return m_dialogs; }
+    // File requests as the dialog got them (with the scope's start folder).
     const QList<FileNameRequest>& fileRequests() const { return m_fileRequests; }
+    const QList<FolderRequest>& folderRequests() const { return m_folderRequests; }
+    const QList<ColorRequest>& colorRequests() const { return m_colorRequests; }
+    const QList<FontRequest>& fontRequests() const { return m_fontRequests; }
     const QList<TextPromptRequest>& textRequests() const { return m_textRequests; }
     int printDialogs() const { return m_printDialogs; }
     // Page counts of the print previews shown (each laid out, then closed).
@@ -53,12 +70,30 @@ public:
 
     int ShowMessage(QWidget* parent, const MessageBoxRequest& request) override;
     int RunDialog(CDialog& dialog) override;
-    bool AskFileName(QWidget* parent, const FileNameRequest& request, QString& fileName) override;
+    bool AskFolder(QWidget* parent, const FolderRequest& request, QString& folder) override;
+    bool AskColor(QWidget* parent, const ColorRequest& request, QColor& color) override;
+    bool AskFont(QWidget* parent, const FontRequest& request, QFont& font) override;
     bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
     void RunPrintPreview(QPrintPreviewDialog& dialog) override;
 
+protected:
+    bool ShowFileDialog(QWidget* parent, const FileNameRequest& request, FileNameAnswer& answer) override;
+
 private:
+    // The front of the queue, or nothing (counted as unanswered) when empty.
+    template<class T>
+    std::optional<T> TakeAnswer(std::deque<T>& queue)
+    {
+        if (queue.empty()) {
+            ++m_unanswered;
+            return std::nullopt;
+        }
+        std::optional<T> answer(std::move(queue.front()));
+        queue.pop_front();
+        return answer;
+    }
+
     struct DialogAnswer
     {
         int result;
@@ -66,7 +101,13 @@ private:
     };
     std::deque<int> m_answers;
     std::deque<DialogAnswer> m_dialogAnswers;
-    std::deque<QString> m_fileNames;
+    std::deque<FileNameAnswer> m_fileNames; // no files: Cancel; filter -1: the request's
+    std::deque<QString> m_folders;
+    std::deque<QColor> m_colors;
+    std::deque<std::optional<QFont>> m_fonts;
+    QList<FolderRequest> m_folderRequests;
+    QList<ColorRequest> m_colorRequests;
+    QList<FontRequest> m_fontRequests;
     std::deque<QString> m_texts;
     std::deque<std::pair<bool, std::function<void(QPrinter&)>>> m_printAnswers;
     QList<TextPromptRequest> m_textRequests;

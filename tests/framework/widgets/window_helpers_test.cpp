@@ -5,12 +5,12 @@
 #include "framework/widgets/pump_messages.h"
 #include "framework/widgets/widget_helpers.h"
 
+#include "platform/classlib/message_box_recorder.h"
 #include "platform/winapi/code_page.h"
 #include "tests/framework/core/fake_resource_lookup.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMimeData>
@@ -84,20 +84,15 @@ TEST(WindowHelpers, DisplayMeasures)
     EXPECT_GT(display.GetTextExtent(u"WWWW"_s, font).width(), display.GetTextExtent(u"W"_s, font).width());
 }
 
-TEST(WindowHelpers, PickColorGivesTheStartOnCancel)
+TEST(WindowHelpers, PickColorAsksThroughThePresenterAndGivesTheStartOnCancel)
 {
-    auto answer = [](bool accept) {
-        QTimer::singleShot(0, [accept] {
-            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
-            ASSERT_TRUE(dialog);
-            dialog->setCurrentColor(Qt::red);
-            accept ? dialog->accept() : dialog->reject();
-        });
-    };
-    answer(false);
+    MessageBoxRecorder recorder;
+    recorder.QueueColor(QColor());
+    recorder.QueueColor(Qt::red);
     EXPECT_EQ(PickColor(Qt::blue), QColor(Qt::blue));
-    answer(true);
     EXPECT_EQ(PickColor(Qt::blue), QColor(Qt::red));
+    ASSERT_EQ(recorder.colorRequests().size(), 2);
+    EXPECT_EQ(recorder.colorRequests().first().initial, QColor(Qt::blue));
 }
 
 TEST(WindowHelpers, PumpHandlesWaitingEventsAndSeesAQuit)
