@@ -7,10 +7,13 @@
 #include "framework/app/language_restart.h"
 #include "framework/app/sel_lang_dlg.h"
 #include "framework/core/command_line_info.h"
+#include "framework/core/error_reporter.h"
 #include "framework/core/fp_exception.h"
 #include "framework/core/help_client.h"
 #include "framework/core/interface_locale.h"
 #include "framework/core/lang_resource_manager.h"
+#include "framework/core/user_message.h"
+#include "framework/widgets/error_reporter_msg_box.h"
 #include "framework/widgets/html_help.h"
 #include "framework/widgets/key_state.h"
 #include "framework/widgets/screen_metrics.h"
@@ -56,11 +59,17 @@ CWinAppEx::CWinAppEx(const QString& appName)
         HtmlHelp(window, m_helpFilePath, data, command);
     });
     InstallScreenMetrics();
+    if (&GetUserMessageReporter() == &IErrorReporterConsole::Instance()) {
+        SetUserMessageReporter(&IErrorReporterMsgBox::Instance());
+        m_showsUserMessages = true;
+    }
 }
 
 CWinAppEx::~CWinAppEx()
 {
     SetHtmlHelpHandler({});
+    if (m_showsUserMessages && &GetUserMessageReporter() == &IErrorReporterMsgBox::Instance())
+        SetUserMessageReporter(nullptr);
 }
 
 int CWinAppEx::ExitInstance()

@@ -25,6 +25,12 @@
 // command (57696), the Choose Language command (57705) and Help Topics
 // (57667), and answers the help requests of every window (F1) through the
 // help client.
+//
+// While it exists, texts the framework shows the person (a response file
+// that cannot be read, a bad command line) go to message boxes, as every
+// other start-up error does, never to a console a user who started the
+// program from the desktop does not see. A reporter put in place before it
+// (a test's recorder) is left as it is.
 
 #include "platform/classlib/win_app.h"
 
@@ -85,4 +91,5 @@ private:
 
     QStringList m_arguments;
     bool m_userToolsEnabled = false;
+    bool m_showsUserMessages = false;
 };

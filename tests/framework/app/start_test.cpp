@@ -2,13 +2,16 @@
 #include "tests/framework/app/fixture_app.h"
 
 #include "framework/app/app_ids.h"
+#include "framework/core/error_reporter.h"
 #include "framework/core/system_utilities.h"
+#include "framework/core/user_message.h"
 #include "platform/classlib/dialog.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/recent_file_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTemporaryDir>
 
 #include <clocale>
 
@@ -138,6 +141,62 @@ TEST_F(StartTest, FirstStartPreselectsTheUsersInterfaceLanguage)
         EXPECT_EQ(FixtureProfile::Int(u"LangID"_s), uint32_t(c.preselected));
     }
     qunsetenv("LANG");
+}
+
+// Started from the desktop there is no console to read: a response file
+// that cannot be read is shown in a message box, and the start goes on.
+TEST_F(StartTest, ABadCommandLineIsShownInAMessageBox)
+{
+    QTemporaryDir dir;
+    struct Case
+    {
+        QString argument;
+        QString says;
+    };
+    const Case cases[] = {
+        {u"@"_s + dir.filePath(u"missing.rsp"_s), u"was not found"_s},
+        {u"@"_s + dir.path(), u"Is a directory"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument.toStdString());
+        TestSupport::ScopedRegistry fresh;
+        MessageBoxRecorder answers;
+        answers.QueueAnswer(IDOK);
+        answers.QueueDialog(IDOK); // no language came through, so it is asked for
+        {
+            FixtureApp app({c.argument});
+            ASSERT_TRUE(app.InitInstance());
+        }
+        ASSERT_EQ(answers.messages().size(), 1);
+        const QString text = answers.messages()[0].text;
+        EXPECT_TRUE(text.contains(c.argument.mid(1))) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        EXPECT_EQ(answers.dialogs().size(), 1);
+        EXPECT_EQ(answers.unanswered(), 0);
+    }
+    // Without the application the console is in force again.
+    EXPECT_EQ(&GetUserMessageReporter(), &IErrorReporterConsole::Instance());
+}
+
+// A reporter put in place before the application (a test's, a tool's) keeps
+// the messages.
+TEST_F(StartTest, AReporterInPlaceBeforeTheApplicationStays)
+{
+    struct Messages final : IErrorReporter
+    {
+        QStringList texts;
+        void Report(const QString& text) override { texts << text; }
+    } messages;
+    SetUserMessageReporter(&messages);
+    recorder.QueueDialog(IDOK);
+    {
+        FixtureApp app({u"@/nonexistent/folder/a.rsp"_s});
+        ASSERT_TRUE(app.InitInstance());
+    }
+    EXPECT_EQ(&GetUserMessageReporter(), &messages);
+    SetUserMessageReporter(nullptr);
+    EXPECT_EQ(messages.texts.size(), 1);
+    EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
 TEST_F(StartTest, WithoutAStoredLanguageTheUsersDefaultDecides)
