@@ -49,52 +49,59 @@ bool IsMouseButtonDown()
     return QGuiApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton);
 }
 
+namespace {
+
+struct KeyPair
+{
+    int qtKey;
+    int virtualKey;
+};
+
+// Qt keys that share a virtual key come after the one a virtual key maps back to.
+constexpr KeyPair kKeys[] = {
+    {Qt::Key_Backspace, VirtualKey::Back}, {Qt::Key_Tab, VirtualKey::Tab},
+    {Qt::Key_Backtab, VirtualKey::Tab},    {Qt::Key_Return, VirtualKey::Return},
+    {Qt::Key_Enter, VirtualKey::Return},   {Qt::Key_Escape, VirtualKey::Escape},
+    {Qt::Key_Space, VirtualKey::Space},    {Qt::Key_PageUp, VirtualKey::Prior},
+    {Qt::Key_PageDown, VirtualKey::Next},  {Qt::Key_End, VirtualKey::End},
+    {Qt::Key_Home, VirtualKey::Home},      {Qt::Key_Left, VirtualKey::Left},
+    {Qt::Key_Up, VirtualKey::Up},          {Qt::Key_Right, VirtualKey::Right},
+    {Qt::Key_Down, VirtualKey::Down},      {Qt::Key_Insert, VirtualKey::Insert},
+    {Qt::Key_Delete, VirtualKey::Delete},  {Qt::Key_Shift, VirtualKey::Shift},
+    {Qt::Key_Control, VirtualKey::Control}, {Qt::Key_Alt, VirtualKey::Menu},
+};
+
+constexpr int kFirstFunctionKey = 0x70; // F1
+
+bool isLetterOrDigit(int key)
+{
+    return (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
+}
+
+} // namespace
+
 int VirtualKeyFromQtKey(int qtKey)
 {
-    if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
+    if (isLetterOrDigit(qtKey))
         return qtKey;
-    switch (qtKey) {
-    case Qt::Key_Backspace:
-        return VirtualKey::Back;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return VirtualKey::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return VirtualKey::Return;
-    case Qt::Key_Escape:
-        return VirtualKey::Escape;
-    case Qt::Key_Space:
-        return VirtualKey::Space;
-    case Qt::Key_PageUp:
-        return VirtualKey::Prior;
-    case Qt::Key_PageDown:
-        return VirtualKey::Next;
-    case Qt::Key_End:
-        return VirtualKey::End;
-    case Qt::Key_Home:
-        return VirtualKey::Home;
-    case Qt::Key_Left:
-        return VirtualKey::Left;
-    case Qt::Key_Up:
-        return VirtualKey::Up;
-    case Qt::Key_Right:
-        return VirtualKey::Right;
-    case Qt::Key_Down:
-        return VirtualKey::Down;
-    case Qt::Key_Insert:
-        return VirtualKey::Insert;
-    case Qt::Key_Delete:
-        return VirtualKey::Delete;
-    case Qt::Key_Shift:
-        return VirtualKey::Shift;
-    case Qt::Key_Control:
-        return VirtualKey::Control;
-    case Qt::Key_Alt:
-        return VirtualKey::Menu;
-    default:
-        if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-            return 0x70 + (qtKey - Qt::Key_F1);
-        return 0;
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return kFirstFunctionKey + (qtKey - Qt::Key_F1);
+    for (const KeyPair& pair : kKeys) {
+        if (pair.qtKey == qtKey)
+            return pair.virtualKey;
     }
+    return 0;
+}
+
+int QtKeyFromVirtualKey(int virtualKey)
+{
+    if (isLetterOrDigit(virtualKey))
+        return virtualKey;
+    if (virtualKey >= kFirstFunctionKey && virtualKey < kFirstFunctionKey + 24)
+        return Qt::Key_F1 + (virtualKey - kFirstFunctionKey);
+    for (const KeyPair& pair : kKeys) {
+        if (pair.virtualKey == virtualKey)
+            return pair.qtKey;
+    }
+    return 0;
 }

@@ -29,6 +29,8 @@ inline constexpr int F2 = 0x71;
 // The virtual key of a Qt key (Qt::Key_Backtab is Tab), 0 for keys without
 // one here. Letters and digits keep their code ('A' to 'Z', '0' to '9').
 int VirtualKeyFromQtKey(int qtKey);
+// The other way round; 0 for virtual keys without a Qt key here.
+int QtKeyFromVirtualKey(int virtualKey);
 
 // True when the key or mouse button is down: now (asynchronous), or as the
 // events handled so far say. Other keys give false.

@@ -77,6 +77,13 @@ TEST(VirtualKeyTest, QtKeysMapToTheirVirtualKeys)
     };
     for (const auto& [qtKey, virtualKey] : cases)
         EXPECT_EQ(VirtualKeyFromQtKey(qtKey), virtualKey) << qtKey;
+    // Back again: shared virtual keys give the plain key.
+    EXPECT_EQ(QtKeyFromVirtualKey(0x09), Qt::Key_Tab);
+    EXPECT_EQ(QtKeyFromVirtualKey(0x0D), Qt::Key_Return);
+    EXPECT_EQ(QtKeyFromVirtualKey(0x2E), Qt::Key_Delete);
+    EXPECT_EQ(QtKeyFromVirtualKey(0x71), Qt::Key_F2);
+    EXPECT_EQ(QtKeyFromVirtualKey('Z'), Qt::Key_Z);
+    EXPECT_EQ(QtKeyFromVirtualKey(0xFF), 0);
 }
 
 } // namespace
