@@ -45,7 +45,7 @@ CFrameWnd* frameOf(QWidget* window)
 
 } // namespace
 
-uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int defaultItem)
+uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int defaultItem, bool rightAligned)
 {
     const auto resource = Resources::ResourceLookup::current().menu(menuId);
     if (!resource || resource->items.isEmpty() || resource->items.first().kind != Resources::MenuItem::Kind::Popup)
@@ -72,7 +72,7 @@ uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int def
     QObject::connect(menu.get(), &QMenu::triggered, menu.get(), [&](QAction* action) {
         chosen = frame ? commandOfFrameAction(*frame, items, action) : action->data().toUInt();
     });
-    menu->exec(at);
+    menu->exec(rightAligned ? at - QPoint(menu->sizeHint().width(), 0) : at);
     if (!frame && chosen != 0) {
         if (auto* target = dynamic_cast<CCmdTarget*>(window))
             target->OnCmdMsg(chosen, CCmdTarget::Route::Execute, nullptr);

@@ -13,5 +13,6 @@ class QWidget;
 // the window when it is a command target. defaultItem (a command, -1 for
 // none) is shown as the default entry outside a frame. Returns the chosen
 // command, 0 when the menu was closed without a choice or the resource is
-// missing.
-uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int defaultItem = -1);
+// missing. Right-aligned, the menu's right edge is at the point.
+uint32_t ShowContextMenu(QWidget* window, QPoint point, uint32_t menuId, int defaultItem = -1,
+                         bool rightAligned = false);

@@ -41,6 +41,14 @@ bool InPlaceWantsKey(const QKeyEvent& event)
     return isEndingKey(event.key()) || isMovingKey(event.key());
 }
 
+void TypeFirstKey(QLineEdit* edit, uint32_t key)
+{
+    if (key == uint32_t(VirtualKey::Back))
+        edit->del();
+    else if (key > 31 && key != 127 && key <= 0x10FFFF)
+        edit->insert(QString::fromUcs4(reinterpret_cast<const char32_t*>(&key), 1));
+}
+
 void WidenInPlaceEditor(QLineEdit* edit, QRect& cellRect)
 {
     QWidget* parent = edit->parentWidget();
@@ -66,7 +74,7 @@ void WidenInPlaceEditor(QLineEdit* edit, QRect& cellRect)
 CInPlaceEdit::CInPlaceEdit(QWidget* parent, const QRect& rect, uint32_t style, const QString& text, uint32_t firstKey,
                            const WinApi::LOGFONT* font)
     : QLineEdit(parent)
-    , m_initialText(text)
+    , CInPlaceEditorBase(text)
     , m_keyboardStarted(firstKey != kFirstKeyMouse)
     , m_cellRect(rect)
 {
@@ -99,25 +107,9 @@ CInPlaceEdit::~CInPlaceEdit() = default;
 
 bool CInPlaceEdit::EditModal()
 {
-    QPointer<CInPlaceEdit> self(this);
-    CInPlaceEditorLoop loop(this);
-    loop.SetOutsidePressHandler([this] { m_endKey = 0; });
-    m_loop = &loop;
-    m_running = true;
-    loop.Run();
-    if (!self)
+    if (!RunEditorLoop(this))
         return false;
-    m_running = false;
-    m_loop = nullptr;
     return text() != m_initialText;
-}
-
-void CInPlaceEdit::EndEdit(uint32_t endKey)
-{
-    m_endKey = endKey;
-    m_running = false;
-    if (m_loop)
-        m_loop->Stop();
 }
 
 bool CInPlaceEdit::event(QEvent* event)

@@ -12,14 +12,13 @@
 // caret otherwise. A press outside the box ends with 0. Typing past the
 // right edge widens the box up to its parent's right edge.
 
+#include "framework/widgets/in_place_editor_loop.h"
 #include "platform/archive/windows_records.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
 #include <cstdint>
-
-class CInPlaceEditorLoop;
 
 // Edit control styles an owner passes; those without effect here are
 // accepted and ignored.
@@ -41,7 +40,7 @@ inline constexpr uint32_t kFirstKeyMouse = 1;
 // The control identifier of every in-place editor.
 inline constexpr int kInPlaceEditorId = 8;
 
-class CInPlaceEdit : public QLineEdit
+class CInPlaceEdit : public QLineEdit, public CInPlaceEditorBase
 {
     Q_OBJECT
 public:
@@ -56,27 +55,18 @@ public:
     // Runs the edit; true when the text now differs from the initial text.
     // Ends at once (false) when the box is not visible.
     bool EditModal();
-    // Ends a running edit as the key would (0: no key).
-    void EndEdit(uint32_t endKey);
 
-    uint32_t GetEndKey() const { return m_endKey; }
-    const QString& GetInitialText() const { return m_initialText; }
     bool IsKeyboardStarted() const { return m_keyboardStarted; }
     // The rectangle the box covers, wider once typing has widened it.
     QRect GetCellRect() const { return m_cellRect; }
-    bool IsRunning() const { return m_running; }
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString m_initialText;
-    uint32_t m_endKey = 0;
     bool m_keyboardStarted = false;
     QRect m_cellRect;
-    bool m_running = false;
-    QPointer<CInPlaceEditorLoop> m_loop;
 };
 
 // The key rules both in-place edit boxes share (this one and the file
@@ -88,6 +78,10 @@ uint32_t InPlaceEndKey(const QKeyEvent& event, bool keyboardStarted);
 // Whether an in-place box takes the key before shortcuts, default buttons
 // and focus moves see it.
 bool InPlaceWantsKey(const QKeyEvent& event);
+// Types the first key of an edit into the box as a character, replacing
+// its selection (Backspace deletes the selection; other control characters
+// do nothing).
+void TypeFirstKey(QLineEdit* edit, uint32_t key);
 // Widens the box so that its text plus two spaces shows, up to its
 // parent's right edge; the rectangle follows the box.
 void WidenInPlaceEditor(QLineEdit* edit, QRect& cellRect);

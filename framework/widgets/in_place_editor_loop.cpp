@@ -120,3 +120,28 @@ bool CInPlaceEditorLoop::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
 }
+
+void CInPlaceEditorBase::EndEdit(uint32_t endKey)
+{
+    m_endKey = endKey;
+    m_running = false;
+    if (m_loop)
+        m_loop->Stop();
+}
+
+bool CInPlaceEditorBase::RunEditorLoop(QWidget* editor, const std::function<void(CInPlaceEditorLoop&)>& configure)
+{
+    QPointer<QWidget> self(editor);
+    CInPlaceEditorLoop loop(editor);
+    loop.SetOutsidePressHandler([this] { m_endKey = 0; });
+    if (configure)
+        configure(loop);
+    m_loop = &loop;
+    m_running = true;
+    loop.Run();
+    if (!self)
+        return false;
+    m_running = false;
+    m_loop = nullptr;
+    return true;
+}

@@ -15,7 +15,9 @@
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
+#include <cstdint>
 #include <functional>
 
 class QEventLoop;
@@ -61,4 +63,36 @@ private:
     bool m_running = false;
     bool m_stoppedByEditor = false;
     bool m_grabbing = false;
+};
+
+// What every in-place editor keeps about its edit: the text it started
+// with, the key that ended it and whether its loop runs.
+class CInPlaceEditorBase
+{
+public:
+    virtual ~CInPlaceEditorBase() = default;
+
+    // Ends a running edit as the key would (0: no key).
+    void EndEdit(uint32_t endKey);
+    uint32_t GetEndKey() const { return m_endKey; }
+    const QString& GetInitialText() const { return m_initialText; }
+    bool IsRunning() const { return m_running; }
+
+protected:
+    explicit CInPlaceEditorBase(QString initialText)
+        : m_initialText(std::move(initialText))
+    {
+    }
+
+    // Runs the editor's loop, set up by configure first. False when the
+    // editor was destroyed meanwhile: then this object is gone too, and the
+    // caller touches nothing of it.
+    bool RunEditorLoop(QWidget* editor, const std::function<void(CInPlaceEditorLoop&)>& configure = {});
+
+    QString m_initialText;
+    uint32_t m_endKey = 0;
+
+private:
+    bool m_running = false;
+    CInPlaceEditorLoop* m_loop = nullptr;
 };
