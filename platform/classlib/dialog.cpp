@@ -28,6 +28,16 @@ QString CDialog::ObjectNameOf(uint32_t controlId)
     return QStringLiteral("id%1").arg(controlId);
 }
 
+uint32_t CDialog::ControlIdOf(const QObject* control)
+{
+    const QString name = control ? control->objectName() : QString();
+    if (!name.startsWith(u"id"))
+        return 0;
+    bool ok = false;
+    const uint32_t id = QStringView(name).mid(2).toUInt(&ok);
+    return ok ? id : 0;
+}
+
 QWidget* CDialog::GetDlgItem(uint32_t controlId) const
 {
     return findChild<QWidget*>(ObjectNameOf(controlId));

@@ -26,6 +26,8 @@ public:
     template<class T>
     T* Item(uint32_t controlId) const { return qobject_cast<T*>(GetDlgItem(controlId)); }
     static QString ObjectNameOf(uint32_t controlId);
+    // The identifier a control carries in its object name; 0 when it has none.
+    static uint32_t ControlIdOf(const QObject* control);
 
     // Moves data between members and controls: to the controls when
     // `saveAndValidate` is false, from them (with validation) when true.
