@@ -66,26 +66,42 @@ std::optional<HtmlAdjacent> htmlAdjacentFromString(const QString& where)
 
 HtmlDomBackend::~HtmlDomBackend() = default;
 
-const HtmlDomBackend::LookupIndex& HtmlDomBackend::lookupIndex() const
+void HtmlDomBackend::visitDescendants(Node root, const std::function<bool(Node)>& visit) const
+{
+    walkDescendants(*this, root, visit);
+}
+
+const HtmlLookupIndex& HtmlDomBackend::lookupIndex() const
+{
+    if (!m_lookup)
+        m_lookup = std::make_unique<HtmlLookupIndex>(*this);
+    return *m_lookup;
+}
+
+void HtmlDomBackend::lookupInserted(Node top)
+{
+    // Where no room is left for the new elements, the index is built anew
+    // at the next lookup.
+    if (m_lookup && !m_lookup->inserted(top))
+        m_lookup.reset();
+}
+
+void HtmlDomBackend::lookupRemoving(Node top)
 {
     if (m_lookup)
-        return *m_lookup;
-    auto index = std::make_unique<LookupIndex>();
-    const QString id = QStringLiteral("id");
-    const QString name = QStringLiteral("name");
-    qsizetype position = 0;
-    walkDescendants(*this, documentNode(), [&](Node node) {
-        if (nodeType(node) != HtmlNodeType::Element)
-            return true;
-        index->order.insert(node, position++);
-        if (const std::optional<QString> value = attribute(node, id))
-            index->byId[*value].append(node);
-        if (const std::optional<QString> value = attribute(node, name))
-            index->byName[*value].append(node);
-        return true;
-    });
-    m_lookup = std::move(index);
-    return *m_lookup;
+        m_lookup->removing(top);
+}
+
+void HtmlDomBackend::lookupAttributeChanging(Node node, const QString& name)
+{
+    if (m_lookup && isLookupAttribute(name))
+        m_lookup->attributeChanging(node);
+}
+
+void HtmlDomBackend::lookupAttributeChanged(Node node, const QString& name)
+{
+    if (m_lookup && isLookupAttribute(name))
+        m_lookup->attributeChanged(node);
 }
 
 bool HtmlDomBackend::isLookupAttribute(const QString& name)
@@ -923,9 +939,7 @@ HtmlElement HtmlDocument::elementById(const QString& id) const
 {
     if (isNull() || id.isEmpty())
         return {};
-    const auto& byId = m_backend->lookupIndex().byId;
-    const auto found = byId.constFind(id);
-    return found == byId.constEnd() ? HtmlElement() : HtmlElement(m_backend, found->first());
+    return HtmlElement(m_backend, m_backend->lookupIndex().firstById(id));
 }
 
 HtmlElementList HtmlDocument::elementsByName(const QString& name) const
@@ -933,13 +947,10 @@ HtmlElementList HtmlDocument::elementsByName(const QString& name) const
     HtmlElementList list;
     if (isNull())
         return list;
-    const auto& byName = m_backend->lookupIndex().byName;
-    const auto found = byName.constFind(name);
-    if (found != byName.constEnd()) {
-        list.reserve(found->size());
-        for (Node node : *found)
-            list.append(HtmlElement(m_backend, node));
-    }
+    const QList<Node> nodes = m_backend->lookupIndex().byName(name);
+    list.reserve(nodes.size());
+    for (Node node : nodes)
+        list.append(HtmlElement(m_backend, node));
     return list;
 }
 
@@ -948,15 +959,10 @@ HtmlElement HtmlDocument::findElement(const QString& idOrName) const
     if (isNull() || idOrName.isEmpty())
         return {};
     // The first element in document order whose id or name it is.
-    const HtmlDomBackend::LookupIndex& index = m_backend->lookupIndex();
-    const auto byId = index.byId.constFind(idOrName);
-    const auto byName = index.byName.constFind(idOrName);
-    Node found = byId != index.byId.constEnd() ? byId->first() : 0;
-    if (byName != index.byName.constEnd()) {
-        const Node named = byName->first();
-        if (!found || index.order.value(named) < index.order.value(found))
-            found = named;
-    }
+    const HtmlLookupIndex& index = m_backend->lookupIndex();
+    const Node byId = index.firstById(idOrName);
+    const Node byName = index.firstByName(idOrName);
+    const Node found = byId && (!byName || !index.precedes(byName, byId)) ? byId : byName;
     return HtmlElement(m_backend, found);
 }
 

@@ -7,12 +7,14 @@
 // second engine only implements this class.
 
 #include "platform/html/html_dom.h"
+#include "platform/html/html_lookup_index.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -83,18 +85,16 @@ public:
     bool isModified() const { return m_modified; }
     void setModified(bool modified) { m_modified = modified; }
 
-    // The elements of the document by id and by name, each list in document
-    // order: built on first use, so that a page of many forms finds each
-    // control without walking the page again. A back end drops it on every
-    // change of the tree and of an element's id or name (DropLookupIndex).
-    struct LookupIndex
-    {
-        QHash<QString, QList<Node>> byId;
-        QHash<QString, QList<Node>> byName;
-        QHash<Node, qsizetype> order; // position in document order
-    };
-    const LookupIndex& lookupIndex() const;
-    void dropLookupIndex() { m_lookup.reset(); }
+    // The elements of the document by id and by name, in document order:
+    // built on first use, then kept up to date through the calls below, so
+    // that a page of many forms finds each control without walking the page
+    // again, also while answers and feedback are written into it. A back end
+    // that wraps another one answers with the other one's index.
+    virtual const HtmlLookupIndex& lookupIndex() const;
+    // Visits every node below root in document order (root excluded); the
+    // visitor returns false to stop.
+    void visitDescendants(Node root, const std::function<bool(Node)>& visit) const;
+
     // Whether a change of this attribute moves an element in the index.
     static bool isLookupAttribute(const QString& name);
 
@@ -103,7 +103,16 @@ protected:
     // shared pointer), for the default form state.
     HtmlElement handle(Node node) const;
 
+    // A back end tells the index of every change of the document's tree and
+    // of an element's id or name: after a node was linked into a parent,
+    // before a node is unlinked (also to be moved), and around a change of
+    // an attribute.
+    void lookupInserted(Node top);
+    void lookupRemoving(Node top);
+    void lookupAttributeChanging(Node node, const QString& name);
+    void lookupAttributeChanged(Node node, const QString& name);
+
 private:
     bool m_modified = false;
-    mutable std::unique_ptr<LookupIndex> m_lookup;
+    mutable std::unique_ptr<HtmlLookupIndex> m_lookup;
 };

@@ -416,24 +416,28 @@ public:
 
     bool setAttribute(Node node, const QString& name, const QString& value) override
     {
-        if (isLookupAttribute(name))
-            dropLookupIndex();
         const xmlNodePtr n = ptr(node);
         if (n->type != XML_ELEMENT_NODE || !isValidName(name))
             return false;
         const xmlAttrPtr existing = findAttribute(n, name);
         const QByteArray attrName = existing ? QByteArray(reinterpret_cast<const char*>(existing->name))
                                              : name.toLower().toUtf8();
+        lookupAttributeChanging(node, name);
         // xmlSetProp takes the value as text, not as markup.
-        return xmlSetProp(n, toXml(attrName), toXml(utf8(value))) != nullptr;
+        const bool set = xmlSetProp(n, toXml(attrName), toXml(utf8(value))) != nullptr;
+        lookupAttributeChanged(node, name);
+        return set;
     }
 
     bool removeAttribute(Node node, const QString& name) override
     {
-        if (isLookupAttribute(name))
-            dropLookupIndex();
         const xmlAttrPtr attr = findAttribute(ptr(node), name);
-        return attr && xmlRemoveProp(attr) == 0;
+        if (!attr)
+            return false;
+        lookupAttributeChanging(node, name);
+        const bool removed = xmlRemoveProp(attr) == 0;
+        lookupAttributeChanged(node, name);
+        return removed;
     }
 
     QString nodeData(Node node) const override
@@ -522,7 +526,6 @@ public:
 
     bool insertBefore(Node parentKey, Node childKey, Node referenceKey) override
     {
-        dropLookupIndex();
         const xmlNodePtr parent = ptr(parentKey);
         const xmlNodePtr child = ptr(childKey);
         const xmlNodePtr reference = ptr(referenceKey);
@@ -541,24 +544,27 @@ public:
         if (parent == reinterpret_cast<xmlNodePtr>(m_doc) && child->type == XML_ELEMENT_NODE
             && xmlDocGetRootElement(m_doc) && xmlDocGetRootElement(m_doc) != child)
             return false;
-        if (!child->parent)
+        if (!child->parent) {
             forget(child);
-        else
+        } else {
+            lookupRemoving(childKey);
             xmlUnlinkNode(child);
+        }
         // Linked by hand, so no text node under a handle is merged away.
         if (reference)
             LibXml::linkBefore(reference, child);
         else
             LibXml::linkLast(parent, child);
+        lookupInserted(childKey);
         return true;
     }
 
     bool detach(Node node) override
     {
-        dropLookupIndex();
         const xmlNodePtr n = ptr(node);
         if (!n || !n->parent || n == reinterpret_cast<xmlNodePtr>(m_doc))
             return false;
+        lookupRemoving(node);
         xmlUnlinkNode(n);
         m_loose.push_back(n);
         return true;

@@ -95,6 +95,8 @@ public:
     QString controlValue(Node node) const override { return m_inner->controlValue(node); }
     bool controlChecked(Node node) const override { return m_inner->controlChecked(node); }
     int32_t selectedIndex(Node node) const override { return m_inner->selectedIndex(node); }
+    // Every change goes through the off-screen document, whose index follows it.
+    const HtmlLookupIndex& lookupIndex() const override { return m_inner->lookupIndex(); }
 
     // --- Changing: done off-screen, then journalled ---
     bool setAttribute(Node node, const QString& name, const QString& value) override

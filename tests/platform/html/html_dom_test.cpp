@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <array>
+#include <random>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -508,4 +511,79 @@ TEST(HtmlDom, LookupsByIdAndNameFollowEveryChange)
     ASSERT_TRUE(doc.body().setInnerHtml(QStringLiteral("<i id=c>6</i>")));
     EXPECT_EQ(doc.elementById(QStringLiteral("c")).textContent(), u"6");
     EXPECT_TRUE(doc.elementsByName(QStringLiteral("n")).isEmpty());
+}
+
+// The index against a walk of the page, after each of many random changes:
+// fragments inserted anywhere (also many times at one place, until no room
+// is left between neighbours), elements moved, removed and renamed, and a
+// subtree built apart from the page before it is linked in.
+TEST(HtmlDom, LookupIndexAgreesWithAWalkOfThePage)
+{
+    const QStringList keys{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    const auto key = [&](quint32 draw) { return keys.at(qsizetype(draw % quint32(keys.size()))); };
+    HtmlDocument doc = HtmlDocument::fromText(
+        QStringLiteral("<p id=a>1</p><div id=b name=a><i name=c>2</i></div><p name=b>3</p><p id=d>4</p>"));
+    std::mt19937 random(20240611);
+    const auto pick = [&]() -> HtmlElement {
+        const HtmlElementList all = doc.body().allElements();
+        return all.isEmpty() ? doc.body() : all.at(qsizetype(random() % quint32(all.size())));
+    };
+    HtmlElement fixedPlace = doc.elementById(QStringLiteral("d"));
+    for (int step = 0; step < 600; ++step) {
+        SCOPED_TRACE(step);
+        const quint32 what = random() % 7;
+        const QString k1 = key(random());
+        const QString k2 = key(random());
+        if (what == 0) {
+            const HtmlAdjacent where = std::array{HtmlAdjacent::BeforeBegin, HtmlAdjacent::AfterBegin,
+                                                  HtmlAdjacent::BeforeEnd, HtmlAdjacent::AfterEnd}[random() % 4];
+            HtmlElement target = pick();
+            if (target == doc.body())
+                target.insertAdjacentHtml(HtmlAdjacent::BeforeEnd, QStringLiteral("<b id=%1>x<u name=%2></u></b>").arg(k1, k2));
+            else
+                target.insertAdjacentHtml(where, QStringLiteral("<b id=%1>x<u name=%2></u></b>").arg(k1, k2));
+        } else if (what == 1) {
+            // Always just before the same element: the room there runs out.
+            fixedPlace.insertAdjacentHtml(HtmlAdjacent::BeforeBegin, QStringLiteral("<s name=%1 id=%2></s>").arg(k1, k2));
+        } else if (what == 2) {
+            HtmlElement moved = pick();
+            HtmlElement to = pick();
+            if (moved != doc.body() && moved != fixedPlace)
+                to.appendChild(moved);
+        } else if (what == 3) {
+            HtmlElement gone = pick();
+            if (gone != doc.body() && gone != fixedPlace)
+                gone.remove();
+        } else if (what == 4) {
+            pick().setAttribute(random() % 2 ? QStringLiteral("ID") : QStringLiteral("name"), k1);
+        } else if (what == 5) {
+            pick().removeAttribute(random() % 2 ? QStringLiteral("id") : QStringLiteral("Name"));
+        } else {
+            HtmlElement built = doc.createElement(QStringLiteral("span"));
+            HtmlElement inner = doc.createElement(QStringLiteral("em"));
+            built.appendChild(inner);
+            inner.setAttribute(QStringLiteral("id"), k1);
+            built.setAttribute(QStringLiteral("name"), k2);
+            pick().appendChild(built);
+            inner.setAttribute(QStringLiteral("name"), k2);
+        }
+        for (const QString& k : keys) {
+            HtmlElement firstId;
+            HtmlElement firstEither;
+            HtmlElementList named;
+            for (const HtmlElement& element : doc.allElements()) {
+                const bool hasId = element.attribute(QStringLiteral("id")) == k;
+                const bool hasName = element.attribute(QStringLiteral("name")) == k;
+                if (hasId && firstId.isNull())
+                    firstId = element;
+                if ((hasId || hasName) && firstEither.isNull())
+                    firstEither = element;
+                if (hasName)
+                    named.append(element);
+            }
+            ASSERT_EQ(doc.elementById(k), firstId) << k.toStdString();
+            ASSERT_EQ(doc.elementsByName(k), named) << k.toStdString();
+            ASSERT_EQ(doc.findElement(k), firstEither) << k.toStdString();
+        }
+    }
 }
