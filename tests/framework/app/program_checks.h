@@ -66,6 +66,12 @@ inline std::optional<uint32_t> ProfileInt(const QString& program, const QString&
     return Registry::dwordValue(Registry::Hive::CurrentUser, SettingsKey(program), name);
 }
 
+// The numbers that scripts and other programs send for Exit and About:
+// written out, not taken from the class layer, so that a changed constant
+// fails here.
+inline constexpr CommandId kExitCommand = 57697;
+inline constexpr CommandId kAboutCommand = 57696;
+
 inline QAction* FindCommand(QMenu* menu, CommandId id)
 {
     for (QAction* action : menu->actions()) {
@@ -95,8 +101,8 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     EXPECT_EQ(menus, expected.menus);
     const QList<QAction*> top = frame->menuBar()->actions();
     ASSERT_GE(top.size(), 2);
-    QAction* exit = FindCommand(top.first()->menu(), ID_APP_EXIT);
-    QAction* about = FindCommand(top.last()->menu(), ID_APP_ABOUT);
+    QAction* exit = FindCommand(top.first()->menu(), kExitCommand);
+    QAction* about = FindCommand(top.last()->menu(), kAboutCommand);
     ASSERT_NE(exit, nullptr);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(exit->text(), expected.exitText);
@@ -182,8 +188,8 @@ void CheckFirstStartOfANewUser(const QString& program, bool asksForLanguage)
     const QList<QAction*> top = frame->menuBar()->actions();
     ASSERT_GE(top.size(), 2) << "a frame without its menu bar";
     EXPECT_EQ(top.first()->text(), QStringLiteral("&File"));
-    EXPECT_NE(FindCommand(top.first()->menu(), ID_APP_EXIT), nullptr);
-    EXPECT_NE(FindCommand(top.last()->menu(), ID_APP_ABOUT), nullptr);
+    EXPECT_NE(FindCommand(top.first()->menu(), kExitCommand), nullptr);
+    EXPECT_NE(FindCommand(top.last()->menu(), kAboutCommand), nullptr);
 
     ASSERT_TRUE(frame->isVisible());
     const QRect work = frame->screen()->availableGeometry();
@@ -216,7 +222,7 @@ void CheckAboutBox(const QString& program)
         if (CHyperLink* hyperLink = about->GetCopyrightLink(); hyperLink && hyperLink->GetLabel() == dialog.Item<QLabel>(IDC_ABOUT_COPYRIGHT))
             link = hyperLink->GetUrl();
     });
-    ASSERT_TRUE(app.GetMainWnd()->ExecuteCommand(ID_APP_ABOUT));
+    ASSERT_TRUE(app.GetMainWnd()->ExecuteCommand(kAboutCommand));
     ASSERT_EQ(recorder.dialogs().size(), 1);
     EXPECT_EQ(recorder.dialogs()[0].id, IDD_ABOUTBOX);
     EXPECT_EQ(caption, QStringLiteral("About ") + program);
@@ -273,7 +279,7 @@ inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool 
     EXPECT_FALSE(process.waitForFinished(500));
     EXPECT_EQ(process.state(), QProcess::Running);
 
-    process.write(QByteArray::number(ID_APP_EXIT) + '\n');
+    process.write(QByteArray::number(kExitCommand) + '\n');
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
@@ -311,7 +317,7 @@ inline void RunOnceUntilExit(const QString& program, const QString& registryPath
 {
     QProcess process;
     StartUntilReady(process, program, registryPath, {});
-    process.write(QByteArray::number(ID_APP_EXIT) + '\n');
+    process.write(QByteArray::number(kExitCommand) + '\n');
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
 }
