@@ -1,6 +1,8 @@
 #include "reporter/touchtree/touch_tree_view.h"
 
+#include "controls/base/title_tip.h"
 #include "framework/core/display_metrics.h"
+#include "framework/graphics/log_font.h"
 #include "framework/core/touch_mode.h"
 #include "framework/graphics/memory_dc.h"
 #include "framework/widgets/setting_change_event.h"
@@ -37,12 +39,12 @@ CTouchTreeView::CTouchTreeView(QWidget* parent)
     const int margin = scaled(3, CDisplayMetrics::Get().GetHorizontalDpi());
     SetMetrics(GetLineHeight(), GetIndent(), 0, margin);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_syncing && OnVScroll(TSB_THUMBTRACK, value) && m_popup)
-            m_popup->Cancel();
+        if (!m_syncing && OnVScroll(TSB_THUMBTRACK, value))
+            hideTip();
     });
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (!m_syncing && OnHScroll(TSB_THUMBTRACK, value) && m_popup)
-            m_popup->Cancel();
+        if (!m_syncing && OnHScroll(TSB_THUMBTRACK, value))
+            hideTip();
     });
 }
 
@@ -50,6 +52,7 @@ CTouchTreeView::~CTouchTreeView()
 {
     DeleteAllItems();
     delete m_popup;
+    delete m_titleTip;
 }
 
 bool CTouchTreeView::CreateTree(QWidget* parent, uint32_t controlId)
@@ -97,10 +100,13 @@ void CTouchTreeView::Initialize(uint32_t bitmapId, const QColor& mask)
         else if (m_bGuidescope)
             SetMetrics(GetLineHeight(), GetIndent(), 2, GetMargin());
     }
-    if (!m_popup) {
+    if (m_bGuidescope && !m_popup) {
         m_popup = new CPopupText;
         m_popup->SetNotifier(this);
         m_popup->SetTextFormat(Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine);
+    } else if (!m_bGuidescope && !m_titleTip) {
+        m_titleTip = new CTitleTip;
+        m_titleTip->Create(viewport(), this);
     }
     measure();
     UpdateScrollBar(true);
@@ -239,15 +245,38 @@ void CTouchTreeView::resizeEvent(QResizeEvent* event)
         UpdateScrollBar(true);
 }
 
+void CTouchTreeView::hideTip()
+{
+    if (m_popup)
+        m_popup->Cancel();
+    if (m_titleTip)
+        m_titleTip->Hide();
+    m_tipItem = -1;
+}
+
+bool CTouchTreeView::tipVisible() const
+{
+    return (m_popup && m_popup->isVisible()) || (m_titleTip && m_titleTip->isVisible());
+}
+
 void CTouchTreeView::offerTip(int index)
 {
     const CTouchTreeItem* item = GetItem(index);
-    if (!m_popup || !item)
+    if (!item)
         return;
     const int top = RowTop(index);
     QRect text(0, top, viewport()->width(), GetLineHeight());
     text.setLeft(GetIndent() * item->m_level + GetImageSize() + 4 + (m_bCheckBoxes ? GetCheckBoxWidth() + GetIndent() : 0)
                  - GetHScroll().position);
+    if (m_titleTip) {
+        const QRect row(0, top, viewport()->width(), GetLineHeight());
+        const WinApi::LOGFONT font = QFontToLogFont((item->m_flags & TTI_BOLD) ? m_boldFont : m_normalFont);
+        m_titleTip->Show(item->m_text, text, &row, &font);
+        m_tipItem = index;
+        return;
+    }
+    if (!m_popup)
+        return;
     m_popup->Cancel();
     if (TextWidth(*item) <= text.width())
         return;
@@ -270,9 +299,7 @@ void CTouchTreeView::mouseMoveEvent(QMouseEvent* event)
     HitTest(pos.x(), pos.y(), &index);
     if (index < 0) {
         SetHotItem(-1);
-        if (m_popup)
-            m_popup->Cancel();
-        m_tipItem = -1;
+        hideTip();
     } else if (m_bHoverHighlight) {
         if (index != GetHotItem()) {
             SetHotItem(index);
@@ -281,9 +308,8 @@ void CTouchTreeView::mouseMoveEvent(QMouseEvent* event)
     } else if (index == GetSelection()) {
         if (m_tipItem != index)
             offerTip(index);
-    } else if (m_tipItem >= 0 && m_popup) {
-        m_popup->Cancel();
-        m_tipItem = -1;
+    } else if (m_tipItem >= 0) {
+        hideTip();
     }
     QAbstractScrollArea::mouseMoveEvent(event);
 }
@@ -295,7 +321,7 @@ void CTouchTreeView::OnPopupHidden()
 
 bool CTouchTreeView::viewportEvent(QEvent* event)
 {
-    if (event->type() == QEvent::Leave && !(m_popup && m_popup->isVisible())) {
+    if (event->type() == QEvent::Leave && !tipVisible()) {
         SetHotItem(-1);
         viewport()->update();
     }

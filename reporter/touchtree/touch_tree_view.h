@@ -17,6 +17,7 @@
 #include <QVector>
 
 class CPopupText;
+class CTitleTip;
 
 class CTouchTreeView : public QAbstractScrollArea, public CTouchTreeModel, public CPopupTextNotifier
 {
@@ -43,7 +44,9 @@ public:
     // returns the row height.
     virtual int DrawItem(QPainter& painter, const CTouchTreeItem& item, QRect& row, bool selected, bool hot);
 
+    // The Guidescope build's popup of truncated texts; the title tip of the other builds.
     CPopupText* GetPopup() const { return m_popup; }
+    CTitleTip* GetTitleTip() const { return m_titleTip; }
     void OnPopupShown() override {}
     void OnPopupHidden() override;
 
@@ -72,11 +75,14 @@ private:
     void measure();
     void syncScrollBars();
     void offerTip(int index);
+    void hideTip();
+    bool tipVisible() const;
 
     QVector<QPixmap> m_images;
     QFont m_normalFont;
     QFont m_boldFont;
     CPopupText* m_popup = nullptr;
+    CTitleTip* m_titleTip = nullptr;
     bool m_buttonDown = false;
     bool m_syncing = false;
     int m_tipItem = -1;

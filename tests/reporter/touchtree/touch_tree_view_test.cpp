@@ -2,6 +2,7 @@
 #include "framework/core/touch_mode.h"
 #include "framework/widgets/setting_change_event.h"
 #include "platform/classlib/message_box_recorder.h"
+#include "controls/base/title_tip.h"
 #include "reporter/touchtree/touch_tree_view.h"
 
 #include <QApplication>
@@ -89,6 +90,33 @@ TEST_F(TouchTreeViewTest, TapsThroughTheMouseAndPaintingShowsTheSelection)
     const int y = 3 * tree.GetLineHeight() + 2;
     EXPECT_EQ(image.pixelColor(image.width() - 3, y), highlight);
     EXPECT_EQ(image.pixelColor(image.width() - 3, 2), tree.palette().color(QPalette::Base));
+}
+
+TEST_F(TouchTreeViewTest, HoverHighlightsTheRowAndOffersTheTipOfACutText)
+{
+    tree.ToggleExpand(0);
+    tree.activateWindow();
+    tree.setFocus();
+    settle();
+    auto move = [&](int row) {
+        const QPoint at = rowPoint(row);
+        QMouseEvent event(QEvent::MouseMove, at, tree.viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(tree.viewport(), &event);
+    };
+    move(1);
+    EXPECT_EQ(tree.GetHotItem(), 1);
+    ASSERT_NE(tree.GetTitleTip(), nullptr);
+    EXPECT_FALSE(tree.GetTitleTip()->IsPending()); // the text fits
+    move(2);
+    EXPECT_EQ(tree.GetHotItem(), 2);
+    if (QApplication::focusWidget()) {
+        EXPECT_TRUE(tree.GetTitleTip()->IsPending() || tree.GetTitleTip()->isVisible());
+        EXPECT_EQ(tree.GetTitleTip()->GetText(), tree.GetItem(2)->m_text);
+    }
+    move(9); // below every row
+    EXPECT_EQ(tree.GetHotItem(), -1);
+    EXPECT_FALSE(tree.GetTitleTip()->IsPending());
 }
 
 TEST_F(TouchTreeViewTest, WheelScrollsAfterTheEvent)
