@@ -15,6 +15,14 @@ bool isOnPopup(QObject* watched)
     return widget && widget->window()->windowType() == Qt::Popup;
 }
 
+// A modal window the editor is not part of (a file dialog its browse
+// button opened, a message box) has the mouse to itself meanwhile.
+bool otherModalWindow(const QWidget* editor)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    return modal && modal != editor->window() && !modal->isAncestorOf(editor);
+}
+
 } // namespace
 
 CInPlaceEditorLoop::CInPlaceEditorLoop(QWidget* editor)
@@ -41,7 +49,7 @@ void CInPlaceEditorLoop::updateGrab(QPoint global)
 {
     if (!m_editor || QApplication::activePopupWidget())
         return;
-    if (m_release && m_release(global)) {
+    if (otherModalWindow(m_editor) || (m_release && m_release(global))) {
         if (m_grabbing) {
             m_editor->releaseMouse();
             m_grabbing = false;
@@ -95,7 +103,7 @@ bool CInPlaceEditorLoop::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonDblClick: {
         // The window receives the press before its widgets: the widget's
         // copy decides.
-        if (!watched->isWidgetType() || isOnPopup(watched))
+        if (!watched->isWidgetType() || isOnPopup(watched) || otherModalWindow(m_editor))
             return false;
         const QPoint global = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
         if (inside(global))
@@ -124,7 +132,6 @@ bool CInPlaceEditorLoop::eventFilter(QObject* watched, QEvent* event)
 void CInPlaceEditorBase::EndEdit(uint32_t endKey)
 {
     m_endKey = endKey;
-    m_running = false;
     if (m_loop)
         m_loop->Stop();
 }
@@ -137,11 +144,9 @@ bool CInPlaceEditorBase::RunEditorLoop(QWidget* editor, const std::function<void
     if (configure)
         configure(loop);
     m_loop = &loop;
-    m_running = true;
     loop.Run();
     if (!self)
         return false;
-    m_running = false;
     m_loop = nullptr;
     return true;
 }

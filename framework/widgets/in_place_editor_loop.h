@@ -76,7 +76,7 @@ public:
     void EndEdit(uint32_t endKey);
     uint32_t GetEndKey() const { return m_endKey; }
     const QString& GetInitialText() const { return m_initialText; }
-    bool IsRunning() const { return m_running; }
+    bool IsRunning() const { return m_loop && m_loop->IsRunning(); }
 
 protected:
     explicit CInPlaceEditorBase(QString initialText)
@@ -93,6 +93,5 @@ protected:
     uint32_t m_endKey = 0;
 
 private:
-    bool m_running = false;
     CInPlaceEditorLoop* m_loop = nullptr;
 };

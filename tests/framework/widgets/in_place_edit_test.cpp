@@ -139,6 +139,24 @@ TEST_F(InPlaceEditTest, ClickOutsideEndsWithoutKeyClickInsideDoesNot)
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
+TEST_F(InPlaceEditTest, ClicksInAModalWindowOpenedMeanwhileDoNotEndTheEdit)
+{
+    CInPlaceEdit* edit = NewEdit(kFirstKeyMouse);
+    bool runningAfterDialogClick = false;
+    RunEdit(edit, [&] {
+        QWidget dialog(parent, Qt::Dialog);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.resize(100, 60);
+        dialog.show();
+        QTest::mouseClick(&dialog, Qt::LeftButton, Qt::NoModifier, QPoint(50, 30));
+        runningAfterDialogClick = edit->IsRunning();
+        dialog.close();
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_TRUE(runningAfterDialogClick);
+    EXPECT_EQ(edit->GetEndKey(), 13u);
+}
+
 TEST_F(InPlaceEditTest, ParentClosedOrDeletedDuringTheEdit)
 {
     // Closing a window that deletes itself on close ends the loop first.
