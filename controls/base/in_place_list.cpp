@@ -59,7 +59,7 @@ void CComboEdit::keyPressEvent(QKeyEvent* event)
 CInPlaceList::CInPlaceList(QWidget* parent, const QRect& rect, uint32_t style, const QStringList& choices,
                            const QString& text, uint32_t firstKey, const WinApi::LOGFONT* font)
     : QComboBox(parent)
-    , CInPlaceEditorBase(text)
+    , CInPlaceEditorBase(text, false, rect)
 {
     setObjectName(QStringLiteral("id%1").arg(kInPlaceEditorId));
     const bool dropDownList = (style & ComboStyle::TypeMask) == ComboStyle::DropDownList;

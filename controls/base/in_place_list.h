@@ -60,7 +60,6 @@ public:
     ~CInPlaceList() override;
 
     bool EditModal();
-    bool IsKeyboardStarted() const { return false; }
     CComboEdit* GetComboEdit() const { return m_edit; }
 
     // The key handling the edit part hands on; true when it ended the edit.

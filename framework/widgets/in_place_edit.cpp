@@ -27,18 +27,49 @@ bool isMovingKey(int key)
 
 } // namespace
 
-uint32_t InPlaceEndKey(const QKeyEvent& event, bool keyboardStarted)
+CInPlaceEditKeys::CInPlaceEditKeys(QLineEdit* edit, CInPlaceEditorBase* editor)
+    : QObject(edit)
+    , m_edit(edit)
+    , m_editor(editor)
 {
-    if (isEndingKey(event.key()))
-        return VirtualKeyFromQtKey(event.key());
-    if (isMovingKey(event.key()) && (keyboardStarted || (event.modifiers() & Qt::ControlModifier)))
-        return VirtualKeyFromQtKey(event.key());
-    return 0;
+    edit->installEventFilter(this);
+    connect(edit, &QLineEdit::textEdited, this, [this] { WidenInPlaceEditor(m_edit, m_editor->m_cellRect); });
 }
 
-bool InPlaceWantsKey(const QKeyEvent& event)
+bool CInPlaceEditKeys::eventFilter(QObject*, QEvent* event)
 {
-    return isEndingKey(event.key()) || isMovingKey(event.key());
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool ending = isEndingKey(key->key());
+    const bool moving = isMovingKey(key->key());
+    if ((!ending && !moving) || (key->modifiers() & Qt::AltModifier))
+        return false;
+    event->accept();
+    if (event->type() == QEvent::ShortcutOverride)
+        return true; // the box takes the key before shortcuts and default buttons
+    if (ending || m_editor->IsKeyboardStarted() || (key->modifiers() & Qt::ControlModifier)) {
+        if (key->key() == Qt::Key_Escape)
+            m_edit->setText(m_editor->GetInitialText());
+        m_editor->EndEdit(uint32_t(VirtualKeyFromQtKey(key->key())));
+        return true;
+    }
+    // Left and Right move the caret; the other keys have no use here.
+    return key->key() != Qt::Key_Left && key->key() != Qt::Key_Right;
+}
+
+void ApplyInPlaceEditStyle(QLineEdit* edit, uint32_t style)
+{
+    edit->setFrame(style & EditStyle::Border);
+    if (style & EditStyle::Right)
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    else if (style & EditStyle::Center)
+        edit->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    if (style & EditStyle::Password)
+        edit->setEchoMode(QLineEdit::Password);
+    edit->setReadOnly(style & EditStyle::ReadOnly);
+    if (style & EditStyle::Number)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
 }
 
 void TypeFirstKey(QLineEdit* edit, uint32_t key)
@@ -74,21 +105,11 @@ void WidenInPlaceEditor(QLineEdit* edit, QRect& cellRect)
 CInPlaceEdit::CInPlaceEdit(QWidget* parent, const QRect& rect, uint32_t style, const QString& text, uint32_t firstKey,
                            const WinApi::LOGFONT* font)
     : QLineEdit(parent)
-    , CInPlaceEditorBase(text)
-    , m_keyboardStarted(firstKey != kFirstKeyMouse)
-    , m_cellRect(rect)
+    , CInPlaceEditorBase(text, firstKey != kFirstKeyMouse, rect)
 {
     setObjectName(QStringLiteral("id%1").arg(kInPlaceEditorId));
-    setFrame(style & EditStyle::Border);
-    if (style & EditStyle::Right)
-        setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    else if (style & EditStyle::Center)
-        setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    if (style & EditStyle::Password)
-        setEchoMode(QLineEdit::Password);
-    setReadOnly(style & EditStyle::ReadOnly);
-    if (style & EditStyle::Number)
-        setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    ApplyInPlaceEditStyle(this, style);
+    new CInPlaceEditKeys(this, this);
     if (font)
         setFont(LogFontToQFont(*font));
     setGeometry(rect);
@@ -110,40 +131,4 @@ bool CInPlaceEdit::EditModal()
     if (!RunEditorLoop(this))
         return false;
     return text() != m_initialText;
-}
-
-bool CInPlaceEdit::event(QEvent* event)
-{
-    if (event->type() == QEvent::ShortcutOverride && InPlaceWantsKey(*static_cast<QKeyEvent*>(event))) {
-        event->accept();
-        return true;
-    }
-    // Tab ends the edit instead of moving the focus.
-    if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
-            keyPressEvent(key);
-            return true;
-        }
-    }
-    return QLineEdit::event(event);
-}
-
-void CInPlaceEdit::keyPressEvent(QKeyEvent* event)
-{
-    if (const uint32_t endKey = InPlaceEndKey(*event, m_keyboardStarted)) {
-        if (endKey == VirtualKey::Escape)
-            setText(m_initialText);
-        event->accept();
-        EndEdit(endKey);
-        return;
-    }
-    QLineEdit::keyPressEvent(event);
-    if (InPlaceWantsKey(*event)) {
-        // Keys the box has no use for (Up, Down) stay here, never reach the owner.
-        event->accept();
-        return;
-    }
-    if (!event->text().isEmpty() && event->text().front().isPrint())
-        WidenInPlaceEditor(this, m_cellRect);
 }

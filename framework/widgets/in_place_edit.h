@@ -55,29 +55,30 @@ public:
     // Runs the edit; true when the text now differs from the initial text.
     // Ends at once (false) when the box is not visible.
     bool EditModal();
-
-    bool IsKeyboardStarted() const { return m_keyboardStarted; }
-    // The rectangle the box covers, wider once typing has widened it.
-    QRect GetCellRect() const { return m_cellRect; }
-
-protected:
-    bool event(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_keyboardStarted = false;
-    QRect m_cellRect;
 };
 
-// The key rules both in-place edit boxes share (this one and the file
-// editor's).
-// The end key a key press gives (Esc 27, Tab 9, Return 13; page and arrow
-// keys their virtual key when the edit was started by typing or Ctrl is
-// held), or 0 when the box is to process the key itself.
-uint32_t InPlaceEndKey(const QKeyEvent& event, bool keyboardStarted);
-// Whether an in-place box takes the key before shortcuts, default buttons
-// and focus moves see it.
-bool InPlaceWantsKey(const QKeyEvent& event);
+// The keys both in-place edit boxes share (this one and the file editor's),
+// watched on the box before anything else sees them: Esc puts the initial
+// text back and ends with 27, Tab and Shift+Tab end with 9, Return with 13;
+// page and arrow keys end with their virtual key when the edit was started
+// by typing or Ctrl is held, else Left and Right move the caret and the
+// others do nothing (they never reach the owner). Keys with Alt are the
+// box's own. Typing widens the box (WidenInPlaceEditor).
+class CInPlaceEditKeys : public QObject
+{
+public:
+    CInPlaceEditKeys(QLineEdit* edit, CInPlaceEditorBase* editor);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QLineEdit* m_edit;
+    CInPlaceEditorBase* m_editor;
+};
+// Applies the edit styles an owner passed (alignment, password, read-only,
+// digits only, border) to an in-place box.
+void ApplyInPlaceEditStyle(QLineEdit* edit, uint32_t style);
 // Types the first key of an edit into the box as a character, replacing
 // its selection (Backspace deletes the selection; other control characters
 // do nothing).

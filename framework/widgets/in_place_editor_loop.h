@@ -15,6 +15,7 @@
 #include <QCursor>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -77,10 +78,16 @@ public:
     uint32_t GetEndKey() const { return m_endKey; }
     const QString& GetInitialText() const { return m_initialText; }
     bool IsRunning() const { return m_loop && m_loop->IsRunning(); }
+    // Whether a key (not the mouse) started the edit.
+    bool IsKeyboardStarted() const { return m_keyboardStarted; }
+    // The rectangle the editor covers, wider once typing has widened it.
+    QRect GetCellRect() const { return m_cellRect; }
 
 protected:
-    explicit CInPlaceEditorBase(QString initialText)
+    CInPlaceEditorBase(QString initialText, bool keyboardStarted, const QRect& cellRect)
         : m_initialText(std::move(initialText))
+        , m_keyboardStarted(keyboardStarted)
+        , m_cellRect(cellRect)
     {
     }
 
@@ -91,7 +98,11 @@ protected:
 
     QString m_initialText;
     uint32_t m_endKey = 0;
+    bool m_keyboardStarted;
+    QRect m_cellRect;
 
 private:
+    friend class CInPlaceEditKeys; // widens the cell rectangle with the box
+
     CInPlaceEditorLoop* m_loop = nullptr;
 };
