@@ -1,6 +1,7 @@
 #include "controls/tabs/tab_control.h"
 
 #include "controls/tabs/tab_metrics.h"
+#include "controls/widgets/image_strip.h"
 #include "framework/core/lang_resource_manager.h"
 #include "framework/graphics/log_font.h"
 #include "platform/archive/archive.h"
@@ -129,13 +130,11 @@ CTabControl::CTabControl(QWidget* parent, std::shared_ptr<CTabMetrics> metrics)
 
 CTabControl::~CTabControl()
 {
-    // Windows of the tabs go with the strip only when it owns them.
-    for (auto& tab : m_tabs) {
-        if (m_bAutoDestoyWindow && tab->m_pWnd)
+    // With auto-destroy the strip destroys the tabs' windows wherever they
+    // live; otherwise those that are its children go with its window tree.
+    if (m_bAutoDestoyWindow)
+        for (auto& tab : m_tabs)
             delete tab->m_pWnd.data();
-        else if (tab->m_pWnd && tab->m_pWnd->parent() == this)
-            tab->m_pWnd->setParent(nullptr); // the owner destroys them
-    }
     m_tabs.clear();
 }
 
@@ -858,26 +857,10 @@ bool CTabControl::ChangeLook(int look)
 
 bool CTabControl::SetImageList(uint32_t bitmapId, int imageWidth, WinApi::COLORREF transparent)
 {
-    const auto bytes = Resources::ResourceLookup::current().custom(QString::number(bitmapId), Resources::Type::Bitmap);
-    if (!bytes || imageWidth <= 0)
+    const auto images = LoadImageStrip(bitmapId, imageWidth, transparent);
+    if (!images)
         return false;
-    QImage strip;
-    if (!strip.loadFromData(*bytes) || strip.width() < imageWidth)
-        return false;
-    if (transparent != kTabDefaultColor) {
-        strip = strip.convertToFormat(QImage::Format_ARGB32);
-        const QRgb key = ColorRefToQColor(transparent).rgb() & 0xFFFFFF;
-        for (int y = 0; y < strip.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(strip.scanLine(y));
-            for (int x = 0; x < strip.width(); ++x)
-                if ((line[x] & 0xFFFFFF) == key)
-                    line[x] = 0;
-        }
-    }
-    QList<QPixmap> images;
-    for (int x = 0; x + imageWidth <= strip.width(); x += imageWidth)
-        images.append(QPixmap::fromImage(strip.copy(x, 0, imageWidth, strip.height())));
-    return SetImageList(images);
+    return SetImageList(*images);
 }
 
 bool CTabControl::SetImageList(const QList<QPixmap>& images)

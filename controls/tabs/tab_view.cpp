@@ -16,11 +16,7 @@ CTabView::CTabView(QWidget* parent, std::shared_ptr<CTabMetrics> metrics)
     m_wndTabs.hide();
 }
 
-CTabView::~CTabView()
-{
-    // The child views belong to the view's window tree, not to the strip.
-    m_wndTabs.m_bAutoDestoyWindow = false;
-}
+CTabView::~CTabView() = default;
 
 bool CTabView::Create(CDocument* document)
 {

@@ -240,17 +240,20 @@ bool CFrameWnd::ExecuteCommand(CommandId id)
 void CFrameWnd::UpdateCommandUI()
 {
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
-        const CCmdUI ui = QueryCommandState(it.key());
-        QAction* action = it.value();
-        action->setEnabled(ui.enabled());
-        if (ui.checkChanged()) {
-            action->setCheckable(true);
-            action->setChecked(ui.checked());
-        }
-        if (ui.textChanged())
-            action->setText(ui.text());
-        action->setVisible(ui.visible());
+        ApplyCommandState(it.value(), QueryCommandState(it.key()));
     }
+}
+
+void ApplyCommandState(QAction* action, const CCmdUI& ui)
+{
+    action->setEnabled(ui.enabled());
+    if (ui.checkChanged()) {
+        action->setCheckable(true);
+        action->setChecked(ui.checked());
+    }
+    if (ui.textChanged())
+        action->setText(ui.text());
+    action->setVisible(ui.visible());
 }
 
 void CFrameWnd::OnUpdateFrameTitle()

@@ -98,3 +98,7 @@ private:
     QTimer* m_idleUpdate = nullptr;
     bool m_showDocumentName = true;
 };
+
+// Puts the state an update handler left into the command's action: enabled,
+// checked (making it checkable), text and visibility.
+void ApplyCommandState(QAction* action, const CCmdUI& ui);

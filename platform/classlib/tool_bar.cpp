@@ -14,10 +14,25 @@ namespace {
 constexpr int kRightMargin = 6;
 }
 
-CToolBar::CToolBar(CFrameWnd* frame)
-    : QToolBar(frame)
+CToolBar::CToolBar(CFrameWnd* frame, QWidget* parent)
+    : QToolBar(parent ? parent : frame)
     , m_frame(frame)
 {
+}
+
+QAction* CToolBar::CommandAction(int command)
+{
+    return m_frame ? m_frame->CommandAction(CommandId(command)) : nullptr;
+}
+
+QAction* CToolBar::FindCommandAction(int command) const
+{
+    return m_frame ? m_frame->FindCommandAction(CommandId(command)) : nullptr;
+}
+
+QMenu* CToolBar::BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent)
+{
+    return m_frame ? m_frame->BuildMenu(items, parent) : nullptr;
 }
 
 void CToolBar::SetImages(const QPixmap& strip, int width)
@@ -77,7 +92,9 @@ void CToolBar::LoadToolBarTable(const ToolBarEntry* table)
             rightAligned = true;
         }
         const auto command = CommandId(entry->command);
-        QAction* action = m_frame->CommandAction(command);
+        QAction* action = CommandAction(int(command));
+        if (!action)
+            continue;
         if (action->icon().isNull())
             action->setIcon(ImageAt(entry->image));
         addAction(action);
@@ -88,8 +105,10 @@ void CToolBar::LoadToolBarTable(const ToolBarEntry* table)
                 if (items.size() == 1 && items.first().kind == Resources::MenuItem::Kind::Popup)
                     items = items.first().children;
                 if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
-                    button->setMenu(m_frame->BuildMenu(items, button));
-                    button->setPopupMode(QToolButton::MenuButtonPopup);
+                    if (QMenu* built = BuildMenu(items, button)) {
+                        button->setMenu(built);
+                        button->setPopupMode(QToolButton::MenuButtonPopup);
+                    }
                 }
             }
         }
@@ -103,6 +122,6 @@ void CToolBar::LoadToolBarTable(const ToolBarEntry* table)
 
 QWidget* CToolBar::ButtonOf(int command) const
 {
-    QAction* action = m_frame->FindCommandAction(CommandId(command));
+    QAction* action = FindCommandAction(command);
     return action ? widgetForAction(action) : nullptr;
 }

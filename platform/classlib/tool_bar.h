@@ -1,7 +1,9 @@
 #pragma once
 
 // A toolbar whose buttons are the frame's command actions. It can be filled
-// from a toolbar resource or refilled from a button table.
+// from a toolbar resource or refilled from a button table. A toolbar that
+// keeps actions of its own (a pane's) overrides where the actions and the
+// menus of menu buttons come from.
 
 #include <QPixmap>
 #include <QToolBar>
@@ -9,6 +11,8 @@
 #include <cstdint>
 
 class CFrameWnd;
+class QMenu;
+namespace Resources { struct MenuItem; }
 
 // One row of a button table; a table ends with command 0.
 struct ToolBarEntry
@@ -28,7 +32,9 @@ class CToolBar : public QToolBar
 {
     Q_OBJECT
 public:
-    explicit CToolBar(CFrameWnd* frame);
+    // frame may be null when the actions come from elsewhere; the toolbar's
+    // parent is `parent`, else the frame.
+    explicit CToolBar(CFrameWnd* frame, QWidget* parent = nullptr);
 
     // Images side by side, each `width` pixels wide.
     void SetImages(const QPixmap& strip, int width);
@@ -43,6 +49,13 @@ public:
 
     // The tool button of a command, or null.
     QWidget* ButtonOf(int command) const;
+
+protected:
+    // The action of a command, made on first use; the default is the frame's.
+    virtual QAction* CommandAction(int command);
+    virtual QAction* FindCommandAction(int command) const;
+    // The menu of a menu button; the default is built by the frame.
+    virtual QMenu* BuildMenu(const QList<Resources::MenuItem>& items, QWidget* parent);
 
 private:
     QIcon ImageAt(int index) const;
