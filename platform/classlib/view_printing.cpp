@@ -26,6 +26,13 @@ bool PrintViewPages(CPrintingView& view, QPrinter& printer, bool preview)
     info.preview = preview;
     if (!view.OnPreparePrinting(info))
         return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    info.drawRect = printer.pageLayout().paintRectPixels(printer.resolution());
+    info.drawRect.moveTo(0, 0);
+    // Views that count their pages on the printer set the last page here.
+    view.OnBeginPrinting(painter, info);
     int first = info.minPage;
     int last = info.maxPage;
     if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
@@ -33,12 +40,6 @@ bool PrintViewPages(CPrintingView& view, QPrinter& printer, bool preview)
         if (printer.toPage() > 0)
             last = last > 0 ? std::min(last, printer.toPage()) : printer.toPage();
     }
-    QPainter painter;
-    if (!painter.begin(&printer))
-        return false;
-    info.drawRect = printer.pageLayout().paintRectPixels(printer.resolution());
-    info.drawRect.moveTo(0, 0);
-    view.OnBeginPrinting(painter, info);
     bool firstPage = true;
     for (int page = first; (last <= 0 || page <= last) && info.continuePrinting; ++page) {
         if (!firstPage && !printer.newPage())
