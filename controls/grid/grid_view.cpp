@@ -1,5 +1,7 @@
 #include "controls/grid/grid_view.h"
 
+#include "controls/base/in_place_file_edit.h"
+#include "controls/base/in_place_list.h"
 #include "controls/base/title_tip.h"
 #include "controls/grid/cell_resize.h"
 #include "controls/grid/grid_cells.h"
@@ -615,16 +617,27 @@ CellEditResult CGridView::EditText(const CellEditRequest& request)
     return {changed, edit.text(), int(edit.GetEndKey())};
 }
 
-// The browse edit and the drop-down list of cells come with the shared
-// editors; until then file names are typed and list cells take any text.
-CellEditResult CGridView::EditFileName(const CellEditRequest& request, int)
+CellEditResult CGridView::EditFileName(const CellEditRequest& request, int browseMode)
 {
-    return EditText(request);
+    const uint32_t style = request.alignment == 2   ? EditStyle::Right
+                           : request.alignment == 1 ? EditStyle::Center
+                                                    : EditStyle::Left;
+    if (m_titleTip)
+        m_titleTip->Hide();
+    CInPlaceFileEdit edit(this, request.rect, style | EditStyle::AutoHScroll | EditStyle::Border, uint32_t(browseMode),
+                          request.text, uint32_t(request.key), &request.font);
+    const bool changed = edit.EditModal();
+    return {changed, edit.text(), int(edit.GetEndKey())};
 }
 
-CellEditResult CGridView::EditList(const CellEditRequest& request, const QStringList&)
+CellEditResult CGridView::EditList(const CellEditRequest& request, const QStringList& choices)
 {
-    return EditText(request);
+    if (m_titleTip)
+        m_titleTip->Hide();
+    CInPlaceList list(this, request.rect, ComboStyle::DropDownList, choices, request.text, uint32_t(request.key),
+                      &request.font);
+    const bool changed = list.EditModal();
+    return {changed, list.currentText(), int(list.GetEndKey())};
 }
 
 QString CGridView::AskOpenFileName(const QString& filter)

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QLineEdit>
+#include <QComboBox>
 
 #include "platform/classlib/control_class.h"
 #include <functional>
@@ -353,4 +354,25 @@ TEST_F(GridViewTest, TypingEditsTheCellAndTabMovesOnOnlyAfterAChange)
     whenEditorOpens(grid, [](QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_Tab); });
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
+}
+
+TEST_F(GridViewTest, ListCellsChooseFromTheirChoices)
+{
+    CGridView grid(2, 2, 1, 1);
+    grid.resize(300, 200);
+    grid.show();
+    const QStringList choices{QStringLiteral("red"), QStringLiteral("green")};
+    auto* cell = static_cast<CGridCellList*>(grid.CreateCell(1, 1, CellType::List));
+    cell->Choices = &choices;
+    grid.SetCell(1, 1, cell);
+    grid.SetFocusCell(1, 1);
+    QTimer::singleShot(0, &grid, [&grid] {
+        auto* list = grid.findChild<QComboBox*>(QStringLiteral("id8"));
+        ASSERT_NE(list, nullptr);
+        list->setCurrentIndex(1);
+        QTest::keyClick(list, Qt::Key_Return);
+    });
+    grid.OnEditCell(1, 1, GridKey::Mouse);
+    EXPECT_EQ(grid.GetItemText(1, 1), QStringLiteral("green"));
+    EXPECT_TRUE(grid.ContentChanged);
 }
