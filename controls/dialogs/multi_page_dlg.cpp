@@ -42,7 +42,7 @@ CMultiPageBaseDlg::~CMultiPageBaseDlg()
 {
     // The pages belong to the caller; they leave with the dialog's children
     // otherwise.
-    for (CDialog* page : m_created) {
+    for (const QPointer<CDialog>& page : m_created) {
         if (page && page->parent() == this) {
             page->removeEventFilter(this);
             page->setParent(nullptr);
@@ -169,8 +169,10 @@ bool CMultiPageBaseDlg::CommitAllPages()
     if (!UpdateAllPages(true))
         return false;
     hookPage(nullptr);
-    for (CDialog* page : m_created)
-        page->OnOK();
+    for (const QPointer<CDialog>& page : m_created) {
+        if (page)
+            page->OnOK();
+    }
     return true;
 }
 
@@ -183,8 +185,10 @@ void CMultiPageBaseDlg::OnOK()
 void CMultiPageBaseDlg::OnCancel()
 {
     hookPage(nullptr);
-    for (CDialog* page : m_created)
-        page->EndDialog(IDCANCEL);
+    for (const QPointer<CDialog>& page : m_created) {
+        if (page)
+            page->EndDialog(IDCANCEL);
+    }
     EndDialog(IDCANCEL);
 }
 

@@ -109,7 +109,8 @@ private:
     void createPage(CDialog* page);
     void hookPage(CDialog* page);
 
-    std::vector<CDialog*> m_created;
+    // Guarded: a page may go before the dialog.
+    std::vector<QPointer<CDialog>> m_created;
     QPointer<CDialog> m_hooked;
 };
 

@@ -125,7 +125,7 @@ CWizardSheet::~CWizardSheet()
 {
     // The pages belong to the caller: take them out of the stack before
     // the sheet's children go.
-    for (CWizardPage* page : m_pages) {
+    for (const QPointer<CWizardPage>& page : m_pages) {
         if (page && page->parent() == m_stack)
             page->setParent(nullptr);
     }
@@ -193,7 +193,7 @@ bool CWizardSheet::SetActivePage(int index)
 bool CWizardSheet::SetActivePageById(int32_t id)
 {
     for (size_t i = 0; i < m_pages.size(); ++i) {
-        if (int32_t(m_pages[i]->GetDialogId()) == id)
+        if (m_pages[i] && int32_t(m_pages[i]->GetDialogId()) == id)
             return SetActivePage(int(i));
     }
     return false;
@@ -348,6 +348,8 @@ CWizardPage* CWizardPage::FindPage(int32_t id) const
         return nullptr;
     for (int i = 0; i < m_sheet->GetPageCount(); ++i) {
         CWizardPage* page = m_sheet->GetPage(i);
+        if (!page)
+            continue;
         if (int32_t(page->GetDialogId()) == id)
             return page;
     }

@@ -13,6 +13,7 @@
 
 #include <QFont>
 #include <QPixmap>
+#include <QPointer>
 
 #include <exception>
 #include <vector>
@@ -93,7 +94,8 @@ private:
     QPixmap m_watermark;
     QPixmap m_header;
     bool m_wizard97 = false;
-    std::vector<CWizardPage*> m_pages;
+    // Guarded: a page may go before the sheet.
+    std::vector<QPointer<CWizardPage>> m_pages;
     int m_active = -1;
     uint32_t m_buttons = PSWIZB_BACK | PSWIZB_NEXT;
 

@@ -200,3 +200,20 @@ TEST(MultiPageBaseDlg, InitialPageIsShownFirst)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MultiPageBaseDlg, PageDestroyedBeforeTheDialogIsLetGo)
+{
+    auto page = std::make_unique<NumberPage>(2001);
+    auto dlg = std::make_unique<CMultiPageTabDlg>(2000);
+    dlg->AddPage(page.get(), u"Only"_s);
+    dlg->OnInitDialog();
+    ASSERT_TRUE(dlg->ShowPage(0));
+    page.reset();
+    dlg->OnCancel();
+    EXPECT_EQ(dlg->result(), IDCANCEL);
+    dlg.reset();
+}
+
+} // namespace
