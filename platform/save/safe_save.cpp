@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -381,6 +382,7 @@ bool SaveFile::open(OpenMode mode)
         || !(mode & QIODevice::WriteOnly))
         return fail(Reason::IoError, EINVAL);
     m_error = {};
+    m_written = 0;
     m_committed = false;
     m_inPlace = false;
     m_target = resolveTarget(m_path);
@@ -474,10 +476,18 @@ qint64 SaveFile::writeData(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_error.failed())
         return -1;
+    if (g_faults.writeErrno != 0 && m_written + size > g_faults.writeLimit) {
+        const qint64 room = std::max<qint64>(0, g_faults.writeLimit - m_written);
+        if (room > 0 && writeAll(m_fd, data, size_t(room)))
+            m_written += room;
+        fail(ReasonOfErrno(g_faults.writeErrno), g_faults.writeErrno);
+        return -1;
+    }
     if (!writeAll(m_fd, data, size_t(size))) {
         fail(m_inPlace && errno != ENOSPC && errno != EDQUOT ? Reason::NoStateCopy : ReasonOfErrno(errno), errno);
         return -1;
     }
+    m_written += size;
     return size;
 }
 

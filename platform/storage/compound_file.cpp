@@ -758,16 +758,24 @@ StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(QIODevice* devic
 
 StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::create(const QString& path, int version)
 {
-    if (version != 3 && version != 4)
-        return StorageError::make(StorageHr::InvalidParameter, QStringLiteral("Compound files have version 3 or 4"));
     auto lock = lockFile(path, true);
     if (!lock.ok())
         return lock.error();
+    return create(path, version, lock.take());
+}
+
+StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::create(const QString& path, int version,
+                                                                   std::unique_ptr<FileLock> heldLock)
+{
+    if (version != 3 && version != 4)
+        return StorageError::make(StorageHr::InvalidParameter, QStringLiteral("Compound files have version 3 or 4"));
+    if (!heldLock || !heldLock->locked())
+        return StorageError::make(StorageHr::LockViolation, QStringLiteral("\"%1\" is not locked by the caller").arg(path));
     auto state = std::make_shared<CompoundFileState>();
     state->path = path;
     state->version = version;
     state->access = StorageAccess::ReadWrite;
-    state->lock = lock.take();
+    state->lock = std::move(heldLock);
     state->root = std::make_shared<Node>();
     state->root->kind = Node::Kind::Storage;
     state->dirty = true;

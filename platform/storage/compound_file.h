@@ -6,6 +6,7 @@
 // file when asked; a save writes a whole new, compact file. Nothing throws:
 // every call answers with a StorageError.
 
+#include "platform/registry/file_lock.h"
 #include "platform/storage/backup_file.h"
 #include "platform/storage/storage_error.h"
 
@@ -147,6 +148,10 @@ public:
                                                              ReadMode mode = ReadMode::Lenient);
     // Replaces any existing file with an empty one of the version (3 or 4) at once.
     static StorageResult<std::unique_ptr<CompoundFile>> create(const QString& path, int version = 3);
+    // The same under a lock the caller already holds on the path (taken with
+    // FileLock after it looked at what the path holds); the file keeps it.
+    static StorageResult<std::unique_ptr<CompoundFile>> create(const QString& path, int version,
+                                                               std::unique_ptr<FileLock> heldLock);
     // Reads from a random-access device without a lock, read-only; the device
     // must outlive the object.
     static StorageResult<std::unique_ptr<CompoundFile>> open(QIODevice* device, ReadMode mode = ReadMode::Lenient);
