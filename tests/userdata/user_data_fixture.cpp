@@ -1,6 +1,13 @@
 #include "tests/userdata/user_data_fixture.h"
 
+#include "model/questions/database_qa.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QtEndian>
+
+#include <gtest/gtest.h>
 
 namespace UserDataTest {
 
@@ -44,6 +51,107 @@ QByteArray varBool(bool value)
 QByteArray varInt(int32_t value)
 {
     return le16(3) + le32(value);
+}
+
+uint64_t fileTime(const char* utc)
+{
+    QDateTime asUtc = QDateTime::fromString(QString::fromLatin1(utc), Qt::ISODate);
+    EXPECT_TRUE(asUtc.isValid()) << utc;
+    asUtc.setTimeSpec(Qt::UTC);
+    return uint64_t(asUtc.toMSecsSinceEpoch()) * 10000ull + 116444736000000000ull;
+}
+
+QByteArray historyRecord(const QString& course, const QString& page, uint64_t start, uint64_t end)
+{
+    return str(course) + str(page) + le64(start) + le64(end);
+}
+
+QByteArray userRecord(const QString& password, int32_t version, const QString& lastBook)
+{
+    QByteArray text;
+    for (QChar c : password) {
+        const char16_t u = c.unicode();
+        text += le16(int16_t(u == 0x5A ? u : u ^ 0x5A));
+    }
+    text += QByteArray(256 - text.size(), '\0');
+    return le32(264) + le32(version) + text + str(lastBook);
+}
+
+QByteArray scoreArchive(const QString& databasePath, const QList<Result>& results)
+{
+    CDatabaseQA database;
+    database.path = databasePath;
+    for (const Result& r : results) {
+        auto result = std::make_unique<CResultQA>(r.ident, 1);
+        result->score = r.score;
+        result->retries = r.retries;
+        database.results[r.ident] = std::move(result);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(database.StoreResultsToStream(buffer));
+    return bytes;
+}
+
+void putStream(const Storage& root, const QString& path, const QByteArray& bytes)
+{
+    const QStringList parts = path.split(u'/');
+    Storage storage = root;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        auto sub = storage.openStorage(parts[i], StorageAccess::ReadWrite);
+        if (!sub.ok())
+            sub = storage.createStorage(parts[i], CreateMode::FailIfExists);
+        ASSERT_TRUE(sub.ok()) << sub.error().describe().toStdString();
+        storage = sub.value();
+    }
+    auto stream = storage.createStream(parts.last(), CreateMode::Replace);
+    ASSERT_TRUE(stream.ok()) << stream.error().describe().toStdString();
+    ASSERT_EQ(stream.value()->write(bytes), bytes.size());
+}
+
+StorageTest::TreeDump treeOf(const QString& file)
+{
+    QBuffer device;
+    device.setData(fileBytes(file));
+    device.open(QIODevice::ReadOnly);
+    auto opened = CompoundFile::open(&device, ReadMode::Strict);
+    EXPECT_TRUE(opened.ok()) << opened.error().describe().toStdString();
+    return opened.ok() ? StorageTest::dumpTree(opened.value()->root()) : StorageTest::TreeDump();
+}
+
+QByteArray streamBytes(const QString& file, const QString& path)
+{
+    // Read from a copy of the bytes, so that a store holding the file's lock does not stop it.
+    QBuffer device;
+    device.setData(fileBytes(file));
+    device.open(QIODevice::ReadOnly);
+    auto opened = CompoundFile::open(&device, ReadMode::Strict);
+    if (!opened.ok())
+        return {};
+    const QStringList parts = path.split(u'/');
+    Storage storage = opened.value()->root();
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        auto sub = storage.openStorage(parts[i], StorageAccess::ReadOnly);
+        if (!sub.ok())
+            return {};
+        storage = sub.value();
+    }
+    auto stream = storage.openStream(parts.last(), StorageAccess::ReadOnly);
+    if (!stream.ok())
+        return {};
+    QByteArray bytes = stream.value()->readAll();
+    if (bytes.isNull())
+        bytes = QByteArray("");
+    return bytes;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
 }
 
 RecordingHost::RecordingHost() : m_previous(IUserDataHost::setCurrent(this)) {}

@@ -4,6 +4,8 @@
 // field (so that golden bytes read like the documented layout), and a host
 // that records the store's questions and answers them from a queue.
 
+#include "platform/storage/compound_file.h"
+#include "tests/platform/storage/peer_tools.h" // PrintTo(QString), trees, peers
 #include "userdata/user_data_host.h"
 
 #include <QByteArray>
@@ -14,9 +16,6 @@
 #include <deque>
 #include <ostream>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace UserDataTest {
 
@@ -27,6 +26,29 @@ QByteArray le64(uint64_t value);
 QByteArray str(const QString& text);
 QByteArray varBool(bool value);
 QByteArray varInt(int32_t value);
+
+// FILETIME of a UTC time given as "yyyy-MM-ddTHH:mm:ss".
+uint64_t fileTime(const char* utc);
+// A history record as "History2" stores it.
+QByteArray historyRecord(const QString& course, const QString& page, uint64_t start, uint64_t end);
+// The user record: size 264, the version, the password obscured, the last course.
+QByteArray userRecord(const QString& password, int32_t version, const QString& lastBook);
+// A results archive of (ident, score, retries) triples.
+struct Result
+{
+    QString ident;
+    int32_t score;
+    int32_t retries;
+};
+QByteArray scoreArchive(const QString& databasePath, const QList<Result>& results);
+
+// Writes a stream at "storage/storage/stream", making the storages.
+void putStream(const Storage& root, const QString& path, const QByteArray& bytes);
+// A stream's bytes; a null array when it cannot be read.
+QByteArray streamBytes(const QString& file, const QString& path);
+QByteArray fileBytes(const QString& path);
+// The tree of a file as it is on disk, read strictly (also while a store holds it).
+StorageTest::TreeDump treeOf(const QString& file);
 
 struct Asked
 {
