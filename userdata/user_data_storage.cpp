@@ -562,8 +562,12 @@ bool CUserDataStorage::ReadScoreArchive(const QString& courseId,
                                         const std::function<bool(QIODevice&, QString*)>& read)
 {
     auto stream = OpenStreamIn(courseId, kScoreStreamName);
-    if (!stream.ok())
+    if (!stream.ok()) {
+        // Missing is no failure; a damaged archive is.
+        if (stream.error().hr != StorageHr::FileNotFound && stream.error().hr != StorageHr::Reverted)
+            ReportFatalError(stream.error());
         return false;
+    }
     QString error;
     if (!read(*stream.value(), &error)) {
         ReportFatalError(StorageError::make(StorageHr::AccessDenied, error));

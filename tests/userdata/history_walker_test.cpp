@@ -1,0 +1,288 @@
+// ctest-label: userfile
+// The page-visit history as XML and as a summary, the storage walkers and
+// the score walker over nested and damaged files.
+
+#include "framework/core/error_reporter.h"
+#include "model/questions/course_score.h"
+#include "tests/userdata/user_data_fixture.h"
+#include "userdata/storage_walker.h"
+#include "userdata/user_data_storage.h"
+#include "userdata/user_results.h"
+
+#include <QDateTime>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+using namespace UserDataTest;
+
+namespace {
+
+class ReportRecorder : public IErrorReporter
+{
+public:
+    ReportRecorder() { SetErrorReporter(this); }
+    ~ReportRecorder() { SetErrorReporter(nullptr); }
+    void Report(const QString& text) override { texts.append(text); }
+    QStringList texts;
+};
+
+class HistoryTest : public testing::Test
+{
+protected:
+    void SetUp() override { path = dir.filePath(QStringLiteral("h.dat")); }
+
+    void writeHistory(const QByteArray& records)
+    {
+        auto file = CompoundFile::create(path);
+        ASSERT_TRUE(file.ok());
+        putStream(file.value()->root(), QStringLiteral("User/Data"), userRecord({}, 2, {}));
+        putStream(file.value()->root(), QStringLiteral("User/History2"), records);
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    RecordingHost host;
+};
+
+QString item(const QString& ident, int seconds)
+{
+    return QStringLiteral("  <item ident=\"%1\" seconds=\"%2\" />\r\n").arg(ident).arg(seconds);
+}
+
+const QString kHead = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<history>\r\n");
+const QString kTail = QStringLiteral("</history>\r\n");
+
+TEST_F(HistoryTest, XmlAndSummaryFromTheStoredRecords)
+{
+    const QString quoted = QStringLiteral("p\"q&<r>");
+    writeHistory(
+        historyRecord(QStringLiteral("C1"), quoted, fileTime("2024-05-01T10:00:00"), fileTime("2024-05-01T10:01:00"))
+        // A record without a page id hides nothing after it.
+        + historyRecord(QStringLiteral("C1"), QString(), fileTime("2024-05-01T10:00:00"), fileTime("2024-05-01T11:00:00"))
+        + historyRecord(QStringLiteral("C1"), QStringLiteral("old"), fileTime("1850-01-01T00:00:00"),
+                        fileTime("1850-01-01T01:00:00"))
+        + historyRecord(QStringLiteral("C1"), QStringLiteral("neg"), fileTime("2024-05-01T12:00:00"),
+                        fileTime("2024-05-01T11:59:00"))
+        + historyRecord(QStringLiteral("c2"), quoted, fileTime("2024-05-02T09:00:00"), fileTime("2024-05-02T09:00:30"))
+        + historyRecord(QStringLiteral("C1"), QStringLiteral("zero"), 0, 0)
+        + historyRecord(QStringLiteral("C1"), QStringLiteral("bad"), 0xFFFFFFFFFFFFFFFFull, 0)
+        // The same visit twice counts once.
+        + historyRecord(QStringLiteral("C1"), quoted, fileTime("2024-05-01T10:00:00"), fileTime("2024-05-01T10:01:00"))
+        + historyRecord(QString(), QStringLiteral("nocourse"), fileTime("2024-05-01T10:00:00"),
+                        fileTime("2024-05-01T10:00:10"))
+        // Cut inside a FILETIME: the reading ends there.
+        + str(QStringLiteral("C1")) + str(QStringLiteral("cut")) + le64(fileTime("2024-05-01T10:00:00")) + le32(7));
+
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    EXPECT_EQ(store.GetHistoryXml(QString()),
+              kHead + item(QStringLiteral("p&quot;q&amp;&lt;r&gt;"), 90) + item(QStringLiteral("old"), 0)
+                  + item(QStringLiteral("neg"), -60) + item(QStringLiteral("zero"), 0) + item(QStringLiteral("nocourse"), 10)
+                  + kTail);
+    EXPECT_EQ(store.GetHistoryXml(QStringLiteral("C2")), kHead + item(QStringLiteral("p&quot;q&amp;&lt;r&gt;"), 30) + kTail);
+    EXPECT_EQ(store.GetHistoryXml(QStringLiteral("C3")), kHead + kTail);
+
+    CUserResults results;
+    results.AddCourseTime(QStringLiteral("stale"), 5);
+    store.LoadHistorySummary(results);
+    EXPECT_EQ(results.GetCount(), 5);
+    EXPECT_EQ(results.GetTime(), 60 + 0 - 60 + 0 + 30);
+    EXPECT_EQ(results.GetCount(QStringLiteral("C1")), 4);
+    EXPECT_EQ(results.GetTime(QStringLiteral("C1")), 0);
+    EXPECT_EQ(results.GetTime(QStringLiteral("c2")), 30);
+    EXPECT_EQ(results.GetTime(QStringLiteral("stale")), 0);
+    EXPECT_EQ(results.m_courses.size(), 2);
+    EXPECT_TRUE(host.asked.isEmpty());
+}
+
+TEST_F(HistoryTest, LongTotalsPrintTheirLow32Bits)
+{
+    const uint64_t start = fileTime("1950-01-01T00:00:00");
+    const uint64_t end = fileTime("2030-01-01T00:00:00");
+    writeHistory(historyRecord(QStringLiteral("C1"), QStringLiteral("long"), start, end));
+    const qint64 seconds = QDateTime(QDate(1950, 1, 1), QTime(0, 0), Qt::UTC).secsTo(QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC));
+    ASSERT_GT(seconds, 2147483647);
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    EXPECT_EQ(store.GetHistoryXml(QString()), kHead + item(QStringLiteral("long"), int32_t(uint32_t(seconds))) + kTail);
+    CUserResults results;
+    store.LoadHistorySummary(results);
+    EXPECT_EQ(results.GetTime(), seconds);
+}
+
+TEST_F(HistoryTest, AVisitInTheRepeatedHourCountsItsRealSeconds)
+{
+    // On 2024-10-27 Berlin's clocks went from 03:00 back to 02:00: 02:30 came twice.
+    const QByteArray oldTz = qgetenv("TZ");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    writeHistory(historyRecord(QStringLiteral("C1"), QStringLiteral("dst"), fileTime("2024-10-27T00:30:00"),
+                               fileTime("2024-10-27T01:30:00")));
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    EXPECT_EQ(store.GetHistoryXml(QString()), kHead + item(QStringLiteral("dst"), 3600) + kTail);
+    if (oldTz.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", oldTz);
+    tzset();
+}
+
+TEST_F(HistoryTest, FileWithoutHistory)
+{
+    auto file = CompoundFile::create(path);
+    file.value()->close();
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    EXPECT_EQ(store.GetHistoryXml(QString()), QString());
+    CUserResults results;
+    results.AddCourseTime(QStringLiteral("C1"), 9);
+    store.LoadHistorySummary(results);
+    EXPECT_EQ(results.GetTime(), 0);
+    EXPECT_EQ(results.GetCount(), 0);
+    EXPECT_TRUE(results.m_courses.isEmpty());
+}
+
+TEST(UserResults, CourseTimesAddUp)
+{
+    CUserResults results;
+    results.AddCourseTime(QStringLiteral("C1"), 10);
+    results.AddCourseTime(QStringLiteral("C1"), 5);
+    results.AddCourseTime(QStringLiteral("C2"), -3);
+    results.AddCourseTime(QString(), 100);
+    EXPECT_EQ(results.GetTime(QStringLiteral("C1")), 15);
+    EXPECT_EQ(results.GetCount(QStringLiteral("C1")), 2);
+    EXPECT_EQ(results.GetTime(), 12);
+    EXPECT_EQ(results.GetCount(), 3);
+    results.ResetHistory();
+    EXPECT_EQ(results.GetTime(), 0);
+    EXPECT_EQ(results.GetCount(QStringLiteral("C1")), 0);
+}
+
+class RecordingWalker : public CStorageWalker
+{
+public:
+    void OnEnterStorage(const QString& name) override { calls.append(QStringLiteral("+") + name); }
+    void OnStream(const QString& name) override { calls.append(name); }
+    void OnLeaveStorage(const QString& name) override { calls.append(QStringLiteral("-") + name); }
+    QStringList calls;
+};
+
+TEST_F(HistoryTest, WalkersVisitStreamsFirstThenStoragesDepthFirst)
+{
+    {
+        auto file = CompoundFile::create(path);
+        const Storage root = file.value()->root();
+        for (const char* stream : {"s1", "A/a2", "A/a1", "A/B/b1", "D/d1", "A/E/e1"})
+            putStream(root, QString::fromLatin1(stream), QByteArray("x"));
+        ASSERT_TRUE(root.openStorage(QStringLiteral("A"), StorageAccess::ReadWrite)
+                        .value()
+                        .createStorage(QStringLiteral("C"), CreateMode::FailIfExists)
+                        .ok());
+    }
+    auto file = CompoundFile::open(path, StorageAccess::ReadOnly);
+    ASSERT_TRUE(file.ok());
+    RecordingWalker all;
+    all.WalkAll(file.value()->root());
+    const QStringList inA{QStringLiteral("+A"), QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("+B"),
+                          QStringLiteral("b1"), QStringLiteral("-B"), QStringLiteral("+C"), QStringLiteral("-C"),
+                          QStringLiteral("+E"), QStringLiteral("e1"), QStringLiteral("-E"), QStringLiteral("-A"),
+                          QStringLiteral("+D"), QStringLiteral("d1"), QStringLiteral("-D")};
+    EXPECT_EQ(all.calls, QStringList{QStringLiteral("s1")} + inA);
+    RecordingWalker fromRoot;
+    fromRoot.WalkRoot(file.value()->root());
+    EXPECT_EQ(fromRoot.calls, inA);
+}
+
+TEST_F(HistoryTest, ScoreWalkerFilesEachArchiveUnderItsStorage)
+{
+    {
+        auto file = CompoundFile::create(path);
+        const Storage root = file.value()->root();
+        putStream(root, QStringLiteral("User/Data"), userRecord({}, 2, {}));
+        putStream(root, QStringLiteral("C1/p1/ ScoreDbg5"), scoreArchive(QStringLiteral("page.qadb"), {{QStringLiteral("x"), 1, 1}}));
+        putStream(root, QStringLiteral("C1/ ScoreDbg5"),
+                  scoreArchive(QStringLiteral("course.qadb"), {{QStringLiteral("q1"), 4, 3}, {QStringLiteral("q2"), 2, 1}}));
+        putStream(root, QStringLiteral("C2/ scoredbg5"), scoreArchive(QStringLiteral("c2.qadb"), {}));
+        putStream(root, QStringLiteral("C3/ ScoreDbg5"), QByteArray("not an archive"));
+    }
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    CCourseScoreMap scores;
+    ReportRecorder reports;
+    store.CollectCourseScores(scores);
+    ASSERT_EQ(scores.size(), 3u);
+    const CCourseScore& c1 = *scores.at(QStringLiteral("C1"));
+    EXPECT_EQ(c1.databasePath, QStringLiteral("course.qadb"));
+    EXPECT_EQ(c1.points, 6);
+    EXPECT_EQ(c1.attempts, 4);
+    EXPECT_EQ(c1.repeated, 1);
+    EXPECT_EQ(c1.questions.value(QStringLiteral("q1")).attempts, 3);
+    EXPECT_EQ(scores.at(QStringLiteral("p1"))->databasePath, QStringLiteral("page.qadb"));
+    EXPECT_EQ(scores.at(QStringLiteral("C2"))->databasePath, QStringLiteral("c2.qadb"));
+    EXPECT_FALSE(scores.count(QStringLiteral("C3")));
+}
+
+// The FAT entry of the first sector of the stream of that name and size
+// made to point at itself: the chain loops, and the reader marks it damaged.
+void loopStreamChain(QByteArray& file, const QString& name, quint32 size)
+{
+    QByteArray utf16;
+    for (QChar c : name)
+        utf16 += le16(int16_t(c.unicode()));
+    const uint32_t directoryStart = qFromLittleEndian<uint32_t>(file.constData() + 48);
+    const qsizetype directory = 512 + qsizetype(directoryStart) * 512;
+    for (qsizetype at = directory; at + 128 <= file.size(); at += 128) {
+        if (!file.mid(at, 128).startsWith(utf16) || qFromLittleEndian<uint32_t>(file.constData() + at + 120) != size)
+            continue;
+        const uint32_t start = qFromLittleEndian<uint32_t>(file.constData() + at + 116);
+        const uint32_t fatSector = qFromLittleEndian<uint32_t>(file.constData() + 76 + 4 * (start / 128));
+        qToLittleEndian<uint32_t>(start, file.data() + 512 + qsizetype(fatSector) * 512 + 4 * (start % 128));
+        return;
+    }
+    ADD_FAILURE() << "no such stream";
+}
+
+TEST_F(HistoryTest, DamagedArchiveLeavesItsCourseOut)
+{
+    QList<Result> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QStringLiteral("question%1").arg(i), 1, 1});
+    const QByteArray big = scoreArchive(QStringLiteral("big.qadb"), many);
+    ASSERT_GT(big.size(), 4096);
+    {
+        auto file = CompoundFile::create(path);
+        putStream(file.value()->root(), QStringLiteral("C1/ ScoreDbg5"), big);
+        putStream(file.value()->root(), QStringLiteral("C2/ ScoreDbg5"), scoreArchive(QStringLiteral("c2.qadb"), {}));
+    }
+    QByteArray bytes = fileBytes(path);
+    loopStreamChain(bytes, QStringLiteral(" ScoreDbg5"), quint32(big.size()));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+    out.close();
+
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    ReportRecorder reports;
+    CCourseScoreMap scores;
+    store.CollectCourseScores(scores);
+    ASSERT_EQ(scores.size(), 1u);
+    EXPECT_TRUE(scores.count(QStringLiteral("C2")));
+    ASSERT_EQ(reports.texts.size(), 1);
+    EXPECT_TRUE(reports.texts.front().startsWith(QStringLiteral("Error in CStorageWalker::WalkAll: damaged stream \" ScoreDbg5\"")))
+        << reports.texts.front().toStdString();
+    EXPECT_TRUE(reports.texts.front().endsWith(QStringLiteral("(hr = 80030109)\n")));
+    // Reading that course's archive directly is the fatal-access question.
+    CCourseScore score;
+    EXPECT_FALSE(store.LoadCourseScore(QStringLiteral("C1"), score));
+    EXPECT_EQ(host.ids(), QList<uint32_t>{9138});
+    EXPECT_TRUE(store.IsOpen()); // answered No: the file stays open
+    EXPECT_FALSE(store.HasScore(QStringLiteral("C1")));
+}
+
+} // namespace
