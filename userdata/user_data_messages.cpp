@@ -1,6 +1,7 @@
 #include "userdata/user_data_messages.h"
 
 #include "framework/core/user_message.h"
+#include "platform/resources/message_text.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QLoggingCategory>

@@ -4,7 +4,7 @@
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/help_context.h"
 #include "platform/classlib/win_app.h"
-#include "platform/resources/resource_lookup.h"
+#include "platform/resources/message_text.h"
 
 #include <QAction>
 #include <QApplication>

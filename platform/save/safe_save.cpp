@@ -1,4 +1,5 @@
 #include "platform/save/safe_save.h"
+#include "platform/save/save_write_fault.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -19,6 +20,11 @@ namespace SafeSave {
 namespace {
 
 Testing::Faults g_faults;
+// The disk that fills up part-way (save_write_fault.h): the errno, the bytes
+// a save may write, and what the save being written has written so far.
+int g_writeErrno = 0;
+qint64 g_writeLimit = 0;
+qint64 g_writtenInSave = 0;
 
 // How many fixed names a target's temporary files may take at once; a
 // temporary file gets one of them so that the next save finds a killed
@@ -382,7 +388,7 @@ bool SaveFile::open(OpenMode mode)
         || !(mode & QIODevice::WriteOnly))
         return fail(Reason::IoError, EINVAL);
     m_error = {};
-    m_written = 0;
+    g_writtenInSave = 0;
     m_committed = false;
     m_inPlace = false;
     m_target = resolveTarget(m_path);
@@ -476,18 +482,18 @@ qint64 SaveFile::writeData(const char* data, qint64 size)
 {
     if (m_fd < 0 || m_error.failed())
         return -1;
-    if (g_faults.writeErrno != 0 && m_written + size > g_faults.writeLimit) {
-        const qint64 room = std::max<qint64>(0, g_faults.writeLimit - m_written);
+    if (g_writeErrno != 0 && g_writtenInSave + size > g_writeLimit) {
+        const qint64 room = std::max<qint64>(0, g_writeLimit - g_writtenInSave);
         if (room > 0 && writeAll(m_fd, data, size_t(room)))
-            m_written += room;
-        fail(ReasonOfErrno(g_faults.writeErrno), g_faults.writeErrno);
+            g_writtenInSave += room;
+        fail(ReasonOfErrno(g_writeErrno), g_writeErrno);
         return -1;
     }
     if (!writeAll(m_fd, data, size_t(size))) {
         fail(m_inPlace && errno != ENOSPC && errno != EDQUOT ? Reason::NoStateCopy : ReasonOfErrno(errno), errno);
         return -1;
     }
-    m_written += size;
+    g_writtenInSave += size;
     return size;
 }
 
@@ -602,6 +608,13 @@ void InjectFaults(const Faults& faults)
 void ClearFaults()
 {
     g_faults = {};
+    g_writeErrno = 0;
+    g_writeLimit = 0;
+}
+void InjectWriteFault(int errorNumber, qint64 limit)
+{
+    g_writeErrno = errorNumber;
+    g_writeLimit = limit;
 }
 } // namespace Testing
 

@@ -93,7 +93,6 @@ private:
     int m_fd = -1;
     int m_copyLockFd = -1; // an in-place write holds its copy folder from open to commit
     bool m_inPlace = false;
-    qint64 m_written = 0;
     bool m_existed = false;
     bool m_committed = false;
     Error m_error;
@@ -126,10 +125,6 @@ struct Faults
     int chownErrno = 0;  // giving it another owner or group fails with this errno
     // Each in-place overwrite of the target writes at most this many bytes per call.
     qint64 inPlaceChunk = 0;
-    // Writing the new content fails with writeErrno once writeLimit bytes of
-    // one save have been written (a disk that fills up part-way).
-    int writeErrno = 0;
-    qint64 writeLimit = 0;
 };
 void InjectFaults(const Faults& faults);
 void ClearFaults();

@@ -6,6 +6,7 @@
 #include "model/questions/database_qa.h"
 #include "platform/archive/archive.h"
 #include "platform/save/safe_save.h"
+#include "platform/save/save_write_fault.h"
 #include "tests/userdata/user_data_fixture.h"
 #include "userdata/user_data_storage.h"
 
@@ -125,10 +126,7 @@ TEST_F(DataLossTest, FullDiskPartWayThroughTheSaveKeepsTheOldFile)
             CUserDataStorage store;
             ASSERT_TRUE(store.OpenWithPassword(path, QStringLiteral("pw")));
             host.asked.clear();
-            SafeSave::Testing::Faults faults;
-            faults.writeErrno = ENOSPC;
-            faults.writeLimit = limit;
-            SafeSave::Testing::InjectFaults(faults);
+            SafeSave::Testing::InjectWriteFault(ENOSPC, limit);
             slot.run(store, other);
             SafeSave::Testing::ClearFaults();
             ASSERT_EQ(host.ids(), QList<uint32_t>{9138});
@@ -151,9 +149,7 @@ TEST_F(DataLossTest, AnsweringYesClosesAndKeepsTheLastSavedState)
     ASSERT_TRUE(store.OpenWithPassword(path, QStringLiteral("pw")));
     store.AppendHistory(QStringLiteral("C1"), QStringLiteral("saved"));
     const QByteArray saved = fileBytes(path);
-    SafeSave::Testing::Faults faults;
-    faults.writeErrno = ENOSPC;
-    SafeSave::Testing::InjectFaults(faults);
+    SafeSave::Testing::InjectWriteFault(ENOSPC, 0);
     host.answers = {UserDataAnswer::Yes};
     EXPECT_FALSE(store.SetPassword(QStringLiteral("lost")));
     SafeSave::Testing::ClearFaults();
