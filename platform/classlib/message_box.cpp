@@ -5,6 +5,7 @@
 #include "platform/classlib/help_context.h"
 #include "platform/classlib/win_app.h"
 #include "platform/resources/message_text.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <QAction>
 #include <QApplication>
