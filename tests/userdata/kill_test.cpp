@@ -118,12 +118,21 @@ TEST(KillTest, EveryKillLeavesAnAcknowledgedState)
         QProcess loop;
         loop.start(QStringLiteral(USERFILE_PROBE), {QStringLiteral("write-loop"), file, QString::number(next)});
         ASSERT_TRUE(loop.waitForStarted(30000));
-        // A kill point within the first steps (each step is one whole-file save).
-        const int delayMs = int(random() % 400);
+        // Once the writer has begun writing, a kill point within its next steps
+        // (each step is one whole-file save).
+        QByteArray bytes;
+        QElapsedTimer waited;
+        waited.start();
+        while (!bytes.contains("ack ") && !bytes.contains("error") && waited.elapsed() < 60000) {
+            loop.waitForReadyRead(1000);
+            bytes += loop.readAllStandardOutput();
+        }
+        const int delayMs = int(random() % 150);
         QThread::msleep(delayMs);
         loop.kill();
         loop.waitForFinished(30000);
-        const QString output = QString::fromUtf8(loop.readAllStandardOutput());
+        bytes += loop.readAllStandardOutput();
+        const QString output = QString::fromUtf8(bytes);
         ASSERT_FALSE(output.contains(QStringLiteral("error"))) << output.toStdString();
         qint64 acknowledged = next - 1;
         for (const QString& line : output.split(u'\n')) {
@@ -144,8 +153,8 @@ TEST(KillTest, EveryKillLeavesAnAcknowledgedState)
             next = acknowledged + 2;
         }
     }
-    // The kills fell while the writer was writing, not only before it began.
-    EXPECT_GT(stepsSeen, 20);
+    // Every kill fell while the writer was writing.
+    EXPECT_GE(stepsSeen, 20);
 }
 
 } // namespace
