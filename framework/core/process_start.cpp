@@ -5,13 +5,13 @@
 #include <utility>
 
 namespace {
-ProcessLauncher& launcher()
+FolderProcessLauncher& launcher()
 {
-    static ProcessLauncher current;
+    static FolderProcessLauncher current;
     return current;
 }
 
-StartedProcess StartSystemProcess(const QStringList& commandArgs, bool wait)
+StartedProcess StartSystemProcess(const QStringList& commandArgs, bool wait, const QString& initialFolder)
 {
     StartedProcess result;
     if (commandArgs.isEmpty() || commandArgs.first().isEmpty())
@@ -19,12 +19,14 @@ StartedProcess StartSystemProcess(const QStringList& commandArgs, bool wait)
     const QString program = commandArgs.first();
     const QStringList arguments = commandArgs.mid(1);
     if (!wait) {
-        result.started = QProcess::startDetached(program, arguments, QString(), &result.pid);
+        result.started = QProcess::startDetached(program, arguments, initialFolder, &result.pid);
         return result;
     }
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.setInputChannelMode(QProcess::ForwardedInputChannel);
+    if (!initialFolder.isEmpty())
+        process.setWorkingDirectory(initialFolder);
     process.start(program, arguments);
     if (!process.waitForStarted(-1))
         return result;
@@ -36,18 +38,37 @@ StartedProcess StartSystemProcess(const QStringList& commandArgs, bool wait)
 }
 } // namespace
 
-ProcessLauncher SetProcessLauncher(ProcessLauncher replacement)
+FolderProcessLauncher SetFolderProcessLauncher(FolderProcessLauncher replacement)
 {
     return std::exchange(launcher(), std::move(replacement));
 }
 
-StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
+ProcessLauncher SetProcessLauncher(ProcessLauncher replacement)
+{
+    FolderProcessLauncher wrapped;
+    if (replacement) {
+        wrapped = [replacement](const QStringList& commandArgs, bool wait, const QString&) {
+            return replacement(commandArgs, wait);
+        };
+    }
+    FolderProcessLauncher previous = SetFolderProcessLauncher(std::move(wrapped));
+    if (!previous)
+        return {};
+    return [previous](const QStringList& commandArgs, bool wait) { return previous(commandArgs, wait, QString()); };
+}
+
+StartedProcess StartProcess(const QStringList& commandArgs, bool wait, const QString& initialFolder)
 {
     if (commandArgs.isEmpty() || commandArgs.first().isEmpty())
         return {};
     if (launcher())
-        return launcher()(commandArgs, wait);
-    return StartSystemProcess(commandArgs, wait);
+        return launcher()(commandArgs, wait, initialFolder);
+    return StartSystemProcess(commandArgs, wait, initialFolder);
+}
+
+StartedProcess StartProcess(const QStringList& commandArgs, bool wait)
+{
+    return StartProcess(commandArgs, wait, QString());
 }
 
 StartedProcess RunProgram(const QString& programPath, const QStringList& arguments, bool wait)

@@ -25,11 +25,18 @@ struct StartedProcess
 using ProcessLauncher = std::function<StartedProcess(const QStringList& commandArgs, bool wait)>;
 // Installs the launcher (an empty one restores the system's); returns the previous one.
 ProcessLauncher SetProcessLauncher(ProcessLauncher launcher);
+// A launcher that also sees the initial folder of the start (empty: the
+// caller's). A launcher set with SetProcessLauncher never sees it.
+using FolderProcessLauncher =
+    std::function<StartedProcess(const QStringList& commandArgs, bool wait, const QString& initialFolder)>;
+FolderProcessLauncher SetFolderProcessLauncher(FolderProcessLauncher launcher);
 
 // Starts the program (commandArgs[0]) with the remaining arguments, with the
 // standard handles inherited. With wait the call blocks until the process
 // ends; otherwise it returns once the process runs.
 StartedProcess StartProcess(const QStringList& commandArgs, bool wait);
+// The same in the initial folder (the caller's folder when it is empty).
+StartedProcess StartProcess(const QStringList& commandArgs, bool wait, const QString& initialFolder);
 
 // Starts the program with the arguments; a program path written in double
 // quotes is taken without them.
