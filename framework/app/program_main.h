@@ -5,6 +5,7 @@
 // files, the program's CTheApp and its Run.
 
 #include "framework/core/help_client.h"
+#include "framework/core/shell_execute.h"
 #include "framework/widgets/hyper_link.h"
 #include "platform/classlib/event_guard.h"
 #include "platform/classlib/pre_application.h"
@@ -20,8 +21,9 @@ int RunSuiteProgram(int argc, char** argv)
     RunBeforeApplicationHooks();
     CGuardedApplication qtApp(argc, argv);
     CHyperLink::SetUrlOpener([](const QString& address) { return QDesktopServices::openUrl(QUrl(address)); });
-    CHelpClient::Instance().SetDocumentOpener(
-        [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); });
+    const auto openLocalFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    CHelpClient::Instance().SetDocumentOpener(openLocalFile);
+    SetDesktopFileOpener(openLocalFile);
     App app;
     return app.Run();
 }

@@ -17,6 +17,7 @@
 #include "framework/widgets/html_help.h"
 #include "framework/widgets/key_state.h"
 #include "framework/widgets/screen_metrics.h"
+#include "framework/widgets/user_tools_manager.h"
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/help_context.h"
 #include "platform/classlib/message_box.h"
@@ -72,6 +73,16 @@ CWinAppEx::~CWinAppEx()
         SetUserMessageReporter(nullptr);
 }
 
+bool CWinAppEx::EnableUserTools(CommandId placeholder, CommandId first, CommandId last)
+{
+    // One manager per process: a program's own second request changes nothing.
+    if (CUserToolsManager::Get() || last < first)
+        return false;
+    m_userTools = std::make_unique<CUserToolsManager>(placeholder, first, last, AppProfileKey());
+    m_userToolsEnabled = true;
+    return true;
+}
+
 int CWinAppEx::ExitInstance()
 {
     const int code = CWinApp::ExitInstance();
@@ -119,8 +130,8 @@ bool CWinAppEx::InitInstance()
 
     // 11./12. Graphics and tooltips need no start of their own under Qt.
 
-    // 13. The user-tools manager (commands 12001-12050) is created here once
-    //     user tools exist; until then none is made and the flag stays off.
+    // 13. The user-tools manager with its stored tools.
+    EnableUserTools(ID_TOOLS_PLACEHOLDER, ID_TOOLS_FIRST, ID_TOOLS_LAST);
 
     return true;
 }

@@ -38,6 +38,9 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
+
+class CUserToolsManager;
 
 class CWinAppEx : public CWinApp
 {
@@ -62,9 +65,11 @@ public:
     virtual void FindHelpFile(const QString& fileTitle = QString());
     const QString& GetHelpFilePath() const { return m_helpFilePath; }
 
-    // Set once the user-tools manager exists. No manager is created yet, so
-    // it stays false and the Tools menu has no user tools.
+    // Set once the user-tools manager exists.
     bool AreUserToolsEnabled() const { return m_userToolsEnabled; }
+    // Makes the process's user-tools manager (the start-up does, with 12001
+    // and 12002-12050); false, changing nothing, when one exists already.
+    bool EnableUserTools(CommandId placeholder, CommandId first, CommandId last);
 
     // The program's own text in the About box; none by default.
     virtual QString GetAboutText() const;
@@ -92,4 +97,5 @@ private:
     QStringList m_arguments;
     bool m_userToolsEnabled = false;
     bool m_showsUserMessages = false;
+    std::unique_ptr<CUserToolsManager> m_userTools;
 };

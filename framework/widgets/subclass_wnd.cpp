@@ -2,6 +2,7 @@
 
 #include "platform/classlib/event_guard.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QList>
 
@@ -73,8 +74,31 @@ bool CSubclassFilter::eventFilter(QObject* watched, QEvent* event)
 bool CSubclassFilter::Underlying(QEvent* event)
 {
     ++m_passing;
-    // The widget's own handling, as its event() gives it.
-    const bool handled = static_cast<QObject*>(m_widget)->event(event);
+    // The widget's own handling with the event filters installed before the
+    // hook: a scroll area handles its viewport's events in such a filter.
+    // This delivery also passes an ignored input event on to the parents, so
+    // the outer one, which the hook's filter ends, must not do it again.
+    const bool handled = QCoreApplication::sendEvent(m_widget, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        event->accept();
+        break;
+    default:
+        break;
+    }
     --m_passing;
     return handled;
 }

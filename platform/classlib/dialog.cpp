@@ -65,8 +65,16 @@ void CDialog::ApplyResourceTexts()
         return;
     if (!resource->caption.isEmpty())
         setWindowTitle(resource->caption);
+    // Static texts share the id -1 (0xFFFF): the resource's n-th one goes
+    // to the form's n-th widget of that name, in the form's order.
+    const QList<QWidget*> statics = findChildren<QWidget*>(ObjectNameOf(0xFFFF));
+    qsizetype nextStatic = 0;
     for (const Resources::DialogControl& control : resource->controls) {
-        QWidget* widget = GetDlgItem(control.id);
+        QWidget* widget = nullptr;
+        if (control.id == 0xFFFF)
+            widget = nextStatic < statics.size() ? statics[nextStatic++] : nullptr;
+        else
+            widget = GetDlgItem(control.id);
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(control.text);
         else if (auto* label = qobject_cast<QLabel*>(widget))
