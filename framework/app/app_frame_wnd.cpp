@@ -6,6 +6,7 @@
 #include "framework/core/system_utilities.h"
 #include "framework/core/touch_mode.h"
 #include "framework/widgets/ini_menu_dlg.h"
+#include "framework/widgets/mfc_tools_dialog.h"
 #include "framework/widgets/setting_change_event.h"
 #include "framework/widgets/user_tools_manager.h"
 #include "platform/classlib/document.h"
@@ -71,6 +72,7 @@ CAppFrameWnd::CAppFrameWnd(QWidget* parent)
         if (const CUserToolsManager* manager = CUserToolsManager::Get())
             manager->InvokeTool(id, ActiveDocumentPath(), this);
     });
+    OnCommand(ID_TOOLS_CUSTOMIZE, [this] { OnCustomizeTools(); });
     // The placeholder only marks where the tools go.
     OnUpdateCommand(ID_TOOLS_PLACEHOLDER, [](CCmdUI& ui) { ui.SetVisible(false); });
 
@@ -223,6 +225,17 @@ bool CAppFrameWnd::RunLesson(int number)
         CWinApp* app = AfxGetApp();
         return app && app->OpenDocumentFile(path) != nullptr;
     });
+}
+
+void CAppFrameWnd::OnCustomizeTools()
+{
+    CUserToolsManager* manager = CUserToolsManager::Get();
+    if (!manager)
+        return;
+    CMFCToolsDialog dialog(*manager, this);
+    // Cancel leaves the stored list as it was.
+    if (dialog.DoModal() != IDOK)
+        manager->LoadState();
 }
 
 void CAppFrameWnd::OnEditLessons()

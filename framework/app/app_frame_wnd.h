@@ -69,6 +69,8 @@ public:
     bool RunLesson(int number);
     // Opens the lessons editor.
     void OnEditLessons();
+    // Opens the tools dialog.
+    void OnCustomizeTools();
 
 signals:
     // After a setting change was applied.

@@ -6,6 +6,7 @@
 #include "platform/classlib/menu_items.h"
 #include "platform/classlib/message_box.h"
 #include "platform/resources/resource_lookup.h"
+#include "platform/winapi/command_line.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -110,7 +111,7 @@ void CFolderButton::OnMenuCommand(CommandId id)
         return;
     QString path;
     if (Browse(path))
-        edit->setText(path);
+        edit->setText(m_quotePath ? WinApi::quoteArgument(path) : path);
 }
 
 bool CFolderButton::Browse(QString& path)

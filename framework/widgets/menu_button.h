@@ -80,6 +80,9 @@ public:
     // A string id with the file dialog's filter ("Text|*.txt||"); 0: none.
     void SetFilter(uint32_t filterId) { m_filterId = filterId; }
     void SetBrowseForFolder(bool folder) { m_browseForFolder = folder; }
+    // A browsed path goes into the field quoted by the Windows rules, so
+    // that a path with blanks stays one argument.
+    void SetQuoteBrowsedPath(bool quote) { m_quotePath = quote; }
     bool IsBrowseForFolder() const { return m_browseForFolder; }
 
     // The field the button fills; by default the line edit before the
@@ -98,5 +101,6 @@ protected:
 private:
     uint32_t m_filterId = 0;
     bool m_browseForFolder = false;
+    bool m_quotePath = false;
     QPointer<QLineEdit> m_buddy;
 };

@@ -109,9 +109,14 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     EXPECT_EQ(about->text(), expected.aboutText);
     EXPECT_TRUE(exit->isEnabled());
 
-    // Every frame offers Touch Mode and Help Topics, and is named after its program.
-    ASSERT_GE(top.size(), 3);
-    QAction* touch = FindCommand(top[top.size() - 2]->menu(), ID_VIEW_TOUCH_MODE);
+    // Every frame offers Touch Mode (in the View menu after File) and Help
+    // Topics, the user's lessons (before Help) and, but in Guidescope, the
+    // user tools; and it is named after its program.
+    ASSERT_GE(top.size(), 4);
+    QAction* touch = FindCommand(top[1]->menu(), ID_VIEW_TOUCH_MODE);
+    EXPECT_NE(FindCommand(top[top.size() - 2]->menu(), 25857), nullptr);
+    if (top.size() > 4)
+        EXPECT_NE(FindCommand(top[2]->menu(), 12000), nullptr);
     ASSERT_NE(touch, nullptr);
     EXPECT_TRUE(touch->isCheckable());
     EXPECT_NE(FindCommand(top.last()->menu(), ID_HELP_FINDER), nullptr);
@@ -119,14 +124,21 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
 }
 
 // The frame of every program: the program's title, "&File" with Exit,
-// "&View" with Touch Mode and "&Help" with About, in English and in German.
+// "&View" with Touch Mode, "&Tools" (not in Guidescope), "&Lessons" and
+// "&Help" with About, in English and in German.
 template<class App>
 void CheckFrameInEnglishAndGerman(const QString& program)
 {
-    CheckFrame<App>(program, {1033, program, {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Help")},
-                              QStringLiteral("E&xit"), QStringLiteral("&About %1...").arg(program)});
-    CheckFrame<App>(program, {1031, program, {QStringLiteral("&Datei"), QStringLiteral("&Ansicht"), QStringLiteral("&Hilfe")},
-                              QStringLiteral("&Beenden"), QStringLiteral("&Info über %1...").arg(program)});
+    // Guidescope has no user tools.
+    const bool tools = program != QStringLiteral("Guidescope");
+    QStringList english{QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Lessons"), QStringLiteral("&Help")};
+    QStringList german{QStringLiteral("&Datei"), QStringLiteral("&Ansicht"), QStringLiteral("&Lektionen"), QStringLiteral("&Hilfe")};
+    if (tools) {
+        english.insert(2, QStringLiteral("&Tools"));
+        german.insert(2, QStringLiteral("E&xtras"));
+    }
+    CheckFrame<App>(program, {1033, program, english, QStringLiteral("E&xit"), QStringLiteral("&About %1...").arg(program)});
+    CheckFrame<App>(program, {1031, program, german, QStringLiteral("&Beenden"), QStringLiteral("&Info über %1...").arg(program)});
 }
 
 // A fresh profile: the start asks through the start-up language dialog,

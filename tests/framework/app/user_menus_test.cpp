@@ -7,10 +7,14 @@
 #include "framework/core/process_start.h"
 #include "framework/core/user_tool.h"
 #include "framework/widgets/ini_menu_dlg.h"
+#include "framework/widgets/mfc_tools_dialog.h"
+#include "framework/widgets/vs_list_box.h"
 #include "framework/widgets/user_tools_manager.h"
 #include "platform/classlib/document.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStandardPaths>
@@ -30,6 +34,28 @@ std::shared_ptr<CUserTool> MakeTool(const QString& label, const QString& command
     tool->m_strArguments = arguments;
     tool->m_uiCmdId = id;
     return tool;
+}
+
+// What New in the tools dialog does once the user typed the title.
+CUserTool* AddTool(CMFCToolsDialog& dialog, const QString& label)
+{
+    CVSListCtrl* list = dialog.GetListBox()->GetListCtrl();
+    CVSListCtrlItem* item = dialog.CreateNewItem();
+    if (!item)
+        return nullptr;
+    item->SetText(label);
+    list->AddItem(item);
+    dialog.OnAfterAddItem(item);
+    list->SetCurrentItem(item);
+    return dialog.GetSelectedTool();
+}
+
+QStringList Labels(const UserToolList& tools)
+{
+    QStringList labels;
+    for (const auto& tool : tools)
+        labels << u"%1=%2 %3"_s.arg(tool->m_strLabel).arg(tool->m_uiCmdId).arg(tool->GetCommand());
+    return labels;
 }
 
 class UserMenusTest : public StartTest
@@ -169,6 +195,81 @@ TEST_F(UserMenusTest, LessonsMenuFollowsTheProfile)
     GetLangResourceManager().SetLocale(1031);
     SetLesson(1, u"Deutsch,/kurse/a.html"_s, u"UserMenuDEU"_s);
     EXPECT_EQ(Open(lessons), (QStringList{u"Deutsch"_s, u"-"_s, u"&Edit Lessons..."_s}));
+}
+
+TEST_F(UserMenusTest, ToolAddedThroughCustomizeRunsFromTheMenu)
+{
+    // The machine's list shows while the user has none; the first OK stores it for the user.
+    Registry::setValue(Hive::LocalMachine, UserToolStore::KeyPath(kProfile), u"Tools"_s,
+                       Registry::Value::fromBinary(UserToolStore::Store({MakeTool(u"Machine"_s, u"sh"_s, {}, 12002)})));
+    Start();
+    recorder.QueueDialog(IDOK, [](CDialog& d) {
+        auto& dialog = static_cast<CMFCToolsDialog&>(d);
+        EXPECT_EQ(dialog.GetListBox()->GetListCtrl()->GetItemCount(), 1);
+        EXPECT_EQ(dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_COMMAND)->text(), u"sh"_s);
+        CUserTool* tool = AddTool(dialog, u"&Echo"_s);
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->m_uiCmdId, 12003u);
+        EXPECT_TRUE(dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_COMMAND)->isEnabled());
+        EXPECT_TRUE(dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_COMMAND)->text().isEmpty());
+        dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_COMMAND)->setText(u"sh"_s);
+        dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_ARGUMENTS)->setText(u"-c \"echo $(DocDir)\""_s);
+        dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_FOLDER)->setText(u"/"_s);
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(ID_TOOLS_CUSTOMIZE));
+    EXPECT_EQ(Labels(UserToolStore::LoadState(kProfile)), (QStringList{u"Machine=12002 sh"_s, u"&Echo=12003 sh"_s}));
+    EXPECT_TRUE(Registry::value(Hive::CurrentUser, UserToolStore::KeyPath(kProfile), u"Tools"_s).has_value());
+
+    QMenu* tools = Popup(u"&Tools"_s);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_EQ(Open(tools), (QStringList{u"&Customize..."_s, u"Machine"_s, u"&Echo"_s}));
+    frame->GetActiveDocument()->SetPathName(u"/courses/a b/page.html"_s, false);
+    EXPECT_TRUE(frame->ExecuteCommand(12003));
+    ASSERT_EQ(starts.size(), 1);
+    EXPECT_EQ(starts[0].mid(1), (QStringList{u"-c"_s, u"echo /courses/a b"_s}));
+}
+
+TEST_F(UserMenusTest, CancelKeepsTheStoredTools)
+{
+    ASSERT_TRUE(UserToolStore::SaveState(kProfile, {MakeTool(u"A"_s, u"a"_s, {}, 12002), MakeTool(u"B"_s, u"b"_s, {}, 12003),
+                                                    MakeTool(u"C"_s, u"c"_s, {}, 12004)}));
+    const auto stored = Registry::value(Hive::CurrentUser, UserToolStore::KeyPath(kProfile), u"Tools"_s);
+    Start();
+    recorder.QueueDialog(IDCANCEL, [](CDialog& d) {
+        auto& dialog = static_cast<CMFCToolsDialog&>(d);
+        CVSListCtrl* list = dialog.GetListBox()->GetListCtrl();
+        dialog.Item<QLineEdit>(CMFCToolsDialog::IDC_COMMAND)->setText(u"changed"_s);
+        dialog.Item<QCheckBox>(CMFCToolsDialog::IDC_PROMPT)->setChecked(true);
+        list->SelectItem(1);
+        list->DeleteItem();
+        // The freed id is the one a new tool gets.
+        CUserTool* added = AddTool(dialog, u"New"_s);
+        ASSERT_NE(added, nullptr);
+        EXPECT_EQ(added->m_uiCmdId, 12003u);
+        EXPECT_EQ(Labels(dialog.GetTools()),
+                  (QStringList{u"A=12002 changed"_s, u"C=12004 c"_s, u"New=12003 "_s}));
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(ID_TOOLS_CUSTOMIZE));
+    EXPECT_EQ(Labels(CUserToolsManager::Get()->GetUserTools()),
+              (QStringList{u"A=12002 a"_s, u"B=12003 b"_s, u"C=12004 c"_s}));
+    EXPECT_FALSE(CUserToolsManager::Get()->GetUserTools()[0]->m_bPromptForArguments);
+    EXPECT_EQ(Registry::value(Hive::CurrentUser, UserToolStore::KeyPath(kProfile), u"Tools"_s), stored);
+}
+
+TEST_F(UserMenusTest, At49ToolsNewSaysSo)
+{
+    UserToolList many;
+    for (uint32_t id = ID_TOOLS_FIRST; id <= ID_TOOLS_LAST; ++id)
+        many.push_back(MakeTool(u"T"_s, u"t"_s, {}, id));
+    ASSERT_TRUE(UserToolStore::SaveState(kProfile, many));
+    Start();
+    recorder.QueueAnswer(IDOK);
+    recorder.QueueDialog(IDCANCEL, [](CDialog& d) {
+        EXPECT_EQ(AddTool(static_cast<CMFCToolsDialog&>(d), u"Fiftieth"_s), nullptr);
+    });
+    EXPECT_TRUE(frame->ExecuteCommand(ID_TOOLS_CUSTOMIZE));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].text, u"You may define up to 49 tools."_s);
 }
 
 } // namespace
