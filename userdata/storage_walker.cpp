@@ -6,6 +6,8 @@
 #include "model/questions/database_qa.h"
 #include "model/questions/score_statistics.h"
 
+#include <QBuffer>
+
 CStorageWalker::~CStorageWalker() = default;
 
 void CStorageWalker::OnEnterStorage(const QString&) {}
@@ -123,7 +125,11 @@ void CScoreWalker::OnStream(const QString& name)
     }
     auto score = std::make_unique<CCourseScore>();
     QString error;
-    if (!AddArchiveToCourseScore(*stream.value(), *score, &error)) {
+    // Decoded from memory: the archive is read a few bytes at a time.
+    QBuffer buffer;
+    buffer.setData(stream.value()->readAll());
+    buffer.open(QIODevice::ReadOnly);
+    if (!AddArchiveToCourseScore(buffer, *score, &error)) {
         ShowUserMessage(QStringLiteral("%1: %2").arg(name.trimmed(), error));
         return;
     }

@@ -568,8 +568,11 @@ bool CUserDataStorage::ReadScoreArchive(const QString& courseId,
             ReportFatalError(stream.error());
         return false;
     }
+    QBuffer buffer;
+    buffer.setData(stream.value()->readAll());
+    buffer.open(QIODevice::ReadOnly);
     QString error;
-    if (!read(*stream.value(), &error)) {
+    if (!read(buffer, &error)) {
         ReportFatalError(StorageError::make(StorageHr::AccessDenied, error));
         return false;
     }
@@ -775,7 +778,11 @@ bool CUserDataStorage::ReadHistory(Visitor&& visit)
     auto stream = OpenStreamIn(kUser, kHistory);
     if (!stream.ok())
         return false;
-    ReadHistoryRecords(*stream.value(), visit);
+    // Decoded from memory: the records are read a few bytes at a time.
+    QBuffer buffer;
+    buffer.setData(stream.value()->readAll());
+    buffer.open(QIODevice::ReadOnly);
+    ReadHistoryRecords(buffer, visit);
     return true;
 }
 
