@@ -14,7 +14,7 @@ constexpr int kMaxFieldDigits = 2;
 struct ParsedFormat
 {
     QString prefix;
-    std::string spec; // "%" flags width precision conversion, without "l"
+    std::string conversion; // "%" flags width precision conversion, without "l"
     QString suffix;
 };
 
@@ -50,21 +50,21 @@ bool parse(const QString& format, ParsedFormat& parsed)
     if (start < 0)
         return false;
     qsizetype i = start + 1;
-    std::string spec = "%";
+    std::string conversion = "%";
     while (i < format.size() && QStringView(u"-+ #0").contains(format.at(i)))
-        spec += char(format.at(i++).unicode());
+        conversion += char(format.at(i++).unicode());
     int digits = 0;
     while (i < format.size() && format.at(i).isDigit() && format.at(i).unicode() < 128) {
-        spec += char(format.at(i++).unicode());
+        conversion += char(format.at(i++).unicode());
         if (++digits > kMaxFieldDigits)
             return false;
     }
     if (i < format.size() && format.at(i) == u'.') {
-        spec += '.';
+        conversion += '.';
         ++i;
         digits = 0;
         while (i < format.size() && format.at(i).isDigit() && format.at(i).unicode() < 128) {
-            spec += char(format.at(i++).unicode());
+            conversion += char(format.at(i++).unicode());
             if (++digits > kMaxFieldDigits)
                 return false;
         }
@@ -73,8 +73,8 @@ bool parse(const QString& format, ParsedFormat& parsed)
         ++i;
     if (i >= format.size() || !QStringView(u"eEfgG").contains(format.at(i)))
         return false;
-    spec += char(format.at(i++).unicode());
-    parsed.spec = spec;
+    conversion += char(format.at(i++).unicode());
+    parsed.conversion = conversion;
     parsed.prefix.clear();
     parsed.suffix.clear();
     return appendLiteral(format, 0, start, parsed.prefix) && appendLiteral(format, i, format.size(), parsed.suffix);
@@ -101,10 +101,10 @@ QString FormatNumber(const QString& format, double value, const QLocale& locale)
     ParsedFormat parsed;
     if (!parse(format, parsed))
         parse(QStringLiteral("%lg"), parsed);
-    // The spec is checked: one floating conversion with at most two-digit
+    // It has been checked: one floating conversion with at most two-digit
     // width and precision, so 400 characters hold any double it can write.
     char buffer[400];
-    const int n = std::snprintf(buffer, sizeof buffer, parsed.spec.c_str(), value);
+    const int n = std::snprintf(buffer, sizeof buffer, parsed.conversion.c_str(), value);
     QString number = QString::fromLatin1(buffer, std::clamp(n, 0, int(sizeof buffer) - 1));
     const QString point = locale.decimalPoint();
     if (point != QStringLiteral("."))
