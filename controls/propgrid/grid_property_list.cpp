@@ -117,6 +117,21 @@ bool CGridPropertyList::SetCurSel(int index)
     return true;
 }
 
+int32_t CGridPropertyList::GetSelectedData() const
+{
+    const int index = GetCurSel();
+    if (index < 0 || index >= int(m_options.size()))
+        return -1;
+    return m_options[size_t(index)].data;
+}
+
+bool CGridPropertyList::SelectByData(int32_t data)
+{
+    const auto it =
+        std::find_if(m_options.begin(), m_options.end(), [&](const CPropListItem& o) { return o.data == data; });
+    return it != m_options.end() && SetCurSel(int(it - m_options.begin()));
+}
+
 bool CGridPropertyList::IsDroppedDown() const
 {
     return m_pCombo && m_bOpen;

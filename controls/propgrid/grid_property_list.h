@@ -42,6 +42,11 @@ public:
     int GetCurSel() const;
     QString GetOptionText(int32_t value) const;
     bool SetCurSel(int index);
+    // The data of the selected option, -1 when none is selected.
+    int32_t GetSelectedData() const;
+    // Selects the first option carrying the data; nothing changes when no
+    // option does.
+    bool SelectByData(int32_t data);
     bool CycleOption(bool forward);
     // The first option with exactly that text, -1 when none.
     int FindOption(const QString& text) const;

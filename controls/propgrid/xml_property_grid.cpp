@@ -40,7 +40,7 @@ bool CXmlPropertyGrid::LoadDescription(const QString& resourceName)
     XmlSetAsync(doc, false);
     if (!XmlLoadTextPreserveSpace(doc, resourceName, QStringLiteral("301"))) {
         XmlShowParseError(doc, 0);
-        m_description = XmlDocument();
+        m_description = XmlNode();
         return false;
     }
     m_description = doc;
@@ -52,18 +52,50 @@ bool CXmlPropertyGrid::LoadDescriptionText(const QString& text)
     m_strCurrentPath.clear();
     XmlDocument doc;
     if (!XmlLoadText(doc, text)) {
-        m_description = XmlDocument();
+        m_description = XmlNode();
         return false;
     }
     m_description = doc;
     return true;
 }
 
+bool CXmlPropertyGrid::LoadDescriptionFile(const QString& path)
+{
+    m_strCurrentPath.clear();
+    XmlDocument doc;
+    XmlCreateDocument(doc);
+    XmlSetAsync(doc, false);
+    if (!XmlLoadFile(doc, path, false)) {
+        XmlShowParseError(doc, 0);
+        m_description = XmlNode();
+        return false;
+    }
+    m_description = doc;
+    return true;
+}
+
+bool CXmlPropertyGrid::BuildFromNode(const XmlNode& node, const QString& path, bool append)
+{
+    // Another description makes the shown path meaningless, so the same path
+    // text in the new description is built again.
+    if (!(node == m_description))
+        m_strCurrentPath.clear();
+    m_description = node;
+    return BuildFromPath(path, append);
+}
+
+XmlElement CXmlPropertyGrid::DescriptionRoot() const
+{
+    if (m_description.isNull())
+        return {};
+    return XmlGetDocumentElement(XmlGetOwnerDocument(m_description));
+}
+
 QString CXmlPropertyGrid::ResolveText(const QString& text) const
 {
     if (!text.startsWith(u'#') || m_description.isNull())
         return text;
-    const XmlNode found = XmlSelectSingleNode(XmlGetDocumentElement(m_description),
+    const XmlNode found = XmlSelectSingleNode(DescriptionRoot(),
                                               QStringLiteral("strings/item[@id=%1]").arg(XmlQuoteLiteral(text.mid(1))));
     return found.isNull() ? text : XmlGetAttribute(found, QStringLiteral("name"));
 }

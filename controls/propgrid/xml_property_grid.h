@@ -27,10 +27,18 @@ public:
     // Loads the description from a text (for descriptions that are not
     // resources); false without a message when it does not parse.
     bool LoadDescriptionText(const QString& text);
+    // Loads the description from an XML file; a missing or broken file shows
+    // the parser's error and leaves the grid without a description.
+    bool LoadDescriptionFile(const QString& path);
     bool HasDescription() const { return !m_description.isNull(); }
-    const XmlDocument& GetDescription() const { return m_description; }
+    // The description: a document, or the node a program handed over.
+    const XmlNode& GetDescription() const { return m_description; }
 
     bool BuildFromPath(const QString& path, bool append = false);
+    // Takes the node (a document or an element of one, held by reference,
+    // null for none) as the description and builds from the path in it, as
+    // BuildFromPath does.
+    bool BuildFromNode(const XmlNode& node, const QString& path, bool append = false);
     void LoadElement(const XmlNode& element);
     void ResetContent();
     void UpdateAllValues();
@@ -46,8 +54,10 @@ private:
     void BuildItems(const std::vector<XmlNode>& items);
     bool EnterReference(const QString& path);
     void LeaveReference();
+    // The element "#" captions are looked up below.
+    XmlElement DescriptionRoot() const;
 
-    XmlDocument m_description;
+    XmlNode m_description;
     QString m_strCurrentPath;
     // The reference paths being expanded on the current chain, to stop loops.
     QStringList m_referenceChain;

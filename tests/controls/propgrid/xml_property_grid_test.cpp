@@ -6,9 +6,13 @@
 #include "controls/propgrid/xml_property_grid.h"
 #include "framework/core/com_exception.h"
 #include "framework/core/interface_locale.h"
+#include "framework/core/user_message.h"
+#include "framework/widgets/error_reporter_msg_box.h"
 #include "framework/xml/xml_helpers.h"
+#include "platform/classlib/message_box_recorder.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -210,4 +214,63 @@ TEST_F(XmlGridTest, LoadElementAppendsAndResetEmpties)
     grid.LoadElement(XmlNode());
     EXPECT_EQ(grid.GetPropertyCount(), 0);
     EXPECT_FALSE(grid.BuildFromPath(u"/x"_s)) << "no description";
+}
+
+TEST_F(XmlGridTest, DescriptionFromNodeOrFile)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadText(doc, uR"(<Config><strings><item id="sev" name="Severity"/></strings>
+        <Common><Question><item type="-1" name="#sev"><item type="5" name="#sev" data="105">
+          <enum data="3">low</enum><enum data="9">high</enum></item></item></Question></Common></Config>)"_s));
+    // An element of the document serves as well as the document itself;
+    // "#" captions come from the document's strings either way.
+    const XmlNode common = XmlSelectSingleNode(doc, u"/Config/Common"_s);
+    ASSERT_TRUE(grid.BuildFromNode(common, u"Question"_s));
+    ASSERT_EQ(grid.GetPropertyCount(), 1);
+    EXPECT_EQ(grid.GetProperty(0)->GetName(), u"Severity"_s);
+    auto* list = dynamic_cast<CGridPropertyList*>(grid.GetProperty(0)->GetSubItem(0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetName(), u"Severity"_s);
+    EXPECT_EQ(list->GetSelectedData(), -1) << "no option selected";
+    EXPECT_FALSE(list->SelectByData(4));
+    EXPECT_EQ(list->GetSelectedData(), -1);
+    EXPECT_TRUE(list->SelectByData(9));
+    EXPECT_EQ(list->FormatProperty(), u"high"_s);
+    EXPECT_FALSE(list->SelectByData(4));
+    EXPECT_EQ(list->GetSelectedData(), 9) << "an unknown data value keeps the selection";
+
+    // The same node and path keep the rows; another description of the same
+    // path text is built anew.
+    CGridProperty* first = grid.GetProperty(0);
+    ASSERT_TRUE(grid.BuildFromNode(common, u"Question"_s));
+    EXPECT_EQ(grid.GetProperty(0), first);
+    XmlDocument other;
+    ASSERT_TRUE(XmlLoadText(other, uR"(<Common><Question><item type="2" name="plain"/></Question></Common>)"_s));
+    ASSERT_TRUE(grid.BuildFromNode(XmlGetDocumentElement(other), u"Question"_s));
+    ASSERT_EQ(grid.GetPropertyCount(), 1);
+    EXPECT_EQ(grid.GetProperty(0)->GetName(), u"plain"_s);
+    EXPECT_FALSE(grid.BuildFromNode(XmlNode(), u"Question"_s)) << "no description";
+
+    // Files: a good one loads; a missing or broken one shows the parser's error.
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.xml"_s), broken = dir.filePath(u"broken.xml"_s);
+    for (const auto& [path, text] : {std::pair{good, "<root><P><item type=\"2\" name=\"f\"/></P></root>"},
+                                     std::pair{broken, "<root><P>"}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    MessageBoxRecorder recorder;
+    SetUserMessageReporter(&IErrorReporterMsgBox::Instance());
+    ASSERT_TRUE(grid.LoadDescriptionFile(good));
+    ASSERT_TRUE(grid.BuildFromPath(u"/root/P"_s));
+    EXPECT_EQ(grid.GetPropertyCount(), 1);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+    for (const QString& path : {broken, dir.filePath(u"missing.xml"_s)}) {
+        EXPECT_FALSE(grid.LoadDescriptionFile(path)) << path.toStdString();
+        EXPECT_FALSE(grid.HasDescription());
+    }
+    SetUserMessageReporter(nullptr);
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_TRUE(recorder.messages()[0].text.contains(u"broken.xml"_s));
 }
