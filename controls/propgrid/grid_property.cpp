@@ -1,5 +1,6 @@
 #include "controls/propgrid/grid_property.h"
 
+#include "controls/propgrid/mask_edit.h"
 #include "controls/propgrid/property_grid_ctrl.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_query.h"
@@ -9,9 +10,12 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpressionValidator>
+#include <limits>
+#include <tuple>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -272,7 +276,9 @@ bool CGridProperty::OnEdit(QPoint)
         return false;
     m_pWndInPlace = editor;
     auto* line = qobject_cast<QLineEdit*>(editor);
-    if (line && useText)
+    if (auto* masked = qobject_cast<CMaskEdit*>(editor); masked && useText)
+        masked->SetMaskedText(FormatProperty());
+    else if (line && useText)
         line->setText(FormatProperty());
     if (m_dwFlags & kHasSpin)
         m_pWndSpin = CreateSpinControl(spinRect);
@@ -290,13 +296,19 @@ QWidget* CGridProperty::CreateInPlaceEdit(QRect rect, bool& useTextForm)
 {
     if (!IsTypeableType(m_varValue.vt) && m_varValue.vt != VT_BOOL && !m_bIsValueList)
         return nullptr;
-    auto* edit = new QLineEdit(m_pWndList->viewport());
+    QLineEdit* edit = nullptr;
+    if (!m_strEditMask.isEmpty() || !m_strEditTempl.isEmpty() || !m_strValidChars.isEmpty()) {
+        auto* masked = new CMaskEdit(m_pWndList->viewport());
+        // Mask and template count only together.
+        if (!m_strEditMask.isEmpty() && !m_strEditTempl.isEmpty())
+            masked->EnableMask(m_strEditMask, m_strEditTempl, u' ');
+        masked->SetValidChars(m_strValidChars);
+        edit = masked;
+    } else {
+        edit = new QLineEdit(m_pWndList->viewport());
+    }
     edit->setFrame(false);
     edit->setGeometry(rect);
-    if (!m_strValidChars.isEmpty()) {
-        const QString set = QRegularExpression::escape(m_strValidChars);
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[%1]*").arg(set)), edit));
-    }
     edit->setReadOnly(!AllowEdit() || !IsEnabled());
     useTextForm = true;
     return edit;
@@ -304,12 +316,48 @@ QWidget* CGridProperty::CreateInPlaceEdit(QRect rect, bool& useTextForm)
 
 QWidget* CGridProperty::CreateSpinControl(QRect rect)
 {
-    // Two stacked arrows stepping the editor's integer text within the range.
+    // Two stacked arrows stepping the editor's integer text within the
+    // range; they never take the focus, so the edit goes on.
     auto* spin = new QWidget(m_pWndList->viewport());
     spin->setGeometry(rect);
     spin->setObjectName(QStringLiteral("spin"));
+    spin->setFocusPolicy(Qt::NoFocus);
+    auto* layout = new QVBoxLayout(spin);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (const auto& [name, arrow, step] :
+         {std::tuple{"up", Qt::UpArrow, 1}, std::tuple{"down", Qt::DownArrow, -1}}) {
+        auto* button = new QToolButton(spin);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setArrowType(arrow);
+        button->setAutoRepeat(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        const int delta = step;
+        QObject::connect(button, &QToolButton::clicked, button, [this, delta] { StepSpin(delta); });
+        layout->addWidget(button);
+    }
     spin->show();
     return spin;
+}
+
+bool CGridProperty::StepSpin(int delta)
+{
+    auto* edit = qobject_cast<QLineEdit*>(m_pWndInPlace.data());
+    if (!edit || !(m_dwFlags & kHasSpin) || !AllowEdit() || !IsEnabled())
+        return false;
+    // Without a range the whole 32-bit range; a range given the wrong way
+    // round is the same range.
+    int64_t low = std::numeric_limits<int32_t>::min(), high = std::numeric_limits<int32_t>::max();
+    if (m_nMinValue != 0 || m_nMinValue != m_nMaxValue) {
+        low = std::min(m_nMinValue, m_nMaxValue);
+        high = std::max(m_nMinValue, m_nMaxValue);
+    }
+    qsizetype end = 0;
+    const int64_t value = std::clamp(int64_t(WinApi::wcstol(edit->text(), &end, 10)) + delta, low, high);
+    edit->setText(QString::number(value));
+    edit->selectAll();
+    return true;
 }
 
 bool CGridProperty::OnEndEdit()

@@ -97,6 +97,9 @@ public:
     int GetExpandedSubItems() const;
     void Expand(bool expand = true);
     bool EnableSpinControl(bool enable, int32_t minimum, int32_t maximum);
+    // Steps the editor's integer text by delta within the spin range (the
+    // spin buttons and the arrow keys); false without an editor or spin.
+    bool StepSpin(int delta);
     CGridProperty* HitTest(QPoint point, ClickArea* area = nullptr);
     void Redraw();
     bool IsParentExpanded() const;

@@ -2,6 +2,7 @@
 
 #include "controls/propgrid/property_grid_ctrl.h"
 #include "framework/xml/xml_helpers.h"
+#include "platform/classlib/message_box.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -11,6 +12,9 @@
 #include <functional>
 
 namespace {
+
+constexpr uint32_t kTrueTextId = 1290;
+constexpr uint32_t kFalseTextId = 1291;
 
 // The drop-down box tells its row when its list closes.
 class CPropListCombo : public QComboBox
@@ -43,6 +47,16 @@ CGridPropertyList::CGridPropertyList(const QString& name, const QString& descrip
     m_dwData = data;
 }
 
+CGridPropertyBool::CGridPropertyBool(const QString& name, bool value, const QString& description, uint32_t data)
+    : CGridPropertyList(name, description, data)
+{
+    m_varValue = CPropVariant::Bool(value);
+    m_varValueOrig = m_varValue;
+    m_dwFlags = kHasList | kNoTyping;
+    AddOption(LoadResourceString(kTrueTextId, QStringLiteral("True")), 1);
+    AddOption(LoadResourceString(kFalseTextId, QStringLiteral("False")), 0);
+}
+
 CGridPropertyList::~CGridPropertyList()
 {
     CGridPropertyList::OnDestroyWindow();
@@ -68,6 +82,14 @@ int CGridPropertyList::GetCurSel() const
 {
     if (m_varValue.vt == VT_BSTR)
         return m_varValue.bstrVal.isEmpty() ? -1 : FindOption(m_varValue.bstrVal);
+    if (m_varValue.vt == VT_BOOL) {
+        // A Boolean list: the option whose data is 0 stands for false, any
+        // other for true.
+        for (size_t i = 0; i < m_options.size(); ++i)
+            if ((m_options[i].data != 0) == (m_varValue.boolVal != 0))
+                return int(i);
+        return -1;
+    }
     if (m_bDataMode) {
         for (size_t i = 0; i < m_options.size(); ++i)
             if (m_options[i].data == m_varValue.lVal)
@@ -75,6 +97,17 @@ int CGridPropertyList::GetCurSel() const
         return -1;
     }
     return m_varValue.lVal;
+}
+
+void CGridPropertyList::StoreOption(int index)
+{
+    const CPropListItem& option = m_options[size_t(index)];
+    if (m_varValue.vt == VT_BSTR)
+        m_varValue.bstrVal = option.text;
+    else if (m_varValue.vt == VT_BOOL)
+        m_varValue.boolVal = option.data != 0 ? VARIANT_TRUE : VARIANT_FALSE;
+    else
+        m_varValue.lVal = m_bDataMode ? option.data : index;
 }
 
 QString CGridPropertyList::GetOptionText(int32_t value) const
@@ -95,20 +128,18 @@ QString CGridPropertyList::FormatProperty()
 {
     if (m_varValue.vt == VT_BSTR)
         return m_varValue.bstrVal;
-    return GetOptionText(m_varValue.lVal);
+    const int index = GetCurSel();
+    return index >= 0 && index < int(m_options.size()) ? m_options[size_t(index)].text : QString();
 }
 
 bool CGridPropertyList::SetCurSel(int index)
 {
     if (index < 0 || index >= int(m_options.size()))
         return false;
-    const CPropListItem& option = m_options[size_t(index)];
     if (m_varValue.vt == VT_BSTR) {
-        SetValue(CPropVariant::Text(option.text));
+        SetValue(CPropVariant::Text(m_options[size_t(index)].text));
     } else {
-        CPropVariant v = m_varValue;
-        v.lVal = m_bDataMode ? option.data : index;
-        m_varValue = v;
+        StoreOption(index);
         Redraw();
     }
     m_nLastSel = index;
@@ -146,7 +177,7 @@ bool CGridPropertyList::CycleOption(bool forward)
         if (m_varValue.bstrVal.isEmpty())
             return false;
         index = FindOption(m_varValue.bstrVal);
-    } else if (m_bDataMode) {
+    } else if (m_bDataMode || m_varValue.vt == VT_BOOL) {
         index = GetCurSel();
     } else {
         index = m_varValue.lVal;
@@ -247,11 +278,7 @@ void CGridPropertyList::OnSelectCombo()
     const bool differs = index != m_nLastSel;
     if (differs) {
         m_nLastSel = index;
-        const CPropListItem& option = m_options[size_t(index)];
-        if (m_varValue.vt == VT_BSTR)
-            m_varValue.bstrVal = option.text;
-        else
-            m_varValue.lVal = m_bDataMode ? option.data : index;
+        StoreOption(index);
     }
     OnCloseCombo();
     if (differs && m_pWndList)

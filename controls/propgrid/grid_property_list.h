@@ -55,9 +55,21 @@ public:
     QComboBox* GetComboBox() const { return m_pCombo; }
 
 private:
+    // Makes the value stand for the option.
+    void StoreOption(int index);
+
     std::vector<CPropListItem> m_options;
     QPointer<QComboBox> m_pCombo;
     int m_nLastSel = -1;
     bool m_bDataMode = false;
     bool m_bOpen = false;
+};
+
+// A Boolean row: shows "True" or "False" and offers the two in its
+// drop-down; the value stays a Boolean (VARIANT_TRUE or VARIANT_FALSE).
+class CGridPropertyBool : public CGridPropertyList
+{
+public:
+    CGridPropertyBool(const QString& name, bool value, const QString& description = {}, uint32_t data = 0);
+    const char* GetRuntimeClass() const override { return "CGridPropertyBool"; }
 };

@@ -605,6 +605,8 @@ bool CMFCPropertyGridCtrl::HandleKey(QKeyEvent* event, bool fromEditor)
             row->PushChar(event->text()[0]);
             return true;
         }
+        if (fromEditor && (key == Qt::Key_Up || key == Qt::Key_Down) && row->GetSpinControl())
+            return row->StepSpin(key == Qt::Key_Up ? 1 : -1);
         if (fromEditor)
             return false;
     }

@@ -3,12 +3,17 @@
 #include "controls/propgrid/grid_property.h"
 #include "controls/propgrid/grid_property_action.h"
 #include "controls/propgrid/grid_property_check.h"
+#include "controls/propgrid/grid_property_color.h"
 #include "controls/propgrid/grid_property_double.h"
+#include "controls/propgrid/grid_property_file.h"
+#include "controls/propgrid/grid_property_font.h"
 #include "controls/propgrid/grid_property_list.h"
 #include "controls/propgrid/property_change_notifier.h"
+#include "framework/graphics/log_font.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_query.h"
 
+#include <QApplication>
 #include <QDebug>
 
 #include <functional>
@@ -272,11 +277,24 @@ CGridProperty* CXmlPropertyGrid::CreateProperty(const XmlNode& item)
                                         int32_t(XmlGetAttributeUInt(spin, QStringLiteral("max"), 0)));
         break;
     }
-    case 1: property = new CGridProperty(name, CPropVariant::Bool(false), description); break;
+    case 1: property = new CGridPropertyBool(name, false, description); break;
     case 2: property = new CGridProperty(name, CPropVariant::Text(value), description); break;
+    case 3:
+    case 4: {
+        auto* color = new CGridPropertyColor(name, 0, type == 4, description);
+        color->EnableOtherButton(QStringLiteral("Other..."), true);
+        property = color;
+        break;
+    }
     case 5: property = new CGridPropertyList(name, description); break;
     case 6: property = new CGridPropertyCheck(name, false, description); break;
     case 7: property = new CGridPropertyDouble(name, 0.0, description); break;
+    case 8: {
+        WinApi::LOGFONT font = QFontToLogFont(QApplication::font());
+        WinApi::setFaceName(font, u"Arial");
+        property = new CGridPropertyFont(name, font, CF_EFFECTS | CF_SCREENFONTS, description);
+        break;
+    }
     case 9: property = new CGridProperty(name, CPropVariant::Int(0), description); break;
     case 10: property = new CGridPropertyAction(name, value, description); break;
     case 11:
@@ -284,6 +302,12 @@ CGridProperty* CXmlPropertyGrid::CreateProperty(const XmlNode& item)
                                      XmlGetAttribute(item, QStringLiteral("mask")),
                                      XmlGetAttribute(item, QStringLiteral("template")));
         break;
+    case 12: {
+        auto* file = new CGridPropertyFile(name, value, description);
+        file->SetFilter(XmlGetAttribute(item, QStringLiteral("filter")));
+        property = file;
+        break;
+    }
     default: property = CreateCustomProperty(item); break;
     }
     if (property) {
