@@ -9,8 +9,12 @@
 #include "framework/core/user_message.h"
 #include "framework/widgets/error_reporter_msg_box.h"
 #include "framework/xml/xml_helpers.h"
+#include "platform/classlib/control_class.h"
 #include "platform/classlib/message_box_recorder.h"
+#include "tests/framework/core/fake_resource_lookup.h"
 
+#include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -273,4 +277,40 @@ TEST_F(XmlGridTest, DescriptionFromNodeOrFile)
     SetUserMessageReporter(nullptr);
     ASSERT_EQ(recorder.messages().size(), 2);
     EXPECT_TRUE(recorder.messages()[0].text.contains(u"broken.xml"_s));
+}
+
+TEST(XmlGridDialog, BookmakerInADialogPlaceholder)
+{
+    // As an option dialog builds its grid: the placeholder 901 replaced, the
+    // header off, the description from the resource, the values from the
+    // dialog's variables.
+    FakeResourceLookup resources;
+    resources.addCustom(u"301"_s, u"Properties.xml"_s, ReadFixture(u"Properties.xml"_s).toUtf8());
+    QDialog dialog;
+    dialog.resize(440, 420);
+    auto* placeholder = new QWidget(&dialog);
+    placeholder->setObjectName(u"id901"_s);
+    placeholder->setGeometry(10, 10, 420, 400);
+    auto* grid = new CXmlPropertyGrid;
+    ASSERT_TRUE(CreateFromDlgItem(&dialog, 901, grid));
+    grid->EnableHeaderCtrl(false, u"Property"_s, u"Value"_s);
+    ASSERT_TRUE(grid->LoadDescription(u"properties.xml"_s));
+    ASSERT_TRUE(grid->BuildFromPath(u"/root/Bookmaker"_s, false));
+    BookmakerOwner owner;
+    owner.options[2] = true;
+    grid->SetChangeNotifier(&owner);
+    grid->UpdateAllValues();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(grid->geometry(), QRect(10, 10, 420, 400));
+    EXPECT_EQ(grid->objectName(), u"id901"_s);
+    EXPECT_EQ(grid->GetHeaderHeight(), 0);
+    EXPECT_TRUE(static_cast<CGridPropertyCheck*>(grid->FindItemByData(2))->IsChecked());
+    EXPECT_EQ(grid->FindItemByData(11)->FormatProperty(), u"750"_s);
+    // The first row is painted at the very top, where a header would stand.
+    EXPECT_EQ(grid->GetProperty(0)->GetRect().top(), 0);
+
+    const QString folder = QStringLiteral(TESSALY_BINARY_DIR "/tests/artefacts");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(dialog.grab().save(folder + u"/propsheet_bookmaker_dialog.png"_s));
 }
