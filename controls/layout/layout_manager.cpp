@@ -83,14 +83,28 @@ void CLayoutManager::SetRootPane(Layout::CPaneBase root)
     RecalcLayout();
 }
 
+QWidget* CLayoutManager::findChildControl(uint32_t id) const
+{
+    return m_window ? m_window->findChild<QWidget*>(QStringLiteral("id%1").arg(id)) : nullptr;
+}
+
 std::shared_ptr<Layout::ILayoutControl> CLayoutManager::FindControl(uint32_t id)
 {
-    if (!m_window)
-        return nullptr;
-    QWidget* widget = m_window->findChild<QWidget*>(QStringLiteral("id%1").arg(id));
+    QWidget* widget = findChildControl(id);
     if (!widget)
         return nullptr;
     return std::make_shared<CWidgetLayoutControl>(widget);
+}
+
+std::shared_ptr<Layout::PaneGroup> CLayoutManager::CreateGroupPane(uint32_t controlId, int followers,
+                                                                   int orientation, uint32_t mode, int gap,
+                                                                   int border, int extraHeight, int fixedSize)
+{
+    QWidget* frame = findChildControl(controlId);
+    if (!frame)
+        return nullptr;
+    return std::make_shared<Layout::PaneGroup>(this, frame, followers, orientation, mode, gap, border, extraHeight,
+                                               fixedSize);
 }
 
 void CLayoutManager::SetBorders(int horizontal, int vertical)

@@ -7,6 +7,7 @@
 // names "id<N>", as the class layer's dialogs name them).
 
 #include "controls/layout/pane.h"
+#include "controls/layout/pane_group.h"
 
 #include <QRect>
 #include <QSize>
@@ -46,6 +47,12 @@ public:
     std::shared_ptr<Layout::Pane> CreateRoot(int orientation, int gap = 0, int extraBorder = 0);
     // An empty group of this window, to be filled and added with AddPane.
     std::shared_ptr<Layout::Pane> NewPane(int orientation, int gap = 0, int extraBorder = 0);
+    // A group of the child control with that id and the `followers` controls
+    // after it, sized as the control is now; null when the window has no such
+    // control. The caller adds it to a pane of its tree.
+    std::shared_ptr<Layout::PaneGroup> CreateGroupPane(uint32_t controlId, int followers, int orientation,
+                                                       uint32_t mode, int gap, int border, int extraHeight,
+                                                       int fixedSize);
     virtual void SetRootPane(Layout::CPaneBase root);
     const Layout::CPaneBase& GetRootPane() const { return m_root; }
     void ReleaseRoot() { m_root.reset(); }
@@ -81,6 +88,7 @@ public:
     std::shared_ptr<Layout::ILayoutControl> FindControl(uint32_t id) override;
 
 private:
+    QWidget* findChildControl(uint32_t id) const;
     // Width and height of what lies between the window and its layout rectangle.
     QSize frameSize() const;
 

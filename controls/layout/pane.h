@@ -156,6 +156,10 @@ public:
     // length; what Resize places.
     std::vector<int> ComputeSizes(int length) const;
 
+protected:
+    // The fixed or percentage length a parent gives this group.
+    void SetOwnSize(int size) { m_ownSize = size; }
+
 private:
     bool horizontal() const { return m_orientation == Horizontal; }
 

@@ -1,4 +1,5 @@
 #include "platform/classlib/dialog.h"
+#include "platform/classlib/dialog_texts.h"
 
 #include "platform/classlib/help_context.h"
 #include "platform/classlib/message_box.h"
@@ -60,21 +61,26 @@ bool CDialog::DoDataExchange(bool)
 
 void CDialog::ApplyResourceTexts()
 {
-    const auto resource = Resources::ResourceLookup::current().dialog(m_dialogId);
+    ApplyDialogResourceTexts(*this, m_dialogId);
+}
+
+void ApplyDialogResourceTexts(QWidget& form, uint32_t dialogId)
+{
+    const auto resource = Resources::ResourceLookup::current().dialog(dialogId);
     if (!resource)
         return;
     if (!resource->caption.isEmpty())
-        setWindowTitle(resource->caption);
+        form.setWindowTitle(resource->caption);
     // Static texts share the id -1 (0xFFFF): the resource's n-th one goes
     // to the form's n-th widget of that name, in the form's order.
-    const QList<QWidget*> statics = findChildren<QWidget*>(ObjectNameOf(0xFFFF));
+    const QList<QWidget*> statics = form.findChildren<QWidget*>(CDialog::ObjectNameOf(0xFFFF));
     qsizetype nextStatic = 0;
     for (const Resources::DialogControl& control : resource->controls) {
         QWidget* widget = nullptr;
         if (control.id == 0xFFFF)
             widget = nextStatic < statics.size() ? statics[nextStatic++] : nullptr;
         else
-            widget = GetDlgItem(control.id);
+            widget = form.findChild<QWidget*>(CDialog::ObjectNameOf(control.id));
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             button->setText(control.text);
         else if (auto* label = qobject_cast<QLabel*>(widget))
