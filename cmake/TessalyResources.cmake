@@ -13,6 +13,9 @@
 # runtime output folder, or for a library to the programs' folder (bin).
 # Every source is checked while building: a broken one stops the build.
 # One executable carries one program bundle.
+# NEUTRAL <xml>...: language-neutral sources (language="0") that the build
+# makes itself, compiled into the program's own bundle; DEPENDS names the
+# targets or files that make them.
 
 # Three-letter abbreviations as Windows gives them, and their language ids.
 set(_TESSALY_LANGUAGE_IDS
@@ -51,7 +54,7 @@ endfunction()
 
 function(tessaly_add_resource_bundle target)
   cmake_parse_arguments(ARG "NO_FRAMEWORK" "PROGRAM;SOURCE_DIR;FRAMEWORK_DIR;OUTPUT_DIR"
-                        "LANGUAGES;EXTRA_LANGUAGES" ${ARGN})
+                        "LANGUAGES;EXTRA_LANGUAGES;NEUTRAL;DEPENDS" ${ARGN})
   if(NOT ARG_PROGRAM OR NOT ARG_LANGUAGES)
     message(FATAL_ERROR "tessaly_add_resource_bundle(${target}) needs PROGRAM and LANGUAGES")
   endif()
@@ -101,13 +104,17 @@ function(tessaly_add_resource_bundle target)
   foreach(abbr IN LISTS ARG_LANGUAGES)
     _tessaly_language_sources(${abbr} "${ARG_SOURCE_DIR}" "${ARG_FRAMEWORK_DIR}" args files)
   endforeach()
+  if(ARG_NEUTRAL)
+    list(APPEND args --language 0 ${ARG_NEUTRAL})
+    list(APPEND files ${ARG_NEUTRAL})
+  endif()
   set(cpp "${work}/program_bundle.cpp")
   add_custom_command(
     OUTPUT "${cpp}"
     COMMAND ${rescomp} compile --out-dir "${work}/program" --qrc "${work}/program.qrc"
             --prefix "/tessaly/${ARG_PROGRAM}" --depfile "${work}/program.d" --dep-target "${cpp}" ${args}
     COMMAND ${rcc} --name "${target}_bundle" -o "${cpp}" "${work}/program.qrc"
-    DEPENDS tessaly_rescomp ${files}
+    DEPENDS tessaly_rescomp ${files} ${ARG_DEPENDS}
     DEPFILE "${work}/program.d"
     COMMENT "Resource bundle of ${ARG_PROGRAM} (${ARG_LANGUAGES})"
     VERBATIM)

@@ -21,6 +21,15 @@ bool DDX_TextDouble(CDialog& dialog, bool saveAndValidate, uint32_t controlId, d
 bool DDV_DoubleRange(bool saveAndValidate, double value, double minimum, double maximum, unsigned flags,
                      QWidget* control = nullptr);
 
+// Exchanges an int with an edit control: on save the trimmed text must be
+// a whole number in the int range (message 61712 otherwise); on load the
+// value is written in decimal.
+bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value);
+
+// On save: the value must lie between the bounds, both included (message
+// 61714 with the two bounds).
+bool DDV_MinMaxInt(bool saveAndValidate, int value, int minimum, int maximum, QWidget* control = nullptr);
+
 // On save: trims the name in place; messages 1040 (empty), 61696 (a
 // character that a file name cannot hold), 1041 (mustExist and nothing by
 // that name exists).
