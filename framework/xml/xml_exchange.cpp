@@ -1,5 +1,6 @@
 #include "framework/xml/xml_exchange.h"
 
+#include "framework/core/variant_text.h"
 #include "framework/xml/xml_helpers.h"
 #include "platform/winapi/crt_number.h"
 
@@ -150,4 +151,58 @@ void CXmlExchange::ExchangeNodeText(QString& text)
         XmlSetText(m_current, text);
     else
         text = XmlGetText(m_current);
+}
+
+namespace {
+
+bool isNumber(const QVariant& value)
+{
+    return value.typeId() == QMetaType::Int;
+}
+
+// Loaded text back in the type the value had: whatever the conversion
+// gives, as the value's readers expect that type.
+QVariant asTypeOf(const QVariant& original, const QString& text)
+{
+    QVariant result(text);
+    result.convert(original.metaType());
+    return result;
+}
+
+} // namespace
+
+void CXmlExchange::ExchangeVariant(const QString& name, QVariant& value)
+{
+    if (isNumber(value)) {
+        int32_t number = value.toInt();
+        ExchangeInt(name, number);
+        value = QVariant(number);
+        return;
+    }
+    if (m_bSaving) {
+        QString text = VariantToString(value);
+        ExchangeText(name, text);
+        return;
+    }
+    QString text;
+    ExchangeText(name, text);
+    value = asTypeOf(value, text);
+}
+
+void CXmlExchange::ExchangeChildVariant(const QString& path, QVariant& value)
+{
+    if (isNumber(value)) {
+        int32_t number = value.toInt();
+        ExchangeChildInt(path, number, 0);
+        value = QVariant(number);
+        return;
+    }
+    QString text;
+    if (m_bSaving) {
+        text = VariantToString(value);
+        ExchangeChildText(path, text);
+        return;
+    }
+    ExchangeChildText(path, text);
+    value = asTypeOf(value, text);
 }

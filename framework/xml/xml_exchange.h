@@ -9,6 +9,7 @@
 #include "framework/xml/xml_dom.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 
@@ -54,6 +55,16 @@ public:
     void ExchangeChildAttribute(const QString& path, const QString& attributeName, QString& text);
     // The text of the current node.
     void ExchangeNodeText(QString& text);
+
+    // Values of any type. The type the value has on entry decides, in both
+    // directions: an int is a number, everything else travels as text and is
+    // converted back to that type on load. An int attribute is always
+    // written ("0" too) and read as leading decimal digits, 0 when missing;
+    // an int child goes when the number is 0 and is read with automatic base
+    // ("0x10" is 16). Text that is empty removes the attribute or child. A
+    // value without a text form throws before anything is written.
+    void ExchangeVariant(const QString& name, QVariant& value);
+    void ExchangeChildVariant(const QString& path, QVariant& value);
 
 private:
     void setCurrent(const XmlNode& node);

@@ -7,12 +7,18 @@
 #include "platform/resources/resource_lookup.h"
 #include "platform/winapi/crt_number.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <optional>
 
 namespace {
 
 // String shown when a load failed and the caller gave no message of its own.
 constexpr uint32_t kIdsFailedToOpenDocument = 61697;
+// Strings of a failed save of a file the person chose.
+constexpr uint32_t kIdsReadOnlyTarget = 61732;
+constexpr uint32_t kIdsWriteFailed = 61734;
 
 const XmlNode& need(const XmlNode& node)
 {
@@ -317,6 +323,48 @@ QString XmlGetParseErrorUrl(const XmlParseError& error)
     return keep(XmlHr::Ok, error.url);
 }
 
+// ---------------------------------------------------------------- building documents
+
+XmlElement XmlAppendNewElement(const XmlNode& node, const QString& name)
+{
+    return XmlAppendChild(node, XmlNewElement(XmlGetOwnerDocument(node), name));
+}
+
+XmlNode XmlCreateProcessingInstruction(const XmlDocument& document, const QString& target, const QString& data)
+{
+    XmlDocument d;
+    XmlNode result;
+    CheckXmlResult(documentOf(document, d).createProcessingInstruction(target, data, &result));
+    return result;
+}
+
+XmlNodeList XmlGetChildNodes(const XmlNode& node)
+{
+    return keep(XmlHr::Ok, need(node).childNodes());
+}
+
+XmlNode XmlSelectOrAppendChild(const XmlNode& node, const QString& name, bool create)
+{
+    const XmlNode found = selectOrNone(node, name);
+    if (found || !create)
+        return found;
+    return XmlAppendNewElement(node, name);
+}
+
+XmlNode XmlInsertBeforeUnchecked(const XmlNode& parent, const XmlNode& child, const XmlNode& reference)
+{
+    XmlNode p = parent;
+    XmlNode result;
+    if (p.isNull() || XmlHr::Failed(p.insertBefore(child, reference, &result)))
+        return {};
+    return result;
+}
+
+void XmlSetTextInt(const XmlNode& node, int32_t value)
+{
+    XmlSetText(node, QString::number(value));
+}
+
 // ---------------------------------------------------------------- documents
 
 void XmlCreateDocument(XmlDocument& holder)
@@ -366,6 +414,24 @@ bool XmlSave(const XmlDocument& holder, const QString& path)
 {
     g_hrLastXmlResult = holder.isNull() ? XmlHr::Pointer : holder.save(path);
     return g_hrLastXmlResult == XmlHr::Ok;
+}
+
+bool XmlSaveUserFile(const XmlDocument& holder, const QString& path)
+{
+    const QFileInfo info(path);
+    // The mode bits only: whether this process could write anyway (as root,
+    // say) does not make the file writable.
+    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    const bool readOnly = info.exists() && (QFile::permissions(path) & anyWrite) == 0;
+    if (!readOnly && XmlSave(holder, path))
+        return true;
+    const bool notWritable = readOnly || !info.exists();
+    QString text = Resources::ResourceLookup::current().text(notWritable ? kIdsReadOnlyTarget : kIdsWriteFailed);
+    if (text.isEmpty())
+        text = notWritable ? QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.")
+                           : QStringLiteral("An unexpected error occurred while writing %1.");
+    ShowUserMessage(text.replace(QStringLiteral("%1"), path));
+    return false;
 }
 
 QString XmlGetParseErrorText(const XmlDocument& holder, uint32_t messageId)

@@ -61,6 +61,22 @@ int32_t XmlGetParseErrorCode(const XmlParseError& error);
 QString XmlGetParseErrorReason(const XmlParseError& error);
 QString XmlGetParseErrorUrl(const XmlParseError& error);
 
+// ---- Building documents.
+// A new element appended as the node's last child; the appended element.
+XmlElement XmlAppendNewElement(const XmlNode& node, const QString& name);
+// A processing instruction of the document, not attached.
+XmlNode XmlCreateProcessingInstruction(const XmlDocument& document, const QString& target, const QString& data);
+XmlNodeList XmlGetChildNodes(const XmlNode& node);
+// The first node the name selects as a query below the node (a failed query
+// finds nothing); when there is none and create is set, a new element of
+// that name appended to the node. Meant for plain child names.
+XmlNode XmlSelectOrAppendChild(const XmlNode& node, const QString& name, bool create);
+// Inserts before the reference child (a null reference appends) and never
+// throws: a failure gives a null node and leaves the tree as it was.
+XmlNode XmlInsertBeforeUnchecked(const XmlNode& parent, const XmlNode& child, const XmlNode& reference);
+// The node's text becomes the number written with "%d".
+void XmlSetTextInt(const XmlNode& node, int32_t value);
+
 // ---- Documents. The holder is an XmlDocument handle, empty until created.
 // Replaces what the holder held with a new, empty document.
 void XmlCreateDocument(XmlDocument& holder);
@@ -78,6 +94,12 @@ bool XmlLoadTextPreserveSpace(XmlDocument& holder, const QString& resourceName, 
 // Writes the document as it serialises, atomically; the result is kept in
 // g_hrLastXmlResult, never thrown; true only for S_OK.
 bool XmlSave(const XmlDocument& holder, const QString& path);
+// XmlSave for a file the person chose: a file marked read-only is not
+// replaced (though its folder would allow a new file in its place), and a
+// failure is shown once with the path: string 61732 when the file is
+// read-only or could not be created, else 61734. The old file stays as it
+// was whenever this gives false.
+bool XmlSaveUserFile(const XmlDocument& holder, const QString& path);
 
 // Why the last load failed: the string messageId (when not 0 and not empty)
 // with its "%s", "%d", "%s" filled with the URL, line and reason; else string

@@ -16,10 +16,6 @@ namespace {
 
 const QString kManifestFileName = QStringLiteral("imsmanifest.xml");
 
-// String ids of the save failures.
-constexpr uint32_t kIdsReadOnlyTarget = 61732;
-constexpr uint32_t kIdsWriteFailed = 61734;
-
 // The built-in empty course: one organization "TOC1", no resources.
 const QString kEmptyManifest = QStringLiteral(
     "<?xml version=\"1.0\" encoding=\"utf-8\"?><manifest identifier=\"MANIFEST1\">"
@@ -45,23 +41,6 @@ QString slashes(QString path)
 {
     path.replace(u'\\', u'/');
     return path;
-}
-
-QString savedMessage(uint32_t id, const QString& fallback, const QString& path)
-{
-    QString text = Resources::ResourceLookup::current().text(id);
-    if (text.isEmpty())
-        text = fallback;
-    return text.replace(QStringLiteral("%1"), path);
-}
-
-// Read-only in the sense of the file's own attribute: nobody may write it.
-bool hasNoWritePermission(const QString& path)
-{
-    // The mode bits only: whether this process could write anyway (as root,
-    // say) does not make the file writable.
-    const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    return (QFile::permissions(path) & anyWrite) == 0;
 }
 
 } // namespace
@@ -115,24 +94,11 @@ bool CManifest::CreateNew()
 bool CManifest::Save(const QString& fileName)
 {
     const QString target = fileName.isEmpty() ? GetFilePath() : slashes(fileName);
-    const QFileInfo info(target);
-    // A file marked read-only stays as it is, though the folder would let a
-    // new file take its place.
-    const bool readOnly = info.exists() && hasNoWritePermission(target);
-    if (!readOnly && XmlSave(m_document, target)) {
-        m_courseFolder = info.absolutePath() + u'/';
-        m_modified = false;
-        return true;
-    }
-    if (readOnly || !info.exists()) {
-        ShowUserMessage(savedMessage(kIdsReadOnlyTarget,
-                                     QStringLiteral("Unable to write to %1, it is read-only or opened by someone else."),
-                                     target));
-    } else {
-        ShowUserMessage(
-            savedMessage(kIdsWriteFailed, QStringLiteral("An unexpected error occurred while writing %1."), target));
-    }
-    return false;
+    if (!XmlSaveUserFile(m_document, target))
+        return false;
+    m_courseFolder = QFileInfo(target).absolutePath() + u'/';
+    m_modified = false;
+    return true;
 }
 
 QString CManifest::GetFilePath() const

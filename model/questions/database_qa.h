@@ -87,6 +87,49 @@ public:
 
     const CResultQA* FindResult(const QString& ident) const;
 
+    // ---- Editing: what the program that writes databases adds.
+
+    // The document becomes the declaration and an empty "questestinterop"
+    // without attributes; false when no document can be made.
+    bool CreateEmptyDatabase();
+    // A new database from the template's text (the XML of an empty database
+    // with its global feedback): the document is replaced, the version read
+    // from its root as Load does, the modified flag cleared and the path
+    // kept. A text that does not parse leaves an empty document and gives
+    // false, without a message.
+    bool NewFromTemplate(const QString& templateText);
+    // Appends the template's global feedback for the database's version
+    // ("//global[@version='<version>']") behind what the database's "global"
+    // holds, creating "global" under the root when it is missing. Feedback
+    // already there is neither compared nor replaced. False when the template
+    // does not parse, has no such "global", or the database has no root.
+    bool UpgradeGlobal(const QString& templateText);
+    // The version field and the root's "version" attribute (when there is a root).
+    void SetVersion(uint16_t number);
+    // Saves the document to the file atomically. On success the file becomes
+    // the database path and the modified flag is cleared; on failure the
+    // person is told once with the path (61732 read-only or not creatable,
+    // else 61734), the old file stays as it was, and path and modified flag
+    // are kept.
+    bool Save(const QString& filePath);
+
+    // A new "item" element, not attached: a new ident, the title, and the
+    // type unless it is 0 (a group).
+    XmlElement NewItemElement(uint32_t type, const QString& title);
+    // "QA" and the 32 hexadecimal digits of a new GUID.
+    static QString NewIdent();
+    // Gives every item at and below the node (the whole document when null)
+    // a new ident, except the rows of "material" and "resources" lists, and
+    // sets the modified flag.
+    void RenewIdentifiers(const XmlNode& top = XmlNode());
+    // Writes the item into the parent of its element (found by its ident);
+    // false when there is no such element or the write fails.
+    bool SaveItem(CItemQA& item);
+    // "questestinterop"; null when there is none.
+    XmlElement GetRoot() const;
+    // The folder of the path, ending in "/"; empty without a path.
+    QString GetFolder() const;
+
     // ---- Stored results and scores
 
     // The results archive: format number 1, the database path, then the map
