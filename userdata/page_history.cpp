@@ -66,12 +66,26 @@ QString escapeAttribute(const QString& text)
 }
 } // namespace
 
+QString HistoryXmlHead()
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<history>\r\n");
+}
+
+QString HistoryXmlItem(const QString& pageId, int64_t seconds)
+{
+    const int32_t low = int32_t(uint32_t(uint64_t(seconds)));
+    return QStringLiteral("  <item ident=\"%1\" seconds=\"%2\" />\r\n").arg(escapeAttribute(pageId), QString::number(low));
+}
+
+QString HistoryXmlTail()
+{
+    return QStringLiteral("</history>\r\n");
+}
+
 QString HistoryXml(const CPageHistoryMap& pages)
 {
-    QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<history>\r\n");
-    for (const QString& pageId : pages.PageIds()) {
-        const int32_t seconds = int32_t(uint32_t(uint64_t(pages.Page(pageId).m_nTotalSeconds)));
-        xml += QStringLiteral("  <item ident=\"%1\" seconds=\"%2\" />\r\n").arg(escapeAttribute(pageId), QString::number(seconds));
-    }
-    return xml + QStringLiteral("</history>\r\n");
+    QString xml = HistoryXmlHead();
+    for (const QString& pageId : pages.PageIds())
+        xml += HistoryXmlItem(pageId, pages.Page(pageId).m_nTotalSeconds);
+    return xml + HistoryXmlTail();
 }

@@ -82,6 +82,11 @@ bool WriteHistoryRecord(QIODevice& stream, const HistoryRecord& record);
 // The history XML of the pages: UTF-16 declaration, one "item" per page with
 // its id (escaped as an attribute value) and the low 32 bits of its total.
 QString HistoryXml(const CPageHistoryMap& pages);
+// Its parts, for a writer that has the pages one by one: the declaration
+// and opening tag, one item line, the closing tag.
+QString HistoryXmlHead();
+QString HistoryXmlItem(const QString& pageId, int64_t seconds);
+QString HistoryXmlTail();
 
 #include "userdata/user_data_codec.h"
 

@@ -228,12 +228,17 @@ bool CUserDataBase::RestoreFormElement(const CElementCollection& elements, QIODe
 
 bool CUserDataBase::RestoreFormValues(QIODevice& stream, const HtmlDocument& document)
 {
+    return RestoreFormValues(stream, document.allElements());
+}
+
+bool CUserDataBase::RestoreFormValues(QIODevice& stream, const HtmlElementList& scope)
+{
     int32_t version = 0;
     if (!ReadInt32(stream, version) || version > kFormVersion)
         return false;
     if (version == 1 && !Skip(stream, 16))
         return true;
-    const CElementCollection elements(document.allElements());
+    const CElementCollection elements(scope);
     for (;;) {
         int32_t type = kEnd;
         if (!ReadInt32(stream, type))
@@ -305,6 +310,18 @@ bool CUserDataBase::ShowLogInDialog(QString& loginName, QString& password, bool 
 void CUserDataBase::StartVisit()
 {
     m_visitStart = FileTimeNow();
+}
+
+bool CUserDataBase::RestoreObjectWithoutPersistence(const CElementCollection& elements, QIODevice& stream)
+{
+    QString name;
+    if (!ReadString(stream, name) || !Skip(stream, 16))
+        return false;
+    const HtmlElement element = elements.Find(name);
+    if (element.isNull())
+        return false;
+    WaitUntilReady(element);
+    return false;
 }
 
 bool CUserDataBase::WaitUntilReady(const HtmlElement&)

@@ -112,6 +112,9 @@ public:
     // Reads form-value data into the page; false when the version cannot be
     // read or is above 2. Reading stops at the first value that cannot be read.
     bool RestoreFormValues(QIODevice& stream, const HtmlDocument& document);
+    // The same, looking the named elements up among these only (the
+    // elements of one part of a page).
+    bool RestoreFormValues(QIODevice& stream, const HtmlElementList& scope);
     // Record type 6.
     static bool SaveButtonState(const QString& name, const HtmlElement& element, QIODevice& stream);
     static bool RestoreFormElement(const CElementCollection& elements, QIODevice& stream);
@@ -130,6 +133,11 @@ public:
     static void WriteLastUser(const QString& loginName);
 
 protected:
+    // Reads an embedded-object record (name, class id) and waits for the
+    // element it names. No element here keeps its state in a stream, so
+    // nothing is restored: false.
+    bool RestoreObjectWithoutPersistence(const CElementCollection& elements, QIODevice& stream);
+
     CUser m_user;
     int32_t m_nToolsetId = 0;
     uint64_t m_visitStart = 0; // FILETIME, UTC

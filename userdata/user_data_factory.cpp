@@ -1,6 +1,7 @@
 #include "userdata/user_data_factory.h"
 
 #include "model/config/tessaly_config.h"
+#include "userdata/user_data_sql.h"
 #include "userdata/user_data_storage.h"
 
 #include <QLoggingCategory>
@@ -21,7 +22,8 @@ std::unique_ptr<CUserDataBase> CreateUserDataBackEnd(const CTessalyConfig& confi
         qCWarning(lcUserDataHost) << "The configuration selects SQL user data but names no connection";
         return nullptr;
     }
-    qCWarning(lcUserDataHost).noquote() << "SQL user data are not available; connection" << connection.m_strName
-                                        << "is not opened";
-    return nullptr;
+    auto store = std::make_unique<CUserDataSql>();
+    if (!store->Open(config))
+        return nullptr;
+    return store;
 }

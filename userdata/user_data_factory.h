@@ -16,7 +16,5 @@ bool UsesSqlUserData(const CTessalyConfig& config);
 // A new back end for the configuration: for compound files a store with no
 // file open (the caller opens a user's file per request); for the SQL
 // tables the back end opened on the selected connection, or none when there
-// is no connection or it cannot be opened. The SQL back end is not part of
-// this build yet, so the SQL choice gives none: the program then shows no
-// user data, as for a connection that cannot be opened.
+// is no connection or it cannot be opened (then the reason was reported).
 std::unique_ptr<CUserDataBase> CreateUserDataBackEnd(const CTessalyConfig& config);

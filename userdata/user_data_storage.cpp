@@ -730,15 +730,7 @@ bool CUserDataStorage::SaveElementObject(const QString&, const HtmlElement&, QIO
 
 bool CUserDataStorage::RestoreElementObject(const CElementCollection& elements, QIODevice& stream)
 {
-    QString name;
-    if (!ReadString(stream, name) || !Skip(stream, 16))
-        return false;
-    const HtmlElement element = elements.Find(name);
-    if (element.isNull())
-        return false;
-    WaitUntilReady(element);
-    // No page element here loads its state from a stream.
-    return false;
+    return RestoreObjectWithoutPersistence(elements, stream);
 }
 
 // ---- History -------------------------------------------------------------------------

@@ -185,49 +185,96 @@ QStringList CDatabaseSql::Tables() const
     return QSqlDatabase::database(m_connectionName, false).tables(QSql::Tables);
 }
 
-HRESULT CDatabaseSql::BeginTransaction()
+QSqlRecord CDatabaseSql::Record(const QString& table) const
+{
+    if (!IsOpen())
+        return {};
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // Unquoted names are stored folded (PostgreSQL: lower case), and not
+    // every driver folds the name it is asked for: the name as listed.
+    const QStringList tables = db.tables(QSql::Tables);
+    for (const QString& name : tables) {
+        if (name.compare(table, Qt::CaseInsensitive) == 0 && (name == table || !tables.contains(table)))
+            return db.record(name);
+    }
+    return {};
+}
+
+QString CDatabaseSql::EscapeIdentifier(const QString& name) const
+{
+    if (!IsOpen())
+        return name;
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    return db.driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+}
+
+HRESULT CDatabaseSql::BeginTransaction(TransactionMode mode)
 {
     if (!IsOpen() || m_inTransaction) {
         SetErrorInfo(std::nullopt);
         return SqlHr::InvalidArg;
     }
     QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.transaction())
+    if (mode == TransactionMode::Write) {
+        QSqlQuery query(db);
+        const QString begin = m_driver == Driver::SQLite ? QStringLiteral("BEGIN IMMEDIATE")
+                                                         : QStringLiteral("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        if (!query.exec(begin))
+            return fail(SqlHr::ErrorsInCommand, query.lastError());
+    } else if (!db.transaction()) {
         return fail(SqlHr::ErrorsInCommand, db.lastError());
+    }
     m_inTransaction = true;
+    m_transactionMode = mode;
+    return SqlHr::Ok;
+}
+
+HRESULT CDatabaseSql::endTransaction(const QString& statement, bool (QSqlDatabase::*end)())
+{
+    if (!IsOpen() || !m_inTransaction) {
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    // The driver's own commit keeps no error code, which tells a conflict
+    // from other failures; the statement run as a query keeps it.
+    if (m_transactionMode == TransactionMode::Write) {
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            return fail(SqlHr::ErrorsInCommand, query.lastError());
+    } else if (!(db.*end)()) {
+        return fail(SqlHr::ErrorsInCommand, db.lastError());
+    }
+    m_inTransaction = false;
     return SqlHr::Ok;
 }
 
 HRESULT CDatabaseSql::CommitTransaction()
 {
-    if (!IsOpen() || !m_inTransaction) {
-        SetErrorInfo(std::nullopt);
-        return SqlHr::InvalidArg;
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
-    if (!db.commit())
-        return fail(SqlHr::ErrorsInCommand, db.lastError());
-    m_inTransaction = false;
-    return SqlHr::Ok;
+    return endTransaction(QStringLiteral("COMMIT"), &QSqlDatabase::commit);
 }
 
 HRESULT CDatabaseSql::RollbackTransaction()
 {
-    if (!IsOpen() || !m_inTransaction) {
-        SetErrorInfo(std::nullopt);
-        return SqlHr::InvalidArg;
-    }
-    QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+    const bool inside = m_inTransaction;
+    const HRESULT hr = endTransaction(QStringLiteral("ROLLBACK"), &QSqlDatabase::rollback);
     // Whatever the answer, the transaction is over.
-    m_inTransaction = false;
-    if (!db.rollback())
-        return fail(SqlHr::ErrorsInCommand, db.lastError());
-    return SqlHr::Ok;
+    if (inside)
+        m_inTransaction = false;
+    return hr;
 }
 
 HRESULT CDatabaseSql::fail(HRESULT hr, const QSqlError& error)
 {
     SetErrorInfo(RecordsFromError(error));
+    const QString code = error.nativeErrorCode();
+    if (m_driver == Driver::SQLite) {
+        // The primary code (the low byte of an extended one): busy or locked.
+        const int primary = code.toInt() & 0xFF;
+        m_lastConflict = primary == 5 || primary == 6;
+    } else if (m_driver == Driver::PostgreSQL) {
+        m_lastConflict = code == u"40001" || code == u"40P01";
+    }
     return hr;
 }
 
@@ -286,6 +333,7 @@ HRESULT CDatabaseSql::ForEachRow(const QString& statement, const QVariantList& v
 
 void CDatabaseSql::SetErrorInfo(std::optional<std::vector<SqlErrorRecord>> records)
 {
+    m_lastConflict = false;
     m_errorInfo = std::move(records);
 }
 

@@ -16,6 +16,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -64,14 +65,30 @@ public:
     HRESULT ForEachRow(const QString& statement, const QVariantList& values, const RowHandler& row);
     // The names of the tables the database holds.
     QStringList Tables() const;
+    // The columns of the table as the driver describes them, in their
+    // order; empty when there is no such table.
+    QSqlRecord Record(const QString& table) const;
+    // A column name as the driver quotes it, so that a name read from the
+    // database's own description goes into a statement as a name only.
+    QString EscapeIdentifier(const QString& name) const;
 
-    // One transaction around several statements, so that they reach the
-    // disk once. Failures as ExecuteCommand; Begin fails inside a
-    // transaction, Commit and Rollback outside one.
-    HRESULT BeginTransaction();
+    // Default: one transaction around several statements, so that they
+    // reach the disk once. Write: a read-then-write that others must not
+    // interleave with; SQLite takes the write lock at the start (waiting
+    // out another writer), PostgreSQL runs it serializable, so that a
+    // conflict with another writer fails with a conflict (see
+    // LastFailureIsConflict) instead of mixing the two. Failures as
+    // ExecuteCommand; Begin fails inside a transaction, Commit and Rollback
+    // outside one.
+    enum class TransactionMode { Default, Write };
+    HRESULT BeginTransaction(TransactionMode mode = TransactionMode::Default);
     HRESULT CommitTransaction();
     HRESULT RollbackTransaction();
     bool InTransaction() const { return m_inTransaction; }
+    // Whether the last failure was a conflict with another writer that
+    // the same work may get past when it runs again: SQLite busy or locked,
+    // PostgreSQL serialization failure or deadlock.
+    bool LastFailureIsConflict() const { return m_lastConflict; }
 
     // Reports the error records left by the failed call hr and clears them.
     // S_OK reports nothing and gives false; any other value (a success code
@@ -94,9 +111,12 @@ public:
 private:
     HRESULT fail(HRESULT hr, const QSqlError& error);
     HRESULT prepare(QSqlQuery& query, const QString& statement, const QVariantList& values);
+    HRESULT endTransaction(const QString& statement, bool (QSqlDatabase::*end)());
 
     QString m_connectionName;
     Driver m_driver = Driver::None;
     bool m_inTransaction = false;
+    TransactionMode m_transactionMode = TransactionMode::Default;
+    bool m_lastConflict = false;
     std::optional<std::vector<SqlErrorRecord>> m_errorInfo;
 };

@@ -2,7 +2,6 @@
 
 #include "model/config/settings_schema.h"
 #include "model/config/tessaly_config.h"
-#include "platform/resources/resource_lookup.h"
 
 #include <QSqlRecord>
 
@@ -12,38 +11,9 @@ namespace {
 
 using SettingsSchema::kIdWidth;
 using SettingsSchema::kTextWidth;
-
-// Ends the operation when a row lacks the columns read from it.
-void requireColumns(CDatabaseSql& db, const QSqlQuery& row, int count)
-{
-    if (row.record().count() < count) {
-        db.SetErrorInfo(std::nullopt);
-        throw SqlHr::BadBindInfo;
-    }
-}
-
-// Column widths count characters (code points), as the databases do; a
-// character outside the BMP is two UTF-16 units but one character.
-qsizetype characterCount(QStringView text)
-{
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i, ++count) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-            ++i;
-    }
-    return count;
-}
-
-// A value read back, cut to its column's width at a character boundary.
-QString textAt(const QSqlQuery& row, int index, int width)
-{
-    const QString text = row.value(index).toString();
-    qsizetype units = 0;
-    for (int count = 0; units < text.size() && count < width; ++count) {
-        units += text[units].isHighSurrogate() && units + 1 < text.size() && text[units + 1].isLowSurrogate() ? 2 : 1;
-    }
-    return text.left(units);
-}
+using SettingsSchema::CharacterCount;
+using SettingsSchema::RequireColumns;
+using SettingsSchema::TextAt;
 
 int32_t integerAt(const QSqlQuery& row, int index)
 {
@@ -97,12 +67,9 @@ bool CTessalySettingsSql::change(Change&& run)
 
 bool CTessalySettingsSql::fits(const QString& column, const QString& value, int width)
 {
-    if (characterCount(value) <= width)
+    if (CharacterCount(value) <= width)
         return true;
-    QString text = Resources::ResourceLookup::current().text(IDS_VALUE_TOO_LONG);
-    if (text.isEmpty())
-        text = QStringLiteral("The value of %1 is longer than %2 characters.");
-    m_db.Report(text.arg(column, QString::number(width)));
+    m_db.Report(SettingsSchema::ValueTooLongText(column, width));
     return false;
 }
 
@@ -110,8 +77,8 @@ QStringList CTessalySettingsSql::registeredNames(const QString& table, const std
 {
     QStringList names;
     const auto collect = [&](const QSqlQuery& row) {
-        requireColumns(m_db, row, 2);
-        names << textAt(row, 1, kIdWidth);
+        RequireColumns(m_db, row, 2);
+        names << TextAt(row, 1, kIdWidth);
         return true;
     };
     if (group)
@@ -139,13 +106,13 @@ bool CTessalySettingsSql::GetGroupCourses(CCourseArray& courses, const std::opti
         for (const QString& id : ids) {
             ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Courses WHERE (CourseID=?)"), {id},
                                            [&](const QSqlQuery& row) {
-                                               requireColumns(m_db, row, 5);
+                                               RequireColumns(m_db, row, 5);
                                                auto course = std::make_unique<CCourse>();
-                                               course->m_strName = textAt(row, 0, kIdWidth);
-                                               course->m_strTitle = textAt(row, 1, kTextWidth);
-                                               course->m_strGroup = textAt(row, 2, kTextWidth);
+                                               course->m_strName = TextAt(row, 0, kIdWidth);
+                                               course->m_strTitle = TextAt(row, 1, kTextWidth);
+                                               course->m_strGroup = TextAt(row, 2, kTextWidth);
                                                course->m_nToolset = integerAt(row, 3);
-                                               course->m_strLocation = textAt(row, 4, kTextWidth);
+                                               course->m_strLocation = TextAt(row, 4, kTextWidth);
                                                if (courses.InsertSorted(course.get()) >= 0)
                                                    course.release();
                                                return false; // the first row only
@@ -165,11 +132,11 @@ void CTessalySettingsSql::GetGroupExams(CExamArray& exams, const std::optional<Q
         for (const QString& id : ids) {
             ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Exams WHERE (ExamID=?)"), {id},
                                            [&](const QSqlQuery& row) {
-                                               requireColumns(m_db, row, 3);
+                                               RequireColumns(m_db, row, 3);
                                                auto exam = std::make_unique<CExam>();
-                                               exam->m_strName = textAt(row, 0, kIdWidth);
-                                               exam->m_strTitle = textAt(row, 1, kTextWidth);
-                                               exam->m_strLocation = textAt(row, 2, kTextWidth);
+                                               exam->m_strName = TextAt(row, 0, kIdWidth);
+                                               exam->m_strTitle = TextAt(row, 1, kTextWidth);
+                                               exam->m_strLocation = TextAt(row, 2, kTextWidth);
                                                exams.Add(exam.release());
                                                return false;
                                            }));
@@ -186,10 +153,10 @@ void CTessalySettingsSql::GetGroups(CUserGroupArray& groups)
         // All group rows first: a second statement must not run while the first still delivers rows.
         std::vector<std::unique_ptr<CUserGroup>> read;
         ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Groups"), {}, [&](const QSqlQuery& row) {
-            requireColumns(m_db, row, 4);
+            RequireColumns(m_db, row, 4);
             auto group = std::make_unique<CUserGroup>();
-            group->m_strName = textAt(row, 0, kIdWidth);
-            group->m_strDescription = textAt(row, 1, kTextWidth);
+            group->m_strName = TextAt(row, 0, kIdWidth);
+            group->m_strDescription = TextAt(row, 1, kTextWidth);
             group->m_bTestMode = integerAt(row, 2) != 0;
             group->m_bNoGroupSelect = integerAt(row, 3) != 0;
             read.push_back(std::move(group));
@@ -212,12 +179,12 @@ void CTessalySettingsSql::GetUsers(CUserArray& users, bool byLastName)
     CUserPlacement placement(users, byLastName);
     try {
         ThrowOnFailure(m_db.ForEachRow(QStringLiteral("SELECT * FROM Users"), {}, [&](const QSqlQuery& row) {
-            requireColumns(m_db, row, 5);
+            RequireColumns(m_db, row, 5);
             auto user = std::make_unique<CUser>();
-            user->m_strLoginName = textAt(row, 0, kIdWidth);
-            user->m_strMemberOf = textAt(row, 2, kIdWidth);
-            user->m_strFirstName = textAt(row, 3, kIdWidth);
-            user->m_strLastName = textAt(row, 4, kIdWidth);
+            user->m_strLoginName = TextAt(row, 0, kIdWidth);
+            user->m_strMemberOf = TextAt(row, 2, kIdWidth);
+            user->m_strFirstName = TextAt(row, 3, kIdWidth);
+            user->m_strLastName = TextAt(row, 4, kIdWidth);
             placement.Place(std::move(user));
             return true;
         }));

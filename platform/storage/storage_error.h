@@ -16,6 +16,7 @@ inline constexpr HRESULT FileNotFound = static_cast<HRESULT>(0x80030002u);
 inline constexpr HRESULT PathNotFound = static_cast<HRESULT>(0x80030003u);
 inline constexpr HRESULT AccessDenied = static_cast<HRESULT>(0x80030005u);
 inline constexpr HRESULT InsufficientMemory = static_cast<HRESULT>(0x80030008u);
+inline constexpr HRESULT InvalidPointer = static_cast<HRESULT>(0x80030009u);
 inline constexpr HRESULT WriteFault = static_cast<HRESULT>(0x8003001Du);
 inline constexpr HRESULT ReadFault = static_cast<HRESULT>(0x8003001Eu);
 inline constexpr HRESULT ShareViolation = static_cast<HRESULT>(0x80030020u);

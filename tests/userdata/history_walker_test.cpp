@@ -227,26 +227,6 @@ TEST_F(HistoryTest, ScoreWalkerFilesEachArchiveUnderItsStorage)
     EXPECT_FALSE(scores.count(QStringLiteral("C3")));
 }
 
-// The FAT entry of the first sector of the stream of that name and size
-// made to point at itself: the chain loops, and the reader marks it damaged.
-void loopStreamChain(QByteArray& file, const QString& name, quint32 size)
-{
-    QByteArray utf16;
-    for (QChar c : name)
-        utf16 += le16(int16_t(c.unicode()));
-    const uint32_t directoryStart = qFromLittleEndian<uint32_t>(file.constData() + 48);
-    const qsizetype directory = 512 + qsizetype(directoryStart) * 512;
-    for (qsizetype at = directory; at + 128 <= file.size(); at += 128) {
-        if (!file.mid(at, 128).startsWith(utf16) || qFromLittleEndian<uint32_t>(file.constData() + at + 120) != size)
-            continue;
-        const uint32_t start = qFromLittleEndian<uint32_t>(file.constData() + at + 116);
-        const uint32_t fatSector = qFromLittleEndian<uint32_t>(file.constData() + 76 + 4 * (start / 128));
-        qToLittleEndian<uint32_t>(start, file.data() + 512 + qsizetype(fatSector) * 512 + 4 * (start % 128));
-        return;
-    }
-    ADD_FAILURE() << "no such stream";
-}
-
 TEST_F(HistoryTest, DamagedArchiveLeavesItsCourseOut)
 {
     QList<Result> many;

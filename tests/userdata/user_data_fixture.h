@@ -6,6 +6,8 @@
 
 #include "platform/storage/compound_file.h"
 #include "tests/platform/storage/peer_tools.h" // PrintTo(QString), trees, peers
+#include "platform/archive/archive.h"
+#include "userdata/user_data_base.h"
 #include "userdata/user_data_host.h"
 
 #include <QByteArray>
@@ -47,8 +49,35 @@ void putStream(const Storage& root, const QString& path, const QByteArray& bytes
 // A stream's bytes; a null array when it cannot be read.
 QByteArray streamBytes(const QString& file, const QString& path);
 QByteArray fileBytes(const QString& path);
+// Damages the stream of that name and size in the file's bytes: the FAT
+// entry of its first sector points at itself, so the chain loops and the
+// reader marks the stream damaged.
+void loopStreamChain(QByteArray& file, const QString& name, quint32 size);
 // The tree of a file as it is on disk, read strictly (also while a store holds it).
 StorageTest::TreeDump treeOf(const QString& file);
+
+// A list box or combo box of the program: what the workspace lists fill.
+class StringList : public IListTarget
+{
+public:
+    void Clear() override { items.clear(); }
+    void Add(const QString& text) override { items.append(text); }
+    QStringList items{QStringLiteral("before")};
+};
+
+// A workspace document: one text.
+class Workspace : public CObject
+{
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar.WriteString(text);
+        else
+            text = ar.ReadString();
+    }
+    QString text;
+};
 
 struct Asked
 {

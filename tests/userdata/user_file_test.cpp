@@ -20,28 +20,6 @@ using namespace UserDataTest;
 
 namespace {
 
-class StringList : public IListTarget
-{
-public:
-    void Clear() override { items.clear(); }
-    void Add(const QString& text) override { items.append(text); }
-    QStringList items{QStringLiteral("before")};
-};
-
-// A workspace document: one text.
-class Workspace : public CObject
-{
-public:
-    void Serialize(CArchive& ar) override
-    {
-        if (ar.IsStoring())
-            ar.WriteString(text);
-        else
-            text = ar.ReadString();
-    }
-    QString text;
-};
-
 const QString kPage = QStringLiteral("<html><body><input id='txtName'><input type='checkbox' id='optOk'>"
                                      "<object id='pictChart'></object></body></html>");
 

@@ -124,6 +124,19 @@ public:
         m_error = error;
     }
 
+    bool crash()
+    {
+        return run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-m"), QStringLiteral("immediate"),
+                                              QStringLiteral("-w"), QStringLiteral("stop")});
+    }
+
+    bool startAgain()
+    {
+        return run(QStringLiteral("pg_ctl"), {QStringLiteral("-D"), m_data, QStringLiteral("-l"),
+                                              m_dir.filePath(QStringLiteral("server.log")), QStringLiteral("-w"),
+                                              QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")});
+    }
+
     const Server& server() const { return m_server; }
     const QString& error() const { return m_error; }
 
@@ -233,6 +246,36 @@ const Server* Shared()
 void StopShared()
 {
     instance().reset();
+}
+
+bool CrashShared()
+{
+    if (!Shared())
+        return false;
+    if (!instance()->crash()) {
+        ADD_FAILURE() << "PostgreSQL test server did not stop: " << instance()->error().toStdString();
+        return false;
+    }
+    return true;
+}
+
+bool StartSharedAgain()
+{
+    if (!instance())
+        return false;
+    if (!instance()->startAgain()) {
+        ADD_FAILURE() << "PostgreSQL test server did not start again: " << instance()->error().toStdString();
+        return false;
+    }
+    return true;
+}
+
+QString ToolPath(const QString& tool)
+{
+    const QString bin = findBinFolder();
+    if (bin.isEmpty() || !QFileInfo::exists(bin + u'/' + tool))
+        return {};
+    return bin + u'/' + tool;
 }
 
 QString CreateDatabase()

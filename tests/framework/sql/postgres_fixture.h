@@ -32,4 +32,14 @@ QString InitializationString(const QString& database);
 // otherwise stops it when the tests end).
 void StopShared();
 
+// Stops the shared server as a crash would (no shutdown checkpoint), and
+// starts it again on the same port and data; false, with a test failure,
+// when that fails.
+bool CrashShared();
+bool StartSharedAgain();
+
+// A program of the server's installation (such as "psql"); empty when
+// there is none.
+QString ToolPath(const QString& tool);
+
 } // namespace TestPostgres
