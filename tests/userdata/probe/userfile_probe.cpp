@@ -12,17 +12,47 @@
 //     Opens the file strictly and prints its tree (each stream with its size
 //     and SHA-1), the user record without the password, the history XML and
 //     the score map. Exit code 1 when the file does not open strictly.
+//
+//   userfile_probe sql <configuration file> <login name>
+//     Opens the SQL store the configuration selects and prints the learner's
+//     time and pages per course, each course's history XML and the scores
+//     of every course.
+//
+// The forms below write the SQL store whose initialisation string is in the
+// environment variable TESSALY_SQL_INIT, as the user "LOOP". Every visit
+// lasts one second. Messages of the store go to the standard error.
+//
+//   userfile_probe sql-append <count>
+//     Records <count> visits of page "P1" of course "C1", printing "ack <n>"
+//     after each; exit code 1 at the first that fails.
+//   userfile_probe sql-put <count>
+//     Puts the rows "K0" to "K<count - 1>" of course "C1", each holding the
+//     process id; "ack <n>" after each; exit code 1 at the first failure.
+//   userfile_probe sql-write-loop <first step>
+//     Step k: odd k puts row "S<(k / 2) % 5>" of course "C1" holding
+//     SqlLoopValue(k); even k records a visit of page "P1". Prints
+//     "ack <k>" or "fail <k>" after each step; runs until killed.
 
 #include "model/questions/course_score.h"
 #include "model/questions/database_qa.h"
+#include "framework/core/error_reporter.h"
+#include "framework/core/user_message.h"
+#include "model/config/tessaly_config.h"
+#include "tests/userdata/probe/sql_loop_value.h"
+#include "userdata/sql_blob.h"
+#include "userdata/user_data_sql.h"
 #include "userdata/user_data_storage.h"
+#include "userdata/user_results.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QTextStream>
 
+#include <QThread>
+
 #include <cstdio>
 #include <functional>
+#include <unistd.h>
 
 namespace {
 
@@ -136,6 +166,137 @@ int writeLoop(const QString& path, qint64 first)
     }
 }
 
+// Every visit of the loops lasts one second.
+class OneSecondVisits : public CUserDataSql
+{
+protected:
+    uint64_t CurrentFileTime() const override { return m_visitStart + 10000000ull; }
+};
+
+// Reports shown so far: a slot that reports has failed.
+int g_reports = 0;
+
+class StderrReporter : public IErrorReporter
+{
+public:
+    void Report(const QString& text) override
+    {
+        ++g_reports;
+        std::fprintf(stderr, "report\t%s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+        std::fflush(stderr);
+    }
+};
+
+bool openLoopStore(OneSecondVisits& store)
+{
+    const QString init = qEnvironmentVariable("TESSALY_SQL_INIT");
+    if (init.isEmpty() || !store.OpenDataSource(init)) {
+        out() << "error\tcannot open\n";
+        out().flush();
+        return false;
+    }
+    CUser user;
+    user.m_strLoginName = QStringLiteral("LOOP");
+    store.SetUser(user);
+    return true;
+}
+
+void ack(const char* word, qint64 step)
+{
+    out() << word << ' ' << step << '\n';
+    out().flush();
+}
+
+// Runs the step count times, printing "ack <n>" after each; exit code 1
+// at the first that fails.
+int sqlSteps(qint64 count, const std::function<bool(OneSecondVisits&, qint64)>& step)
+{
+    OneSecondVisits store;
+    if (!openLoopStore(store))
+        return 1;
+    for (qint64 n = 0; n < count; ++n) {
+        if (!step(store, n)) {
+            ack("fail", n);
+            return 1;
+        }
+        ack("ack", n);
+    }
+    return 0;
+}
+
+int sqlAppend(qint64 count)
+{
+    return sqlSteps(count, [](OneSecondVisits& store, qint64) {
+        // AppendHistory returns nothing: a failure shows as a report.
+        const int before = g_reports;
+        store.AppendHistory(QStringLiteral("C1"), QStringLiteral("P1"));
+        return g_reports == before;
+    });
+}
+
+int sqlPut(qint64 count)
+{
+    const QByteArray pid = QByteArray::number(qint64(::getpid()));
+    return sqlSteps(count, [&](OneSecondVisits& store, qint64 n) {
+        return store.PutRow(QStringLiteral("C1"), QString(), QStringLiteral("K%1").arg(n), CSqlBlob(pid));
+    });
+}
+
+int sqlWriteLoop(qint64 first)
+{
+    OneSecondVisits store;
+    if (!openLoopStore(store))
+        return 1;
+    for (qint64 step = first;; ++step) {
+        bool ok = true;
+        if (step % 2 == 1) {
+            ok = store.PutRow(QStringLiteral("C1"), QString(), QStringLiteral("S%1").arg((step / 2) % 5),
+                              CSqlBlob(SqlLoopValue(step)));
+        } else {
+            const int before = g_reports;
+            store.AppendHistory(QStringLiteral("C1"), QStringLiteral("P1"));
+            ok = g_reports == before;
+        }
+        ack(ok ? "ack" : "fail", step);
+        if (!ok)
+            QThread::msleep(50);
+    }
+}
+
+int sqlStatistics(const QString& configPath, const QString& login)
+{
+    CTessalyConfig config;
+    if (!config.Load(configPath)) {
+        out() << "error\tthe configuration does not load\n";
+        return 1;
+    }
+    CUserDataSql store;
+    if (!store.Open(config)) {
+        out() << "error\tthe SQL store does not open\n";
+        return 1;
+    }
+    CUser user;
+    user.m_strLoginName = login;
+    out() << "user\t" << store.SetUser(user) << '\n';
+    CUserResults results;
+    store.LoadHistorySummary(results);
+    out() << "time\t" << results.GetTime() << "\tpages=" << results.GetCount() << '\n';
+    QStringList courses = results.m_courses.keys();
+    courses.sort();
+    for (const QString& course : courses) {
+        out() << "course\t" << course << "\ttime=" << results.GetTime(course) << "\tpages=" << results.GetCount(course) << '\n';
+        out() << "history\t" << QString(store.GetHistoryXml(store.GetUserId(), course)).replace(QStringLiteral("\r\n"), QStringLiteral("\n  "))
+              << '\n';
+    }
+    store.CollectCourseScores(results.m_scores);
+    for (const auto& [course, score] : results.m_scores) {
+        out() << "score\t" << course << "\tpoints=" << score->points << "\tattempts=" << score->attempts
+              << "\trepeated=" << score->repeated << "\tdatabase=" << score->databasePath << '\n';
+    }
+    out().flush();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,6 +307,18 @@ int main(int argc, char** argv)
         return check(args[2]);
     if (args.size() >= 4 && args[1] == QStringLiteral("write-loop"))
         return writeLoop(args[2], args[3].toLongLong());
-    std::fputs("usage: userfile_probe check <file> | write-loop <file> <first step>\n", stderr);
+    StderrReporter reporter;
+    SetUserMessageReporter(&reporter);
+    if (args.size() >= 4 && args[1] == QStringLiteral("sql"))
+        return sqlStatistics(args[2], args[3]);
+    if (args.size() >= 3 && args[1] == QStringLiteral("sql-append"))
+        return sqlAppend(args[2].toLongLong());
+    if (args.size() >= 3 && args[1] == QStringLiteral("sql-put"))
+        return sqlPut(args[2].toLongLong());
+    if (args.size() >= 3 && args[1] == QStringLiteral("sql-write-loop"))
+        return sqlWriteLoop(args[2].toLongLong());
+    std::fputs("usage: userfile_probe check <file> | write-loop <file> <first step> | sql <configuration> <login> |"
+               " sql-append <count> | sql-put <count> | sql-write-loop <first step>\n",
+               stderr);
     return 2;
 }
