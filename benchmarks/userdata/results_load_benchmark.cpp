@@ -2,13 +2,18 @@
 // the learner's file read-only, sum the history, collect every course's
 // scores, compute the statistics against the course's question database and
 // add them to the totals. The setup writes 10,000 learner files of three
-// courses with 40 results and 100 visits each, in a temporary folder.
+// courses with 40 results and 100 visits each, in a temporary folder, and
+// the same learners into an SQLite file and a PostgreSQL database of the
+// test server (one History row per course and page, one results row per
+// course), which the SQL store reads learner by learner.
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/course_score.h"
 #include "model/questions/database_qa.h"
 #include "model/questions/score_statistics.h"
 #include "platform/archive/archive.h"
 #include "userdata/page_history.h"
+#include "tests/framework/sql/postgres_fixture.h"
+#include "userdata/user_data_sql.h"
 #include "userdata/user_data_storage.h"
 #include "userdata/user_results.h"
 
@@ -22,6 +27,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 #include <memory>
 
@@ -116,6 +122,19 @@ Fixture& fixture()
     return f;
 }
 
+// The statistics of one learner's courses, added to the totals.
+void addStatistics(Fixture& f, CUserResults& results, CScoreTotals& totals)
+{
+    for (int c = 0; c < kCourses; ++c) {
+        const auto it = results.m_scores.find(QStringLiteral("course%1").arg(c));
+        CScoreStatistics statistics;
+        f.databases[size_t(c)].ComputeScoreStatistics(it == results.m_scores.end() ? nullptr : it->second.get(),
+                                                      statistics);
+        statistics.workingTime = results.GetTime(QStringLiteral("course%1").arg(c));
+        totals.Add(statistics);
+    }
+}
+
 void LoadAllLearners(benchmark::State& state)
 {
     Fixture& f = fixture();
@@ -131,14 +150,7 @@ void LoadAllLearners(benchmark::State& state)
             store.CollectCourseScores(results.m_scores);
             store.Close();
             time += results.GetTime();
-            for (int c = 0; c < kCourses; ++c) {
-                const auto it = results.m_scores.find(QStringLiteral("course%1").arg(c));
-                CScoreStatistics statistics;
-                f.databases[size_t(c)].ComputeScoreStatistics(it == results.m_scores.end() ? nullptr : it->second.get(),
-                                                              statistics);
-                statistics.workingTime = results.GetTime(QStringLiteral("course%1").arg(c));
-                totals.Add(statistics);
-            }
+            addStatistics(f, results, totals);
         }
         benchmark::DoNotOptimize(totals);
         benchmark::DoNotOptimize(time);
@@ -146,6 +158,120 @@ void LoadAllLearners(benchmark::State& state)
     state.counters["learners"] = kLearners;
 }
 BENCHMARK(LoadAllLearners)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same learners in SQL tables: many rows to one INSERT, in one transaction.
+bool seedSql(const QString& init)
+{
+    CUserDataSql tables;
+    if (!tables.OpenDataSource(init))
+        return false;
+    std::fprintf(stderr, "Writing %d learners to %s ...\n", kLearners,
+                 tables.GetDriver() == CDatabaseSql::Driver::SQLite ? "SQLite" : "PostgreSQL");
+    CDatabaseSql& db = tables;
+    if (SqlHr::Failed(db.BeginTransaction()))
+        return false;
+    constexpr int kRowsPerInsert = 200;
+    QVariantList history;
+    int historyRows = 0;
+    const auto flushHistory = [&] {
+        if (historyRows == 0)
+            return true;
+        QStringList rows;
+        for (int i = 0; i < historyRows; ++i)
+            rows << QStringLiteral("(?, ?, ?, ?)");
+        const bool ok = !SqlHr::Failed(db.ExecuteCommand(QStringLiteral("INSERT INTO History VALUES ") + rows.join(u','), history));
+        history.clear();
+        historyRows = 0;
+        return ok;
+    };
+    for (int l = 0; l < kLearners; ++l) {
+        const QString user = QStringLiteral("LEARNER%1").arg(l);
+        // The same visits as the files: 100 visits of 51 course pages, summed per page.
+        std::map<std::pair<int, int>, int> seconds;
+        for (int v = 0; v < kVisits; ++v)
+            seconds[{v % kCourses, v % 17}] += 30 + v;
+        for (const auto& [page, total] : seconds) {
+            history << user << QStringLiteral("course%1").arg(page.first) << QStringLiteral("page%1").arg(page.second) << total;
+            if (++historyRows == kRowsPerInsert && !flushHistory())
+                return false;
+        }
+        QVariantList results;
+        for (int c = 0; c < kCourses; ++c)
+            results << user << QStringLiteral("course%1").arg(c) << QString() << QStringLiteral("Score.qadb") << archiveOf(l, c);
+        if (SqlHr::Failed(db.ExecuteCommand(QStringLiteral("INSERT INTO Results VALUES (?, ?, ?, ?, ?), (?, ?, ?, ?, ?), (?, ?, ?, ?, ?)"),
+                                            results)))
+            return false;
+    }
+    return flushHistory() && !SqlHr::Failed(db.CommitTransaction());
+}
+
+struct SqlFixture
+{
+    QTemporaryDir dir;
+    QString sqlite;
+    QString postgres;
+
+    SqlFixture()
+    {
+        sqlite = QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("learners.db"));
+        if (!seedSql(sqlite))
+            sqlite.clear();
+        postgres = TestPostgres::InitializationString(TestPostgres::CreateDatabase());
+        if (postgres.isEmpty() || !seedSql(postgres))
+            postgres.clear();
+    }
+};
+
+SqlFixture& sqlFixture()
+{
+    static SqlFixture f;
+    return f;
+}
+
+void loadFromSql(benchmark::State& state, const QString& init)
+{
+    Fixture& f = fixture();
+    if (init.isEmpty()) {
+        state.SkipWithError("the SQL store could not be made");
+        return;
+    }
+    CUserDataSql store;
+    if (!store.OpenDataSource(init)) {
+        state.SkipWithError("the SQL store did not open");
+        return;
+    }
+    for (auto _ : state) {
+        CScoreTotals totals;
+        int64_t time = 0;
+        for (int l = 0; l < kLearners; ++l) {
+            CUser user;
+            user.m_strLoginName = QStringLiteral("learner%1").arg(l);
+            store.SetUser(user);
+            CUserResults results;
+            store.LoadHistorySummary(results);
+            store.CollectCourseScores(results.m_scores);
+            time += results.GetTime();
+            addStatistics(f, results, totals);
+        }
+        if (time != int64_t(kLearners) * ((30 + 129) * kVisits / 2))
+            state.SkipWithError("the stored visit times are not the files' times");
+        benchmark::DoNotOptimize(totals);
+    }
+    state.counters["learners"] = kLearners;
+    state.counters["queries_per_learner"] = 2;
+}
+
+void LoadAllLearnersSQLite(benchmark::State& state)
+{
+    loadFromSql(state, sqlFixture().sqlite);
+}
+BENCHMARK(LoadAllLearnersSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void LoadAllLearnersPostgreSQL(benchmark::State& state)
+{
+    loadFromSql(state, sqlFixture().postgres);
+}
+BENCHMARK(LoadAllLearnersPostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
@@ -155,5 +281,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    TestPostgres::StopShared();
     return 0;
 }
