@@ -585,9 +585,9 @@ bool CGridProperty::AddSubItem(CGridProperty* property)
 {
     if (!m_bGroup || !property || property == this || property->IsInTree(this))
         return false;
-    if (m_pWndList && m_pWndList->IsInTree(property))
-        return false;
-    if (IsInTree(property))
+    // A row with a parent or an owner belongs to a tree already; asking them
+    // keeps adding many rows free of searches through the tree.
+    if (property->m_pParent || property->m_pWndList)
         return false;
     property->m_pParent = this;
     property->SetOwnerList(m_pWndList);

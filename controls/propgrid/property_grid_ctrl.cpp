@@ -109,8 +109,9 @@ CGridProperty* CMFCPropertyGridCtrl::FindItemByData(uint32_t data, bool searchSu
 
 bool CMFCPropertyGridCtrl::IsInTree(const CGridProperty* property) const
 {
-    return std::any_of(m_lstProps.begin(), m_lstProps.end(),
-                       [&](const CGridProperty* row) { return row->IsInTree(property); });
+    // Adding a row gives its whole subtree this owner, and rows leave the
+    // control only when deleted, so the owner answers without a search.
+    return property && property->GetOwnerGrid() == this;
 }
 
 int CMFCPropertyGridCtrl::GetHeaderHeight() const
