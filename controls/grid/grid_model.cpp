@@ -119,10 +119,12 @@ int CGridModel::GetColumnWidth(int col) const
 
 bool CGridModel::SetColumnWidth(int col, int width)
 {
-    if (col < 0 || col >= GetColumnCount())
+    if (col < 0 || col >= GetColumnCount() || width < 0)
         return false;
     m_colWidths[size_t(col)] = width;
     sizesChanged();
+    if (m_notifier)
+        m_notifier->OnCellSizeChanged(-1, col);
     return true;
 }
 
@@ -1937,8 +1939,6 @@ bool CGridModel::AutoSizeColumn(int col)
     for (int r = 0; r < GetRowCount(); ++r)
         width = std::max(width, GetCellExtent(r, col).width());
     SetColumnWidth(col, width);
-    if (m_notifier)
-        m_notifier->OnCellSizeChanged(-1, col);
     ResetScrollBars();
     if (m_notifier)
         m_notifier->OnCellSizeChanged(-1, col);

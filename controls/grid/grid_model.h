@@ -107,6 +107,8 @@ public:
     int GetRowHeight(int row) const;
     bool SetRowHeight(int row, int height);
     int GetColumnWidth(int col) const;
+    // False for a column outside the grid or a negative width; the notifier
+    // hears of every width set.
     bool SetColumnWidth(int col, int width);
     int GetFixedRowHeight() const;
     int GetFixedColumnWidth() const;
@@ -254,6 +256,58 @@ public:
     virtual QSize GetCellExtent(int row, int col) const;
     bool AutoSizeColumn(int col);
     bool AutoSizeRow(int row);
+
+    // Row and column operations of the editing forms. None of them sets a
+    // modified flag or reports a content change: the caller does what its
+    // change requires. Size changes go to the notifier as (-1, column), or
+    // (-1, -1) after AutoSize.
+
+    // A new row at the index (-1, or the row count, appends), one cell per
+    // column of the type code given for it (the factory's own choice for
+    // 0 or a missing entry), the heading in column 0. Row 0 takes the
+    // heading's height (10 without one), a later row the height of the row
+    // above. The row's index; -1 when the index is past the end.
+    int InsertRow(const QString& heading = QString(), int index = -1, const std::vector<int>& typeCodes = {});
+    // A new column at the index (-1 appends) with the heading in row 0 and
+    // the heading's width. Its index; -1 when the index is not below the
+    // column count.
+    int InsertColumn(const QString& heading = QString(), int index = -1);
+    // Exchanges the focus row with the row above (below); read-only cells
+    // stay where they are. The moved row keeps the focus; nothing moves
+    // without a focus row or a row to exchange with.
+    void MoveRow(bool up);
+    // Every column and row as large as its largest cell.
+    void AutoSize();
+    void AutoSizeColumns(bool redraw = true);
+    // Shares the free client width equally among the columns (the first
+    // columns take the remainder), so that they fill it exactly; a column
+    // that would become negative is left alone.
+    void FitColumnsToWidth();
+    // The cell's own text setting, without redrawing; a missing cell throws
+    // std::invalid_argument.
+    void SetCellText(int row, int col, const QString& text);
+    void SetItemTextFromResource(int row, int col, uint32_t stringId);
+    void SetItemInt(int row, int col, int value);
+    // Clears the selection and makes the cell the focus and the selection.
+    void SelectCell(int row, int col);
+    // The font of every format, then AutoSize.
+    void SetGridFont(const WinApi::LOGFONT& font);
+    // Every cell of the row takes the format; usage counts follow, and no
+    // format is deleted, so indexes stay as the caller knows them. A format
+    // index outside the list throws std::invalid_argument. The column count.
+    int SetRowFormat(int row, int formatIndex);
+    // Sizes and fonts scaled from 96 DPI to the display's, when the process
+    // is DPI-aware and the display is not at 96 DPI.
+    void ScaleForDpi();
+    // Empties the data cells (row 1 on, the fixed columns excepted) that may
+    // be edited, or all of them with `force`; then drops selection and focus.
+    void ClearCells(bool force);
+    // The cell's modified flag; with an index of 0 or less the grid's.
+    bool IsModified(int row, int col) const;
+    // The text's size in the first format's font, bold, plus the cell
+    // margins; (0, 0) without a display. A grid without formats throws
+    // std::invalid_argument.
+    QSize GetTextExtent(const QString& text) const;
 
     // Printing: the first data row of each page for the room of one page.
     std::vector<int> PageStarts(int rowsHeight) const;

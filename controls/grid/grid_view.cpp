@@ -226,6 +226,13 @@ void CGridView::InvalidateAll()
         update();
 }
 
+void CGridView::UpdateLayout()
+{
+    setFocus(Qt::OtherFocusReason);
+    // OnSize carries the guard that all grids share.
+    OnSize();
+}
+
 void CGridView::resizeEvent(QResizeEvent*)
 {
     layoutScrollBars();

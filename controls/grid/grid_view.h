@@ -39,6 +39,11 @@ public:
     // The drawing area without the scroll bars.
     QRect ClientRect() const;
 
+    // Ends any in-place editing (the grid takes the focus), then fits the
+    // scroll bars and the stretch column to the window. A refresh caused by
+    // another one, of this grid or any other, does nothing.
+    void UpdateLayout();
+
     IGridHost* GetHost() override { return this; }
     void SetDocumentModified() override;
     bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
