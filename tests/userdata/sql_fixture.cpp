@@ -2,6 +2,7 @@
 
 #include "model/config/settings_schema.h"
 #include "tests/framework/sql/postgres_fixture.h"
+#include "tests/userdata/user_data_fixture.h"
 
 #include <QSqlRecord>
 
@@ -48,6 +49,34 @@ bool CreateTables(CDatabaseSql& database, Layout layout)
         }
     }
     return true;
+}
+
+bool WriteMergeFixture(const QString& path)
+{
+    using namespace UserDataTest;
+    auto file = CompoundFile::create(path);
+    if (!file.ok())
+        return false;
+    QList<Result> many;
+    for (int i = 0; i < 300; ++i)
+        many.append({QStringLiteral("question%1").arg(i), 1, 1});
+    Workspace workspace;
+    workspace.text = QStringLiteral("from the file");
+    QByteArray workspaceBytes;
+    {
+        CArchive ar(&workspaceBytes);
+        workspace.Serialize(ar);
+    }
+    const Storage root = file.value()->root();
+    putStream(root, QStringLiteral("User/Data"), userRecord(QStringLiteral("pw"), 2, QStringLiteral("C1")));
+    putStream(root, QStringLiteral("C1/ ScoreDbg5"), scoreArchive(QStringLiteral("c1.qadb"), {{QStringLiteral("q1"), 3, 1}}));
+    putStream(root, QStringLiteral("C1/p1/Data"),
+              le32(2) + le32(1) + str(QStringLiteral("txtname")) + str(QStringLiteral("merged")) + le32(0));
+    putStream(root, QStringLiteral("C1/p1/pictchart"), QByteArray("object state"));
+    putStream(root, QStringLiteral("C1/Notes"), le32(3) + QByteArray("a\0b\0c\0", 6));
+    putStream(root, QStringLiteral("C2/ ScoreDbg5"), scoreArchive(QStringLiteral("c2.qadb"), many));
+    putStream(root, QStringLiteral("Workspaces3/alpha"), workspaceBytes);
+    return !testing::Test::HasFatalFailure();
 }
 
 QStringList Rows(CDatabaseSql& database, const QString& statement, const QVariantList& values)

@@ -42,6 +42,12 @@ protected:
 // Records the texts shown to the person while it lives.
 using ConfigTest::MessageRecorder;
 
+// A learner's compound file to merge: courses C1 and C2 (C2's archive of
+// 300 results, over 4096 bytes), page "p1" of C1 with form values
+// ("txtname" holds "merged") and an object's state ("pictchart"), the text
+// stream "Notes" ("abc") of C1, and the workspace "alpha" of toolset 3.
+bool WriteMergeFixture(const QString& path);
+
 // The rows a query gives, each as its columns' values joined by "|"
 // (a BLOB as hexadecimal), in the database's order.
 QStringList Rows(CDatabaseSql& database, const QString& statement, const QVariantList& values = {});

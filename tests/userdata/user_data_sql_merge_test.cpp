@@ -18,21 +18,6 @@ using namespace UserDataTest;
 
 namespace {
 
-QByteArray formData(const QString& name, const QString& value)
-{
-    return le32(2) + le32(1) + str(name) + str(value) + le32(0);
-}
-
-QByteArray workspaceBytes(const QString& text)
-{
-    Workspace document;
-    document.text = text;
-    QByteArray bytes;
-    CArchive ar(&bytes);
-    document.Serialize(ar);
-    return bytes;
-}
-
 QList<Result> manyResults()
 {
     QList<Result> many;
@@ -56,21 +41,7 @@ protected:
         path = dir.filePath(QStringLiteral("jdoe.dat"));
     }
 
-    // Two courses (C2's archive over 4096 bytes), a page with form values
-    // and an object's state, a text stream, and the workspaces of toolset 3.
-    void writeUserFile()
-    {
-        auto file = CompoundFile::create(path);
-        ASSERT_TRUE(file.ok());
-        const Storage root = file.value()->root();
-        putStream(root, QStringLiteral("User/Data"), userRecord(QStringLiteral("pw"), 2, QStringLiteral("C1")));
-        putStream(root, QStringLiteral("C1/ ScoreDbg5"), scoreArchive(QStringLiteral("c1.qadb"), {{QStringLiteral("q1"), 3, 1}}));
-        putStream(root, QStringLiteral("C1/p1/Data"), formData(QStringLiteral("txtname"), QStringLiteral("merged")));
-        putStream(root, QStringLiteral("C1/p1/pictchart"), QByteArray("object state"));
-        putStream(root, QStringLiteral("C1/Notes"), le32(3) + QByteArray("a\0b\0c\0", 6));
-        putStream(root, QStringLiteral("C2/ ScoreDbg5"), scoreArchive(QStringLiteral("c2.qadb"), manyResults()));
-        putStream(root, QStringLiteral("Workspaces3/alpha"), workspaceBytes(QStringLiteral("from the file")));
-    }
+    void writeUserFile() { ASSERT_TRUE(WriteMergeFixture(path)); }
 
     QStringList rows(const QString& statement, const QVariantList& values = {})
     {

@@ -13,6 +13,7 @@
 #include "userdata/user_results.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -346,6 +347,57 @@ TEST(SqlPeer, PsqlReadsOurRowsAndWeReadItsRows)
     CUserResults results;
     store.LoadHistorySummary(results);
     EXPECT_EQ(results.GetTime(QStringLiteral("C9")), 42);
+}
+
+} // namespace
+
+namespace {
+
+// The probe's SQL form, as an administrator runs it on a configuration
+// that selects a PostgreSQL store, after a learner's file was merged.
+TEST(SqlPeer, ProbePrintsTheMergedLearnersStatistics)
+{
+    QTemporaryDir dir;
+    const QString database = TestPostgres::CreateDatabase();
+    ASSERT_FALSE(database.isEmpty());
+    const QString init = TestPostgres::InitializationString(database);
+    {
+        CUserDataSql store;
+        ASSERT_TRUE(store.OpenDataSource(init));
+        CUser user;
+        user.m_strLoginName = QStringLiteral("jdoe");
+        store.SetUser(user);
+        const QString file = dir.filePath(QStringLiteral("jdoe.dat"));
+        ASSERT_TRUE(WriteMergeFixture(file));
+        ASSERT_TRUE(store.MergeUserFile(file));
+        store.RestorePageData(QStringLiteral("C1"), QStringLiteral("p1"), HtmlDocument::fromText(QStringLiteral("<body></body>")));
+        store.AppendHistory(QStringLiteral("C1"), QStringLiteral("p1")); // at once: no time
+        ASSERT_EQ(store.ExecuteCommand(QStringLiteral("INSERT INTO History VALUES (?, ?, ?, ?)"),
+                                       {QStringLiteral("JDOE"), QStringLiteral("C1"), QStringLiteral("p1"), 95}),
+                  SqlHr::Ok);
+    }
+    const QString config = dir.filePath(QStringLiteral("Tessaly.config"));
+    {
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<Config Version=\"101\" database=\"1\"><Connections Selected=\"Db\">"
+                                  "<Connection Name=\"Db\">%1</Connection></Connections></Config>")
+                       .arg(init.toHtmlEscaped())
+                       .toUtf8());
+    }
+    QProcess probe;
+    probe.start(QStringLiteral(USERFILE_PROBE), {QStringLiteral("sql"), config, QStringLiteral("jdoe")});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    const QString output = QString::fromUtf8(probe.readAllStandardOutput());
+    std::printf("%s", qPrintable(output));
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
+    const QStringList lines = output.split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("user\tJDOE")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("course\tC1\ttime=95\tpages=1")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("score\tC1\tpoints=3\tattempts=1\trepeated=0\tdatabase=c1.qadb")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("score\tC2\tpoints=300\tattempts=300\trepeated=0\tdatabase=c2.qadb")));
+    // The password of the connection never shows.
+    EXPECT_FALSE(output.contains(TestPostgres::Shared()->password));
 }
 
 } // namespace
