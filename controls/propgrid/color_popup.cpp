@@ -133,12 +133,20 @@ void CColorPopup::mouseMoveEvent(QMouseEvent* event)
     }
 }
 
-void CColorPopup::mouseReleaseEvent(QMouseEvent* event)
+void CColorPopup::mousePressEvent(QMouseEvent* event)
 {
     if (!rect().contains(event->position().toPoint())) {
-        close();
+        QFrame::mousePressEvent(event); // a press outside closes the popup
         return;
     }
+    m_pressedInside = true;
+}
+
+void CColorPopup::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!m_pressedInside)
+        return;
+    m_pressedInside = false;
     Choose(HitTest(event->position().toPoint()));
 }
 

@@ -32,6 +32,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -49,6 +50,8 @@ private:
     int m_columns;
     int m_cell = 18;
     int m_hot = -3;
+    // The release of the click that opened the popup chooses nothing.
+    bool m_pressedInside = false;
 };
 
 // Draws the colour square of a colour row or button: filled, framed in

@@ -131,6 +131,9 @@ TEST_F(TypedRows, ColourFromPopupAndTyped)
     EXPECT_FALSE(popup->OtherRect().isEmpty()) << "\"Other...\" is on";
     EXPECT_TRUE(popup->AutomaticRect().isEmpty()) << "no automatic colour without a default";
     EXPECT_TRUE(color->IsInPlaceEditing()) << "the edit lives on while the popup is open";
+    // The release of the opening click lands elsewhere and chooses nothing.
+    QTest::mouseRelease(popup, Qt::LeftButton, {}, QPoint(-5, -5));
+    EXPECT_TRUE(popup->isVisible());
     const int red = 16;
     ASSERT_EQ(CGridPropertyColor::DefaultColors()[red], 0x0000FFu);
     QTest::mouseClick(popup, Qt::LeftButton, {}, popup->CellRect(red).center());
