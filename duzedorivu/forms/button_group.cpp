@@ -73,8 +73,16 @@ void CButtonGroup::changeEvent(QEvent* event)
         placeButtons();
 }
 
+void CButtonGroup::paintEvent(QPaintEvent* event)
+{
+    if (text() != m_placedFor)
+        placeButtons();
+    QLabel::paintEvent(event);
+}
+
 void CButtonGroup::placeButtons()
 {
+    m_placedFor = text();
     // Square buttons one pixel inside the control at top and bottom, each one
     // control height plus one pixel to the right of the one before.
     const QString label = text();

@@ -34,11 +34,15 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // The label's text may be set after the buttons were placed (resource
+    // texts): they move behind it before it is drawn.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void placeButtons();
     void sendCommand(int index);
 
     uint32_t m_firstCommand;
+    QString m_placedFor;
     QList<QToolButton*> m_buttons;
 };
