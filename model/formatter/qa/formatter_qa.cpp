@@ -78,9 +78,21 @@ QString CFormatterQA::FormatText(const QString& text)
 
 bool CFormatterQA::FormatToFile(const QString& source, const QString& path)
 {
+    CMemStream stream;
+    formatPage(source, stream);
+    return stream.SaveToFile(path, 65001, true);
+}
+
+QString CFormatterQA::FormatPage(const QString& source)
+{
+    CMemStream stream;
+    formatPage(source, stream);
+    return stream.Text();
+}
+
+void CFormatterQA::formatPage(const QString& source, CMemStream& stream)
+{
     ParseString(source);
     Log().BuildIndex(false);
-    CMemStream stream;
     WriteOutputFiles(stream);
-    return stream.SaveToFile(path, 65001, true);
 }

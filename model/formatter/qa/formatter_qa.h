@@ -36,10 +36,15 @@ public:
     // saves it as UTF-8 with a byte-order mark. False after the framework's
     // file-error message when the file cannot be written.
     bool FormatToFile(const QString& source, const QString& path);
+    // The same page as a text, for a caller that shows it from memory.
+    QString FormatPage(const QString& source);
 
     // "v": an attribute value, "s": a script string (PageEscape).
     QString EscapeValue(QChar kind, const QString& value) const override;
 
     // The head of every preview source.
     static const QString PreviewHead;
+
+private:
+    void formatPage(const QString& source, CMemStream& stream);
 };
