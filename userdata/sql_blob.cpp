@@ -9,14 +9,16 @@ namespace {
 constexpr qint64 kBlockSize = 4096;
 } // namespace
 
+// Unbuffered: the bytes are in memory already, and a read-ahead copy could
+// outlive a write through the stream calls.
 CSqlBlob::CSqlBlob()
 {
-    open(QIODevice::ReadWrite);
+    open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 CSqlBlob::CSqlBlob(const QByteArray& bytes) : m_data(bytes)
 {
-    open(QIODevice::ReadWrite);
+    open(QIODevice::ReadWrite | QIODevice::Unbuffered);
 }
 
 bool CSqlBlob::seek(qint64 pos)

@@ -75,6 +75,12 @@ TEST(SqlBlob, StreamCallsKeepTheirResults)
     EXPECT_EQ(count, 2u);
     EXPECT_EQ(blob.Data(), QByteArray("abcdef\0\0xy", 10));
     EXPECT_EQ(blob.GetLength(), 10);
+    // A read after a write over bytes read before sees the new bytes.
+    blob.SeekToBegin();
+    EXPECT_EQ(blob.Write("XY", 2, &count), WinApi::Hr::Ok);
+    blob.SeekToBegin();
+    EXPECT_EQ(blob.Read(buffer, 4, &count), WinApi::Hr::Ok);
+    EXPECT_EQ(QByteArray(buffer, 4), QByteArray("XYcd"));
 }
 
 TEST(SqlBlob, LoaderReadsWholeBlocksAndEndsAtTheStart)
