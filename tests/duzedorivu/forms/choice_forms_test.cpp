@@ -149,8 +149,10 @@ TEST_P(ChoiceFormSteps, ButtonsChangeTheListAndTheDatabase)
     EXPECT_EQ(gridTexts(5).join(u';'), QLatin1String(step.grid));
     EXPECT_EQ(db.modified, step.modifies);
     form->UpdateData(true);
+    const auto item = stored();
+    ASSERT_TRUE(item);
     QStringList saved;
-    for (const CItemChoiceQA& a : stored()->answers)
+    for (const CItemChoiceQA& a : item->answers)
         saved << a.text + QLatin1Char(a.right ? '+' : '-');
     EXPECT_EQ(saved.join(u';'), QLatin1String(step.saved));
 }
