@@ -235,15 +235,25 @@ void CGridView::UpdateLayout()
 
 void CGridView::resizeEvent(QResizeEvent*)
 {
-    layoutScrollBars();
-    OnSize();
+    fitToWindow();
     update();
 }
 
 void CGridView::showEvent(QShowEvent*)
 {
-    layoutScrollBars();
+    fitToWindow();
     update();
+}
+
+void CGridView::fitToWindow()
+{
+    // The stretch column fills what the scroll bars leave; once it has, the
+    // bars are decided again, as the grid may now fit across.
+    layoutScrollBars();
+    const int width = GetVirtualWidth();
+    OnSize();
+    if (GetVirtualWidth() != width)
+        layoutScrollBars();
 }
 
 // --- mouse --------------------------------------------------------------

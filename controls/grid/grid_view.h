@@ -107,6 +107,7 @@ protected:
 
 private:
     void layoutScrollBars();
+    void fitToWindow();
     void onScrollAction(bool vertical, int action);
     void setDropTarget(CCellID cell);
     bool acceptsDrop(const QMimeData* data, QPoint point, CCellID& cell) const;

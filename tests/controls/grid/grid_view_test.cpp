@@ -158,6 +158,27 @@ TEST_F(GridViewTest, ScrollBarsFollowTheGridAndTheWheel)
     EXPECT_TRUE(grid.IsCellVisible(200, 1));
 }
 
+// A stretch column fills what the vertical scroll bar leaves, so no
+// horizontal scroll bar is needed, however the window grows or shrinks.
+TEST_F(GridViewTest, StretchColumnLeavesNoHorizontalScrollBar)
+{
+    CGridView grid(40, 3, 1, 1);
+    for (int c = 0; c < 3; ++c)
+        grid.SetColumnWidth(c, 60);
+    grid.StretchColumn = 1;
+    grid.resize(500, 200); // sized before it is shown, as a form lays out its grids
+    grid.show();
+    ASSERT_TRUE(grid.VerticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid.HorizontalScrollBar()->isVisible());
+    EXPECT_EQ(grid.GetVirtualWidth(), grid.ClientRect().width());
+    for (QSize size : {QSize(600, 300), QSize(300, 300), QSize(450, 250)}) {
+        grid.resize(size);
+        ASSERT_TRUE(grid.VerticalScrollBar()->isVisible());
+        EXPECT_FALSE(grid.HorizontalScrollBar()->isVisible()) << size.width();
+        EXPECT_EQ(grid.GetVirtualWidth(), grid.ClientRect().width()) << size.width();
+    }
+}
+
 TEST_F(GridViewTest, ClickingASelectedCellWithoutDraggingClearsTheSelection)
 {
     CGridView grid(5, 4, 1, 1);
