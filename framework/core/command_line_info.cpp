@@ -7,6 +7,21 @@ CCommandLineInfo::CCommandLineInfo(SwitchTable table)
 
 CCommandLineInfo::~CCommandLineInfo() = default;
 
+void CCommandLineInfo::Reset()
+{
+    m_nShellCommand = FileNew;
+    m_bShowSplash = true;
+    m_bRunEmbedded = false;
+    m_bRunAutomated = false;
+    m_bRegisterPerUser = false;
+    m_strFileName.clear();
+    m_strPrinterName.clear();
+    m_strDriverName.clear();
+    m_strPortName.clear();
+    m_switches.clear();
+    m_haveFileName = false;
+}
+
 SwitchTable CCommandLineInfo::GetSwitchTable() const
 {
     const SwitchTable own = CCommandLineParser::GetSwitchTable();

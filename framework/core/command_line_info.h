@@ -34,6 +34,10 @@ public:
     bool OnEnd() override;
     SwitchTable GetSwitchTable() const override;
 
+    // Back to the fields of a new object, for a program that parses one
+    // command line after another with the same object.
+    void Reset();
+
     // The value stored for a switch (empty for one without value), or
     // nothing when the switch was not given.
     std::optional<QString> SwitchValue(const QString& name) const;

@@ -8,17 +8,35 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QTimer>
 #include <QStandardPaths>
 #include <QWidget>
 
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcSingleInstance, "tessaly.singleinstance", QtWarningMsg)
+
 namespace {
 
-// A message is its length (4 bytes, big-endian) and its bytes; larger ones
-// are refused.
-constexpr quint32 kMaxMessage = 1024 * 1024;
+// A message is its tag when the program set one, its length (both 4 bytes,
+// big-endian) and its bytes.
 constexpr char kAck = '\x06';
+// A peer that does not complete its message within this time is dropped.
+constexpr int kIdlePeerMs = 10000;
+
+QByteArray frameMessage(quint32 tag, const QByteArray& message)
+{
+    QByteArray frame;
+    QDataStream out(&frame, QIODevice::WriteOnly);
+    if (tag != 0)
+        out << tag;
+    out << quint32(message.size());
+    frame.append(message);
+    return frame;
+}
 
 bool readExactly(QLocalSocket& socket, QByteArray& out, qint64 size, int timeoutMs)
 {
@@ -42,6 +60,29 @@ CSingleInstance::~CSingleInstance()
 {
     if (m_server)
         m_server->close();
+}
+
+QString CSingleInstance::LockFileName(const QString& instanceName)
+{
+    return ServerName(instanceName) + QStringLiteral(".lock");
+}
+
+bool CSingleInstance::TakeLock()
+{
+    if (m_lock)
+        return true;
+    auto lock = std::make_unique<QLockFile>(LockFileName(m_instanceName));
+    // Only a dead holder makes the lock stale, never its age.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0))
+        return false;
+    m_lock = std::move(lock);
+    return true;
+}
+
+bool CSingleInstance::HoldsLock() const
+{
+    return m_lock != nullptr;
 }
 
 QString CSingleInstance::ServerName(const QString& instanceName)
@@ -85,6 +126,7 @@ bool CSingleInstance::Listen()
     if (!m_server->listen(name))
         return false;
     connect(m_server, &QLocalServer::newConnection, this, &CSingleInstance::OnConnection);
+    qCInfo(lcSingleInstance).noquote() << "listening on" << name;
     return true;
 }
 
@@ -92,25 +134,45 @@ void CSingleInstance::OnConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // A peer that stays silent or sends less than it announced is dropped
+        // after a while, so that it holds nothing.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        connect(idle, &QTimer::timeout, socket, [socket] {
+            qCInfo(lcSingleInstance) << "dropped a peer that sent no whole message";
+            socket->abort();
+        });
+        idle->start(kIdlePeerMs);
         auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer] {
+        const qsizetype header = m_tag != 0 ? 8 : 4;
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket, buffer, header, idle] {
             buffer->append(socket->readAll());
-            if (buffer->size() < 4)
+            if (buffer->size() < header)
                 return;
-            QDataStream header(*buffer);
+            QDataStream in(*buffer);
+            quint32 tag = 0;
             quint32 size = 0;
-            header >> size;
-            if (size > kMaxMessage) {
+            if (m_tag != 0)
+                in >> tag;
+            in >> size;
+            if (tag != m_tag || size > m_maxMessage) {
+                qCInfo(lcSingleInstance) << "dropped a message with tag" << tag << "and length" << size;
+                buffer->clear();
                 socket->abort();
                 return;
             }
-            if (quint32(buffer->size()) < 4 + size)
+            if (quint64(buffer->size()) < quint64(header) + size)
                 return;
-            const QByteArray message = buffer->mid(4, size);
+            idle->stop();
+            const QByteArray message = buffer->mid(header, size);
             buffer->clear();
-            socket->write(QByteArray(1, kAck));
-            socket->flush();
+            // The sender waits until the message was taken.
+            QPointer<QLocalSocket> guard(socket);
             OnMessage(message);
+            if (guard && guard->state() == QLocalSocket::ConnectedState) {
+                guard->write(QByteArray(1, kAck));
+                guard->flush();
+            }
         });
     }
 }
@@ -143,13 +205,32 @@ bool CSingleInstance::NotifyRunning(const QString& instanceName, const QByteArra
     socket.connectToServer(ServerName(instanceName));
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QByteArray frame;
-    QDataStream out(&frame, QIODevice::WriteOnly);
-    out << quint32(message.size());
-    frame.append(message);
-    socket.write(frame);
+    socket.write(frameMessage(0, message));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     QByteArray answer;
     return readExactly(socket, answer, 1, timeoutMs) && answer.at(0) == kAck;
+}
+
+bool CSingleInstance::Send(const QString& instanceName, const QByteArray& message, const SendBounds& bounds)
+{
+    const QString name = ServerName(instanceName);
+    QLocalSocket socket;
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        socket.connectToServer(name);
+        if (socket.waitForConnected(bounds.attemptMs))
+            break;
+        socket.abort();
+        if (clock.elapsed() >= bounds.connectForMs)
+            return false;
+        // A refused connection returns at once: the next try a little later.
+        QThread::msleep(20);
+    }
+    socket.write(frameMessage(bounds.tag, message));
+    if (!socket.waitForBytesWritten(bounds.answerMs))
+        return false;
+    QByteArray answer;
+    return readExactly(socket, answer, 1, bounds.answerMs) && answer.at(0) == kAck;
 }
