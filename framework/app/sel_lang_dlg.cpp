@@ -127,6 +127,17 @@ QList<CSelLangDlg::Entry> CSelLangDlg::OfferedLanguages(const CWinApp& app, cons
     return entries;
 }
 
+void CSelLangDlg::SetEntries(const QList<Entry>& entries, int preselected)
+{
+    m_entries = entries;
+    m_preselected = preselected;
+    m_filled = false;
+    m_ui->id451->clear();
+    for (const Entry& entry : m_entries)
+        m_ui->id451->addItem(entry.text, QVariant::fromValue(uint(entry.language)));
+    m_filled = true;
+}
+
 void CSelLangDlg::FillList()
 {
     if (m_filled)
@@ -151,6 +162,13 @@ int CSelLangDlg::DoModal()
 bool CSelLangDlg::OnInitDialog()
 {
     FillList();
+    if (m_preselected >= 0) {
+        m_selection = m_preselected < m_entries.size() ? m_preselected : -1;
+        const bool result = CDialog::OnInitDialog();
+        raise();
+        activateWindow();
+        return result;
+    }
     // The preselected language, else another of its primary language (the
     // German of Austria finds German), else English; the first entry only
     // when none of these is offered.

@@ -48,6 +48,13 @@ public:
     // showing anything; otherwise the dialog runs as any other.
     int DoModal();
 
+    // Lists these entries in place of the installation's languages, with
+    // the one at the index preselected (a program offering other things by
+    // language: the books of a help package).
+    void SetEntries(const QList<Entry>& entries, int preselected);
+    // The index of the entry chosen on OK.
+    int GetSelection() const { return m_selection; }
+
     uint16_t GetLanguage() const { return m_language; }
     bool GetDoNotAskAgain() const { return m_doNotAskAgain; }
 
@@ -72,4 +79,5 @@ private:
     bool m_doNotAskAgain = false;
     QList<Entry> m_entries;
     bool m_filled = false;
+    int m_preselected = -1;
 };

@@ -97,9 +97,6 @@ private:
                                                 : XmlGetAttribute(topic, QStringLiteral("title"));
             row->m_image = hasIcon ? number / 2 - 2 : 3;
         }
-        // An image outside the strip is not drawn.
-        if (row->m_image < 0 || row->m_image >= kHelpRowImageCount)
-            row->m_image = -1;
         m_tree.AddItem(std::move(row));
     }
 

@@ -23,7 +23,3 @@ class CHelpTreeItem : public CBaseTreeItem
 class CIndexItem : public CBaseTreeItem
 {
 };
-
-// The number of images in the row strip; a row whose image lies outside
-// it is drawn without one.
-inline constexpr int kHelpRowImageCount = 42;

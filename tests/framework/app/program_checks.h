@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QScreen>
 
@@ -44,6 +45,22 @@ struct FrameTexts
     QString exitText;       // File > Exit
     QString aboutText;      // Help > About
 };
+
+// Arguments every start below adds after its own: a program that needs a
+// file to start (Guidescope its help package) sets them in its test.
+inline QStringList& ExtraArguments()
+{
+    static QStringList arguments;
+    return arguments;
+}
+
+// The in-process start of the application object with the extra arguments.
+template<class App>
+void UseExtraArguments(App& app)
+{
+    if (!ExtraArguments().isEmpty())
+        app.SetArguments(QStringList{QCoreApplication::applicationFilePath()} + ExtraArguments());
+}
 
 inline QString SettingsKey(const QString& program)
 {
@@ -88,6 +105,7 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     TestSupport::ScopedRegistry registry;
     SeedLanguage(program, expected.language);
     App app;
+    UseExtraArguments(app);
     ASSERT_TRUE(app.InitInstance());
     CFrameWnd* frame = app.GetMainWnd();
     ASSERT_NE(frame, nullptr);
@@ -154,6 +172,7 @@ void CheckAsksForLanguage(const QString& program)
         list->setCurrentIndex(list->findData(1031u));
     });
     App app;
+    UseExtraArguments(app);
     ASSERT_TRUE(app.InitInstance());
     ASSERT_EQ(recorder.dialogs().size(), 1);
     EXPECT_EQ(recorder.dialogs()[0].id, IDD_SELECT_LANGUAGE_START);
@@ -184,6 +203,7 @@ void CheckFirstStartOfANewUser(const QString& program, bool asksForLanguage)
         });
     }
     App app;
+    UseExtraArguments(app);
     ASSERT_TRUE(app.InitInstance());
     EXPECT_EQ(recorder.unanswered(), 0);
     if (asksForLanguage) {
@@ -219,6 +239,7 @@ void CheckAboutBox(const QString& program)
     TestSupport::ScopedRegistry registry;
     SeedLanguage(program, 1033);
     App app;
+    UseExtraArguments(app);
     ASSERT_TRUE(app.InitInstance());
     MessageBoxRecorder recorder;
     QString caption;
@@ -256,7 +277,7 @@ inline QString StartUntilReady(QProcess& process, const QString& program, const 
     env.insert(QStringLiteral("TESSALY_COMMAND_INPUT"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, arguments);
+    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, arguments + ExtraArguments());
     EXPECT_TRUE(process.waitForStarted(10000)) << process.errorString().toStdString();
     QByteArray output;
     while (!output.contains('\n') && process.waitForReadyRead(30000))

@@ -84,16 +84,16 @@ protected:
 TEST_F(HelpRowsTest, ContentsAndIndexRows)
 {
     // Titles from the topics list, else the row's own; icons as given, 0 for
-    // groups and 10 for leaves when missing or no number; a number outside
-    // the strip of 42 draws nothing (-1). The page lies in the topic's
-    // language folder, in the package's spelling of its name.
+    // groups and 10 for leaves when missing or no number (numbers outside
+    // the strip are kept: the tree draws no image for them). The page lies
+    // in the topic's language folder, in the package's spelling of its name.
     EXPECT_EQ(Dump(contents), (QStringList{
                                   u"0|Welcome|0|~/en/Start.html|Start"_s,
                                   u"1|Editing texts|10|~/en/Edit.html|Edit"_s,
                                   u"1|Own title|10|~//Gone.html|Gone"_s,
-                                  u"0|Reference|-1||"_s,
+                                  u"0|Reference|-7||"_s,
                                   u"1|Saving|10|~/de/Save.html|save"_s,
-                                  u"1|Printing|-1|~/en/Print.html|Print"_s,
+                                  u"1|Printing|99|~/en/Print.html|Print"_s,
                                   u"0|Editing texts|12|~/en/Edit.html|Edit"_s,
                               }));
     // Keywords on top-level and group rows, topic titles on nested leaves;
