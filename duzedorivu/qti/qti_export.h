@@ -1,0 +1,119 @@
+#pragma once
+
+// Writes the questions of a question database as an IMS QTI 1.2 (ASI)
+// document, for learning systems that read that standard. Single choice,
+// multiple choice, gap text and selection questions are written; every other
+// type is left out. Groups give no element of their own: all questions become
+// children of the root, in document order.
+//
+// Each question's texts are turned into HTML by the question formatter, so
+// the file shows what the program's own pages show. Scoring is written as
+// QTI response conditions that a reader of the standard scores as the
+// question means; a gap whose condition has no such form is written as it
+// stands and reported (UnscoredGaps), since no peer can score it.
+
+#include "framework/xml/xml_dom.h"
+#include "model/questions/database_qa.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class CFormatterQA;
+class CItemQA;
+
+class CQtiExport
+{
+public:
+    // A gap of a gap-text question that was written without a condition a
+    // peer can score.
+    struct UnscoredGap
+    {
+        QString title;     // the question's title
+        int gapNumber = 0; // the number of its placeholder, from 1
+        bool operator==(const UnscoredGap&) const = default;
+    };
+
+    enum class Outcome {
+        Written,     // the file holds every exported question
+        NoSourceRoot, // the database has no "questestinterop" root; nothing written
+        NoQuestions, // no question of an exported type; nothing written
+        SaveFailed,  // the file could not be written (the person was told); an old one stays as it was
+    };
+
+    // Neither object is owned; both must outlive the export.
+    CQtiExport(const CDatabaseQA& source, CFormatterQA& formatter);
+
+    // Writes the file, replacing an existing one atomically; a failed save
+    // is shown to the person with the path (the database's save). A
+    // selection field whose right entry names no entry throws
+    // std::invalid_argument before anything is written.
+    bool Export(const QString& path);
+
+    Outcome GetOutcome() const { return m_outcome; }
+    // Questions written by the last export.
+    int GetQuestionCount() const { return m_questionCount; }
+    const QList<UnscoredGap>& GetUnscoredGaps() const { return m_unscoredGaps; }
+
+    // ---- The steps the item writers use.
+
+    // A group (or the root): its child items in order; a question: written.
+    void WriteItems(const XmlNode& node);
+    // One question; false for a type that is not exported.
+    bool WriteItem(const XmlNode& element);
+    // The item's "item" element under the root, with its time limit.
+    void WriteItemElement(const CItemQA& item);
+    // "presentation/flow/material/mattext" with the HTML of the question text.
+    void WritePresentationText(const QString& text);
+    XmlElement WriteResponseLabel(const XmlNode& parent, int index, const QString& answer);
+    // "material/mattext" (HTML) under the parent.
+    void WriteMaterial(const XmlNode& parent, const QString& text);
+    // The item's "resprocessing" with its score variable; it becomes current.
+    void BeginResprocessing();
+    // A condition on the current response: "varequal" of the value (inside
+    // "not" when negated), a score step when asked ("1" when right, else
+    // "0"), and with a label the feedback "response_<label>".
+    XmlElement WriteRespCondition(int value, bool right, bool addScore, bool negated, const QString& label,
+                                  const QString& feedbackReference);
+    // "displayfeedback" in the condition and the item's "itemfeedback" with
+    // the HTML of the database's global feedback the reference names.
+    void WriteFeedback(const XmlNode& respcondition, const QString& label, const QString& feedbackReference);
+    void WriteSingleChoiceResprocessing(const QList<bool>& right);
+    void WriteMultipleChoiceResprocessing(const QList<bool>& right);
+
+    // A "respcondition" (continue "Yes") under the current resprocessing.
+    XmlElement AppendRespCondition();
+    // A condition term ("varequal", "vargte", ...) on the response under the parent.
+    static XmlElement AppendTerm(const XmlNode& parent, const QString& name, const QString& respident,
+                                 const QString& value);
+    // The score step of a condition: "1" added when right, else "0".
+    static void AppendScore(const XmlNode& condition, bool right);
+    // A "response_str" choosing one of the entries, each a "response_label"
+    // whose ident is its index, holding the entry's text as it stands.
+    static void AppendChoiceResponse(const XmlNode& flow, const QString& ident, const QStringList& entries);
+    // The question text as a normal paragraph in HTML.
+    QString Html(const QString& text);
+    // The current item's "presentation/flow".
+    XmlElement Flow() const;
+    const QString& ResponseIdent() const { return m_responseIdent; }
+    void AddUnscoredGap(const QString& title, int gapNumber) { m_unscoredGaps.append({title, gapNumber}); }
+
+    // "P0Y0M<days>DT<hh>H<mm>M<ss>S" for a time limit in seconds.
+    static QString FormatDuration(int32_t seconds);
+
+private:
+    const CDatabaseQA& m_source;
+    CDatabaseQA m_output;
+    CFormatterQA& m_formatter;
+    QString m_responseIdent;
+    XmlElement m_root;
+    XmlElement m_item;
+    XmlElement m_resprocessing;
+
+    Outcome m_outcome = Outcome::Written;
+    int m_questionCount = 0;
+    QList<UnscoredGap> m_unscoredGaps;
+    // The same feedback and entry texts come back in every question; the
+    // formatter turns equal texts into equal HTML.
+    QHash<QString, QString> m_html;
+};
