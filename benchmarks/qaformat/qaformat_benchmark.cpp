@@ -1,3 +1,4 @@
+#include "benchmarks/qaformat/repeated_database.h"
 #include "framework/core/error_reporter.h"
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_helpers.h"
@@ -33,27 +34,11 @@ struct Fixture
 
     Fixture()
     {
-        CDatabaseQA source;
-        if (!source.Load(QStringLiteral(TESSALY_SOURCE_DIR "/tests/data/questions/all_types.qadb")))
-            return;
-        const XmlNodeList items = XmlSelectNodes(source.document, QStringLiteral("//item[@type!='0' and @type!='7']"));
-        QString xml = QStringLiteral("<questestinterop version=\"0x65\">");
-        xml += XmlSelectSingleNode(source.document, QStringLiteral("/questestinterop/global")).xml();
-        for (int n = 0; n < kItems; ++n) {
-            const QString ident = QStringLiteral("Q%1").arg(n, 6, 10, QLatin1Char('0'));
-            XmlNode copy;
-            XmlGetItem(items, n % XmlGetLength(items)).cloneNode(true, &copy);
-            copy.setAttribute(QStringLiteral("ident"), ident);
-            xml += copy.xml();
-            idents.append(ident);
-        }
-        xml += QStringLiteral("</questestinterop>");
-        XmlDocument document = XmlDocument::create();
-        bool parsed = false;
-        document.loadXML(xml, &parsed);
         const QString path = dir.filePath(QStringLiteral("bench.qadb"));
-        document.save(path);
-        ready = parsed && database.Load(path)
+        idents = WriteRepeatedDatabase(QStringLiteral(TESSALY_SOURCE_DIR "/tests/data/questions/all_types.qadb"),
+                                       QStringLiteral("//item[@type!='0' and @type!='7']"), QStringLiteral("0x65"),
+                                       kItems, path);
+        ready = !idents.isEmpty() && database.Load(path)
             && formatter.LoadFormatFile(QStringLiteral(TESSALY_SOURCE_DIR "/templates"));
     }
 };
