@@ -219,6 +219,38 @@ bool CPXTreeView::InsertItemSorted(CTreeItem* object, CTreeItem* parent)
     return item && GetTreeItem(item) == object;
 }
 
+bool CPXTreeView::InsertItemAfter(const QString& text, CTreeItem* object, CTreeItem* after)
+{
+    if (!object || !after || !after->hItem)
+        return false;
+    if (!text.isEmpty()) {
+        object->text = text;
+        object->mask |= TVIF_TEXT;
+    }
+    QTreeWidgetItem* parent = after->hItem->parent();
+    QTreeWidgetItem* item = InsertItemData(object, parent, InsertAfter::after(after->hItem));
+    return item && GetTreeItem(item) == object;
+}
+
+QTreeWidgetItem* CPXTreeView::FindItemByObject(const void* key, QTreeWidgetItem* start) const
+{
+    if (!start && topLevelItemCount() == 0)
+        return nullptr;
+    // Siblings by position: asking each item for its next sibling would search
+    // the parent's children every time.
+    QTreeWidgetItem* parent = start ? parentOrRoot(start) : invisibleRootItem();
+    for (int i = start ? parent->indexOfChild(start) : 0; i >= 0 && i < parent->childCount(); ++i) {
+        QTreeWidgetItem* item = parent->child(i);
+        if (ItemMatches(item, key))
+            return item;
+        if (item->childCount() > 0) {
+            if (QTreeWidgetItem* found = FindItemByObject(key, item->child(0)))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
 void CPXTreeView::deleteObjects(QTreeWidgetItem* item)
 {
     for (int i = 0; i < item->childCount(); ++i)

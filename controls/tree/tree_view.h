@@ -64,6 +64,14 @@ public:
     // Before the first child whose text sorts after the object's text
     // (ignoring case); equal texts go after the existing ones.
     bool InsertItemSorted(CTreeItem* object, CTreeItem* parent);
+    // Directly behind the item of `after`, under the same parent; a
+    // non-empty text becomes the label. The tree takes the object. False
+    // when `after` has no item, or the new item does not carry the object.
+    bool InsertItemAfter(const QString& text, CTreeItem* object, CTreeItem* after);
+    // The first item, depth first in display order from `start` and its
+    // following siblings (from the first top-level item when null), that
+    // ItemMatches the key; null when there is none.
+    QTreeWidgetItem* FindItemByObject(const void* key, QTreeWidgetItem* start = nullptr) const;
     void DeleteAllItems();
     // Children first, then the item's object and the item; sets modified.
     void DeleteItemTree(QTreeWidgetItem* item);

@@ -313,6 +313,20 @@ void CFilePath::SetFolder(const QString& folder)
     m_path = result + GetFileName();
 }
 
+void CFilePath::InsertSubfolder(const QString& subfolder)
+{
+    if (subfolder.isEmpty())
+        return;
+    QString sub = withSlashes(subfolder);
+    RemoveLeadingBackslash(sub);
+    AppendBackslash(sub);
+    const Parts parts = splitPath(m_path);
+    QString folder = parts.folder;
+    if (!folder.isEmpty())
+        AppendBackslash(folder);
+    m_path = makePath(parts.drive, folder + sub, parts.title, parts.extension);
+}
+
 void CFilePath::SetFileTitle(const QString& title)
 {
     const Parts parts = splitPath(m_path);
@@ -384,6 +398,12 @@ void AppendBackslash(QString& text)
 {
     if (!endsWithSeparator(text))
         text += kSeparator;
+}
+
+void RemoveLeadingBackslash(QString& text)
+{
+    if (text.size() > 1 && (text.startsWith(u'/') || text.startsWith(u'\\')))
+        text.remove(0, 1);
 }
 
 void RemoveTrailingBackslash(QString& text)

@@ -71,6 +71,11 @@ public:
     // "a.txt" + "xml" gives "a.txt.xml".
     void AddExtension(const QString& extension);
     void SetToModuleFile();
+    // Puts the sub-folder between the folder and the file name:
+    // "/data/quiz.qadb" with "images" gives "/data/images/quiz.qadb". A
+    // leading separator of the sub-folder is dropped; an empty one changes
+    // nothing.
+    void InsertSubfolder(const QString& subfolder);
 
     // Creates the folder the path names (with or without a trailing "/");
     // with recursive also its missing parents. True when the folder exists
@@ -97,6 +102,8 @@ private:
 void AppendBackslash(QString& text);
 // Removes one trailing "/" or "\" from a text longer than one character.
 void RemoveTrailingBackslash(QString& text);
+// Removes one leading "/" or "\" from a text longer than one character.
+void RemoveLeadingBackslash(QString& text);
 // The first n characters of 20 random lowercase hexadecimal digits (from the
 // system's cryptographic random source); empty for n <= 0.
 QString MakeRandomName(int n);

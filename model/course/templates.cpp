@@ -234,21 +234,57 @@ bool CTemplates::InsertTemplate(const QString& identifier, const QString& target
     return true;
 }
 
+class CTemplates::CopyRun
+{
+public:
+    CopyRun(CTemplates& templates, const QString& targetFolder) : m_t(templates)
+    {
+        if (m_t.m_depth++ > 0)
+            return;
+        m_t.m_failed.clear();
+        m_t.m_refused = 0;
+        m_t.m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
+    }
+    ~CopyRun()
+    {
+        if (--m_t.m_depth == 0 && m_t.m_refused > 0)
+            GetErrorReporter().Report(
+                QStringLiteral("These template files would leave the course folder and were not copied:\n")
+                + m_t.m_failed.join(u'\n'));
+    }
+    CopyRun(const CopyRun&) = delete;
+    CopyRun& operator=(const CopyRun&) = delete;
+
+private:
+    CTemplates& m_t;
+};
+
 void CTemplates::CopyResource(const QString& identifier, const QString& targetFolder, QStringList& copied,
                               bool overwrite, bool withoutMainFile)
 {
-    const bool outermost = m_depth == 0;
-    if (outermost) {
-        m_failed.clear();
-        m_refused = 0;
-        m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
-    }
-    ++m_depth;
+    const CopyRun run(*this, targetFolder);
     copyResource(identifier, targetFolder, copied, overwrite, withoutMainFile);
-    --m_depth;
-    if (outermost && m_refused > 0)
-        GetErrorReporter().Report(QStringLiteral("These template files would leave the course folder and were not copied:\n")
-                                  + m_failed.join(u'\n'));
+}
+
+bool CTemplates::CopyProjectResources(const QString& identifier, const QString& targetFolder, bool overwrite)
+{
+    if (m_document.isNull())
+        return false;
+    const XmlNode project = XmlSelectSingleNode(
+        m_document.documentElement(), QStringLiteral("//projects/project[@identifier=%1]").arg(XmlQuoteLiteral(identifier)));
+    if (project.isNull())
+        throw std::invalid_argument("no such project in the templates document");
+    const XmlNodeList dependencies = XmlSelectNodes(project, QStringLiteral("dependency"));
+    QStringList copied;
+    const CopyRun run(*this, targetFolder);
+    for (int32_t i = 0; i < XmlGetLength(dependencies); ++i) {
+        const QString ref = XmlGetAttribute(XmlGetItem(dependencies, i), QStringLiteral("identifierref"));
+        if (ref.isEmpty() || copied.contains(ref))
+            continue;
+        copied.append(ref);
+        copyResource(ref, targetFolder, copied, overwrite, false);
+    }
+    return true;
 }
 
 void CTemplates::refuse(const QString& what)

@@ -65,8 +65,15 @@ public:
     void CopyResource(const QString& identifier, const QString& targetFolder, QStringList& copied, bool overwrite,
                       bool withoutMainFile);
 
-    // The copies that failed or were refused in the last InsertTemplate or
-    // outermost CopyResource (target paths, or the value that was refused).
+    // Copies the resources the project depends on ("//projects/project" with
+    // the identifier, its "dependency" elements in order) into targetFolder,
+    // each resource once, as CopyResource does; existing files are replaced
+    // only with overwrite. False without a loaded document; a missing
+    // project throws std::invalid_argument and copies nothing.
+    bool CopyProjectResources(const QString& identifier, const QString& targetFolder, bool overwrite);
+
+    // The copies that failed or were refused in the last InsertTemplate,
+    // CopyProjectResources or outermost CopyResource (target paths, or the value that was refused).
     const QStringList& FailedCopies() const { return m_failed; }
 
 private:
@@ -76,6 +83,9 @@ private:
     bool copyOneFile(const QString& source, const QString& target, bool overwrite);
     bool insideRoot(const QString& path) const;
     void refuse(const QString& what);
+    // One copy run: the outermost sets the target root and clears the
+    // failures, and reports refused files when it ends.
+    class CopyRun;
 
     XmlDocument m_document;
     QString m_baseFolder;

@@ -56,6 +56,24 @@ CFmtList* CAutoDoc::List(int section) const
     }
 }
 
+void CAutoDoc::Reset()
+{
+    formatFiles.clear();
+    definedSymbols.clear();
+    sourceFilter.clear();
+    currentSourceName.clear();
+    outputPath.clear();
+    m_log.Clear();
+    ClearFormatLists();
+}
+
+void CAutoDoc::ClearFormatLists()
+{
+    for (int section = File; section <= HHP; ++section)
+        List(section)->Clear();
+    m_loadedFiles.clear();
+}
+
 // ---- loading ----
 
 bool CAutoDoc::LoadFormatFiles(const QString& folderList)

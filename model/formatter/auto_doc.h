@@ -44,6 +44,16 @@ public:
     // loaded-file list with its entries, so a later request reads it again.
     bool LoadFormatFile(const QString& folderList, const QString& name);
     const QStringList& LoadedFiles() const { return m_loadedFiles; }
+    // Back to the state before any format file was loaded: the lists of
+    // format files, symbols and loaded files emptied, the run's names and
+    // output path cleared, the topic log and every format list emptied. The
+    // run's switches and the output code page keep their values. A later
+    // load reads the files afresh, as a new engine would.
+    void Reset();
+    // Empties the ten format lists (file, topic, paragraph, text, diagram,
+    // constant, extension, token, dependency, help project) and the list of
+    // loaded files, whose entries they refer to.
+    void ClearFormatLists();
 
     void ParseString(const QString& text);
     void ParseStringInput(const QString& text, const QString& inputName);

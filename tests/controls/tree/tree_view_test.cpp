@@ -2,6 +2,7 @@
 #include "controls/tree/image_list.h"
 #include "controls/tree/tree_item_data.h"
 #include "controls/tree/tree_view.h"
+#include "tests/controls/tree/tree_text.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QApplication>
@@ -66,16 +67,7 @@ public:
         return node;
     }
     // "text[children]" for the whole tree.
-    QString dump(QTreeWidgetItem* item = nullptr) const
-    {
-        item = item ? item : invisibleRootItem();
-        QStringList parts;
-        for (int i = 0; i < item->childCount(); ++i) {
-            QTreeWidgetItem* child = item->child(i);
-            parts << child->text(0) + (child->childCount() ? u'[' + dump(child) + u']' : QString());
-        }
-        return parts.join(u',');
-    }
+    QString dump() const { return TreeText(invisibleRootItem()); }
 };
 
 class TreeTest : public ::testing::Test

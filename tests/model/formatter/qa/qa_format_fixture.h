@@ -10,11 +10,24 @@
 #include "tests/model/questions/question_fixture.h"
 
 #include <QDir>
+#include <QFile>
 
 // The templates folder of the source tree, as the install step registers it.
 inline QString shippedTemplatesFolder()
 {
     return QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates"));
+}
+
+// Whole files, for the tests that copy templates.
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    ASSERT_TRUE(TestSupport::writeFile(path, bytes));
 }
 
 // Adds the matrix "QWIDE" of an imported database to the root: thirteen

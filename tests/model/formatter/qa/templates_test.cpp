@@ -27,20 +27,6 @@ void setFolder(Hive hive, const QString& folder)
               Registry::Status::Ok);
 }
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 // Every file below the folder, relative, sorted.
 QStringList filesBelow(const QString& folder)
 {
