@@ -209,3 +209,22 @@ XmlElement CExam::SelectNode(const XmlDocument& document, const QString& name) c
 {
     return XmlSelectByAttribute(document, kTest, kName, name);
 }
+
+bool CExam::SaveXml(const XmlDocument& document) const
+{
+    const XmlElement element = XmlCreateElement(document, QStringLiteral("Test"));
+    XmlSetElementAttribute(element, kName, m_strName);
+    XmlSetElementAttribute(element, QStringLiteral("Group"), m_strGroup);
+    XmlSetElementAttribute(element, QStringLiteral("Title"), m_strTitle);
+    XmlSetElementAttribute(element, QStringLiteral("Location"), m_strLocation);
+    XmlSetElementAttributeVariant(element, QStringLiteral("Toolset"), QVariant(m_nToolset));
+    XmlNode tests = XmlSelectSingleNode(document, QStringLiteral("/Config/Tests"));
+    if (tests.isNull()) {
+        const XmlNode root = XmlSelectSingleNode(document, QStringLiteral("/Config"));
+        if (root.isNull())
+            ThrowComException(XmlHr::Pointer);
+        tests = XmlAppendChild(root, XmlCreateElement(document, QStringLiteral("Tests")));
+    }
+    XmlAppendChild(tests, element);
+    return true;
+}

@@ -91,4 +91,10 @@ public:
     CExam() = default;
     std::unique_ptr<CContent> Clone(const QString& newName) const override;
     XmlElement SelectNode(const XmlDocument& document, const QString& name) const override;
+
+    // Appends a "Test" element with Name, Group, Title, Location and Toolset
+    // as the last child of "/Config/Tests" (made when missing). Existing
+    // elements are neither replaced nor sorted. Throws CComException when the
+    // document has no "/Config" or refuses a change. True.
+    bool SaveXml(const XmlDocument& document) const;
 };

@@ -151,6 +151,40 @@ bool CTessalySettingsXml::SaveCourse(const QString& name, const QString& title, 
     return true;
 }
 
+bool CTessalySettingsXml::SaveExam(const QString& name, const QString& title, const QString& location)
+{
+    CExam exam;
+    exam.m_strName = name;
+    exam.m_strTitle = title;
+    exam.m_strLocation = location;
+    const bool saved = exam.SaveXml(m_doc);
+    RecordChange([=](CTessalySettingsXml& s) { return s.SaveExam(name, title, location); });
+    return saved;
+}
+
+const CUserGroupArray& CTessalySettingsXml::GetGroupList()
+{
+    FillGroupCache();
+    return m_arrGroups;
+}
+
+bool CTessalySettingsXml::IsNameFree(const QString& name)
+{
+    if (!m_bLoaded)
+        return true;
+    FillCourseCache();
+    if (m_arrCourses.FindByName(name))
+        return false;
+    // Exams are looked up in the document itself, so one registered by this
+    // object a moment ago counts too.
+    const XmlNodeList tests = XmlSelectNodes(m_doc, QStringLiteral("/Config/Tests/Test"));
+    for (int32_t i = 0; i < XmlGetLength(tests); ++i) {
+        if (XmlGetAttribute(XmlGetItem(tests, i), QStringLiteral("Name")).compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return true;
+}
+
 bool CTessalySettingsXml::RemoveCourse(const QString& name)
 {
     if (!m_bLoaded)

@@ -55,6 +55,16 @@ public:
     // when empty) and rewrites that group. False when there is no such group.
     bool AddGroupCourse(const QString& courseName, const QString& groupName) override;
     bool AddGroupExam(const QString& examName, const QString& groupName) override;
+    // Registers an exported exam: a new "Test" element with the name, title
+    // and location, an empty group and toolset -1, whatever "Test" elements
+    // exist. Replayed by Save like every change. True.
+    bool SaveExam(const QString& name, const QString& title, const QString& location);
+    // The user groups of the document, read once (sorted by name); empty
+    // without a document.
+    const CUserGroupArray& GetGroupList();
+    // Whether a new exam may take the name: no registered course and no
+    // "Test" element carries it, in any letter case. True without a document.
+    bool IsNameFree(const QString& name);
     // Writes the document to its file, merging with changes that other
     // programs saved meanwhile (see above). A failure other than a refused
     // merge shows nothing: GetLastSaveError says why, for the command that

@@ -12,6 +12,8 @@
 #include <QHash>
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace {
 
 const QString kManifestFileName = QStringLiteral("imsmanifest.xml");
@@ -407,4 +409,13 @@ bool CManifest::PrefixResourceHrefs(const QString& folder, const QString& filePr
             XmlSetAttribute(resource, QStringLiteral("href"), head + href);
     }
     return true;
+}
+
+void CManifest::AppendItem(const QString& title, const QString& pageHref, int32_t icon, int32_t toolset)
+{
+    const XmlElement item = CreateItem(title, pageHref, icon, toolset);
+    const XmlElement organization = GetOrganization(-1);
+    if (organization.isNull())
+        throw std::invalid_argument("the manifest has no default organization");
+    XmlAppendChild(organization, item);
 }

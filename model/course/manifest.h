@@ -75,6 +75,9 @@ public:
     // A new item, not yet inserted; icon 10 and -1 store no icon, toolset -1
     // no toolset.
     XmlElement CreateItem(const QString& title, const QString& pageHref, int32_t icon, int32_t toolset);
+    // A new item (as CreateItem makes it) appended as the last item of the
+    // default organization; a manifest without one throws std::invalid_argument.
+    void AppendItem(const QString& title, const QString& pageHref, int32_t icon, int32_t toolset);
     XmlElement FindItem(const QString& identifier) const;
     std::vector<XmlElement> SelectAllItems() const;
     // Removes the item and its sub-items; its resource goes when no other

@@ -130,6 +130,28 @@ public:
     // The folder of the path, ending in "/"; empty without a path.
     QString GetFolder() const;
 
+    // ---- Exams: what the program that composes exams adds.
+
+    // The formatter source of one exam page (an item element of the exam
+    // database: a question, or a group whose questions are taken to any
+    // depth). Printable: "@qaExamPagePrint <title>" and the questions. Else
+    // "@doc", "@qaExamPage <title>", the "@qaUserScript" lines when the page
+    // has a "userscript" element (empty ones too), the questions and the
+    // "@qaxml" line with this database's file name.
+    QString GetExamPageSource(const XmlNode& page, bool printable) const;
+    // Appends the source of a pool entry: the question with the ident, or
+    // the direct questions of the group with it (nested groups are not
+    // visited). No such element throws std::invalid_argument.
+    void AppendEntrySourceById(const QString& ident, QString& text) const;
+    // The entry's title, followed by " (<comment>)" when its metadata has a
+    // comment.
+    static QString GetEntryDisplayTitle(const XmlNode& element);
+    // Copies the source's global feedback whose ident this database does not
+    // have yet into this database's "global" (made as the root's last child
+    // when missing). The source is only read. No root here throws
+    // std::invalid_argument.
+    void MergeGlobalFeedback(const CDatabaseQA& source);
+
     // ---- Stored results and scores
 
     // The results archive: format number 1, the database path, then the map
