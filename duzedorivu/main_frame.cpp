@@ -1,8 +1,116 @@
 #include "duzedorivu/main_frame.h"
 
+#include "duzedorivu/content_bar_qa.h"
+#include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/properties_bar.h"
+#include "duzedorivu/the_doc.h"
+#include "duzedorivu/tree_view_qa.h"
+#include "duzedorivu/view_tab_qa.h"
 #include "framework/app/app_ids.h"
+#include "controls/propgrid/xml_property_grid.h"
+#include "model/course/templates.h"
+#include "model/questions/database_qa.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/tool_bar.h"
 
-CMainFrame::CMainFrame()
+#include <QStatusBar>
+
+CMainFrame::CMainFrame(CDatabaseQA& database)
+    : m_database(database)
+{
+}
+
+CMainFrame::~CMainFrame() = default;
+
+bool CMainFrame::Create(std::function<CTemplates*()> config)
 {
     LoadMenu(IDR_MAINFRAME);
+    LoadAccelTable(IDR_MAINFRAME);
+    auto* toolBar = new CToolBar(this);
+    toolBar->setObjectName(QStringLiteral("ToolBar"));
+    toolBar->LoadToolBar(IDR_MAINFRAME);
+    addToolBar(Qt::TopToolBarArea, toolBar);
+    statusBar();
+
+    m_contentPane = new CContentBarQA(m_database, this);
+    if (!m_contentPane->GetTree()->Create(config))
+        return false;
+    addDockWidget(Qt::LeftDockWidgetArea, m_contentPane);
+
+    // The Metadata pane below the Content pane, in the same column. Its grid
+    // reads its own copy of the configuration as description.
+    auto* metadata = new CPropertiesBar(LoadResourceString(IDS_METADATA_PANE, QStringLiteral("Metadata")), this);
+    metadata->setObjectName(QStringLiteral("pane%1").arg(ID_VIEW_METADATA_PANE));
+    m_metadataPane = metadata;
+    m_grid = metadata->GetPropertyGrid();
+    addDockWidget(Qt::LeftDockWidgetArea, metadata);
+    splitDockWidget(m_contentPane, metadata, Qt::Vertical);
+    resizeDocks({m_contentPane}, {320}, Qt::Horizontal);
+    if (CTemplates* templates = config ? config() : nullptr) {
+        const QString file = templates->FindFile(QStringLiteral("Duzedorivu.config"));
+        if (!file.isEmpty())
+            m_grid->LoadDescriptionFile(file);
+    }
+    m_contentPane->GetTree()->SetPropertyGrid(m_grid);
+
+    OnCommand(ID_VIEW_TOOLBAR, [toolBar] { toolBar->setVisible(!toolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [toolBar](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(toolBar->isVisible());
+    });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(statusBar()->isVisible());
+    });
+    OnCommand(ID_VIEW_CONTENT_PANE, [this] { TogglePane(m_contentPane); });
+    OnUpdateCommand(ID_VIEW_CONTENT_PANE, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_contentPane->isVisible());
+    });
+    OnCommand(ID_VIEW_METADATA_PANE, [this] { TogglePane(m_metadataPane); });
+    OnUpdateCommand(ID_VIEW_METADATA_PANE, [this](CCmdUI& ui) {
+        ui.Enable(m_metadataPane != nullptr);
+        ui.SetCheck(m_metadataPane && m_metadataPane->isVisible());
+    });
+
+    OnCommand(ID_OPTIONS_NEW_IDENTS, [this] { OnCreateNewIdentifiers(); });
+    OnCommand(ID_OPTIONS_MERGE_GLOBAL, [this] { GetTree()->MergeFeedback(); });
+    // Import needs a database file, as Properties does; the commands of the
+    // Options menu without their dialogs yet are routed here and do nothing.
+    OnCommand(ID_DB_IMPORT, [] {});
+    OnUpdateCommand(ID_DB_IMPORT, [this](CCmdUI& ui) { ui.Enable(!m_database.path.isEmpty()); });
+    for (CommandId id : {ID_OPTIONS_WORD_LIST, ID_OPTIONS_TRANSLATE, ID_OPTIONS_APPLY_LOGIC, ID_OPTIONS_SCORING})
+        OnCommand(id, [] {});
+    return true;
+}
+
+void CMainFrame::TogglePane(QDockWidget* pane)
+{
+    if (pane)
+        pane->setVisible(!pane->isVisible());
+}
+
+CTreeViewEditQA* CMainFrame::GetTree() const
+{
+    return m_contentPane ? m_contentPane->GetTree() : nullptr;
+}
+
+void CMainFrame::SetMainView(CViewTabQA* view)
+{
+    m_mainView = view;
+    CTreeViewEditQA* tree = GetTree();
+    view->SetTree(tree);
+    tree->SetPreview(view);
+    if (m_grid)
+        m_grid->SetChangeNotifier(view);
+}
+
+void CMainFrame::OnCreateNewIdentifiers()
+{
+    if (AfxMessageBox(IDS_NEW_IDENTS, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    m_database.RenewIdentifiers();
+    if (auto* document = dynamic_cast<CTheDoc*>(GetActiveDocument()))
+        document->SendHint(HINT_RELOAD);
 }

@@ -35,6 +35,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ProgramChecks {
 
 struct FrameTexts
@@ -78,6 +80,24 @@ inline void SeedLanguage(const QString& program, uint16_t language)
               Registry::Status::Ok);
 }
 
+// What a program needs in every fresh registry these checks make, besides
+// its profile (an installation's machine-wide values); nothing by default.
+inline std::function<void()>& RegistrySeed()
+{
+    static std::function<void()> seed;
+    return seed;
+}
+
+// A fresh registry with the program's seed in it.
+struct SeededRegistry : TestSupport::ScopedRegistry
+{
+    SeededRegistry()
+    {
+        if (RegistrySeed())
+            RegistrySeed()();
+    }
+};
+
 inline std::optional<uint32_t> ProfileInt(const QString& program, const QString& name)
 {
     return Registry::dwordValue(Registry::Hive::CurrentUser, SettingsKey(program), name);
@@ -102,7 +122,7 @@ template<class App>
 void CheckFrame(const QString& program, const FrameTexts& expected)
 {
     SCOPED_TRACE(expected.language);
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     SeedLanguage(program, expected.language);
     App app;
     UseExtraArguments(app);
@@ -164,7 +184,7 @@ void CheckFrameInEnglishAndGerman(const QString& program)
 template<class App>
 void CheckAsksForLanguage(const QString& program)
 {
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     MessageBoxRecorder recorder;
     recorder.QueueDialog(IDOK, [](CDialog& dialog) {
         auto* list = dialog.Item<QComboBox>(IDC_LANGUAGE_LIST);
@@ -192,7 +212,7 @@ inline const std::initializer_list<ScopedLocaleEnvironment::Setting> kEnglishDes
 template<class App>
 void CheckFirstStartOfANewUser(const QString& program, bool asksForLanguage)
 {
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     ScopedLocaleEnvironment desktop(kEnglishDesktop);
     MessageBoxRecorder recorder;
     QVariant offered;
@@ -236,7 +256,7 @@ void CheckFirstStartOfANewUser(const QString& program, bool asksForLanguage)
 template<class App>
 void CheckAboutBox(const QString& program)
 {
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     SeedLanguage(program, 1033);
     App app;
     UseExtraArguments(app);
@@ -295,7 +315,7 @@ inline QString StartUntilReady(QProcess& process, const QString& program, const 
 // ask" stored, since nobody can answer a dialog through the command input.
 inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool asksForLanguage)
 {
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     if (!withLangSwitch && asksForLanguage) {
         ASSERT_EQ(Registry::setValue(Registry::Hive::CurrentUser, SettingsKey(program), QStringLiteral("ChooseLanguage"),
                                      Registry::Value::fromDWord(0)),
@@ -360,7 +380,7 @@ inline void RunOnceUntilExit(const QString& program, const QString& registryPath
 // closes has that size; a frame that ignored it would store its default).
 inline void CheckReopensWithStoredSize(const QString& program)
 {
-    TestSupport::ScopedRegistry registry;
+    SeededRegistry registry;
     SeedLanguage(program, 1033);
     const QString key = QStringLiteral("Software\\Orbelin\\%1\\WindowPlacement").arg(program);
     WinApi::WINDOWPLACEMENT seeded;

@@ -1,0 +1,184 @@
+#include "duzedorivu/view_tab_qa.h"
+
+#include "controls/propgrid/grid_property.h"
+#include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/placeholder_view.h"
+#include "duzedorivu/the_doc.h"
+#include "duzedorivu/tree_view_qa.h"
+#include "model/questions/item_qa.h"
+#include "platform/classlib/message_box.h"
+
+CViewTabQA::CViewTabQA(CDatabaseQA& database, QWidget* parent)
+    : CTabView(parent)
+    , m_database(database)
+{
+}
+
+CViewTabQA::~CViewTabQA() = default;
+
+void CViewTabQA::OnInitialUpdate()
+{
+    // The tabs are made once, when the view has joined its document, so
+    // that their views join it too.
+    Create(GetDocument());
+    if (m_tree)
+        m_tree->SetDocument(dynamic_cast<CTheDoc*>(GetDocument()));
+    CTabView::OnInitialUpdate();
+}
+
+namespace {
+// Tab labels show no mnemonics: "&Preview" is shown as "Preview".
+QString TabLabel(uint32_t stringId)
+{
+    const QString text = LoadResourceString(stringId);
+    QString label;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'&')
+            label += text[i];
+        else if (i + 1 < text.size() && text[i + 1] == u'&')
+            label += text[++i];
+    }
+    return label;
+}
+} // namespace
+
+bool CViewTabQA::OnCreateTabs()
+{
+    CTabControl& tabs = GetTabControl();
+    tabs.SetImageList(IDB_TAB_IMAGES, 16);
+    m_previewView = new CPlaceholderView(this);
+    AddView(m_previewView, TabLabel(IDS_TAB_PREVIEW), 3);
+    m_questionPlaceholder = new CPlaceholderView(this);
+    AddView(m_questionPlaceholder, TabLabel(IDS_TAB_QUESTION), 4);
+    m_logicView = CreateQuestionTabView(QuestionTab::Logic, m_database, this);
+    AddView(m_logicView, TabLabel(IDS_TAB_LOGIC), 5);
+    m_feedbackView = CreateQuestionTabView(QuestionTab::Feedback, m_database, this);
+    AddView(m_feedbackView, TabLabel(IDS_TAB_FEEDBACK), 6);
+    EnableQuestionTabs(false);
+    ActivateTab(TabPreview);
+    tabs.SetTabEventSink(this);
+    return true;
+}
+
+bool CViewTabQA::IsTabEnabled(int tab) const
+{
+    return GetTabControl().IsTabEnabled(tab);
+}
+
+bool CViewTabQA::ActivateTab(int tab)
+{
+    return GetTabControl().SetActiveTab(tab);
+}
+
+CView* CViewTabQA::GetTabView(int tab) const
+{
+    return qobject_cast<CView*>(GetTabControl().GetTabWindow(tab));
+}
+
+void CViewTabQA::EnableQuestionTabs(bool enable)
+{
+    CTabControl& tabs = GetTabControl();
+    for (int tab : {TabQuestion, TabLogic, TabFeedback})
+        tabs.EnableTab(tab, enable);
+}
+
+void CViewTabQA::ForgetQuestion()
+{
+    m_shownType = -1;
+    EnableQuestionTabs(false);
+    ActivateTab(TabPreview);
+}
+
+void CViewTabQA::ShowQuestion(CItemQA* item)
+{
+    const int type = int(item->type);
+    CView* form = type >= 0 && size_t(type) < m_forms.size() ? m_forms[size_t(type)] : nullptr;
+    if (!form) {
+        // No form for this type: the preview shows it.
+        if (GetActiveTab() == TabPreview && m_tree)
+            m_tree->ShowPreview();
+        // The tab the person chose stays remembered for the next question
+        // that has a form.
+        const int active = GetActiveTab();
+        ActivateTab(TabPreview);
+        m_rememberedTab = active;
+        return;
+    }
+    const bool typeChanged = type != m_shownType;
+    if (typeChanged)
+        ReplaceView(GetTabControl().GetTabId(TabQuestion), form);
+    m_shownType = type;
+    if (GetActiveTab() == TabPreview && m_tree)
+        m_tree->ShowPreview();
+    EnableQuestionTabs(true);
+    if (typeChanged || GetActiveTab() != m_rememberedTab)
+        ActivateTab(m_rememberedTab);
+    form->OnInitialUpdate();
+}
+
+void CViewTabQA::OnUpdate(CView*, long hint)
+{
+    auto* document = dynamic_cast<CTheDoc*>(GetDocument());
+    switch (hint) {
+    case HINT_SELECT:
+        if (CItemQA* item = document ? document->GetHintItem() : nullptr) {
+            ShowQuestion(item);
+        } else {
+            if (m_shownType != -1)
+                ForgetQuestion();
+            if (m_tree)
+                m_tree->ShowPreview();
+        }
+        break;
+    case HINT_CLEAR:
+        ForgetQuestion();
+        break;
+    case HINT_SHOW_FORM:
+        ActivateTab(TabQuestion);
+        break;
+    case HINT_SELECTION_CHANGING:
+    case HINT_STORE_EDITS:
+        if (CView* view = GetActiveTabView())
+            view->UpdateData(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CViewTabQA::OnTabChanging(int)
+{
+    CView* view = GetActiveTabView();
+    return !view || view->UpdateData(true);
+}
+
+void CViewTabQA::OnTabActivated(int tabId)
+{
+    m_rememberedTab = GetActiveTab();
+    // The database is the only lasting copy: the view of the new tab loads
+    // from it, so it never writes back what another tab has changed since.
+    if (CView* view = GetActiveTabView(); view && view != m_previewView)
+        view->OnInitialUpdate();
+    CTabView::OnTabActivated(tabId);
+    if (GetActiveTab() == TabPreview && m_tree)
+        m_tree->ShowPreview();
+}
+
+void CViewTabQA::DoPropertyExchange(CGridProperty* property)
+{
+    if (m_tree && property)
+        m_tree->ExchangeProperty(property, property->IsChanged());
+}
+
+void CViewTabQA::ShowSource(CFormatterQA&, const QString&)
+{
+}
+
+void CViewTabQA::NavigateBlank()
+{
+}
+
+bool CViewTabQA::IsBusy() const
+{
+    return false;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// A question tree and its document over a copy of the fixture database, on a
+// fresh registry that records the shipped templates folder; the preview is
+// a recorder of what the tree shows.
+
+#include "duzedorivu/preview_target.h"
+#include "duzedorivu/the_doc.h"
+#include "duzedorivu/tree_view_qa.h"
+#include "framework/xml/xml_helpers.h"
+#include "model/course/templates.h"
+#include "model/questions/database_qa.h"
+#include "platform/classlib/message_box_recorder.h"
+#include "tests/support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidgetItemIterator>
+
+#include <gtest/gtest.h>
+
+namespace DuzedorivuTest {
+
+inline QString ShippedTemplatesFolder()
+{
+    return QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates"));
+}
+
+// What an installation records: the templates folder of this checkout.
+inline void RegisterShippedTemplates()
+{
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(ShippedTemplatesFolder(), true));
+}
+
+inline const QString kFixture = QStringLiteral("duzedorivu/geography.qadb");
+inline const QString kCapital = QStringLiteral("QA00000000000000000000000000000003");
+
+class RecordingPreview : public IPreviewTarget
+{
+public:
+    void ShowSource(CFormatterQA&, const QString& source) override { sources << source; }
+    void NavigateBlank() override { ++blanks; }
+    bool IsBusy() const override { return busy; }
+
+    QStringList sources;
+    int blanks = 0;
+    bool busy = false;
+};
+
+class TreeFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterShippedTemplates();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("geography.qadb"));
+        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        document.SetConfigSource([this] { return &config; });
+        tree.SetDocument(&document);
+        tree.SetPreview(&preview);
+        ASSERT_TRUE(tree.Create([this] { return &config; }));
+        ASSERT_TRUE(database.Load(path));
+        document.SetPathName(path, false);
+        tree.Reload();
+    }
+
+    // Every group and question as "parent ident/ident", in order: the
+    // tree's entries walked from the top, and the document's items.
+    QStringList TreeOrder() const
+    {
+        QStringList order;
+        for (QTreeWidgetItemIterator it(const_cast<CTreeViewEditQA*>(&tree)); *it; ++it)
+            order << tree.IdentOf((*it)->parent()) + u'/' + tree.IdentOf(*it);
+        return order;
+    }
+    QStringList DocumentOrder() const
+    {
+        QStringList order;
+        const XmlNodeList items = XmlSelectNodes(
+            database.document, QStringLiteral("//item[not(parent::material) and not(parent::resources)]"));
+        for (int32_t i = 0; i < XmlGetLength(items); ++i) {
+            const XmlNode item = XmlGetItem(items, i);
+            const XmlNode parent = item.parentNode();
+            const QString parentIdent = parent.nodeName() == QStringLiteral("item")
+                ? XmlGetAttribute(parent, QStringLiteral("ident"))
+                : QString();
+            order << parentIdent + u'/' + XmlGetAttribute(item, QStringLiteral("ident"));
+        }
+        return order;
+    }
+
+    QTreeWidgetItem* Entry(const QString& ident) const { return tree.FindItemByIdent(ident); }
+    QTreeWidgetItem* Select(const QString& ident)
+    {
+        QTreeWidgetItem* entry = Entry(ident);
+        tree.setCurrentItem(entry);
+        return entry;
+    }
+
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir folder;
+    QString path;
+    CTemplates config;
+    CDatabaseQA database;
+    CTheDoc document{database};
+    RecordingPreview preview;
+    CTreeViewEditQA tree{database};
+};
+
+// "QA" and the last hexadecimal digits of a fixture ident.
+inline QString Ident(int n)
+{
+    return QStringLiteral("QA%1").arg(n, 32, 10, QLatin1Char('0'));
+}
+
+} // namespace DuzedorivuTest

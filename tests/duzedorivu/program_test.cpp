@@ -1,0 +1,122 @@
+// ctest-label: duzedorivu;frames
+// The real main window on the fixture database, started as the Editor and
+// Quizmint start it: with "/id" and the database's path.
+#include "duzedorivu/content_bar_qa.h"
+#include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/main_frame.h"
+#include "duzedorivu/the_app.h"
+#include "duzedorivu/view_tab_qa.h"
+#include "tests/duzedorivu/duzedorivu_fixture.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QTest>
+
+using namespace DuzedorivuTest;
+
+namespace {
+
+class Program : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterShippedTemplates();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("geography.qadb"));
+        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        // The project's style sheet is there: opening asks nothing.
+        ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+    }
+
+    // Starts the program with the arguments after its name.
+    void Start(const QStringList& arguments)
+    {
+        app.SetArguments(QStringList{QStringLiteral("Duzedorivu")} + arguments);
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1100, 700);
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    // Kept as evidence of what a person sees, when asked for.
+    void Screenshot(const QString& name)
+    {
+        const QString to = qEnvironmentVariable("DUZEDORIVU_SCREENSHOTS");
+        if (to.isEmpty())
+            return;
+        // The toolbars take their states when the program is idle.
+        QTest::qWait(300);
+        frame->grab().save(to + u'/' + name);
+    }
+
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir folder;
+    QString path;
+    MessageBoxRecorder recorder;
+    CTheApp app;
+    CMainFrame* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(Program, OpensAtTheQuestionOfTheIdSwitch)
+{
+    Start({QStringLiteral("/lang"), QStringLiteral("1033"), QStringLiteral("/id"), kCapital.toLower(), path});
+    EXPECT_EQ(recorder.messages().size(), 0);
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("geography.qadb - Duzedorivu"));
+    CTreeViewEditQA* tree = frame->GetTree();
+    ASSERT_NE(tree->GetSelectedItem(), nullptr);
+    EXPECT_EQ(tree->GetSelectedItem()->text(0), QStringLiteral("Capital"));
+    CViewTabQA* view = frame->GetMainView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetShownType(), 1);
+    Screenshot(QStringLiteral("26_frame.png"));
+}
+
+TEST_F(Program, AMissingIdentLeavesTheFirstEntrySelected)
+{
+    Start({QStringLiteral("/id"), QStringLiteral("QANOSUCH"), path});
+    EXPECT_EQ(frame->GetTree()->GetSelectedItem()->text(0), QStringLiteral("Europe"));
+}
+
+TEST_F(Program, CommandsThatNeedAFileFollowTheDatabasePath)
+{
+    Start({});
+    // The tree's own commands go to the tree from its pane's toolbar.
+    const auto treeState = [this](CommandId id) {
+        CCmdUI ui(id);
+        UpdateCommandState(*frame->GetTree(), ui);
+        return ui.enabled();
+    };
+    for (CommandId id : {ID_DB_CLOSE, ID_DB_PROPERTIES, ID_DB_IMPORT})
+        EXPECT_FALSE(frame->QueryCommandState(id).enabled()) << id;
+    EXPECT_FALSE(treeState(ID_TREE_NEW_QUESTION));
+    ASSERT_NE(app.OpenDocumentFile(path), nullptr);
+    for (CommandId id : {ID_DB_CLOSE, ID_DB_PROPERTIES, ID_DB_IMPORT})
+        EXPECT_TRUE(frame->QueryCommandState(id).enabled()) << id;
+    EXPECT_TRUE(treeState(ID_TREE_NEW_QUESTION));
+
+    // Create New Identifiers answered No changes nothing; Yes renews every
+    // ident and the tree shows the same entries again.
+    recorder.QueueAnswer(IDNO);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_OPTIONS_NEW_IDENTS));
+    EXPECT_FALSE(app.GetDatabase().SelectItem(kCapital).isNull());
+    EXPECT_FALSE(app.GetDatabase().modified);
+    recorder.QueueAnswer(IDYES);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_OPTIONS_NEW_IDENTS));
+    EXPECT_TRUE(app.GetDatabase().SelectItem(kCapital).isNull());
+    EXPECT_TRUE(app.GetDatabase().modified);
+    EXPECT_EQ(frame->GetTree()->topLevelItemCount(), 3);
+
+    // The panes hide and show again through the View menu.
+    QDockWidget* metadata = frame->GetMetadataPane();
+    ASSERT_NE(metadata, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_METADATA_PANE));
+    EXPECT_FALSE(metadata->isVisible());
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_METADATA_PANE));
+    EXPECT_TRUE(metadata->isVisible());
+}
