@@ -1,6 +1,7 @@
 #include "duzedorivu/the_app.h"
 
 #include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/forms/customize_qa.h"
 #include "duzedorivu/main_frame.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
@@ -122,4 +123,9 @@ CTheDoc* CTheApp::GetTheDoc() const
 
 void CTheApp::OnCustomize()
 {
+    int copyType = m_copyType;
+    if (!RunCustomizeDialog(copyType, GetMainWnd()))
+        return;
+    m_copyType = copyType;
+    WriteProfileInt(kSettings, QStringLiteral("CopyType"), copyType);
 }

@@ -11,6 +11,7 @@
 #include "duzedorivu/new_qa_dlg.h"
 #include "duzedorivu/preview_target.h"
 #include "duzedorivu/the_doc.h"
+#include "framework/core/com_exception.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_query.h"
 #include "model/course/templates.h"
@@ -624,7 +625,12 @@ void CTreeViewEditQA::ExchangeProperty(CGridProperty* property, bool save)
         return;
     }
     if (id < 300) {
-        ExchangeMetadata(m_database, property, element);
+        try {
+            ExchangeMetadata(m_database, property, element);
+        } catch (const CComException&) {
+            // A stored value the row cannot take (a text where the row
+            // lists numbers) leaves the row as it is; the file keeps it.
+        }
         return;
     }
     const QString attribute = id == kScoreProperty ? QStringLiteral("score")
@@ -633,6 +639,10 @@ void CTreeViewEditQA::ExchangeProperty(CGridProperty* property, bool save)
     if (attribute.isEmpty())
         return;
     QString value = XmlGetAttribute(element, attribute);
+    // A question without the attribute leaves the row as the grid made it
+    // (an empty text is no number for a number row).
+    if (!save && value.isEmpty())
+        return;
     DDX_PropertyString(property, id, value);
     if (!save)
         return;

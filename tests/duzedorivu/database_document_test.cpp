@@ -136,10 +136,10 @@ TEST_F(DatabaseDocument, NewDatabaseThatCannotBeWrittenTakesNoPath)
     const QString blocked = folder.filePath(QStringLiteral("geography.qadb/sub"));
     recorder.QueueDialog(IDOK, TypeIntoNewDatabase(blocked, QStringLiteral("quiz"), false));
     document.OnNewDatabase();
-    ASSERT_FALSE(recorder.messages().isEmpty());
-    const uint32_t message = recorder.messages().last().stringId;
-    EXPECT_TRUE(message == IDS_READ_ONLY_TARGET || message == IDS_WRITE_FAILED) << message;
-    EXPECT_TRUE(recorder.messages().last().text.contains(QStringLiteral("quiz.qadb")));
+    // The person is told which file could not be written.
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].text.contains(blocked + QStringLiteral("/quiz.qadb")))
+        << recorder.messages()[0].text.toStdString();
     EXPECT_TRUE(document.GetPathName().isEmpty());
     EXPECT_FALSE(document.IsModified());
 }
@@ -155,6 +155,7 @@ TEST_F(DatabaseDocument, FailedSaveKeepsThePathAndTheChanges)
     EXPECT_EQ(database.path, path);
     EXPECT_EQ(ReadAll(path), before);
     ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].text.contains(QStringLiteral("copy.qadb")));
 
     // Saving where it can: the file holds the change, nothing is modified.
     XmlSetAttribute(database.SelectItem(kCapital), QStringLiteral("title"), QStringLiteral("Capital city"));
@@ -198,7 +199,7 @@ TEST_F(DatabaseDocument, OpenOfABrokenFileShowsTheTemplateAndNothingInTheTree)
     ASSERT_TRUE(TestSupport::writeFile(broken, "<questestinterop><item></questestinterop>"));
     EXPECT_FALSE(document.OnOpenDocument(broken));
     ASSERT_EQ(recorder.messages().size(), 1);
-    EXPECT_EQ(recorder.messages()[0].stringId, 4000u);
+    EXPECT_TRUE(recorder.messages()[0].text.startsWith(QStringLiteral("Unable to load database file:")));
     EXPECT_EQ(tree.topLevelItemCount(), 0);
     EXPECT_EQ(XmlGetLength(XmlSelectNodes(database.document, QStringLiteral("/questestinterop/global/feedback"))), 14);
 }

@@ -7,6 +7,8 @@
 #include "duzedorivu/preview_target.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
+#include "framework/core/user_message.h"
+#include "framework/widgets/error_reporter_msg_box.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/course/templates.h"
 #include "model/questions/database_qa.h"
@@ -53,6 +55,8 @@ class TreeFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // What the model tells the person goes to message boxes, as in the program.
+        SetUserMessageReporter(&IErrorReporterMsgBox::Instance());
         RegisterShippedTemplates();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath(QStringLiteral("geography.qadb"));
@@ -66,6 +70,8 @@ protected:
         document.SetPathName(path, false);
         tree.Reload();
     }
+
+    void TearDown() override { SetUserMessageReporter(nullptr); }
 
     // Every group and question as "parent ident/ident", in order: the
     // tree's entries walked from the top, and the document's items.
