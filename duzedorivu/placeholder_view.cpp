@@ -1,5 +1,8 @@
 #include "duzedorivu/placeholder_view.h"
 
+#include "duzedorivu/forms/form_factory.h"
+#include "duzedorivu/forms/form_qa.h"
+
 #include <QPainter>
 
 CPlaceholderView::CPlaceholderView(QWidget* parent)
@@ -13,8 +16,10 @@ void CPlaceholderView::paintEvent(QPaintEvent*)
     painter.drawText(QPoint(20, 20 + painter.fontMetrics().ascent()), QStringLiteral("Placeholder..."));
 }
 
-CView* CreateQuestionTabView(QuestionTab, CDatabaseQA&, QWidget* parent)
+CView* CreateQuestionTabView(QuestionTab tab, CDatabaseQA& database, QWidget* parent)
 {
     // The logic and feedback forms take these places when they exist.
+    if (CFormQA* form = CreateTabForm(tab == QuestionTab::Logic ? 3 : 4, &database, parent))
+        return form;
     return new CPlaceholderView(parent);
 }

@@ -128,4 +128,6 @@ void CTheApp::OnCustomize()
         return;
     m_copyType = copyType;
     WriteProfileInt(kSettings, QStringLiteral("CopyType"), copyType);
+    if (CMainFrame* frame = GetMainFrame(); frame && frame->GetMainView())
+        frame->GetMainView()->ApplyGridFont();
 }

@@ -20,7 +20,7 @@
 #include "platform/classlib/message_box.h"
 
 #include <QDropEvent>
-#include <QFileInfo>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 const QString kItem = QStringLiteral("item");
@@ -99,7 +99,6 @@ bool CTreeViewQA::Create(ConfigSource config)
     m_config = std::move(config);
     CTemplates* templates = m_config ? m_config() : nullptr;
     const QString folder = templates ? templates->GetFolder() : QString();
-    m_templatesFolder = folder;
     if (folder.isEmpty() || !m_formatter.LoadFormatFile(folder, kFormatFile)) {
         AfxMessageBox(IDS_TEMPLATES_MISSING, MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -132,16 +131,6 @@ void CTreeViewQA::SetDatabaseModified()
 
 void CTreeViewQA::Reload()
 {
-    // A format file beside the database, named after it, comes before the
-    // shared one, so a database can format its own tags.
-    m_formatter.Reset();
-    if (!m_database.path.isEmpty()) {
-        const QFileInfo file(m_database.path);
-        const QString own = file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(".fmt");
-        if (QFileInfo(own).isFile())
-            m_formatter.formatFiles.append(own);
-    }
-    m_formatter.LoadFormatFile(m_templatesFolder, kFormatFile);
     if (m_preview)
         m_preview->NavigateBlank();
     DeleteAllItems();
@@ -204,7 +193,11 @@ bool CTreeViewQA::ItemMatches(QTreeWidgetItem* item, const void* key) const
 
 QTreeWidgetItem* CTreeViewQA::FindItemByIdent(const QString& ident) const
 {
-    return FindItemByObject(&ident);
+    for (QTreeWidgetItemIterator it(const_cast<CTreeViewQA*>(this)); *it; ++it) {
+        if (ItemMatches(*it, &ident))
+            return *it;
+    }
+    return nullptr;
 }
 
 void CTreeViewQA::SelectItemByIdent(const QString& ident)

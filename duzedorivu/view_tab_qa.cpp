@@ -2,6 +2,8 @@
 
 #include "controls/propgrid/grid_property.h"
 #include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/forms/form_factory.h"
+#include "duzedorivu/forms/form_qa.h"
 #include "duzedorivu/placeholder_view.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
@@ -21,6 +23,10 @@ void CViewTabQA::OnInitialUpdate()
     // The tabs are made once, when the view has joined its document, so
     // that their views join it too.
     Create(GetDocument());
+    for (CView* view : AllForms())
+        KeepOutOfDocument(view);
+    KeepOutOfDocument(m_previewView);
+    KeepOutOfDocument(m_questionPlaceholder);
     if (m_tree)
         m_tree->SetDocument(dynamic_cast<CTheDoc*>(GetDocument()));
     CTabView::OnInitialUpdate();
@@ -54,10 +60,51 @@ bool CViewTabQA::OnCreateTabs()
     AddView(m_logicView, TabLabel(IDS_TAB_LOGIC), 5);
     m_feedbackView = CreateQuestionTabView(QuestionTab::Feedback, m_database, this);
     AddView(m_feedbackView, TabLabel(IDS_TAB_FEEDBACK), 6);
+    // One form per question type that has one, shown in the Question tab
+    // when a question of its type is selected.
+    for (uint32_t type = 1; type < m_forms.size(); ++type) {
+        if (CFormQA* form = CreateQuestionForm(type, &m_database, this)) {
+            form->hide();
+            m_forms[type] = form;
+        }
+    }
     EnableQuestionTabs(false);
     ActivateTab(TabPreview);
     tabs.SetTabEventSink(this);
     return true;
+}
+
+void CViewTabQA::KeepOutOfDocument(CView* view)
+{
+    if (view && GetDocument())
+        GetDocument()->RemoveView(view);
+}
+
+QList<CView*> CViewTabQA::AllForms() const
+{
+    QList<CView*> forms;
+    for (CView* form : m_forms) {
+        if (form)
+            forms << form;
+    }
+    for (CView* view : {m_logicView, m_feedbackView}) {
+        if (qobject_cast<CFormQA*>(view))
+            forms << view;
+    }
+    return forms;
+}
+
+CView* CViewTabQA::GetQuestionForm(uint32_t type) const
+{
+    return type < m_forms.size() ? m_forms[type] : nullptr;
+}
+
+void CViewTabQA::ApplyGridFont()
+{
+    for (CView* view : AllForms()) {
+        if (auto* form = qobject_cast<CFormQA*>(view))
+            form->ApplyGridFont();
+    }
 }
 
 bool CViewTabQA::IsTabEnabled(int tab) const
@@ -95,6 +142,10 @@ void CViewTabQA::ShowQuestion(CItemQA* item)
     CView* form = type >= 0 && size_t(type) < m_forms.size() ? m_forms[size_t(type)] : nullptr;
     if (!form) {
         // No form for this type: the preview shows it.
+        if (auto* logic = qobject_cast<CFormQA*>(m_logicView)) {
+            logic->SetItemIdent(item->ident);
+            logic->UpdateData(false);
+        }
         if (GetActiveTab() == TabPreview && m_tree)
             m_tree->ShowPreview();
         // The tab the person chose stays remembered for the next question
@@ -105,15 +156,26 @@ void CViewTabQA::ShowQuestion(CItemQA* item)
         return;
     }
     const bool typeChanged = type != m_shownType;
-    if (typeChanged)
-        ReplaceView(GetTabControl().GetTabId(TabQuestion), form);
+    if (typeChanged) {
+        if (CView* previous = ReplaceView(GetTabControl().GetTabId(TabQuestion), form))
+            previous->hide();
+        KeepOutOfDocument(form);
+    }
     m_shownType = type;
+    auto* questionForm = qobject_cast<CFormQA*>(form);
+    if (questionForm)
+        questionForm->SetItemIdent(item->ident);
+    if (auto* logic = qobject_cast<CFormQA*>(m_logicView)) {
+        logic->SetItemIdent(item->ident);
+        logic->UpdateData(false);
+    }
     if (GetActiveTab() == TabPreview && m_tree)
         m_tree->ShowPreview();
     EnableQuestionTabs(true);
     if (typeChanged || GetActiveTab() != m_rememberedTab)
         ActivateTab(m_rememberedTab);
     form->OnInitialUpdate();
+    form->UpdateData(false);
 }
 
 void CViewTabQA::OnUpdate(CView*, long hint)
@@ -132,6 +194,18 @@ void CViewTabQA::OnUpdate(CView*, long hint)
         break;
     case HINT_CLEAR:
         ForgetQuestion();
+        for (CView* view : AllForms())
+            view->OnUpdate(this, hint);
+        break;
+    case HINT_SCORE_CHANGED:
+        if (m_logicView)
+            m_logicView->OnUpdate(this, hint);
+        break;
+    case HINT_AUTOMATIC_LOGIC:
+        if (auto* form = qobject_cast<CFormQA*>(GetQuestionForm(uint32_t(std::max(m_shownType, 0)))))
+            form->SetAutomaticLogic(document && document->GetHintFlag());
+        if (m_logicView)
+            m_logicView->UpdateData(false);
         break;
     case HINT_SHOW_FORM:
         ActivateTab(TabQuestion);
@@ -156,9 +230,9 @@ void CViewTabQA::OnTabActivated(int tabId)
 {
     m_rememberedTab = GetActiveTab();
     // The database is the only lasting copy: the view of the new tab loads
-    // from it, so it never writes back what another tab has changed since.
-    if (CView* view = GetActiveTabView(); view && view != m_previewView)
-        view->OnInitialUpdate();
+    // from it (the base refreshes the view's controls from its data, which a
+    // form reads from the database), so it never writes back what another
+    // tab has changed since.
     CTabView::OnTabActivated(tabId);
     if (GetActiveTab() == TabPreview && m_tree)
         m_tree->ShowPreview();

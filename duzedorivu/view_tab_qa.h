@@ -40,6 +40,11 @@ public:
     CView* GetTabView(int tab) const;
     CView* GetPreviewView() const { return m_previewView; }
 
+    // The question form of the type, null for a type without one.
+    CView* GetQuestionForm(uint32_t type) const;
+    // The forms take the font chosen in Customize.
+    void ApplyGridFont();
+
     // The Metadata pane's properties go to the tree.
     void DoPropertyExchange(CGridProperty* property) override;
 
@@ -62,6 +67,10 @@ private:
     void ShowQuestion(CItemQA* item);
     void ForgetQuestion();
     void EnableQuestionTabs(bool enable);
+    // Views in tabs hear the document only through this view, so a form
+    // that is not shown never writes what it holds back into the database.
+    void KeepOutOfDocument(CView* view);
+    QList<CView*> AllForms() const;
 
     CDatabaseQA& m_database;
     CTreeViewEditQA* m_tree = nullptr;

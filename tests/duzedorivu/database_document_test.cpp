@@ -177,6 +177,34 @@ TEST_F(DatabaseDocument, OpenAsksForMissingTemplatesAndKeepsAVersion200FileUnmod
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("css"))));
 }
 
+TEST_F(DatabaseDocument, YesCopiesOnlyTheMissingTemplates)
+{
+    // The folder has the project's print style sheet, changed by its
+    // owner, and a style sheet of its own; the main one is missing.
+    const QByteArray changed = "/* the course's own print rules */\n";
+    const QByteArray own = "p { margin: 0; }\n";
+    ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/print.css")), changed));
+    ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/course.css")), own));
+    MessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDYES);
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, IDS_COPY_MISSING_TEMPLATES);
+    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("css/Duzedorivu.css"))),
+              ReadAll(TestSupport::dataPath(QStringLiteral("duzedorivu/css/Duzedorivu.css"))));
+    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("css/print.css"))), changed);
+    EXPECT_EQ(ReadAll(folder.filePath(QStringLiteral("css/course.css"))), own);
+
+    // Without a configuration nothing is copied and the person is told.
+    QFile::remove(folder.filePath(QStringLiteral("css/Duzedorivu.css")));
+    config = CTemplates();
+    recorder.QueueAnswer(IDYES);
+    ASSERT_TRUE(document.OnOpenDocument(path));
+    ASSERT_EQ(recorder.messages().size(), 3);
+    EXPECT_EQ(recorder.messages()[2].stringId, IDS_TEMPLATES_NOT_COPIED);
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("css/Duzedorivu.css"))));
+}
+
 TEST_F(DatabaseDocument, OpenOfAnOlderFileUpgradesItsFeedbackAndMarksItModified)
 {
     MessageBoxRecorder recorder;

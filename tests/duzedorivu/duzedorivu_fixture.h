@@ -16,6 +16,7 @@
 #include "tests/support/test_environment.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -29,10 +30,30 @@ inline QString ShippedTemplatesFolder()
     return QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates"));
 }
 
-// What an installation records: the templates folder of this checkout.
-inline void RegisterShippedTemplates()
+// A templates folder for the tests: the shipped files with the test
+// configuration "Duzedorivu.config" and its style sheet; made once per run.
+inline QString TestTemplatesFolder()
 {
-    ASSERT_TRUE(CTemplates::RegisterMachineFolder(ShippedTemplatesFolder(), true));
+    static QTemporaryDir folder;
+    static bool made = false;
+    if (!made) {
+        made = true;
+        const QDir shipped(ShippedTemplatesFolder());
+        for (const QString& name : shipped.entryList(QDir::Files))
+            QFile::copy(shipped.filePath(name), folder.filePath(name));
+        for (const QString& name : {QStringLiteral("Duzedorivu.config"), QStringLiteral("css/Duzedorivu.css"),
+                                    QStringLiteral("css/print.css")}) {
+            QDir(folder.path()).mkpath(QFileInfo(folder.filePath(name)).path());
+            QFile::copy(TestSupport::dataPath(QStringLiteral("duzedorivu/") + name), folder.filePath(name));
+        }
+    }
+    return folder.path();
+}
+
+// What an installation records: the templates folder.
+inline void RegisterTestTemplates()
+{
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(TestTemplatesFolder(), true));
 }
 
 inline const QString kFixture = QStringLiteral("duzedorivu/geography.qadb");
@@ -57,11 +78,12 @@ protected:
     {
         // What the model tells the person goes to message boxes, as in the program.
         SetUserMessageReporter(&IErrorReporterMsgBox::Instance());
-        RegisterShippedTemplates();
+        RegisterTestTemplates();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath(QStringLiteral("geography.qadb"));
         ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        config.Load(QStringLiteral("Duzedorivu.config"));
         document.SetConfigSource([this] { return &config; });
         tree.SetDocument(&document);
         tree.SetPreview(&preview);

@@ -11,7 +11,7 @@ namespace {
 class TemplatesSeed : public ::testing::Environment
 {
 public:
-    void SetUp() override { ProgramChecks::RegistrySeed() = [] { DuzedorivuTest::RegisterShippedTemplates(); }; }
+    void SetUp() override { ProgramChecks::RegistrySeed() = [] { DuzedorivuTest::RegisterTestTemplates(); }; }
 };
 const auto* const g_seed = ::testing::AddGlobalTestEnvironment(new TemplatesSeed);
 } // namespace

@@ -21,7 +21,7 @@ class Program : public ::testing::Test
 protected:
     void SetUp() override
     {
-        RegisterShippedTemplates();
+        RegisterTestTemplates();
         ASSERT_TRUE(folder.isValid());
         path = folder.filePath(QStringLiteral("geography.qadb"));
         ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
