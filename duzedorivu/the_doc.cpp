@@ -3,8 +3,6 @@
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/new_project_dlg.h"
 #include "framework/core/file_path.h"
-#include "framework/xml/xml_helpers.h"
-#include "framework/xml/xml_query.h"
 #include "model/course/templates.h"
 #include "model/questions/database_qa.h"
 #include "platform/classlib/doc_template.h"
@@ -18,7 +16,6 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
-#include <stdexcept>
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
@@ -155,18 +152,7 @@ bool CTheDoc::CopyTemplates(const QString& folder, bool overwrite)
         AfxMessageBox(IDS_TEMPLATES_NOT_COPIED, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    // Every resource the project depends on, each once, as the templates
-    // copy them.
-    const XmlNode project = XmlSelectSingleNode(
-        config->Document(), QStringLiteral("//projects/project[@identifier=%1]").arg(XmlQuoteLiteral(kProjectName)));
-    if (project.isNull())
-        throw std::invalid_argument("the configuration has no project \"Duzedorivu\"");
-    QStringList copied;
-    const XmlNodeList dependencies = XmlSelectNodes(project, QStringLiteral("dependency"));
-    for (int32_t i = 0; i < XmlGetLength(dependencies); ++i)
-        config->CopyResource(XmlGetAttribute(XmlGetItem(dependencies, i), QStringLiteral("identifierref")), folder,
-                             copied, overwrite, false);
-    return true;
+    return config->CopyProjectResources(kProjectName, folder, overwrite);
 }
 
 bool CTheDoc::MakeNewDatabasePath(const QString& folder, const QString& name, QString& absoluteFolder, QString& path)

@@ -20,6 +20,7 @@
 #include "platform/classlib/message_box.h"
 
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QTreeWidgetItemIterator>
 
 namespace {
@@ -99,6 +100,7 @@ bool CTreeViewQA::Create(ConfigSource config)
     m_config = std::move(config);
     CTemplates* templates = m_config ? m_config() : nullptr;
     const QString folder = templates ? templates->GetFolder() : QString();
+    m_templatesFolder = folder;
     if (folder.isEmpty() || !m_formatter.LoadFormatFile(folder, kFormatFile)) {
         AfxMessageBox(IDS_TEMPLATES_MISSING, MB_OK | MB_ICONEXCLAMATION);
         return false;
@@ -131,12 +133,25 @@ void CTreeViewQA::SetDatabaseModified()
 
 void CTreeViewQA::Reload()
 {
+    // A format file beside the database, named after it, comes before the
+    // shared one, so a database can format its own tags.
+    m_formatter.Reset();
+    if (!m_database.path.isEmpty()) {
+        const QFileInfo file(m_database.path);
+        const QString own = file.absolutePath() + u'/' + file.completeBaseName() + QStringLiteral(".fmt");
+        if (QFileInfo(own).isFile())
+            m_formatter.formatFiles.append(own);
+    }
+    m_formatter.LoadFormatFile(m_templatesFolder, kFormatFile);
     if (m_preview)
         m_preview->NavigateBlank();
     DeleteAllItems();
     m_filler.FillTree(m_database, false);
-    if (QTreeWidgetItem* first = topLevelItem(0))
-        setCurrentItem(first);
+    // The program selects: no page still loading can refuse it.
+    if (QTreeWidgetItem* first = topLevelItem(0)) {
+        SelectItemInternally(first);
+        NotifySelectionChanged();
+    }
 }
 
 void CTreeViewQA::Clear()
@@ -205,8 +220,9 @@ void CTreeViewQA::SelectItemByIdent(const QString& ident)
     if (QTreeWidgetItem* selected = GetSelectedItem(); selected && ItemMatches(selected, &ident))
         return;
     if (QTreeWidgetItem* entry = FindItemByIdent(ident)) {
-        setCurrentItem(entry);
-        scrollToItem(entry);
+        SendHint(HINT_SELECTION_CHANGING);
+        SelectItemInternally(entry);
+        NotifySelectionChanged();
     }
 }
 

@@ -114,6 +114,7 @@ protected:
     IPreviewTarget* m_preview = nullptr;
     CXmlPropertyGrid* m_grid = nullptr;
     ConfigSource m_config;
+    QString m_templatesFolder;
     CFormatterQA m_formatter;
     CContentQA m_filler;
     bool m_copyDrag = false;

@@ -2,6 +2,7 @@
 
 #include "controls/propgrid/grid_property.h"
 #include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/my_preview_qa.h"
 #include "duzedorivu/forms/form_factory.h"
 #include "duzedorivu/forms/form_qa.h"
 #include "duzedorivu/placeholder_view.h"
@@ -52,7 +53,7 @@ bool CViewTabQA::OnCreateTabs()
 {
     CTabControl& tabs = GetTabControl();
     tabs.SetImageList(IDB_TAB_IMAGES, 16);
-    m_previewView = new CPlaceholderView(this);
+    m_previewView = new CMyPreviewQA(m_database, this);
     AddView(m_previewView, TabLabel(IDS_TAB_PREVIEW), 3);
     m_questionPlaceholder = new CPlaceholderView(this);
     AddView(m_questionPlaceholder, TabLabel(IDS_TAB_QUESTION), 4);
@@ -244,15 +245,19 @@ void CViewTabQA::DoPropertyExchange(CGridProperty* property)
         m_tree->ExchangeProperty(property, property->IsChanged());
 }
 
-void CViewTabQA::ShowSource(CFormatterQA&, const QString&)
+void CViewTabQA::ShowSource(CFormatterQA& formatter, const QString& source)
 {
+    if (m_previewView)
+        m_previewView->ShowSource(formatter, source);
 }
 
 void CViewTabQA::NavigateBlank()
 {
+    if (m_previewView)
+        m_previewView->NavigateBlank();
 }
 
 bool CViewTabQA::IsBusy() const
 {
-    return false;
+    return m_previewView && m_previewView->IsBusy();
 }

@@ -14,6 +14,7 @@
 
 class CDatabaseQA;
 class CItemQA;
+class CMyPreviewQA;
 class CTreeViewEditQA;
 
 class CViewTabQA : public CTabView, public IPropertyChangeNotifier, public IPreviewTarget
@@ -38,7 +39,7 @@ public:
     bool IsTabEnabled(int tab) const;
     bool ActivateTab(int tab);
     CView* GetTabView(int tab) const;
-    CView* GetPreviewView() const { return m_previewView; }
+    CMyPreviewQA* GetPreviewView() const { return m_previewView; }
 
     // The question form of the type, null for a type without one.
     CView* GetQuestionForm(uint32_t type) const;
@@ -74,7 +75,7 @@ private:
 
     CDatabaseQA& m_database;
     CTreeViewEditQA* m_tree = nullptr;
-    CView* m_previewView = nullptr;
+    CMyPreviewQA* m_previewView = nullptr;
     CView* m_questionPlaceholder = nullptr;
     CView* m_logicView = nullptr;
     CView* m_feedbackView = nullptr;

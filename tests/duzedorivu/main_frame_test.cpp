@@ -1,4 +1,4 @@
-// ctest-label: classlib;startup;frames;duzedorivu
+// ctest-label: classlib;startup;frames;duzedorivu;webengine
 #include "duzedorivu/the_app.h"
 #include "tests/duzedorivu/duzedorivu_fixture.h"
 #include "tests/framework/app/program_checks.h"

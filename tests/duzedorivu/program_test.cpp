@@ -1,4 +1,4 @@
-// ctest-label: duzedorivu;frames
+// ctest-label: duzedorivu;frames;webengine
 // The real main window on the fixture database, started as the Editor and
 // Quizmint start it: with "/id" and the database's path.
 #include "duzedorivu/content_bar_qa.h"
