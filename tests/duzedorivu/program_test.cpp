@@ -2,6 +2,11 @@
 // The real main window on the fixture database, started as the Editor and
 // Quizmint start it: with "/id" and the database's path.
 #include "duzedorivu/content_bar_qa.h"
+#include "duzedorivu/forms/expandable_grid.h"
+#include "duzedorivu/forms/form_select.h"
+#include "platform/classlib/dialog.h"
+#include "duzedorivu/my_preview_qa.h"
+#include "platform/html/html_dom.h"
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/main_frame.h"
 #include "duzedorivu/the_app.h"
@@ -10,6 +15,7 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPlainTextEdit>
 #include <QTest>
 
 using namespace DuzedorivuTest;
@@ -119,4 +125,39 @@ TEST_F(Program, CommandsThatNeedAFileFollowTheDatabasePath)
     EXPECT_FALSE(metadata->isVisible());
     ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_METADATA_PANE));
     EXPECT_TRUE(metadata->isVisible());
+}
+
+TEST_F(Program, EditsTheQuestionSavesItAndPreviewsIt)
+{
+    Start({QStringLiteral("/id"), kCapital, path});
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("geography.qadb - Duzedorivu"));
+    EXPECT_EQ(frame->GetTree()->GetSelectedItem()->text(0), QStringLiteral("Capital"));
+    CViewTabQA* view = frame->GetMainView();
+    ASSERT_TRUE(view->ActivateTab(CViewTabQA::TabQuestion));
+    auto* form = qobject_cast<CFormSingleSel*>(view->GetTabView(CViewTabQA::TabQuestion));
+    ASSERT_NE(form, nullptr);
+    auto* text = form->findChild<QPlainTextEdit*>(CDialog::ObjectNameOf(CFormQA::kQuestionEdit));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Which city is the capital of France?"));
+
+    // A person edits the question and one answer, then saves.
+    text->selectAll();
+    text->insertPlainText(QStringLiteral("Which city is the French capital?"));
+    form->GetGrid()->SetItemText(2, 1, QStringLiteral("Paris on the Seine"));
+    form->GetGrid()->SetModified(true, 2, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    EXPECT_TRUE(saved.contains("Which city is the French capital?"));
+    EXPECT_TRUE(saved.contains("Paris on the Seine"));
+
+    // The preview shows the saved question.
+    ASSERT_TRUE(view->ActivateTab(CViewTabQA::TabPreview));
+    CMyPreviewQA* preview = view->GetPreviewView();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->WaitForDocumentComplete(20000));
+    const HtmlDocument page = preview->WaitForSnapshot(CHtmlView::World::Main, 20000);
+    EXPECT_TRUE(page.body().innerText().contains(QStringLiteral("Which city is the French capital?")));
+    Screenshot(QStringLiteral("26_preview.png"));
 }
