@@ -14,6 +14,9 @@ constexpr qsizetype kMaxReportLength = 2047;
 // Seconds a PostgreSQL server may take to answer before the open fails, so
 // that an unreachable host does not hold the program for minutes.
 constexpr int kConnectTimeoutSeconds = 10;
+// Prepared statements kept per connection; the program runs a few dozen
+// distinct texts, so a full cache means texts built from changing parts.
+constexpr size_t kMaxPreparedStatements = 64;
 
 QString driverName(CDatabaseSql::Driver driver)
 {
@@ -162,6 +165,8 @@ HRESULT CDatabaseSql::OpenFromInitializationString(const QString& initialization
 void CDatabaseSql::Close()
 {
     m_inTransaction = false;
+    // The queries belong to the connection and must go before it.
+    m_prepared.clear();
     if (m_connectionName.isEmpty())
         return;
     {
@@ -278,28 +283,55 @@ HRESULT CDatabaseSql::fail(HRESULT hr, const QSqlError& error)
     return hr;
 }
 
-HRESULT CDatabaseSql::prepare(QSqlQuery& query, const QString& statement, const QVariantList& values)
+HRESULT CDatabaseSql::run(const QString& statement, const QVariantList& values, std::unique_ptr<QSqlQuery>& query)
 {
-    query.setForwardOnly(true);
+    const QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
     // Without values the statement runs as it is: PostgreSQL prepares only
     // queries and changes of rows, not statements such as CREATE TABLE.
     if (values.isEmpty()) {
-        if (!query.exec(statement))
-            return fail(SqlHr::ErrorsInCommand, query.lastError());
+        query = std::make_unique<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (!query->exec(statement))
+            return fail(SqlHr::ErrorsInCommand, query->lastError());
         return SqlHr::Ok;
     }
-    if (!query.prepare(statement))
-        return fail(SqlHr::ErrorsInCommand, query.lastError());
-    for (const QVariant& value : values) {
+    // Taken out while it runs, so that a row handler running the same
+    // statement gets a query of its own.
+    if (const auto it = m_prepared.find(statement); it != m_prepared.end()) {
+        query = std::move(it->second);
+        m_prepared.erase(it);
+    } else {
+        query = std::make_unique<QSqlQuery>(db);
+        query->setForwardOnly(true);
+        if (!query->prepare(statement))
+            return fail(SqlHr::ErrorsInCommand, query->lastError());
+    }
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QVariant& value = values[i];
         // A null QString is an empty text to every caller; bound as it is it would be NULL.
         if (value.typeId() == QMetaType::QString && value.toString().isNull())
-            query.addBindValue(QStringLiteral(""));
+            query->bindValue(int(i), QStringLiteral(""));
         else
-            query.addBindValue(value);
+            query->bindValue(int(i), value);
     }
-    if (!query.exec())
-        return fail(SqlHr::ErrorsInCommand, query.lastError());
+    if (!query->exec())
+        return fail(SqlHr::ErrorsInCommand, query->lastError());
     return SqlHr::Ok;
+}
+
+void CDatabaseSql::release(const QString& statement, const QVariantList& values, std::unique_ptr<QSqlQuery> query,
+                           bool keep)
+{
+    if (!query)
+        return;
+    // Ends the statement: SQLite would otherwise hold its read lock until the next run.
+    query->finish();
+    // A failed query goes: its statement may be stale (a changed table, a lost connection).
+    if (!keep || values.isEmpty() || !IsOpen())
+        return;
+    if (m_prepared.size() >= kMaxPreparedStatements)
+        m_prepared.clear();
+    m_prepared.emplace(statement, std::move(query));
 }
 
 HRESULT CDatabaseSql::ExecuteCommand(const QString& statement, const QVariantList& values)
@@ -308,8 +340,10 @@ HRESULT CDatabaseSql::ExecuteCommand(const QString& statement, const QVariantLis
         SetErrorInfo(std::nullopt);
         return SqlHr::InvalidArg;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    return prepare(query, statement, values);
+    std::unique_ptr<QSqlQuery> query;
+    const HRESULT hr = run(statement, values, query);
+    release(statement, values, std::move(query), !SqlHr::Failed(hr));
+    return hr;
 }
 
 HRESULT CDatabaseSql::ForEachRow(const QString& statement, const QVariantList& values, const RowHandler& row)
@@ -318,17 +352,26 @@ HRESULT CDatabaseSql::ForEachRow(const QString& statement, const QVariantList& v
         SetErrorInfo(std::nullopt);
         return SqlHr::InvalidArg;
     }
-    QSqlQuery query(QSqlDatabase::database(m_connectionName, false));
-    const HRESULT hr = prepare(query, statement, values);
-    if (SqlHr::Failed(hr))
-        return hr;
-    while (query.next()) {
-        if (!row(query))
-            return SqlHr::Ok;
+    std::unique_ptr<QSqlQuery> query;
+    HRESULT hr = run(statement, values, query);
+    bool keep = !SqlHr::Failed(hr);
+    try {
+        while (keep && query->next()) {
+            if (!row(*query)) {
+                release(statement, values, std::move(query), true);
+                return SqlHr::Ok;
+            }
+        }
+    } catch (...) {
+        release(statement, values, std::move(query), false);
+        throw;
     }
-    if (query.lastError().type() != QSqlError::NoError)
-        return fail(SqlHr::ErrorsInCommand, query.lastError());
-    return SqlHr::Ok;
+    if (keep && query->lastError().type() != QSqlError::NoError) {
+        hr = fail(SqlHr::ErrorsInCommand, query->lastError());
+        keep = false;
+    }
+    release(statement, values, std::move(query), keep);
+    return hr;
 }
 
 void CDatabaseSql::SetErrorInfo(std::optional<std::vector<SqlErrorRecord>> records)

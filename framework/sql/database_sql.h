@@ -21,7 +21,9 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QSqlError;
@@ -110,7 +112,12 @@ public:
 
 private:
     HRESULT fail(HRESULT hr, const QSqlError& error);
-    HRESULT prepare(QSqlQuery& query, const QString& statement, const QVariantList& values);
+    // A query with its statement run: prepared once per statement text and
+    // kept on the connection (so that PostgreSQL does not prepare and
+    // release it for every call), or run as it is when it has no values.
+    // The caller finishes it with release.
+    HRESULT run(const QString& statement, const QVariantList& values, std::unique_ptr<QSqlQuery>& query);
+    void release(const QString& statement, const QVariantList& values, std::unique_ptr<QSqlQuery> query, bool keep);
     HRESULT endTransaction(const QString& statement, bool (QSqlDatabase::*end)());
 
     QString m_connectionName;
@@ -119,4 +126,7 @@ private:
     TransactionMode m_transactionMode = TransactionMode::Default;
     bool m_lastConflict = false;
     std::optional<std::vector<SqlErrorRecord>> m_errorInfo;
+    // Prepared queries by statement text; a query in use (a row handler
+    // running the same statement again) is out of the cache meanwhile.
+    std::unordered_map<QString, std::unique_ptr<QSqlQuery>> m_prepared;
 };
