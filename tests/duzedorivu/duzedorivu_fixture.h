@@ -44,6 +44,7 @@ inline QString TestTemplatesFolder()
         for (const QString& name : {QStringLiteral("Duzedorivu.config"), QStringLiteral("css/Duzedorivu.css"),
                                     QStringLiteral("css/print.css")}) {
             QDir(folder.path()).mkpath(QFileInfo(folder.filePath(name)).path());
+            QFile::remove(folder.filePath(name));
             QFile::copy(TestSupport::dataPath(QStringLiteral("duzedorivu/") + name), folder.filePath(name));
         }
     }
