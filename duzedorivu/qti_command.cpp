@@ -1,8 +1,12 @@
 #include "duzedorivu/qti_command.h"
 
+#include "duzedorivu/main_frame.h"
 #include "duzedorivu/qti/qti_export.h"
+#include "duzedorivu/the_app.h"
+#include "duzedorivu/tree_view_qa.h"
 #include "platform/classlib/event_guard.h"
 #include "platform/classlib/message_box.h"
+#include "platform/classlib/win_app.h"
 
 #include <QDir>
 
@@ -56,4 +60,13 @@ bool RunQtiExport(const CDatabaseQA& database, CFormatterQA& formatter)
         return false;
     }
     return false;
+}
+
+void OnQtiExportCommand(const CDatabaseQA& database)
+{
+    auto* app = dynamic_cast<CTheApp*>(AfxGetApp());
+    CMainFrame* frame = app ? app->GetMainFrame() : nullptr;
+    CTreeViewEditQA* tree = frame ? frame->GetTree() : nullptr;
+    if (tree)
+        RunQtiExport(database, tree->GetFormatter());
 }

@@ -16,3 +16,6 @@ inline constexpr unsigned IDS_QTI_UNSCORED_GAP = 383;
 // Runs the export with the question tree's formatter; every outcome is shown.
 // True when the file was written.
 bool RunQtiExport(const CDatabaseQA& database, CFormatterQA& formatter);
+// The document's command 57616: the export with the formatter of the main
+// frame's question tree.
+void OnQtiExportCommand(const CDatabaseQA& database);

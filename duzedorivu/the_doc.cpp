@@ -2,6 +2,7 @@
 
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/new_project_dlg.h"
+#include "duzedorivu/qti_command.h"
 #include "framework/core/file_path.h"
 #include "model/course/templates.h"
 #include "model/questions/database_qa.h"
@@ -32,11 +33,11 @@ CTheDoc::CTheDoc(CDatabaseQA& database)
     OnCommand(ID_DB_CLOSE, [this] { OnCloseDatabase(); });
     const auto needsPath = [this](CCmdUI& ui) { OnUpdateNeedsPath(ui); };
     OnUpdateCommand(ID_DB_CLOSE, needsPath);
-    // Properties and the QTI export get their handlers with their dialogs;
-    // until then they are routed here and do nothing.
+    // Properties gets its handler with its dialog; until then it is routed
+    // here and does nothing.
     OnCommand(ID_DB_PROPERTIES, [] {});
     OnUpdateCommand(ID_DB_PROPERTIES, needsPath);
-    OnCommand(ID_DB_QTI_EXPORT, [] {});
+    OnCommand(ID_DB_QTI_EXPORT, [this] { OnQtiExportCommand(m_database); });
     OnUpdateCommand(ID_DB_QTI_EXPORT, needsPath);
 }
 

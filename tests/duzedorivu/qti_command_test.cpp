@@ -2,12 +2,18 @@
 // The QTI export command: "QTI.xml" in the database folder and what the user
 // is told, for a written file and for each way nothing is written.
 
+#include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/main_frame.h"
 #include "duzedorivu/qti_command.h"
+#include "duzedorivu/the_app.h"
+#include "model/course/templates.h"
 #include "framework/widgets/error_reporter_msg_box.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "tests/duzedorivu/qti/qti_test_support.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMenuBar>
 
 namespace {
 
@@ -71,6 +77,56 @@ TEST_F(QtiCommandTest, NothingWrittenIsSaidAndKeepsTheOldFile)
               QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.")
                   .arg(m_target + QStringLiteral("/QTI.xml")));
     EXPECT_EQ(readTarget(), QByteArray("old"));
+}
+
+// The program on a fresh profile opens the fixture database through File
+// Open and writes its QTI file through File "Export as QTI 1.2...".
+TEST(QtiCommandInTheProgram, TheFileMenuExportsTheOpenDatabase)
+{
+    TestSupport::ScopedRegistry registry;
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(QDir::cleanPath(TestSupport::dataPath(QStringLiteral("../../templates"))), true));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("export.qadb"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(QStringLiteral("qti/export.qadb")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    // The project's style sheet is there: opening asks nothing.
+    ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+
+    MessageBoxRecorder recorder;
+    CTheApp app;
+    app.SetArguments({QStringLiteral("Duzedorivu"), QStringLiteral("/lang"), QStringLiteral("1033")});
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    QApplication::processEvents();
+
+    QAction* exportCommand = frame->FindCommandAction(ID_DB_QTI_EXPORT);
+    ASSERT_NE(exportCommand, nullptr);
+    EXPECT_EQ(exportCommand->text(), QStringLiteral("&Export as QTI 1.2..."));
+    EXPECT_TRUE(frame->menuBar()->actions().first()->menu()->actions().contains(exportCommand));
+    // The new database from the template has no folder yet.
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(exportCommand->isEnabled());
+
+    recorder.QueueFileName(path);
+    frame->FindCommandAction(ID_FILE_OPEN)->trigger();
+    QApplication::processEvents();
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(exportCommand->isEnabled());
+    const qsizetype before = recorder.messages().size();
+    exportCommand->trigger();
+    QApplication::processEvents();
+
+    const QString target = folder.filePath(QStringLiteral("QTI.xml"));
+    const QString verdict = QtiTest::validate(target, QStringLiteral("QtiCommandInTheProgram"));
+    EXPECT_TRUE(verdict.isEmpty()) << verdict.toStdString();
+    ASSERT_EQ(recorder.messages().size(), before + 1);
+    EXPECT_TRUE(recorder.messages().last().text.startsWith(
+        QStringLiteral("4 questions were exported to %1.").arg(QDir::toNativeSeparators(target))))
+        << recorder.messages().last().text.toStdString();
+    frame->close();
 }
 
 } // namespace
