@@ -323,7 +323,9 @@ TEST_F(FramesTest, ToggleInAnotherProgramReachesThisFrame)
 
     // Another program of the suite, on the same registry, switches touch mode on.
     SetProcessLauncher(previousLauncher);
-    const QString program = u"Duzedorivu"_s;
+    // A program that starts on a bare registry: one that needs a recorded
+    // templates folder would stop at its message instead of saying "ready".
+    const QString program = u"Gridwright"_s;
     Registry::setValue(Hive::CurrentUser, u"Software\\Orbelin\\%1\\Settings"_s.arg(program), u"ChooseLanguage"_s,
                        Registry::Value::fromDWord(0));
     QProcess other;
