@@ -1,0 +1,339 @@
+#include "reporter/core/reporter_data.h"
+
+#include "framework/core/user_message.h"
+#include "model/config/tessaly_settings.h"
+#include "model/questions/database_qa.h"
+#include "reporter/core/cell_texts.h"
+#include "userdata/user_data_factory.h"
+#include "userdata/user_data_sql.h"
+#include "userdata/user_data_storage.h"
+#include "userdata/user_file_path.h"
+
+#include <QFileInfo>
+
+#include <exception>
+
+namespace {
+
+constexpr uint32_t IDS_CONFIG_UNREADABLE = 153;
+constexpr uint32_t IDS_CONFIG_ERROR = 154;
+
+QString lowerKey(const QString& text)
+{
+    return text.toLower();
+}
+
+bool isLocalPath(const QString& path)
+{
+    return !path.isEmpty() && !path.contains(QStringLiteral("://"));
+}
+
+} // namespace
+
+CReporterData::CReporterData() = default;
+
+CReporterData::~CReporterData()
+{
+    DeleteContents();
+}
+
+void CReporterData::ReportMessage(uint32_t id, const QString& text)
+{
+    (void)id;
+    ShowUserMessage(text);
+}
+
+void CReporterData::DeleteContents()
+{
+    m_currentUser = nullptr;
+    m_currentContent = nullptr;
+    m_hasData.clear();
+    m_groupPages.clear();
+    m_results.clear();
+    m_groups.DeleteAll();
+    m_users.DeleteAll();
+    m_courses.DeleteAll();
+    m_exams.DeleteAll();
+    if (m_settings)
+        m_settings->Close();
+    m_settings.reset();
+    m_sql.reset();
+}
+
+bool CReporterData::LoadConfiguration(const QString& path, const Pump& pump)
+{
+    if (path.isEmpty())
+        return false;
+    try {
+        DeleteContents();
+        if (!m_config.Load(path)) {
+            ReportMessage(IDS_CONFIG_UNREADABLE,
+                          FormatInsertions(ResourceText(IDS_CONFIG_UNREADABLE,
+                                                        QStringLiteral("The configuration file \"%s\" cannot be read.")),
+                                           {path}));
+            return false;
+        }
+        return loadConfiguration(pump);
+    } catch (const std::exception& error) {
+        DeleteContents();
+        QString reason = QString::fromUtf8(error.what());
+        if (reason.isEmpty())
+            reason = QStringLiteral("Unknown error");
+        QString text = ResourceText(IDS_CONFIG_ERROR,
+                                    QStringLiteral("Error loading configuration file:\n\n\"%1\"\n\n(%2)"));
+        text.replace(QStringLiteral("%1"), path);
+        text.replace(QStringLiteral("%2"), reason);
+        ReportMessage(IDS_CONFIG_ERROR, text);
+        return false;
+    }
+}
+
+bool CReporterData::loadConfiguration(const Pump& pump)
+{
+    m_settings = m_config.CreateSettings();
+    if (!m_settings)
+        return false;
+    m_settings->GetGroups(m_groups);
+    m_settings->GetUsers(m_users, false);
+    m_settings->GetGroupCourses(m_courses);
+    m_settings->GetGroupExams(m_exams);
+
+    if (UsesSqlUserData(m_config)) {
+        CConnection connection;
+        if (m_config.GetSelectedConnection(connection) && !connection.m_bUserData) {
+            // The lists came from the SQL tables: the report pages read the
+            // configuration document, so it gets them too (in memory only).
+            m_groups.SaveXml(m_config.m_doc);
+            m_courses.SaveXml(m_config.m_doc);
+            m_users.SaveXml(m_config);
+            m_exams.SaveXml(m_config.m_doc);
+        }
+        auto sql = std::make_unique<CUserDataSql>();
+        if (sql->Open(m_config))
+            m_sql = std::move(sql);
+    }
+
+    loadLearners(pump);
+
+    for (CContent* course : m_courses) {
+        course->GetPageCount();
+        course->LoadMaxScores();
+    }
+    for (CUserGroup* group : m_groups) {
+        int pages = 0;
+        for (CContent* course : GetGroupContents(group->m_strName, true, false))
+            pages += course->GetPageCount();
+        m_groupPages.insert(group, pages);
+    }
+    for (CContent* exam : m_exams) {
+        exam->GetPageCount();
+        exam->LoadMaxScores();
+    }
+    return true;
+}
+
+template<class Read>
+bool CReporterData::withUserStore(const CUser& user, Read read)
+{
+    if (m_sql) {
+        m_sql->SetUser(user);
+        read(static_cast<CUserDataBase&>(*m_sql));
+        return true;
+    }
+    if (UsesSqlUserData(m_config))
+        return false;
+    const QString path = GetUserDataPath(user.m_strLoginName);
+    if (path.isEmpty())
+        return false;
+    CUserDataStorage storage;
+    if (!storage.OpenFile(path, false))
+        return false;
+    read(static_cast<CUserDataBase&>(storage));
+    storage.Close();
+    return true;
+}
+
+void CReporterData::loadLearners(const Pump& pump)
+{
+    for (CUser* user : m_users) {
+        CUserResults& results = GetUserResults(user->m_strLoginName);
+        const bool read = withUserStore(*user, [&results](CUserDataBase& store) {
+            store.LoadHistorySummary(results);
+            store.CollectCourseScores(results.m_scores);
+        });
+        if (read)
+            m_hasData.insert(user);
+        if (pump)
+            pump();
+    }
+}
+
+bool CReporterData::IsExam(const CContent* content) const
+{
+    return content && dynamic_cast<const CExam*>(content) != nullptr;
+}
+
+CUserGroup* CReporterData::FindGroup(const QString& name) const
+{
+    for (CUserGroup* group : m_groups) {
+        if (group->m_strName.compare(name, Qt::CaseInsensitive) == 0)
+            return group;
+    }
+    return nullptr;
+}
+
+int CReporterData::CountGroupMembers(const CUserGroup& group) const
+{
+    int count = 0;
+    for (const CUser* user : m_users) {
+        if (user->m_strMemberOf.compare(group.m_strName, Qt::CaseInsensitive) == 0)
+            ++count;
+    }
+    return count;
+}
+
+void CReporterData::GetGroupUsers(QList<CUser*>& users, const QString& groupName) const
+{
+    for (CUser* user : m_users) {
+        if (user->m_strMemberOf.compare(groupName, Qt::CaseInsensitive) == 0)
+            users.append(user);
+    }
+}
+
+void CReporterData::GetGroupCourses(QList<CContent*>& courses, const QString& groupName) const
+{
+    courses.append(GetGroupContents(groupName, true, false));
+}
+
+void CReporterData::GetGroupExams(QList<CContent*>& exams, const QString& groupName) const
+{
+    exams.append(GetGroupContents(groupName, false, true));
+}
+
+QList<CContent*> CReporterData::GetGroupContents(const QString& groupName, bool withCourses, bool withExams) const
+{
+    QList<CContent*> contents;
+    const CUserGroup* group = FindGroup(groupName);
+    if (!group)
+        return contents;
+    if (withCourses) {
+        for (const QString& id : group->m_arrRegCourses) {
+            if (CContent* course = m_courses.FindByName(id))
+                contents.append(course);
+        }
+    }
+    if (withExams) {
+        for (const QString& id : group->m_arrRegTests) {
+            if (CContent* exam = m_exams.FindByName(id))
+                contents.append(exam);
+        }
+    }
+    return contents;
+}
+
+CUserResults& CReporterData::GetUserResults(const QString& login)
+{
+    auto& slot = m_results[lowerKey(login)];
+    if (!slot)
+        slot = std::make_shared<CUserResults>();
+    return *slot;
+}
+
+CCourseScoreMap& CReporterData::GetUserScores(const QString& login)
+{
+    return GetUserResults(login).m_scores;
+}
+
+const CCourseScore* CReporterData::FindScore(const QString& login, const QString& contentId)
+{
+    const CCourseScoreMap& scores = GetUserScores(login);
+    const auto it = scores.find(contentId);
+    if (it != scores.end())
+        return it->second.get();
+    // Stores keep the id as the player wrote it; the configuration may differ in case.
+    for (const auto& [id, score] : scores) {
+        if (id.compare(contentId, Qt::CaseInsensitive) == 0)
+            return score.get();
+    }
+    return nullptr;
+}
+
+QString CReporterData::GetUserDataPath(const QString& login) const
+{
+    const CUser* user = m_users.FindByLogin(login);
+    if (!user)
+        return QString();
+    QString path = user->m_strUserPath;
+    if (path.isEmpty()) {
+        path = m_config.GetUserPath();
+        if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/'))
+            path += u'/';
+        path += user->m_strLoginName + u'/';
+    }
+    return ResolveUserFile(path, user->m_strLoginName).file;
+}
+
+QString CReporterData::GetHistoryXml(const QString& login, const QString& contentId)
+{
+    CUser* user = m_users.FindByLogin(login);
+    if (!user)
+        return QString();
+    if (m_sql) {
+        m_sql->SetUser(*user);
+        return m_sql->GetHistoryXml(user->m_strLoginName, contentId);
+    }
+    QString xml;
+    withUserStore(*user, [&](CUserDataBase& store) { xml = store.GetHistoryXml(contentId); });
+    return xml;
+}
+
+QString CReporterData::GetResultQA(const QString& login, const QString& contentId)
+{
+    if (!login.isEmpty() || !contentId.isEmpty() || !m_currentUser || !m_currentContent)
+        return QString();
+    const QString id = m_currentContent->m_strName;
+    CDatabaseQA database;
+    if (m_sql) {
+        m_sql->SetUser(*m_currentUser);
+        m_sql->LoadScore(id, database);
+        if (isLocalPath(database.path) && !QFileInfo::exists(database.path)) {
+            CContent* content = m_courses.FindByName(id);
+            if (!content)
+                content = m_exams.FindByName(id);
+            if (!content)
+                return QString();
+            const QString own = content->GetDatabasePath();
+            if (!own.isEmpty())
+                database.path = own;
+        }
+        return database.GetResultsXml();
+    }
+    if (!id.isEmpty() && !id.startsWith(u'*'))
+        withUserStore(*m_currentUser, [&](CUserDataBase& store) { store.LoadScore(id, database); });
+    return database.GetResultsXml();
+}
+
+QString CReporterData::ReadDataText(const QString& streamName)
+{
+    if (!m_currentUser || !m_currentContent)
+        return QString();
+    QString text;
+    withUserStore(*m_currentUser, [&](CUserDataBase& store) {
+        if (!store.ReadTextStream(m_currentContent->m_strName, streamName, text))
+            text.clear();
+    });
+    return text;
+}
+
+void CReporterData::RestorePageAnswers(const HtmlDocument& page)
+{
+    if (!m_currentUser || !m_currentContent)
+        return;
+    const QString id = m_currentContent->m_strName;
+    withUserStore(*m_currentUser, [&](CUserDataBase& store) {
+        store.RestoreCourseFormData(id, page);
+        CDatabaseQA database;
+        if (store.LoadScore(id, database))
+            database.RestoreForms(page);
+    });
+}

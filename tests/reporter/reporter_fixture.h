@@ -1,0 +1,32 @@
+#pragma once
+
+// The installation of Ziveraro's tests: tests/data/reporter copied into a
+// temporary folder, the learners' compound files written into it with the
+// user-data store's test helpers, and the copy's configuration registered
+// machine-wide (in the test's own registry).
+//
+//   G1 (courses C1, C2; exams E1, E2): anna, ben, carl; dora in "g1".
+//   Empty (course C1): nobody.
+//   C1: 4 pages, 8 questions of 1 point; C2: no pages; E1: 10 points; E2: 20.
+//   anna: 3 pages of C1 in 61 s; 7 points in E1; a text "Notes" in E1.
+//   ben: all 4 pages of C1 (40 s), a C1 score of 2 questions (q1 tried
+//        twice); 0 points in E1.
+//   dora: 2 pages of C1, a C1 score of 1 question.
+//   carl: no file.
+
+#include <QString>
+#include <QTemporaryDir>
+
+class ReporterInstallation
+{
+public:
+    ReporterInstallation();
+    bool ok() const { return m_ok; }
+    QString folder() const { return m_dir.path(); }
+    QString configPath() const { return m_dir.filePath(QStringLiteral("Tessaly.config")); }
+    QString userFile(const QString& login) const;
+
+private:
+    QTemporaryDir m_dir;
+    bool m_ok = false;
+};
