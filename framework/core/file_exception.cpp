@@ -1,6 +1,8 @@
 #include "framework/core/file_exception.h"
 
 #include "framework/core/user_message.h"
+#include "platform/resources/message_text.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <cerrno>
 
@@ -9,59 +11,76 @@ CFileException::CFileException(Cause cause, const QString& fileName, const QStri
 {
 }
 
-QString CFileException::GetErrorMessage() const
+namespace {
+
+// The English texts, for a program whose bundles do not hold them.
+QString englishText(CFileException::Cause cause)
 {
     QString text;
-    switch (m_cause) {
-    case none:
+    using C = CFileException;
+    switch (cause) {
+    case C::none:
         text = QStringLiteral("No error occurred.");
         break;
-    case fileNotFound:
+    case C::fileNotFound:
         text = QStringLiteral("%1 was not found.");
         break;
-    case badPath:
+    case C::badPath:
         text = QStringLiteral("%1 contains an incorrect path.");
         break;
-    case tooManyOpenFiles:
+    case C::tooManyOpenFiles:
         text = QStringLiteral("%1 could not be opened because there are too many open files.");
         break;
-    case accessDenied:
+    case C::accessDenied:
         text = QStringLiteral("Access to %1 was denied.");
         break;
-    case invalidFile:
+    case C::invalidFile:
         text = QStringLiteral("An incorrect file handle was associated with %1.");
         break;
-    case removeCurrentDir:
+    case C::removeCurrentDir:
         text = QStringLiteral("%1 could not be removed because it is the current directory.");
         break;
-    case directoryFull:
+    case C::directoryFull:
         text = QStringLiteral("%1 could not be created because the directory is full.");
         break;
-    case badSeek:
+    case C::badSeek:
         text = QStringLiteral("Seek failed on %1.");
         break;
-    case hardIO:
+    case C::hardIO:
         text = QStringLiteral("A hardware I/O error was reported while accessing %1.");
         break;
-    case sharingViolation:
+    case C::sharingViolation:
         text = QStringLiteral("A sharing violation occurred while accessing %1.");
         break;
-    case lockViolation:
+    case C::lockViolation:
         text = QStringLiteral("A locking violation occurred while accessing %1.");
         break;
-    case diskFull:
+    case C::diskFull:
         text = QStringLiteral("Disk full while accessing %1.");
         break;
-    case endOfFile:
+    case C::endOfFile:
         text = QStringLiteral("An attempt was made to access %1 past its end.");
         break;
-    case genericException:
+    case C::genericException:
     default:
         text = QStringLiteral("An unexpected error occurred while accessing %1.");
         break;
     }
+    return text;
+}
+
+} // namespace
+
+QString CFileException::GetErrorMessage() const
+{
+    // The text of the interface language, else the English one.
+    QString text;
+    if (m_cause >= none && m_cause <= endOfFile)
+        text = Resources::ResourceLookup::current().text(kFirstMessageId + uint32_t(m_cause));
+    if (text.isEmpty())
+        text = englishText(m_cause);
     const QString name = m_strFileName.isEmpty() ? QStringLiteral("an unnamed file") : m_strFileName;
-    text = text.arg(name);
+    text = Resources::FillInsertions(text, {name});
     if (!m_detail.isEmpty())
         text += QStringLiteral("\n\n") + m_detail;
     return text;

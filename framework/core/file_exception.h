@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 #include <exception>
 
 // The framework's file error: what failed, on which file, and the text the
@@ -34,6 +36,8 @@ public:
     QString m_strFileName;
     QString m_detail; // the system's own reason, when known
 
+    // The message of a cause is string kFirstMessageId + cause.
+    static constexpr uint32_t kFirstMessageId = 61856;
     // The framework's standard message for this error, naming the file.
     QString GetErrorMessage() const;
     const char* what() const noexcept override;

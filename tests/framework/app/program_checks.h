@@ -29,6 +29,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <algorithm>
 #include <QCoreApplication>
 #include <QProcess>
 #include <QScreen>
@@ -46,6 +48,7 @@ struct FrameTexts
     QStringList menus;      // the menu bar's entries
     QString exitText;       // File > Exit
     QString aboutText;      // Help > About
+    bool documentInTitle = true; // the caption names the document before the program
 };
 
 // Arguments every start below adds after its own: a program that needs a
@@ -130,8 +133,11 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     CFrameWnd* frame = app.GetMainWnd();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(app.GetTitle(), expected.title);
-    // "<document> - <program>"
-    EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - ") + expected.title)) << frame->windowTitle().toStdString();
+    // "<document> - <program>", or the program alone
+    if (expected.documentInTitle)
+        EXPECT_TRUE(frame->windowTitle().endsWith(QStringLiteral(" - ") + expected.title)) << frame->windowTitle().toStdString();
+    else
+        EXPECT_EQ(frame->windowTitle(), expected.title);
 
     QStringList menus;
     for (QAction* action : frame->menuBar()->actions())
@@ -153,8 +159,11 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     ASSERT_GE(top.size(), 4);
     QAction* touch = FindCommand(top[1]->menu(), ID_VIEW_TOUCH_MODE);
     EXPECT_NE(FindCommand(top[top.size() - 2]->menu(), 25857), nullptr);
-    if (top.size() > 4)
-        EXPECT_NE(FindCommand(top[2]->menu(), 12000), nullptr);
+    if (top.size() > 4) {
+        const bool tools = std::any_of(top.cbegin(), top.cend(),
+                                       [](QAction* menu) { return menu->menu() && FindCommand(menu->menu(), 12000); });
+        EXPECT_TRUE(tools) << "no menu holds the user tools";
+    }
     ASSERT_NE(touch, nullptr);
     EXPECT_TRUE(touch->isCheckable());
     EXPECT_NE(FindCommand(top.last()->menu(), ID_HELP_FINDER), nullptr);
@@ -313,7 +322,8 @@ inline QString StartUntilReady(QProcess& process, const QString& program, const 
 // and, closing, stores the placement it opened at: most of the screen. A
 // program that asks for the language at its first start gets only "do not
 // ask" stored, since nobody can answer a dialog through the command input.
-inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool asksForLanguage)
+inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool asksForLanguage,
+                              bool documentInTitle = true)
 {
     SeededRegistry registry;
     if (!withLangSwitch && asksForLanguage) {
@@ -326,7 +336,10 @@ inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool 
     const QStringList arguments =
         withLangSwitch ? QStringList{QStringLiteral("/lang"), QStringLiteral("1031")} : QStringList{};
     const QString title = StartUntilReady(process, program, registry.path(), arguments);
-    EXPECT_EQ(title, (withLangSwitch ? QStringLiteral("Unbenannt - ") : QStringLiteral("Untitled - ")) + program);
+    if (documentInTitle)
+        EXPECT_EQ(title, (withLangSwitch ? QStringLiteral("Unbenannt - ") : QStringLiteral("Untitled - ")) + program);
+    else
+        EXPECT_EQ(title, program);
 
     // Nothing but the Exit command ends it.
     EXPECT_FALSE(process.waitForFinished(500));
@@ -355,14 +368,15 @@ inline void RunFreshUntilExit(const QString& program, bool withLangSwitch, bool 
 }
 
 // Both starts on a fresh profile: with "/lang 1031", and without anything.
-inline void CheckRunsUntilExit(const QString& program, bool asksForLanguage = true)
+// A program whose caption never names the document shows its title alone.
+inline void CheckRunsUntilExit(const QString& program, bool asksForLanguage = true, bool documentInTitle = true)
 {
     {
         SCOPED_TRACE("with /lang 1031");
-        RunFreshUntilExit(program, true, asksForLanguage);
+        RunFreshUntilExit(program, true, asksForLanguage, documentInTitle);
     }
     SCOPED_TRACE("without /lang");
-    RunFreshUntilExit(program, false, asksForLanguage);
+    RunFreshUntilExit(program, false, asksForLanguage, documentInTitle);
 }
 
 // Starts the executable on the registry, waits for its frame, and sends Exit.
