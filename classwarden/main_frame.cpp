@@ -101,7 +101,9 @@ void CMainFrame::CreateNavigationBar()
     m_navigationList->setResizeMode(QListView::Adjust);
     m_navigationList->setWrapping(false);
     m_navigationList->setIconSize(QSize(32, 32));
-    m_navigationList->setSpacing(4);
+    m_navigationList->setSpacing(2);
+    m_navigationList->setGridSize(QSize(124, 56));
+    m_navigationList->setUniformItemSizes(true);
     for (int i = 0; i < kPageCount; ++i) {
         auto* item = new QListWidgetItem(CFormViewWC::PageIcon(IDS_PAGE_TITLE_FIRST + uint32_t(i)),
                                          LoadResourceString(IDS_PAGE_TITLE_FIRST + uint32_t(i)), m_navigationList);
@@ -110,8 +112,8 @@ void CMainFrame::CreateNavigationBar()
     }
     tabs->addTab(m_navigationList, LoadResourceString(IDS_NAVIGATION_TAB, QStringLiteral("Views")));
     m_navigationBar->setWidget(tabs);
-    m_navigationBar->setMinimumWidth(150);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationBar);
+    resizeDocks({m_navigationBar}, {150}, Qt::Horizontal);
 
     connect(m_navigationList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ExecuteCommand(CommandId(item->data(Qt::UserRole).toUInt()));

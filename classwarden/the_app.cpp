@@ -5,9 +5,13 @@
 #include "classwarden/main_frame.h"
 #include "classwarden/the_doc.h"
 #include "classwarden/view_container.h"
+#include "classwarden/view_content.h"
+#include "classwarden/view_groups.h"
+#include "classwarden/view_users.h"
 #include "framework/core/command_line_info.h"
 #include "framework/widgets/single_instance.h"
 #include "platform/classlib/doc_template.h"
+#include "userdata/ui/user_data_ui.h"
 
 using namespace Classwarden;
 
@@ -41,6 +45,14 @@ CView* CTheApp::CreatePage(int index)
 {
     const uint32_t title = IDS_PAGE_TITLE_FIRST + uint32_t(index);
     switch (index) {
+    case PageGroups:
+        return new CViewGroups;
+    case PageUsers:
+        return new CViewUsers;
+    case PageCourses:
+        return new CViewCourses;
+    case PageExams:
+        return new CViewExams;
     default:
         return new CEmptyPage(kPageForm[index], title);
     }
@@ -56,6 +68,8 @@ bool CTheApp::InitInstance()
     // 2. The shared start: profile, language, recent files, user tools.
     if (!CWinAppEx::InitInstance())
         return false;
+    // The user-data store asks and tells through message boxes.
+    m_userDataHost = std::make_unique<CUserDataMessageBoxHost>();
 
     // 3. Nothing to start for embedded controls.
 
@@ -109,5 +123,6 @@ bool CTheApp::InitInstance()
 int CTheApp::ExitInstance()
 {
     m_instance.reset();
+    m_userDataHost.reset();
     return CWinAppEx::ExitInstance();
 }

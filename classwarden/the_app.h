@@ -12,6 +12,7 @@
 class CMainFrame;
 class CSingleInstance;
 class CTheDoc;
+class CUserDataMessageBoxHost;
 class CView;
 
 class CTheApp : public CWinAppEx
@@ -30,4 +31,5 @@ public:
 
 private:
     std::unique_ptr<CSingleInstance> m_instance;
+    std::unique_ptr<CUserDataMessageBoxHost> m_userDataHost;
 };

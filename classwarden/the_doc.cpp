@@ -138,6 +138,15 @@ void CTheDoc::ReportFileError(const CFileException& error)
     ShowMessageBox(request);
 }
 
+void CTheDoc::UpdatePages(long hint)
+{
+    UpdateAllViews(nullptr, hint);
+    if (CMainFrame* frame = mainFrame()) {
+        const QString connection = GetListsConnectionName();
+        frame->ShowListsNote(AreListsInDatabase() ? LoadMessage(IDS_LISTS_IN_DATABASE, {connection}) : QString());
+    }
+}
+
 bool CTheDoc::StoreCurrentPage()
 {
     CMainFrame* frame = mainFrame();

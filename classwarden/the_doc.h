@@ -35,7 +35,8 @@ public:
     Answer Message(uint32_t stringId, const QStringList& insertions, Buttons buttons = Buttons::Ok) override;
     void MessageText(const QString& text) override;
     void SetListsModified() override { SetModifiedFlag(true); }
-    void UpdatePages(long hint) override { UpdateAllViews(nullptr, hint); }
+    // Every page reloads; the status bar tells when the lists are read-only.
+    void UpdatePages(long hint) override;
     bool StoreCurrentPage() override;
     void EnableNavigation(bool enable) override;
     void ReportFileError(const CFileException& error) override;

@@ -3,6 +3,8 @@
 #include "classwarden/core/classwarden_ids.h"
 #include "classwarden/core/config_document.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <limits>
 #include <memory>
@@ -130,6 +132,12 @@ StoreResult StoreUsers(CConfigDocument& document, const QList<Row>& rows)
     CUserArray users;
     bool changed = false;
     const CUserArray& old = document.GetUsers();
+    // Many users are placed without the quadratic cost of inserting each.
+    CUserPlacement placement(users, false);
+    QHash<QString, const CUser*> oldByLogin;
+    oldByLogin.reserve(old.GetSize());
+    for (const CUser* user : old)
+        oldByLogin.insert(user->m_strLoginName.toCaseFolded(), user);
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);
         if (column(row, 0).isEmpty())
@@ -141,16 +149,17 @@ StoreResult StoreUsers(CConfigDocument& document, const QList<Row>& rows)
         user->m_strMemberOf = column(row, 3);
         user->m_strUserPath = column(row, 4);
         // What the grid does not show stays with the user.
-        if (const CUser* before = old.FindByLogin(user->m_strLoginName)) {
+        if (const CUser* before = oldByLogin.value(user->m_strLoginName.toCaseFolded())) {
             user->m_strPassword = before->m_strPassword;
             user->m_strLastBook = before->m_strLastBook;
         }
-        if (users.InsertSorted(user.get()) < 0) {
-            document.Message(Classwarden::IDS_USER_EXISTS, {user->m_strLoginName});
-            return {false, i, user->m_strLoginName};
+        const QString login = user->m_strLoginName;
+        if (!placement.Place(std::move(user))) {
+            document.Message(Classwarden::IDS_USER_EXISTS, {login});
+            return {false, i, login};
         }
-        user.release();
     }
+    placement.Finish();
     if (users.GetSize() != old.GetSize()) {
         changed = true;
     } else {

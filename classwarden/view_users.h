@@ -1,0 +1,44 @@
+#pragma once
+
+// The Users page (2): the users as a grid (login, first and last name,
+// group chosen from the groups, user folder shown read-only), New and
+// Delete, the import of users from a CSV file and the removal of a user's
+// password from the user's result file.
+
+#include "classwarden/list_page.h"
+
+#include <QStringList>
+
+class CViewUsers : public CListPage
+{
+    Q_OBJECT
+public:
+    explicit CViewUsers(QWidget* parent = nullptr);
+    ~CViewUsers() override;
+
+    bool UpdateData(bool saveAndValidate = true) override;
+
+    // IGridNotifier
+    bool ValidateCellText(int row, int col, QString& text) override;
+    void OnPasted() override;
+
+    void OnNewUser();
+    void OnDeleteUser();
+    void OnChangePassword();
+    void OnImportUsers();
+    // Reads the CSV file into the grid from the focus row on; false (after
+    // the file error) when it cannot be read or does not fit the grid.
+    bool ReadCsvFile(const QString& path);
+
+    const QStringList& GetGroupNames() const { return m_groupNames; }
+
+protected:
+    void OnGridCreated() override;
+
+private:
+    // Column 4 offers the groups, column 5 cannot be typed in.
+    void ApplyColumnKinds();
+    void UpdateRowCommand(CCmdUI& ui) const;
+
+    QStringList m_groupNames;
+};
