@@ -123,3 +123,23 @@ function(tessaly_add_tests_from_folder)
 endfunction()
 include(TessalyResources)
 include(TessalyFuzz)
+
+# tessaly_add_grid_layouts(<tool> SOURCE <file> TARGET <target> DIR_VAR <var>)
+# A tool built from the source over the grid layout writer, run at build time
+# into "<binary dir>/grid_layouts"; <target> makes its "neutral.xml", whose
+# folder goes into <var> for the program's resource bundle (NEUTRAL).
+function(tessaly_add_grid_layouts tool)
+  cmake_parse_arguments(ARG "" "SOURCE;TARGET;DIR_VAR" "" ${ARGN})
+  add_executable(${tool} ${ARG_SOURCE})
+  _tessaly_common(${tool})
+  target_link_libraries(${tool} PRIVATE controls_grid_layout_writer)
+  set(dir "${CMAKE_CURRENT_BINARY_DIR}/grid_layouts")
+  add_custom_command(
+    OUTPUT "${dir}/neutral.xml"
+    COMMAND ${tool} "${dir}"
+    DEPENDS ${tool}
+    COMMENT "Grid layouts made by ${tool}"
+    VERBATIM)
+  add_custom_target(${ARG_TARGET} DEPENDS "${dir}/neutral.xml")
+  set(${ARG_DIR_VAR} "${dir}" PARENT_SCOPE)
+endfunction()

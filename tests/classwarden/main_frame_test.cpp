@@ -2,6 +2,9 @@
 #include "classwarden/the_app.h"
 #include "tests/framework/app/program_checks.h"
 
+#include <QElapsedTimer>
+#include <QProcess>
+
 // The caption names the program only; each page's menu has Edit and Options
 // beside the suite's own menus.
 TEST(Classwarden, FrameInEnglishAndGerman)
@@ -44,4 +47,40 @@ TEST(Classwarden, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 TEST(Classwarden, ReopensWithItsStoredSize)
 {
     ProgramChecks::CheckReopensWithStoredSize(QStringLiteral("Classwarden"));
+}
+
+// A second copy of the program hands over to the first one, which comes to
+// the front restored, and ends with status 0.
+TEST(Classwarden, ASecondCopyRaisesTheFirstAndEnds)
+{
+    ProgramChecks::SeededRegistry registry;
+    ProgramChecks::SeedLanguage(QStringLiteral("Classwarden"), 1033);
+    MessageBoxRecorder recorder;
+    CTheApp first;
+    first.SetArguments({QCoreApplication::applicationFilePath()});
+    ASSERT_TRUE(first.InitInstance());
+    CFrameWnd* frame = first.GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    frame->showMinimized();
+    ASSERT_TRUE(frame->isMinimized());
+
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TESSALY_REGISTRY_DIR"), registry.path());
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/Classwarden"), {QStringLiteral("/lang"), QStringLiteral("1033")});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QElapsedTimer timer;
+    timer.start();
+    // The first copy answers from its event loop while the second one waits.
+    while (second.state() != QProcess::NotRunning && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        second.waitForFinished(20);
+    }
+    ASSERT_EQ(second.state(), QProcess::NotRunning);
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().constData();
+    EXPECT_FALSE(frame->isMinimized());
+    EXPECT_TRUE(frame->isVisible());
 }
