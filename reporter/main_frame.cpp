@@ -1,8 +1,160 @@
 #include "reporter/main_frame.h"
 
 #include "framework/app/app_ids.h"
+#include "platform/classlib/tool_bar.h"
+#include "platform/resources/resource_lookup.h"
+#include "reporter/content_pane.h"
+#include "reporter/reporter_ids.h"
+#include "reporter/wait_cursor.h"
+#include "reporter/the_doc.h"
+#include "reporter/view_list.h"
+#include "reporter/view_report.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+// The toolbar's buttons, whatever the toolbar resource holds.
+const ToolBarEntry kButtons[] = {
+    {int(ID_FILE_OPEN), TBSTYLE_BUTTON_PLAIN, 0},
+    {-1, 0, 0},
+    {int(ID_FILE_PRINT), TBSTYLE_BUTTON_PLAIN, 1},
+    {-1, 0, 0},
+    {int(ID_VIEW_SUMMARY_LIST), TBSTYLE_BUTTON_PLAIN, 2},
+    {int(ID_VIEW_COURSE_RATING), TBSTYLE_BUTTON_PLAIN, 4},
+    {int(ID_VIEW_RESULTS_LIST), TBSTYLE_BUTTON_PLAIN, 3},
+    {-1, 0, 0},
+    {int(ID_PREV_ROW), TBSTYLE_BUTTON_PLAIN, 5},
+    {int(ID_NEXT_ROW), TBSTYLE_BUTTON_PLAIN, 6},
+    {-1, 0, 0},
+    {int(ID_START_DUZEDORIVU), TBSTYLE_RIGHT_ALIGN, 7},
+    {0, 0, 0},
+};
+
+
+} // namespace
 
 CMainFrame::CMainFrame()
 {
+    SetShowDocumentName(false);
+}
+
+void CMainFrame::Create()
+{
     LoadMenu(IDR_MAINFRAME);
+    m_toolBar = new CToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->LoadToolBar(IDR_MAINFRAME);
+    m_toolBar->LoadToolBarTable(kButtons);
+    // The Results List button drops down the extended report.
+    if (auto* button = qobject_cast<QToolButton*>(m_toolBar->ButtonOf(int(ID_VIEW_RESULTS_LIST)))) {
+        if (const auto menu = Resources::ResourceLookup::current().menu(IDR_RESULTS_MENU)) {
+            QList<Resources::MenuItem> items = menu->items;
+            if (items.size() == 1 && items.first().kind == Resources::MenuItem::Kind::Popup)
+                items = items.first().children;
+            button->setMenu(BuildMenu(items, button));
+            button->setPopupMode(QToolButton::MenuButtonPopup);
+        }
+    }
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    statusBar();
+
+    m_contentPane = new CContentPane(this, this);
+    addDockWidget(Qt::LeftDockWidgetArea, m_contentPane);
+    resizeDocks({m_contentPane}, {200}, Qt::Horizontal);
+
+    for (CommandId id : {ID_VIEW_SUMMARY_LIST, ID_VIEW_RESULTS_LIST, ID_VIEW_COURSE_RATING}) {
+        OnCommand(id, [this, id] { SwitchView(id); });
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+            ui.Enable(CanSwitchView(id, true));
+            ui.SetCheck(GetShownView() == id);
+        });
+    }
+    OnCommand(ID_EXPAND_ALL, [this] { m_contentPane->ExpandAll(true); });
+    OnCommand(ID_COLLAPSE_ALL, [this] { m_contentPane->ExpandAll(false); });
+    OnCommand(ID_VIEW_CONFIGURATION, [this] { m_contentPane->setVisible(!m_contentPane->isVisible()); });
+    OnUpdateCommand(ID_VIEW_CONFIGURATION, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_contentPane->isVisible());
+    });
+    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
+    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(m_toolBar->isVisible());
+    });
+    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
+    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(statusBar()->isVisible());
+    });
+}
+
+void CMainFrame::CreateOtherViews()
+{
+    CDocument* document = GetActiveDocument();
+    if (!document || m_reportView)
+        return;
+    m_reportView = new CViewReport(GetSummaryList());
+    m_ratingView = new CViewList(true);
+    for (CView* view : {static_cast<CView*>(m_reportView), static_cast<CView*>(m_ratingView)}) {
+        AddView(view);
+        document->AddView(view);
+        view->hide();
+        view->setObjectName(ObjectNameOfPane(AFX_IDW_PANE_HIDDEN));
+        view->OnInitialUpdate();
+    }
+    SetActiveView(GetSummaryList());
+}
+
+CViewList* CMainFrame::GetSummaryList() const
+{
+    CDocument* document = GetActiveDocument();
+    return document && !document->GetViews().isEmpty() ? dynamic_cast<CViewList*>(document->GetViews().first())
+                                                       : nullptr;
+}
+
+CTheDoc* CMainFrame::GetTheDoc() const
+{
+    return dynamic_cast<CTheDoc*>(GetActiveDocument());
+}
+
+void CMainFrame::FillContent(bool courses)
+{
+    if (CTheDoc* doc = GetTheDoc())
+        m_contentPane->Fill(*doc, courses);
+}
+
+bool CMainFrame::CanSwitchView(CommandId viewCommand, bool forUpdate)
+{
+    (void)forUpdate;
+    const CTheDoc* doc = GetTheDoc();
+    if (viewCommand == ID_VIEW_RESULTS_LIST)
+        return doc && doc->CanShowResultsList();
+    if (viewCommand == ID_VIEW_COURSE_RATING)
+        return doc && doc->CanShowCourseRating();
+    return true;
+}
+
+uint32_t CMainFrame::GetViewResourceId(CommandId viewCommand)
+{
+    (void)viewCommand;
+    return 0;
+}
+
+bool CMainFrame::SwitchView(CommandId viewCommand)
+{
+    const bool switched = CSdiFrameWnd::SwitchView(viewCommand);
+    if (!switched || GetShownView() != viewCommand)
+        return switched;
+    if (viewCommand == ID_VIEW_RESULTS_LIST && m_reportView) {
+        CWaitCursor cursor;
+        m_reportView->RefreshReport();
+    } else if (viewCommand == ID_VIEW_COURSE_RATING && m_ratingView) {
+        CWaitCursor cursor;
+        m_ratingView->BuildRating();
+    }
+    return switched;
 }

@@ -1,5 +1,6 @@
 #include "model/questions/database_qa_score.h"
 
+#include "framework/core/separated_text.h"
 #include "framework/html/page_cleanup.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/course_score.h"
@@ -161,13 +162,7 @@ QString CDatabaseQAScore::GetScoreHtml(const CCourseScore* courseScore, bool sho
 
 void CDatabaseQAScore::appendTextRow(QString& text, const QStringList& cells) const
 {
-    for (qsizetype i = 0; i < cells.size(); ++i) {
-        QString value = cells.at(i).trimmed();
-        if (value.contains(m_strSeparator) || value.contains(u'"') || value.contains(u'\n') || value.contains(u'\r'))
-            value = u'"' + value.replace(u'"', QLatin1String("\"\"")) + u'"';
-        text += value;
-        text += i + 1 < cells.size() ? m_strSeparator : QStringLiteral("\r\n");
-    }
+    AppendSeparatedRow(text, cells, m_strSeparator);
 }
 
 void CDatabaseQAScore::appendTextRows(const XmlNode& node, const CCourseScore* courseScore, QString& text)

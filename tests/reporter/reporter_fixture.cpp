@@ -19,6 +19,7 @@ bool copyFolder(const QString& from, const QString& to)
     while (it.hasNext()) {
         const QString source = it.next();
         const QString target = to + u'/' + QDir(from).relativeFilePath(source);
+        QFile::remove(target);
         if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(source, target))
             return false;
     }
@@ -62,8 +63,23 @@ bool writeUserFile(const QString& path, Fill fill)
 } // namespace
 
 ReporterInstallation::ReporterInstallation()
+    : m_folder(m_dir.path())
 {
-    if (!m_dir.isValid() || !copyFolder(TestSupport::dataPath(QStringLiteral("reporter")), m_dir.path()))
+    if (m_dir.isValid())
+        install();
+}
+
+ReporterInstallation::ReporterInstallation(const QString& folder)
+    : m_folder(QDir(folder).absolutePath())
+{
+    m_dir.remove();
+    if (QDir().mkpath(m_folder))
+        install();
+}
+
+void ReporterInstallation::install()
+{
+    if (!copyFolder(TestSupport::dataPath(QStringLiteral("reporter")), m_folder))
         return;
     const QString C1 = QStringLiteral("C1");
     const QString E1 = QStringLiteral("E1");
@@ -100,5 +116,5 @@ ReporterInstallation::ReporterInstallation()
 
 QString ReporterInstallation::userFile(const QString& login) const
 {
-    return m_dir.filePath(QStringLiteral("users/%1/%1.dat").arg(login));
+    return m_folder + QStringLiteral("/users/%1/%1.dat").arg(login);
 }

@@ -20,13 +20,19 @@
 class ReporterInstallation
 {
 public:
+    // In a temporary folder, removed with the object.
     ReporterInstallation();
+    // In the folder given (made when missing), which stays.
+    explicit ReporterInstallation(const QString& folder);
     bool ok() const { return m_ok; }
-    QString folder() const { return m_dir.path(); }
-    QString configPath() const { return m_dir.filePath(QStringLiteral("Tessaly.config")); }
+    QString folder() const { return m_folder; }
+    QString configPath() const { return m_folder + QStringLiteral("/Tessaly.config"); }
     QString userFile(const QString& login) const;
 
 private:
+    void install();
+
     QTemporaryDir m_dir;
+    QString m_folder;
     bool m_ok = false;
 };
