@@ -320,6 +320,35 @@ TEST_F(ZiveraroOnFixture, RatingViewAndExamScoring)
     EXPECT_FALSE(frame->QueryCommandState(ID_NEXT_ROW).enabled());
 }
 
+// What a person does: clicks G1, then its users heading, in the tree. With
+// TESSALY_SCREENSHOT_DIR set the window is saved as "members.png" there.
+TEST_F(ZiveraroOnFixture, ClickOnTheUsersHeadingShowsTheMembersTable)
+{
+    frame->resize(1000, 560);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    auto click = [this](int index) {
+        const CTouchTreeItem* item = tree->GetItem(index);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(tree->IsRowShown(index));
+        const QPoint point(tree->LayoutRow(*item).textLeft + 6, tree->RowTop(index) + tree->GetLineHeight() / 2);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, point);
+        QCoreApplication::processEvents();
+    };
+    click(itemIndex(ContentItem::Group, group(u"G1")));
+    click(itemIndex(ContentItem::UsersHeading, group(u"G1")));
+    EXPECT_EQ(doc->GetSelection().kind, ContentItem::UsersHeading);
+    ASSERT_EQ(summary()->GetRowCount(), 5);
+    EXPECT_TRUE(summary()->isVisible());
+    EXPECT_EQ(frame->GetShownView(), ID_VIEW_SUMMARY_LIST);
+    QTest::qWait(100);
+    const QImage shot = frame->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (const QByteArray folder = qgetenv("TESSALY_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        EXPECT_TRUE(shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/members.png")));
+    }
+}
+
 // ---------------------------------------------------------------- cells
 
 QColor pixel(const QImage& image, int x, int y)
