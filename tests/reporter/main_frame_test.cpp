@@ -3,6 +3,7 @@
 #include "reporter/reporter_ids.h"
 #include "reporter/the_app.h"
 #include "tests/framework/app/program_checks.h"
+#include "tests/reporter/reporter_fixture.h"
 
 #include <QMenuBar>
 #include <QProcess>
@@ -92,6 +93,25 @@ TEST(Ziveraro, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     }
+}
+
+// The executable with an installation registered: it reads it at the start
+// and records it as the last configuration.
+TEST(Ziveraro, StartsOnTheRegisteredInstallation)
+{
+    SeededRegistry registry;
+    SeedLanguage(QStringLiteral("Ziveraro"), 1033);
+    ReporterInstallation installation;
+    ASSERT_TRUE(installation.ok());
+    QProcess process;
+    EXPECT_EQ(StartUntilReady(process, QStringLiteral("Ziveraro"), registry.path(), {}), QStringLiteral("Ziveraro"));
+    process.write(QByteArray::number(kExitCommand) + '\n');
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    const auto stored = Registry::value(Registry::Hive::CurrentUser, SettingsKey(QStringLiteral("Ziveraro")),
+                                        QStringLiteral("ConfigFile"));
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->text, installation.configPath());
 }
 
 TEST(Ziveraro, ReopensWithItsStoredSize)

@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -133,8 +134,22 @@ TEST_F(ReportView, ShippedScoreListAndTheExtendedReport)
 {
     start(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../templates"));
     select(ContentItem::Course, doc->Courses().FindByName(QStringLiteral("C1")));
-    // The course's users, sorted: ben (second row) has a score record.
-    frame->GetSummaryList()->MoveRow(true);
+    // anna (the first row) visited three pages and has no score record.
+    ASSERT_EQ(doc->GetCurrentUser(), doc->Users().FindByLogin(QStringLiteral("anna")));
+    const HtmlDocument first = showReport(QStringLiteral("resTree"));
+    EXPECT_EQ(text(first, u"title"), QStringLiteral("Course One (Adams, Anna)"));
+    ASSERT_TRUE(TestSupport::WaitFor(
+        [&] {
+            const HtmlDocument now = frame->GetReportView()->WaitForSnapshot(CHtmlView::World::Main, 5000);
+            return !now.isNull() && now.body().innerText().contains(QStringLiteral("p3"));
+        },
+        10000));
+    if (const QByteArray folder = qgetenv("TESSALY_SCREENSHOT_DIR"); !folder.isEmpty()) {
+        QTest::qWait(300);
+        EXPECT_TRUE(frame->grab().save(QString::fromLocal8Bit(folder) + QStringLiteral("/results_anna_c1.png")));
+    }
+    // The next row (ben, with a score record) from the Results List itself.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEXT_ROW));
     ASSERT_EQ(doc->GetCurrentUser(), doc->Users().FindByLogin(QStringLiteral("ben")));
     const HtmlDocument page = showReport(QStringLiteral("resTree"));
     EXPECT_EQ(text(page, u"title"), QStringLiteral("Course One (Brown, Ben)"));

@@ -8,6 +8,7 @@
 #include "tests/support/test_environment.h"
 
 #include "model/config/user.h"
+#include "platform/registry/file_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,8 +174,15 @@ TEST_F(Installation, BadInputGivesTheMessagesAndNoCrash)
                  QStringLiteral("<RegCourse Name=\"C1\"/><RegCourse Name=\"Gone\"/></RegCourses>\n    </Group>"));
     text.replace(QStringLiteral("FirstName=\"Dora\""), QStringLiteral("FirstName=\"%1\"").arg(QString(10000, u'x')));
     ASSERT_TRUE(TestSupport::writeFile(installation.configPath(), text.toUtf8()));
-    ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+    {
+        // ben's file is held by another opener while the configuration loads.
+        FileLock held(installation.userFile(QStringLiteral("ben")), 0);
+        ASSERT_TRUE(held.locked());
+        ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+    }
     EXPECT_FALSE(data.HasData(data.Users().FindByLogin(QStringLiteral("carl"))));
+    EXPECT_FALSE(data.HasData(data.Users().FindByLogin(QStringLiteral("ben"))));
+    EXPECT_TRUE(data.HasData(data.Users().FindByLogin(QStringLiteral("anna"))));
     EXPECT_EQ(data.GetGroupContents(QStringLiteral("Empty"), true, true).size(), 1);
     EXPECT_EQ(data.Users().FindByLogin(QStringLiteral("dora"))->m_strFirstName.size(), 10000);
 

@@ -5,7 +5,10 @@
 #include "reporter/core/reporter_config.h"
 #include "reporter/core/reporter_data.h"
 #include "reporter/core/result_table.h"
+#include "framework/core/error_reporter.h"
+#include "framework/core/user_message.h"
 #include "tests/reporter/reporter_fixture.h"
+#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,47 @@ TEST_F(ResultTables, RatingOfAnExamForTheCurrentUsersGroup)
         EXPECT_TRUE(cells.at(3).text.isEmpty()) << label.toStdString();
         EXPECT_TRUE(cells.at(1).blank);
     }
+}
+
+// A grade condition that does not parse: its message shows once, the
+// Scoring cells stay empty and the rest of the table is built; the rating
+// stays empty.
+TEST(ResultTableGrades, BrokenConditionEndsOnlyTheScoringCells)
+{
+    ReporterInstallation installation;
+    ASSERT_TRUE(installation.ok());
+    ASSERT_TRUE(TestSupport::writeFile(
+        installation.folder() + QStringLiteral("/exams/E1/e1.qadb"),
+        QByteArray("<questestinterop title=\"Exam One\">\n"
+                   "  <outcomes><outcome condition=\"SCORE &gt;\" rating=\"never\"/></outcomes>\n"
+                   "  <item title=\"Question e1\" ident=\"e1\" type=\"1\" score=\"4\"/>\n"
+                   "  <item title=\"Question e2\" ident=\"e2\" type=\"1\" score=\"6\"/>\n"
+                   "</questestinterop>\n")));
+    struct Reports : IErrorReporter
+    {
+        QStringList texts;
+        void Report(const QString& text) override { texts << text; }
+    } reports;
+    SetUserMessageReporter(&reports);
+    CReporterData data;
+    ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+    data.SetCourseMode(false);
+    CResultTableBuilder builder(data);
+    const ResultTable table =
+        builder.Build(ContentItem::Exam, data.Exams().FindByName(QStringLiteral("E1")), data.FindGroup(QStringLiteral("G1")));
+    EXPECT_EQ(reports.texts.size(), 1);
+    ASSERT_EQ(table.rows.size(), 4u);
+    for (const auto& cells : table.rows) {
+        EXPECT_TRUE(cells.at(3).text.isEmpty()) << cells.at(0).text.toStdString();
+        EXPECT_FALSE(cells.at(2).text.isEmpty());
+    }
+    data.SetCurrentUser(data.Users().FindByLogin(QStringLiteral("anna")));
+    data.SetCurrentContent(data.Exams().FindByName(QStringLiteral("E1")));
+    const ResultTable rating = builder.BuildRating();
+    SetUserMessageReporter(nullptr);
+    EXPECT_FALSE(rating.present);
+    EXPECT_TRUE(rating.conditionFailed);
+    EXPECT_EQ(reports.texts.size(), 2);
 }
 
 } // namespace
