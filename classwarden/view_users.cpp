@@ -14,6 +14,8 @@
 #include "userdata/user_data_storage.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QScopeGuard>
 #include <QGuiApplication>
 
 using namespace Classwarden;
@@ -108,11 +110,9 @@ bool CViewUsers::ValidateCellText(int row, int col, QString& text)
     if (!doc)
         return false;
     if (col == kLoginColumn) {
-        for (int r = 1; r < GetGrid()->GetRowCount(); ++r) {
-            if (r != row && !text.isEmpty() && CellText(r, kLoginColumn).compare(text, Qt::CaseInsensitive) == 0) {
-                doc->Message(IDS_USER_EXISTS, {text});
-                return false;
-            }
+        if (LoginRow(text, row) >= 0) {
+            doc->Message(IDS_USER_EXISTS, {text});
+            return false;
         }
     } else if (col == kGroupColumn) {
         if (text.isEmpty())
@@ -122,6 +122,22 @@ bool CViewUsers::ValidateCellText(int row, int col, QString& text)
     }
     SetModified();
     return true;
+}
+
+int CViewUsers::LoginRow(const QString& login, int exceptRow) const
+{
+    if (login.isEmpty())
+        return -1;
+    // While a file is read, the logins of the grid are known by heart.
+    if (m_importLogins) {
+        const int row = m_importLogins->value(login.toCaseFolded(), -1);
+        return row == exceptRow ? -1 : row;
+    }
+    for (int r = 1; r < GetGrid()->GetRowCount(); ++r) {
+        if (r != exceptRow && CellText(r, kLoginColumn).compare(login, Qt::CaseInsensitive) == 0)
+            return r;
+    }
+    return -1;
 }
 
 void CViewUsers::OnPasted()
@@ -226,6 +242,14 @@ bool CViewUsers::ReadCsvFile(const QString& path)
     csv.SetColumnCount(columns);
 
     WaitCursor wait;
+    QHash<QString, int> logins;
+    for (int r = 1; r < grid->GetRowCount(); ++r) {
+        const QString login = CellText(r, kLoginColumn);
+        if (!login.isEmpty())
+            logins.insert(login.toCaseFolded(), r);
+    }
+    m_importLogins = &logins;
+    const auto done = qScopeGuard([this] { m_importLogins = nullptr; });
     while (csv.ReadRecord()) {
         if (row >= grid->GetRowCount())
             grid->ExpandRows(kSpareRows);
@@ -249,6 +273,8 @@ bool CViewUsers::ReadCsvFile(const QString& path)
             }
             grid->SetItemText(row, c + 1, fields.at(c));
         }
+        if (!fields.at(0).isEmpty())
+            logins.insert(fields.at(0).toCaseFolded(), row);
         ++row;
     }
     grid->AutoSizeColumns(false);

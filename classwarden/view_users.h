@@ -7,6 +7,7 @@
 
 #include "classwarden/list_page.h"
 
+#include <QHash>
 #include <QStringList>
 
 class CViewUsers : public CListPage
@@ -39,6 +40,9 @@ private:
     // Column 4 offers the groups, column 5 cannot be typed in.
     void ApplyColumnKinds();
     void UpdateRowCommand(CCmdUI& ui) const;
+    // The row other than exceptRow whose login is this one (any letter case); -1 for none.
+    int LoginRow(const QString& login, int exceptRow) const;
 
     QStringList m_groupNames;
+    const QHash<QString, int>* m_importLogins = nullptr;
 };

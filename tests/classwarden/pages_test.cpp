@@ -390,3 +390,50 @@ TEST(ClasswardenSqlLists, ArePagesShownReadOnly)
 }
 
 } // namespace
+
+namespace {
+
+// A configuration of 10,000 users shows, stores and takes an import of
+// 10,000 more without a step that grows with the square of the rows.
+TEST(ClasswardenLargeLists, TenThousandUsersShowStoreAndImport)
+{
+    ProgramChecks::SeededRegistry registry;
+    ProgramChecks::SeedLanguage(kProgram, 1033);
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("Tessaly.config"));
+    {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config Version=\"101\" UserPath=\"\" database=\"0\">\n<Users>\n";
+        for (int i = 0; i < 10000; ++i)
+            text += "<User LoginName=\"u" + QByteArray::number(i) + "\" FirstName=\"F\" LastName=\"L\" MemberOf=\"ALL\"/>\n";
+        text += "</Users>\n<Groups/>\n</Config>\n";
+        QFile file(config);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    const QString csv = dir.filePath(QStringLiteral("more.csv"));
+    {
+        QByteArray text = "Login,First,Last,Group,Folder\n";
+        for (int i = 0; i < 10000; ++i)
+            text += "v" + QByteArray::number(i) + ",First,Last,ALL,\n";
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    MessageBoxRecorder recorder;
+    CTheApp app;
+    app.SetArguments({QCoreApplication::applicationFilePath(), config});
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    CTheDoc* doc = app.GetTheDoc();
+    ASSERT_EQ(doc->GetUsers().GetSize(), 10000);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_PAGE_FIRST + PageUsers));
+    auto* users = qobject_cast<CViewUsers*>(frame->GetContainer()->GetCurrentPage());
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->GetGrid()->GetRowCount(), 10005); // 5 rows more than the list and the heading
+    EXPECT_TRUE(users->ReadCsvFile(csv));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_PAGE_FIRST + PageCourses));
+    EXPECT_EQ(doc->GetUsers().GetSize(), 20000);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+} // namespace
