@@ -1,6 +1,7 @@
 #include "reporter/config_dlg.h"
 
 #include "controls/widgets/color_control.h"
+#include "platform/classlib/control_class.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -19,12 +20,14 @@ CConfigDlg::CConfigDlg(CReporterConfig& config, QWidget* parent)
     for (uint32_t i = 0; i < 4; ++i) {
         auto* label = new QLabel(colors);
         label->setObjectName(ObjectNameOf(1001 + i));
-        auto* control = new CColorControl(colors);
-        control->setObjectName(ObjectNameOf(kColorFirst + i));
-        control->setMinimumSize(60, 22);
-        label->setBuddy(control);
         colorGrid->addWidget(label, int(i), 0);
-        colorGrid->addWidget(control, int(i), 1);
+        // The program registered the colour control's class at its start.
+        if (QWidget* control = CreateControl(QStringLiteral("ColorControl32"), colors)) {
+            control->setObjectName(ObjectNameOf(kColorFirst + i));
+            control->setMinimumSize(60, 22);
+            label->setBuddy(control);
+            colorGrid->addWidget(control, int(i), 1);
+        }
     }
     layout->addWidget(colors);
     auto* names = new QGroupBox(this);

@@ -248,14 +248,7 @@ const CCourseScore* CReporterData::FindScore(const QString& login, const QString
 {
     const CCourseScoreMap& scores = GetUserScores(login);
     const auto it = scores.find(contentId);
-    if (it != scores.end())
-        return it->second.get();
-    // Stores keep the id as the player wrote it; the configuration may differ in case.
-    for (const auto& [id, score] : scores) {
-        if (id.compare(contentId, Qt::CaseInsensitive) == 0)
-            return score.get();
-    }
-    return nullptr;
+    return it != scores.end() ? it->second.get() : nullptr;
 }
 
 QString CReporterData::GetUserDataPath(const QString& login) const
