@@ -4,6 +4,8 @@
 #include "reporter/core/cell_texts.h"
 #include "reporter/core/reporter_config.h"
 #include "reporter/core/reporter_data.h"
+#include "reporter/core/result_table.h"
+#include "userdata/user_data_sql.h"
 #include "tests/reporter/reporter_fixture.h"
 #include "tests/support/test_environment.h"
 
@@ -210,6 +212,61 @@ TEST_F(Installation, RefusingSqlConnectionShowsTheListsWithoutData)
     EXPECT_FALSE(data.UsesSql());
     for (CUser* user : data.Users())
         EXPECT_FALSE(data.HasData(user)) << user->m_strLoginName.toStdString();
+}
+
+// The same learners' scores and texts in the SQL tables (SQLite), merged
+// from their files (a merge takes the courses, not the visits): the scores,
+// the tables and the report readers come out as with the files.
+TEST_F(Installation, SqlStoreGivesTheSameSummaries)
+{
+    QFile config(installation.configPath());
+    ASSERT_TRUE(config.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(config.readAll());
+    config.close();
+    text.replace(QStringLiteral("database=\"0\""), QStringLiteral("database=\"1\""));
+    text.replace(QStringLiteral("Data Source=results.db"),
+                 QStringLiteral("Data Source=%1/results.db").arg(installation.folder()));
+    ASSERT_TRUE(TestSupport::writeFile(installation.configPath(), text.toUtf8()));
+    {
+        CTessalyConfig loaded;
+        ASSERT_TRUE(loaded.Load(installation.configPath()));
+        CUserDataSql sql;
+        ASSERT_TRUE(sql.Open(loaded));
+        for (const char16_t* login : {u"anna", u"ben", u"dora"}) {
+            CUser user;
+            user.m_strLoginName = QString::fromUtf16(login);
+            sql.SetUser(user);
+            ASSERT_TRUE(sql.MergeUserFile(installation.userFile(user.m_strLoginName)));
+        }
+    }
+    // The files are gone: only the tables can give the figures now.
+    ASSERT_TRUE(QDir(installation.folder() + QStringLiteral("/users")).removeRecursively());
+
+    CReporterData data;
+    ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+    ASSERT_TRUE(data.UsesSql());
+    EXPECT_TRUE(data.HasData(data.Users().FindByLogin(QStringLiteral("carl"))));
+    ASSERT_NE(data.FindScore(QStringLiteral("anna"), QStringLiteral("E1")), nullptr);
+    EXPECT_EQ(data.FindScore(QStringLiteral("anna"), QStringLiteral("E1"))->points, 7);
+    data.SetCourseMode(false);
+    CResultTableBuilder builder(data);
+    const ResultTable table = builder.Build(ContentItem::UsersHeading, data.FindGroup(QStringLiteral("G1")), nullptr);
+    bool sawAnna = false;
+    for (const auto& cells : table.rows) {
+        if (cells.at(0).user != data.Users().FindByLogin(QStringLiteral("anna")))
+            continue;
+        sawAnna = true;
+        EXPECT_EQ(cells.at(0).bar.first, 700u);
+        EXPECT_EQ(cells.at(3).text, QStringLiteral("   70%"));
+    }
+    EXPECT_TRUE(sawAnna);
+    data.SetCurrentUser(data.Users().FindByLogin(QStringLiteral("anna")));
+    data.SetCurrentContent(data.Exams().FindByName(QStringLiteral("E1")));
+    // The stored "e1.qadb" is no file here: the exam's own database is named.
+    const QString results = data.GetResultQA(QString(), QString());
+    EXPECT_TRUE(results.contains(QStringLiteral("ident=\"e2\""))) << results.toStdString();
+    EXPECT_TRUE(results.contains(QStringLiteral("/exams/E1/e1.qadb"))) << results.toStdString();
+    EXPECT_EQ(data.ReadDataText(QStringLiteral("Notes")), QStringLiteral("anna's notes"));
 }
 
 } // namespace
