@@ -1,5 +1,6 @@
 #include "framework/core/file_utilities.h"
 
+#include "framework/core/path_containment.h"
 #include "framework/core/save_file.h"
 
 #include <QDir>
@@ -18,7 +19,9 @@ QRegularExpression patternExpression(const QString& pattern)
     return QRegularExpression::fromWildcard(wildcard, Qt::CaseInsensitive);
 }
 
-bool copyFile(const QString& from, const QString& to, bool overwrite)
+} // namespace
+
+bool CopyOneFile(const QString& from, const QString& to, bool overwrite)
 {
     // A file kept because overwrite is off is a file not copied.
     if (QFileInfo::exists(to) && !overwrite)
@@ -48,6 +51,8 @@ bool copyFile(const QString& from, const QString& to, bool overwrite)
     return true;
 }
 
+namespace {
+
 bool copyFolder(const QString& source, const QString& target, const QRegularExpression& pattern, bool subFolders,
                 bool overwrite, const QString& targetRoot)
 {
@@ -66,7 +71,7 @@ bool copyFolder(const QString& source, const QString& target, const QRegularExpr
                 continue;
             all = copyFolder(entry.filePath(), to, pattern, subFolders, overwrite, targetRoot) && all;
         } else {
-            all = copyFile(entry.filePath(), to, overwrite) && all;
+            all = CopyOneFile(entry.filePath(), to, overwrite) && all;
         }
     }
     return all;
@@ -133,4 +138,49 @@ QByteArray BuildStringTableBlock(const QStringList& strings)
             appendWord(text.at(i).unicode());
     }
     return block;
+}
+
+namespace {
+
+// Where a write to the path lands: the save follows a link even when its
+// target does not exist yet, which the containment check cannot see.
+QString writtenLocation(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; hops < 64 && info.isSymLink(); ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+bool isRootedPath(const QString& path)
+{
+    return path.startsWith(u'/') || (path.size() >= 2 && path[1] == u':' && path[0].isLetter());
+}
+
+} // namespace
+
+ContainedCopy CopyContainedFile(const QString& sourceFolder, const QString& relativePath,
+                                const QString& targetFolder, bool overwrite)
+{
+    QString relative = relativePath.trimmed();
+    relative.replace(u'\\', u'/');
+    if (relative.isEmpty() || isRootedPath(relative))
+        return ContainedCopy::Refused;
+    const QString source = QDir::cleanPath(sourceFolder + u'/' + relative);
+    const QString target = QDir::cleanPath(targetFolder + u'/' + relative);
+    if (!IsPathInsideFolder(source, sourceFolder) || !IsPathInsideFolder(target, targetFolder))
+        return ContainedCopy::Refused;
+    const QString found = ResolvePathIgnoringCase(source);
+    if (!IsPathInsideFolder(found, sourceFolder))
+        return ContainedCopy::Refused;
+    if (!CreateDirectoryPath(QFileInfo(target).absolutePath()))
+        return ContainedCopy::Failed;
+    // The folders made just now may be links made by someone else meanwhile.
+    if (!IsPathInsideFolder(target, targetFolder) || !IsPathInsideFolder(writtenLocation(target), targetFolder))
+        return ContainedCopy::Refused;
+    if (QFileInfo::exists(target) && !overwrite)
+        return ContainedCopy::Kept;
+    if (!QFileInfo(found).isFile())
+        return ContainedCopy::Failed;
+    return CopyOneFile(found, target, overwrite) ? ContainedCopy::Copied : ContainedCopy::Failed;
 }

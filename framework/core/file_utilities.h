@@ -24,6 +24,29 @@ bool CreateDirectoryPath(const QString& path);
 bool CopyFolder(const QString& source, const QString& target, const QString& pattern, bool subFolders,
                 bool overwrite);
 
+// Copies one file, atomically; false when the source cannot be read or the
+// target cannot be written, and when the target exists and overwrite is off.
+// The target's folder must exist.
+bool CopyOneFile(const QString& from, const QString& to, bool overwrite);
+
+// What became of a file that stored data names relative to a folder.
+enum class ContainedCopy {
+    Copied,
+    Kept,    // the target exists and overwrite is off
+    Refused, // absolute, or leaving the source or the target folder
+    Failed   // no such file, not a file, or not readable or writable
+};
+
+// Copies the file that a stored relative path ("/" or "\" between steps)
+// names below the source folder to the same relative place below the target
+// folder, creating the folders between. The name is taken literally, never
+// as a pattern; a missing source is looked up without regard to case. Both
+// ends are checked at their real locations (links resolved, also a link at
+// the target that does not lead anywhere yet), so that no path from a file
+// reads or writes outside its folder.
+ContainedCopy CopyContainedFile(const QString& sourceFolder, const QString& relativePath,
+                                const QString& targetFolder, bool overwrite);
+
 // True when the path names an existing folder (a link to a folder counts).
 bool PathIsDirectory(const QString& path);
 

@@ -1,6 +1,7 @@
 #include "quizmint/core/exam_project_file.h"
 
 #include "framework/core/user_message.h"
+#include "quizmint/core/quizmint_text.h"
 #include "platform/archive/archive.h"
 #include "platform/resources/resource_lookup.h"
 #include "platform/winapi/code_page.h"
@@ -9,17 +10,9 @@ namespace {
 
 constexpr uint8_t kHeaderMarker = 29;
 constexpr uint8_t kOlderStringsMarker = 26;
-constexpr uint32_t kIdsOlderVersion = 1043;
-constexpr uint32_t kIdsExamLabel = 725;
 // The smallest row: state, version, three empty texts, four numbers, the
 // page flag, an empty script and an empty ident count.
 constexpr uint64_t kMinRowBytes = 4 + 4 + 3 + 16 + 1 + 1 + 2;
-
-QString resourceText(uint32_t id, const QString& fallback)
-{
-    const QString text = Resources::ResourceLookup::current().text(id);
-    return text.isEmpty() ? fallback : text;
-}
 
 } // namespace
 
@@ -45,7 +38,7 @@ uint32_t ReadArchiveHeader(CArchive& ar, const QString& fileType, uint32_t highe
         throw CArchiveException(CArchiveException::badIndex, at,
                                 QStringLiteral("version %1 is newer than this program reads").arg(version));
     if (version < highestVersion && warnOnOlder)
-        ShowUserMessage(resourceText(kIdsOlderVersion,
+        ShowUserMessage(QuizmintText(IDS_OLDER_VERSION,
                                      QStringLiteral("This file was saved with an older version of the program.\n"
                                                     "If you save it with this program the older version will not "
                                                     "be able to re-read it.")));
@@ -56,7 +49,7 @@ uint32_t ReadArchiveHeader(CArchive& ar, const QString& fileType, uint32_t highe
 void CExamSettings::Reset()
 {
     *this = CExamSettings();
-    label = Resources::ResourceLookup::current().text(kIdsExamLabel);
+    label = Resources::ResourceLookup::current().text(IDS_EXAM_LABEL);
 }
 
 void CExamSettings::Serialize(CArchive& ar)

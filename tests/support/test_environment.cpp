@@ -38,4 +38,22 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.flush();
 }
 
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    const QDir root(folder);
+    QStringList pending{folder};
+    while (!pending.isEmpty()) {
+        const QString dir = pending.takeLast();
+        for (const QFileInfo& info : QDir(dir).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+            if (info.isDir() && !info.isSymLink())
+                pending.append(info.absoluteFilePath());
+            else if (!info.isDir())
+                files.append(root.relativeFilePath(info.absoluteFilePath()));
+        }
+    }
+    files.sort();
+    return files;
+}
+
 } // namespace TestSupport

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,5 +32,9 @@ QString dataPath(const QString& relative = {});
 
 // Writes the bytes to the file, making its folders; false when that fails.
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Every file below the folder, relative with "/", sorted; links to folders
+// are not followed.
+QStringList filesBelow(const QString& folder);
 
 } // namespace TestSupport

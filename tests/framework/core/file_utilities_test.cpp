@@ -106,4 +106,53 @@ TEST_F(FileUtilities, CopyIntoItsOwnSubFolderEnds)
     EXPECT_FALSE(QFileInfo::exists(path(u"src/copy/copy"_s)));
 }
 
+TEST_F(FileUtilities, ContainedCopyTakesOneFileAndStaysInsideBothFolders)
+{
+    write(u"src/img/a.png"_s, "a");
+    write(u"src/Pics/B.png"_s, "b");
+    write(u"src/img/sub/c.png"_s, "c");
+    write(u"secret.txt"_s, "secret");
+    QDir().mkpath(path(u"dst"_s));
+    QDir().mkpath(path(u"outside"_s));
+    ASSERT_TRUE(QFile::link(path(u"secret.txt"_s), path(u"src/link.txt"_s)));
+    ASSERT_TRUE(QFile::link(path(u"outside"_s), path(u"dst/out"_s)));
+    const struct
+    {
+        QString text;
+        ContainedCopy expected;
+        QString copiedTo; // relative to "dst"
+    } cases[] = {
+        {u"img/a.png"_s, ContainedCopy::Copied, u"img/a.png"_s},
+        {u"img\\a.png"_s, ContainedCopy::Copied, u"img/a.png"_s},
+        {u"pics/b.PNG"_s, ContainedCopy::Copied, u"pics/b.PNG"_s},   // found without regard to case
+        {u"img/../img/a.png"_s, ContainedCopy::Copied, u"img/a.png"_s},
+        {u"../secret.txt"_s, ContainedCopy::Refused, {}},
+        {u"img/../../secret.txt"_s, ContainedCopy::Refused, {}},
+        {path(u"secret.txt"_s), ContainedCopy::Refused, {}},
+        {u"C:\\x\\y.png"_s, ContainedCopy::Refused, {}},
+        {u"link.txt"_s, ContainedCopy::Refused, {}},                // a link out of the source folder
+        {u"out/a.png"_s, ContainedCopy::Refused, {}},               // a link out of the target folder
+        {u""_s, ContainedCopy::Refused, {}},
+        {u"img/*.png"_s, ContainedCopy::Failed, {}},                // a name, never a pattern
+        {u"img/sub"_s, ContainedCopy::Failed, {}},                  // a folder
+        {u"img/missing.png"_s, ContainedCopy::Failed, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CopyContainedFile(path(u"src"_s), c.text, path(u"dst"_s), true), c.expected) << c.text.toStdString();
+        if (!c.copiedTo.isEmpty()) {
+            EXPECT_TRUE(QFileInfo(path(u"dst/"_s + c.copiedTo)).isFile()) << c.text.toStdString();
+        }
+    }
+    EXPECT_TRUE(QDir(path(u"outside"_s)).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path(u"dst/secret.txt"_s)));
+    EXPECT_FALSE(QFileInfo::exists(path(u"dst/img/*.png"_s)));
+
+    // Without overwrite an existing file stays as it was.
+    write(u"dst/img/a.png"_s, "mine");
+    EXPECT_EQ(CopyContainedFile(path(u"src"_s), u"img/a.png"_s, path(u"dst"_s), false), ContainedCopy::Kept);
+    EXPECT_EQ(read(u"dst/img/a.png"_s), QByteArray("mine"));
+    EXPECT_EQ(CopyContainedFile(path(u"src"_s), u"img/a.png"_s, path(u"dst"_s), true), ContainedCopy::Copied);
+    EXPECT_EQ(read(u"dst/img/a.png"_s), QByteArray("a"));
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 
 namespace {
 
+using TestSupport::filesBelow;
+
 using Registry::Hive;
 
 void setFolder(Hive hive, const QString& folder)
@@ -25,25 +27,6 @@ void setFolder(Hive hive, const QString& folder)
     ASSERT_EQ(Registry::setValue(hive, CTemplates::RegistryKey, CTemplates::RegistryValue,
                                  Registry::Value::fromString(folder)),
               Registry::Status::Ok);
-}
-
-// Every file below the folder, relative, sorted.
-QStringList filesBelow(const QString& folder)
-{
-    QStringList files;
-    const QDir root(folder);
-    const std::function<void(const QString&)> walk = [&](const QString& dir) {
-        const QDir d(dir);
-        for (const QFileInfo& info : d.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
-            if (info.isDir())
-                walk(info.absoluteFilePath());
-            else
-                files.append(root.relativeFilePath(info.absoluteFilePath()));
-        }
-    };
-    walk(folder);
-    files.sort();
-    return files;
 }
 
 class TemplatesTest : public ::testing::Test

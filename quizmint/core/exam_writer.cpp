@@ -1,0 +1,289 @@
+#include "quizmint/core/exam_writer.h"
+
+#include "framework/core/file_utilities.h"
+#include "framework/core/user_message.h"
+#include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_node_copy.h"
+#include "model/course/manifest.h"
+#include "model/course/project_info.h"
+#include "model/course/templates.h"
+#include "model/formatter/qa/formatter_qa.h"
+#include "model/questions/database_qa.h"
+#include "quizmint/core/material_list.h"
+#include "quizmint/core/quizmint_text.h"
+
+#include <QDir>
+
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+const QString kDatabaseFile = QStringLiteral("dbCopy.qadb");
+const QString kReportFile = QStringLiteral("Report.html");
+const QString kManifestFile = QStringLiteral("imsmanifest.xml");
+const QString kWelcomeFile = QStringLiteral("T0001.html");
+const QString kFinalFile = QStringLiteral("T9000.html");
+// The project of "Templates.xml" whose resources every exam folder gets.
+const QString kExamProject = QStringLiteral("QM");
+
+void showNotSaved(const QString& path)
+{
+    ShowUserMessage(QuizmintText(IDS_FILE_NOT_SAVED, QStringLiteral("The file \n\n%1\n\ncannot be saved.")).arg(path));
+}
+
+// The toolset of a page: the "toolset" of its "metadata", -1 without one.
+int32_t pageToolset(const XmlNode& page)
+{
+    const XmlNode metadata = XmlSelectSingleNode(page, QStringLiteral("metadata"));
+    if (metadata.isNull() || XmlGetAttribute(metadata, QStringLiteral("toolset")).isEmpty())
+        return -1;
+    return int32_t(XmlGetAttributeUInt(metadata, QStringLiteral("toolset"), uint32_t(-1)));
+}
+
+// Thrown where the writer stops after its message was shown.
+struct Stop
+{
+};
+
+} // namespace
+
+// One run of the writer: the exam database being filled, the pool of the
+// current row, the material table and the files left out.
+class CExamWriter::Run
+{
+public:
+    Run(CExamWriter& writer, CExamSettings& settings, bool printable)
+        : m_writer(writer), m_settings(settings), m_printable(printable)
+    {
+    }
+
+    ExamWriteResult Write(const std::vector<CExamRow>& rows);
+
+private:
+    void progress() const
+    {
+        if (m_writer.m_progress)
+            m_writer.m_progress();
+    }
+    void addRow(const CExamRow& row);
+    void copyResources(const XmlNode& question);
+    void leaveOut(const QString& file)
+    {
+        if (!m_leftOut.contains(file))
+            m_leftOut.append(file);
+    }
+    void writePage(const QString& fileName, const QString& source);
+    void writeExamPages(CManifest& manifest, int32_t pageCount);
+    QString welcomeSource(const QString& material) const;
+    QString finalSource() const;
+    QString reportSource(const QString& material, const XmlNodeList& pages) const;
+
+    CExamWriter& m_writer;
+    CExamSettings& m_settings;
+    const bool m_printable;
+    QString m_folder;
+    CDatabaseQA m_exam;
+    std::unique_ptr<CDatabaseQA> m_pool;
+    CMaterialList m_material;
+    QStringList m_leftOut;
+};
+
+ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
+{
+    ExamWriteResult result;
+    try {
+        progress();
+        QString folder = m_settings.folder;
+        if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
+            folder += u'/';
+        m_settings.folder = folder;
+        m_folder = QDir::fromNativeSeparators(folder);
+        if (m_folder.isEmpty() || !CreateDirectoryPath(m_folder)) {
+            showNotSaved(folder);
+            return result;
+        }
+        if (!m_exam.CreateEmptyDatabase())
+            throw Stop();
+
+        for (const CExamRow& row : rows)
+            addRow(row);
+        const QString material = m_material.GetSource();
+        m_exam.RenewIdentifiers();
+
+        CTemplates templates;
+        if (!templates.Load())
+            leaveOut(QStringLiteral("Templates.xml"));
+        templates.CopyProjectResources(kExamProject, m_folder, true);
+        for (const QString& failed : templates.FailedCopies())
+            leaveOut(failed);
+        progress();
+
+        const QString databasePath = m_folder + kDatabaseFile;
+        if (!m_exam.Save(databasePath)) {
+            showNotSaved(databasePath);
+            throw Stop();
+        }
+
+        CManifest manifest;
+        if (!manifest.CreateNew())
+            throw std::runtime_error("the built-in manifest does not load");
+        const XmlNodeList pages = XmlSelectNodes(m_exam.document, QStringLiteral("/questestinterop/item"));
+        if (!m_printable) {
+            writePage(kWelcomeFile, welcomeSource(material));
+            manifest.AppendItem(QStringLiteral("Welcome"), kWelcomeFile, -1, -1);
+            for (int32_t i = 0; i < XmlGetLength(pages); ++i) {
+                const XmlNode page = XmlGetItem(pages, i);
+                const QString file = QStringLiteral("T%1.html").arg(10 + i, 4, 10, QChar(u'0'));
+                writePage(file, m_exam.GetExamPageSource(page, false));
+                manifest.AppendItem(QStringLiteral("Page %1").arg(i + 1), file, -1, pageToolset(page));
+            }
+            writePage(kFinalFile, finalSource());
+            manifest.AppendItem(QStringLiteral("Finished"), kFinalFile, -1, -1);
+
+            CProjectInfo info;
+            info.Load(manifest);
+            info.m_title = m_settings.label;
+            info.m_duzedorivu = kDatabaseFile;
+            info.m_bExam = true;
+            info.m_pages = uint32_t(XmlGetLength(pages));
+            info.m_duration = m_settings.duration;
+            info.m_bShuffle = m_settings.shuffle;
+            info.Save(manifest);
+        }
+        writePage(kReportFile, reportSource(material, pages));
+        manifest.CreatePrintableVersion(kReportFile);
+        if (m_printable)
+            manifest.SetDefaultOrganization(1);
+        const QString manifestPath = m_folder + kManifestFile;
+        if (!manifest.Save(manifestPath)) {
+            showNotSaved(manifestPath);
+            throw Stop();
+        }
+    } catch (const Stop&) {
+        return result;
+    } catch (const std::invalid_argument&) {
+        ShowUserMessage(QuizmintText(IDS_INVALID_ARGUMENT, QStringLiteral("An invalid argument was encountered.")));
+        return result;
+    } catch (const std::exception& error) {
+        ShowUserMessage(QString::fromUtf8(error.what()));
+        return result;
+    }
+
+    if (!m_leftOut.isEmpty()) {
+        ShowUserMessage(QuizmintText(IDS_FILES_NOT_COPIED,
+                                     QStringLiteral("These files could not be copied into the exam folder:\n\n%1"))
+                            .arg(m_leftOut.join(u'\n')));
+    }
+    result.outcome = m_leftOut.isEmpty() ? ExamWriteOutcome::Written : ExamWriteOutcome::WrittenWithFilesLeftOut;
+    result.filesLeftOut = m_leftOut;
+    return result;
+}
+
+void CExamWriter::Run::addRow(const CExamRow& row)
+{
+    // The pool is loaded afresh only when the row's pool differs from the
+    // previous row's; its global feedback joins the exam's then.
+    if (!m_pool || m_pool->path != row.poolPath) {
+        m_pool = std::make_unique<CDatabaseQA>();
+        if (!m_pool->Load(row.poolPath)) {
+            m_pool.reset();
+            throw Stop(); // the loader told the person
+        }
+        m_exam.MergeGlobalFeedback(*m_pool);
+    }
+    const XmlElement root = m_exam.GetRoot();
+    XmlNode container = root;
+    if (row.idents.size() >= 2)
+        container = XmlAppendChild(root, m_exam.NewItemElement(0, row.title));
+
+    for (qsizetype i = 0; i < row.idents.size(); ++i) {
+        const XmlNode question = m_pool->SelectItem(row.idents[i]);
+        if (question.isNull())
+            throw std::invalid_argument("a row names a question its pool does not have");
+        // A copy, so that the same question can serve two rows of one pool.
+        const XmlNode copy = XmlAppendChild(container, XmlImportNode(m_exam.document, question, true));
+        if (i == 0) {
+            const XmlNode page = container == root ? copy : container;
+            if (!row.pageScript.isEmpty()) {
+                QString script = row.pageScript;
+                script.remove(u'\r');
+                XmlSetText(XmlAppendNewElement(page, QStringLiteral("userscript")), script);
+            }
+            if (row.newPage)
+                XmlSetAttribute(page, QStringLiteral("newpage"), QStringLiteral("1"));
+        }
+        copyResources(copy);
+        m_material.Collect(XmlSelectSingleNode(copy, QStringLiteral("material")));
+        progress();
+    }
+}
+
+void CExamWriter::Run::copyResources(const XmlNode& question)
+{
+    // Only the question's own list, from its own pool's folder.
+    const QString poolFolder = QDir::fromNativeSeparators(m_pool->GetFolder());
+    const XmlNodeList files = XmlSelectNodes(question, QStringLiteral("resources/item"));
+    for (int32_t i = 0; i < XmlGetLength(files); ++i) {
+        const QString text = XmlGetText(XmlGetItem(files, i));
+        if (text.trimmed().isEmpty())
+            continue; // names no file
+        const ContainedCopy copied = CopyContainedFile(poolFolder, text, m_folder, true);
+        if (copied != ContainedCopy::Copied)
+            leaveOut(text);
+    }
+}
+
+void CExamWriter::Run::writePage(const QString& fileName, const QString& source)
+{
+    m_writer.m_sources.emplace_back(fileName, source);
+    const QString path = m_folder + fileName;
+    if (!m_writer.m_formatter.FormatToFile(source, path)) {
+        showNotSaved(path);
+        throw Stop();
+    }
+    progress();
+}
+
+QString CExamWriter::Run::welcomeSource(const QString& material) const
+{
+    QString source = QStringLiteral("@doc\r\n@qaPageStart T0001\r\n");
+    source += QStringLiteral("@qaExamWelcome\r\n%1|%2\r\n").arg(m_settings.label, QString::number(m_settings.duration / 60));
+    if (!material.isEmpty())
+        source += QStringLiteral("\r\n") + material;
+    source += QStringLiteral("@qaexamfooter\r\n");
+    return source;
+}
+
+QString CExamWriter::Run::finalSource() const
+{
+    if (m_settings.showResult)
+        return QStringLiteral("@doc\r\n@qaPageExamDone T9000\r\n@qaExamDoneRes\r\n%1\r\n").arg(m_settings.label);
+    return QStringLiteral("@doc\r\n@qaPageStart T9000\r\n@qaExamDone\r\n%1\r\n").arg(m_settings.label);
+}
+
+QString CExamWriter::Run::reportSource(const QString& material, const XmlNodeList& pages) const
+{
+    QString source = QStringLiteral("@doc\r\n@qaPageStartPrint Exam\r\n");
+    source += QStringLiteral("@qaExamWelcomePrint\r\n%1|%2\r\n").arg(m_settings.label, QString::number(m_settings.duration / 60));
+    if (!material.isEmpty())
+        source += QStringLiteral("\r\n") + material;
+    for (int32_t i = 0; i < XmlGetLength(pages); ++i) {
+        const XmlNode page = XmlGetItem(pages, i);
+        if (i == 0 || XmlGetAttributeBool(page, QStringLiteral("newpage"), false))
+            source += QStringLiteral("@pagebreak\r\n");
+        source += m_exam.GetExamPageSource(page, true);
+    }
+    return source;
+}
+
+CExamWriter::CExamWriter(CFormatterQA& formatter) : m_formatter(formatter)
+{
+}
+
+ExamWriteResult CExamWriter::Write(const std::vector<CExamRow>& rows, CExamSettings& settings, bool printable)
+{
+    m_sources.clear();
+    Run run(*this, settings, printable);
+    return run.Write(rows);
+}
