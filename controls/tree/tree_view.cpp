@@ -10,6 +10,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaProperty>
+
+#include <vector>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -160,6 +162,10 @@ QTreeWidgetItem* CPXTreeView::InsertItemData(CTreeItem* object, QTreeWidgetItem*
         parent = invisibleRootItem();
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
+    if (m_checkBoxes) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+    }
     item->setText(0, object ? object->text : QString());
     int index = parent->childCount();
     if (where.kind == InsertAfter::First)
@@ -326,6 +332,8 @@ QTreeWidgetItem* CPXTreeView::MoveItem(QTreeWidgetItem* item, QTreeWidgetItem* n
     QTreeWidgetItem* moved = InsertItemData(object, newParent, where);
     moved->setText(0, text);
     moved->setFont(0, font);
+    if (m_checkBoxes)
+        moved->setCheckState(0, item->checkState(0));
     // Children first at the end of the new item, in order.
     const int count = item->childCount();
     for (int i = 0, taken = 0; i < count; ++i) {
@@ -514,7 +522,9 @@ void CPXTreeView::onItemDoubleClicked(QTreeWidgetItem* item)
 
 bool CPXTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
-    if (trigger != NoEditTriggers && trigger != CurrentChanged) {
+    // Without label editing only the delegate's own events (the check box's
+    // click and space key) get through, and those need no label rights.
+    if (trigger != NoEditTriggers && trigger != CurrentChanged && editTriggers() != NoEditTriggers) {
         CTreeItem* object = GetTreeItem(itemFromIndex(index));
         if (!object || !object->CanEditLabel())
             return false;
@@ -540,6 +550,45 @@ bool CPXTreeView::CommitLabel(QTreeWidgetItem* item, const QString& text)
     item->setText(0, text);
     OnLabelChanged(text);
     return true;
+}
+
+bool CPXTreeView::IsItemChecked(const QTreeWidgetItem* item) const
+{
+    return item && item->checkState(0) == Qt::Checked;
+}
+
+void CPXTreeView::SetItemChecked(QTreeWidgetItem* item, bool checked)
+{
+    if (item)
+        item->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void CPXTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTreeWidget::dataChanged(topLeft, bottomRight, roles);
+    if (!m_checkBoxes || m_givingCheckState || !roles.contains(Qt::CheckStateRole) || !topLeft.isValid())
+        return;
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        if (QTreeWidgetItem* item = itemFromIndex(topLeft.siblingAtRow(row)))
+            giveCheckStateToChildren(item);
+    }
+}
+
+void CPXTreeView::giveCheckStateToChildren(QTreeWidgetItem* item)
+{
+    m_givingCheckState = true;
+    const Qt::CheckState state = item->checkState(0);
+    std::vector<QTreeWidgetItem*> pending{item};
+    while (!pending.empty()) {
+        QTreeWidgetItem* parent = pending.back();
+        pending.pop_back();
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QTreeWidgetItem* child = parent->child(i);
+            child->setCheckState(0, state);
+            pending.push_back(child);
+        }
+    }
+    m_givingCheckState = false;
 }
 
 void CPXTreeView::keyPressEvent(QKeyEvent* event)

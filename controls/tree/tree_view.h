@@ -127,6 +127,15 @@ public:
     // Replaces the beep of a cancelled drop (tests count it).
     void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
 
+    // ---- Check boxes. With them on, every item inserted afterwards has a
+    // check box (clear at first), and a new check state of an item, given
+    // by a click on its box or the space key, goes to every item below it.
+    void SetCheckBoxes(bool on) { m_checkBoxes = on; }
+    bool HasCheckBoxes() const { return m_checkBoxes; }
+    bool IsItemChecked(const QTreeWidgetItem* item) const;
+    // Sets the item's state and, as a click would, that of the items below.
+    void SetItemChecked(QTreeWidgetItem* item, bool checked);
+
     // ---- State.
     bool IsModified() const { return m_modified; }
     void SetModified(bool modified = true) { m_modified = modified; }
@@ -153,6 +162,8 @@ protected:
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
     void showEvent(QShowEvent* event) override;
 
     bool m_internalChange = false;
@@ -166,7 +177,11 @@ private:
     void refreshAllImages(QTreeWidgetItem* item);
     void selectMoved(QTreeWidgetItem* item);
 
+    void giveCheckStateToChildren(QTreeWidgetItem* item);
+
     bool m_labelEditing = false;
+    bool m_checkBoxes = false;
+    bool m_givingCheckState = false;
     bool m_dragging = false;
     bool m_dropAllowed = false;
     bool m_initialized = false;

@@ -130,6 +130,25 @@ public:
     // The folder of the path, ending in "/"; empty without a path.
     QString GetFolder() const;
 
+    // ---- Taking questions over from another database.
+
+    // Removes the item elements with these idents, in the order given
+    // (children before their parents): the "item" elements directly inside
+    // each are first appended to its parent, so they stay one level higher.
+    // An ident without an element is passed over. Returns how many were
+    // removed; the modified flag is set when any was.
+    int RemoveItemsKeepingNested(const QStringList& idents);
+    // Copies the files that the "item" rows of every "resources" element
+    // name (paths relative to the database folder, "/" or "\" as
+    // separator) to the same relative place below the target folder,
+    // creating missing folders (CopyContainedFile); an existing file is
+    // replaced only with overwrite. A text that is not a relative path, whose
+    // file lies outside the database folder or whose copy would land outside
+    // the target folder, or whose file is missing or cannot be copied, is
+    // not copied and goes to `notCopied` (each text once). True when nothing
+    // was left out.
+    bool CopyResourceFiles(const QString& targetFolder, bool overwrite, QStringList* notCopied = nullptr) const;
+
     // ---- Exams: what the program that composes exams adds.
 
     // The formatter source of one exam page (an item element of the exam
