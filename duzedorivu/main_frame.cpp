@@ -76,9 +76,10 @@ bool CMainFrame::Create(std::function<CTemplates*()> config)
 
     OnCommand(ID_OPTIONS_NEW_IDENTS, [this] { OnCreateNewIdentifiers(); });
     OnCommand(ID_OPTIONS_MERGE_GLOBAL, [this] { GetTree()->MergeFeedback(); });
-    // Import needs a database file, as Properties does; the commands of the
-    // Options menu without their dialogs yet are routed here and do nothing.
-    OnCommand(ID_DB_IMPORT, [] {});
+    // Import needs a database file, as Properties does; the question tree
+    // runs its wizard. The commands of the Options menu without their
+    // dialogs yet are routed here and do nothing.
+    OnCommand(ID_DB_IMPORT, [this] { GetTree()->ImportQuestions(); });
     OnUpdateCommand(ID_DB_IMPORT, [this](CCmdUI& ui) { ui.Enable(!m_database.path.isEmpty()); });
     for (CommandId id : {ID_OPTIONS_WORD_LIST, ID_OPTIONS_TRANSLATE, ID_OPTIONS_APPLY_LOGIC, ID_OPTIONS_SCORING})
         OnCommand(id, [] {});

@@ -89,6 +89,10 @@ public:
     bool DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bool copy, bool execute);
     // Merges the database's "global" elements into the first (command 179).
     void MergeFeedback();
+    // Runs the import wizard; after Finish takes the chosen questions of the
+    // other database, its missing feedback texts and its resource files into
+    // the database, adds their entries and reloads the views (command 172).
+    void ImportQuestions();
 
     // ---- Tree hooks.
     void DeleteSelectedItem() override;

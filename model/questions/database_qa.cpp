@@ -142,20 +142,9 @@ bool CDatabaseQA::Load(const QString& filePath)
         return false;
     if (!loadFileInto(filePath)) {
         const XmlParseError error = document.parseError();
-        QString text = QaMessageText(QaMsg::LoadDatabase);
-        // Filled one place at a time, so that nothing in the values is read as a place.
         const QString url = error.url.isEmpty() ? filePath : error.url;
-        const QStringList values{url, QString::number(error.line), error.reason};
-        qsizetype at = 0;
-        for (const QString& value : values) {
-            static const QRegularExpression place(QStringLiteral("%[sd]"));
-            const QRegularExpressionMatch m = place.match(text, at);
-            if (!m.hasMatch())
-                break;
-            text.replace(m.capturedStart(), 2, value);
-            at = m.capturedStart() + value.size();
-        }
-        ShowQaText(text);
+        ShowQaText(FillPrintfPlaces(QaMessageText(QaMsg::LoadDatabase),
+                                    {url, QString::number(error.line), error.reason}));
         return false;
     }
     const XmlNode root = XmlSelectSingleNode(document, QStringLiteral("questestinterop"));

@@ -3,6 +3,8 @@
 #include "framework/core/user_message.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QRegularExpression>
+
 Q_LOGGING_CATEGORY(lcQuestions, "tessaly.questions")
 
 namespace {
@@ -58,4 +60,18 @@ void ShowQaMessage(int id)
 void ShowQaText(const QString& text)
 {
     ShowUserMessage(text);
+}
+
+QString FillPrintfPlaces(QString text, const QStringList& values)
+{
+    static const QRegularExpression place(QStringLiteral("%[sd]"));
+    qsizetype at = 0;
+    for (const QString& value : values) {
+        const QRegularExpressionMatch m = place.match(text, at);
+        if (!m.hasMatch())
+            break;
+        text.replace(m.capturedStart(), 2, value);
+        at = m.capturedStart() + value.size();
+    }
+    return text;
 }

@@ -2,6 +2,7 @@
 
 #include <QLoggingCategory>
 #include <QString>
+#include <QStringList>
 
 // Message numbers of the question model. Their texts are string resources
 // of the same number; the English text stands in where a program's bundle
@@ -26,6 +27,9 @@ enum : int {
 } // namespace QaMsg
 
 QString QaMessageText(int id);
+// The message's "%s" and "%d" places filled with the values, one place at a
+// time, so that nothing in a value is read as a place.
+QString FillPrintfPlaces(QString text, const QStringList& values);
 // Shows the message to the person (OK only) through the user-message reporter.
 void ShowQaMessage(int id);
 void ShowQaText(const QString& text);
