@@ -523,8 +523,10 @@ void CPXTreeView::onItemDoubleClicked(QTreeWidgetItem* item)
 bool CPXTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
     // Without label editing only the delegate's own events (the check box's
-    // click and space key) get through, and those need no label rights.
-    if (trigger != NoEditTriggers && trigger != CurrentChanged && editTriggers() != NoEditTriggers) {
+    // click and space key) get through, and those need no label rights; a
+    // forced edit still does.
+    const bool delegateEventsOnly = editTriggers() == NoEditTriggers && trigger != AllEditTriggers;
+    if (trigger != NoEditTriggers && trigger != CurrentChanged && !delegateEventsOnly) {
         CTreeItem* object = GetTreeItem(itemFromIndex(index));
         if (!object || !object->CanEditLabel())
             return false;
