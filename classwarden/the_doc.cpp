@@ -33,6 +33,7 @@ void CTheDoc::DeleteContents()
 {
     SetConfigPath({});
     ClearLists();
+    EnableNavigation(false);
 }
 
 bool CTheDoc::OnOpenDocument(const QString& path)

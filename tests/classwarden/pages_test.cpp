@@ -437,3 +437,31 @@ TEST(ClasswardenLargeLists, TenThousandUsersShowStoreAndImport)
 }
 
 } // namespace
+
+namespace {
+
+// A German Classwarden names a missing configuration in German and leaves
+// the navigation bar disabled, with no lists.
+TEST(ClasswardenMissingConfiguration, IsReportedInTheInterfaceLanguage)
+{
+    ProgramChecks::SeededRegistry registry;
+    ProgramChecks::SeedLanguage(kProgram, 1031);
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("Tessaly.config"));
+    MessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDOK);
+    CTheApp app;
+    app.SetArguments({QCoreApplication::applicationFilePath(), missing});
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].text, missing + QStringLiteral(" wurde nicht gefunden."));
+    CTheDoc* doc = app.GetTheDoc();
+    EXPECT_FALSE(doc->HasConfig());
+    EXPECT_EQ(doc->GetUsers().GetSize(), 0);
+    EXPECT_FALSE(app.GetMainFrame()->GetNavigationBar()->isEnabled());
+    EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_PAGE_FIRST + PageUsers).enabled());
+    EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_FILE_SAVE).enabled());
+    EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_OPTIONS_BROWSER_EMULATION).enabled());
+}
+
+} // namespace
