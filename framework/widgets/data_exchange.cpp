@@ -12,6 +12,7 @@ namespace {
 
 constexpr uint32_t kEnterInteger = 61712;
 constexpr uint32_t kEnterIntegerBetween = 61714;
+constexpr uint32_t kEnterPositiveInteger = 61719;
 
 bool fail(const DataExchangeChecks::Verdict& verdict, uint32_t flags, QWidget* control)
 {
@@ -48,7 +49,13 @@ bool DDV_DoubleRange(bool saveAndValidate, double value, double minimum, double 
     return verdict.ok() || fail(verdict, MB_ICONWARNING, control);
 }
 
-bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value)
+namespace {
+
+// The edit's trimmed text read by the parser on save (its message when that
+// fails), the value written in decimal on load.
+template<class Number, class Parse>
+bool exchangeNumber(CDialog& dialog, bool saveAndValidate, uint32_t controlId, Number& value, Parse parse,
+                    uint32_t messageId)
 {
     auto* edit = dialog.Item<QLineEdit>(controlId);
     if (!edit)
@@ -58,14 +65,28 @@ bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int&
         return true;
     }
     bool ok = false;
-    const int read = edit->text().trimmed().toInt(&ok);
+    const Number read = parse(edit->text().trimmed(), &ok);
     if (!ok) {
-        AfxMessageBox(kEnterInteger, MB_OK);
+        AfxMessageBox(messageId, MB_OK);
         edit->setFocus();
         return false;
     }
     value = read;
     return true;
+}
+
+} // namespace
+
+bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value)
+{
+    return exchangeNumber(dialog, saveAndValidate, controlId, value,
+                          [](const QString& text, bool* ok) { return text.toInt(ok); }, kEnterInteger);
+}
+
+bool DDX_TextUInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, uint32_t& value)
+{
+    return exchangeNumber(dialog, saveAndValidate, controlId, value,
+                          [](const QString& text, bool* ok) { return text.toUInt(ok); }, kEnterPositiveInteger);
 }
 
 bool DDV_MinMaxInt(bool saveAndValidate, int value, int minimum, int maximum, QWidget* control)

@@ -26,6 +26,10 @@ bool DDV_DoubleRange(bool saveAndValidate, double value, double minimum, double 
 // value is written in decimal.
 bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value);
 
+// The same for an unsigned number: on save the trimmed text must be decimal
+// digits within 32 bits (message 61719 otherwise).
+bool DDX_TextUInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, uint32_t& value);
+
 // On save: the value must lie between the bounds, both included (message
 // 61714 with the two bounds).
 bool DDV_MinMaxInt(bool saveAndValidate, int value, int minimum, int maximum, QWidget* control = nullptr);
