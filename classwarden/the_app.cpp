@@ -4,10 +4,13 @@
 #include "classwarden/form_view_wc.h"
 #include "classwarden/main_frame.h"
 #include "classwarden/the_doc.h"
+#include "classwarden/view_config.h"
 #include "classwarden/view_container.h"
 #include "classwarden/view_content.h"
 #include "classwarden/view_groups.h"
 #include "classwarden/view_users.h"
+#include "classwarden/view_html_report.h"
+#include "classwarden/view_rdp.h"
 #include "framework/core/command_line_info.h"
 #include "framework/widgets/single_instance.h"
 #include "platform/classlib/doc_template.h"
@@ -53,6 +56,12 @@ CView* CTheApp::CreatePage(int index)
         return new CViewCourses;
     case PageExams:
         return new CViewExams;
+    case PageConfiguration:
+        return new CViewConfig;
+    case PageReports:
+        return new CViewHtmlReport;
+    case PageDesktopSharing:
+        return new CViewRdp;
     default:
         return new CEmptyPage(kPageForm[index], title);
     }

@@ -111,3 +111,23 @@ QString CInitializationString::Masked(const QString& text)
     }
     return masked;
 }
+
+QString CInitializationString::Build(const std::vector<std::pair<QString, QString>>& pairs)
+{
+    QString text;
+    for (const auto& [key, value] : pairs) {
+        if (value.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text += u';';
+        text += QString(key).replace(u'=', QStringLiteral("=="));
+        text += u'=';
+        const bool quote = value.contains(u';') || value.contains(u'"') || value.contains(u'\'')
+            || value.front().isSpace() || value.back().isSpace();
+        if (quote)
+            text += u'"' + QString(value).replace(u'"', QStringLiteral("\"\"")) + u'"';
+        else
+            text += value;
+    }
+    return text;
+}

@@ -26,6 +26,11 @@ public:
     // that might reach a log or a message.
     static QString Masked(const QString& text);
 
+    // Writes the pairs as "key=value;..." so that Parse gives them back: a
+    // value holding ";", a quote or blanks at either end is put in '"' with
+    // the quote doubled, "=" in a key becomes "==". Empty values are left out.
+    static QString Build(const std::vector<std::pair<QString, QString>>& pairs);
+
     // The keys of the data source that the back ends understand.
     static QString ProviderKey() { return QStringLiteral("Provider"); }
     static QString DataSourceKey() { return QStringLiteral("Data Source"); }

@@ -185,6 +185,9 @@ void CTessalyConfig::SetConnections(const std::vector<CConnection>& connections,
     m_strSelectedConnection = selected >= 0 && selected < qsizetype(connections.size())
         ? connections[size_t(selected)].m_strName
         : QString();
+    // The element also names the selected connection itself: empty when the
+    // index matches no entry.
+    XmlSetAttribute(parent, QStringLiteral("Name"), m_strSelectedConnection);
 }
 
 bool CTessalyConfig::SaveAttributes(const XmlDocument& document)
