@@ -2,6 +2,7 @@
 
 #include "duzedorivu/content_bar_qa.h"
 #include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/option_commands.h"
 #include "duzedorivu/properties_bar.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
@@ -81,8 +82,10 @@ bool CMainFrame::Create(std::function<CTemplates*()> config)
     // dialogs yet are routed here and do nothing.
     OnCommand(ID_DB_IMPORT, [this] { GetTree()->ImportQuestions(); });
     OnUpdateCommand(ID_DB_IMPORT, [this](CCmdUI& ui) { ui.Enable(!m_database.path.isEmpty()); });
-    for (CommandId id : {ID_OPTIONS_WORD_LIST, ID_OPTIONS_TRANSLATE, ID_OPTIONS_APPLY_LOGIC, ID_OPTIONS_SCORING})
-        OnCommand(id, [] {});
+    OnCommand(ID_OPTIONS_WORD_LIST, [this] { RunCreateWordList(m_database, this); });
+    OnCommand(ID_OPTIONS_TRANSLATE, [this] { OnTranslateDatabase(); });
+    OnCommand(ID_OPTIONS_APPLY_LOGIC, [this] { RunApplyLogic(m_database, this); });
+    OnCommand(ID_OPTIONS_SCORING, [this] { OnScoring(); });
     return true;
 }
 
@@ -114,4 +117,25 @@ void CMainFrame::OnCreateNewIdentifiers()
     m_database.RenewIdentifiers();
     if (auto* document = dynamic_cast<CTheDoc*>(GetActiveDocument()))
         document->SendHint(HINT_RELOAD);
+}
+
+void CMainFrame::OnTranslateDatabase()
+{
+    if (!RunTranslateDatabase(m_database, this))
+        return;
+    // Whatever the translation did, the views show the database as it is.
+    if (auto* document = dynamic_cast<CTheDoc*>(GetActiveDocument())) {
+        if (m_database.modified)
+            document->SetModifiedFlag(true);
+        document->SendHint(HINT_RELOAD);
+    }
+}
+
+void CMainFrame::OnScoring()
+{
+    if (!RunScoringDialog(m_database, this))
+        return;
+    m_database.modified = true;
+    if (CDocument* document = GetActiveDocument())
+        document->SetModifiedFlag(true);
 }

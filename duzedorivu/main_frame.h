@@ -36,6 +36,9 @@ public:
 
     // Create New Identifiers (178), after message 311.
     void OnCreateNewIdentifiers();
+    // Translate Database (177) and Scoring (181).
+    void OnTranslateDatabase();
+    void OnScoring();
 
 private:
     void TogglePane(QDockWidget* pane);

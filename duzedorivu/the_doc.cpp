@@ -1,5 +1,6 @@
 #include "duzedorivu/the_doc.h"
 
+#include "duzedorivu/database_properties.h"
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/new_project_dlg.h"
 #include "duzedorivu/qti_command.h"
@@ -13,6 +14,7 @@
 #include "platform/classlib/win_app.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -33,9 +35,7 @@ CTheDoc::CTheDoc(CDatabaseQA& database)
     OnCommand(ID_DB_CLOSE, [this] { OnCloseDatabase(); });
     const auto needsPath = [this](CCmdUI& ui) { OnUpdateNeedsPath(ui); };
     OnUpdateCommand(ID_DB_CLOSE, needsPath);
-    // Properties gets its handler with its dialog; until then it is routed
-    // here and does nothing.
-    OnCommand(ID_DB_PROPERTIES, [] {});
+    OnCommand(ID_DB_PROPERTIES, [this] { OnDatabaseProperties(); });
     OnUpdateCommand(ID_DB_PROPERTIES, needsPath);
     OnCommand(ID_DB_QTI_EXPORT, [this] { OnQtiExportCommand(m_database); });
     OnUpdateCommand(ID_DB_QTI_EXPORT, needsPath);
@@ -223,4 +223,14 @@ void CTheDoc::OnCloseDatabase()
 void CTheDoc::OnUpdateNeedsPath(CCmdUI& ui) const
 {
     ui.Enable(!m_database.path.isEmpty());
+}
+
+void CTheDoc::OnDatabaseProperties()
+{
+    CTemplates* config = m_config ? m_config() : nullptr;
+    CDatabaseProperties dialog(m_database, config, QApplication::activeWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_database.modified = true;
+    SetModifiedFlag(true);
 }

@@ -60,6 +60,8 @@ public:
     void OnNewDatabase();
     // Close: after the question to save, the database is the template again.
     void OnCloseDatabase();
+    // Properties (173): the database's metadata; modified after OK.
+    void OnDatabaseProperties();
     // The rule of the commands that need a database file: it has a path.
     void OnUpdateNeedsPath(CCmdUI& ui) const;
 

@@ -6,6 +6,10 @@
 #include "controls/tree/image_list.h"
 #include "controls/tree/tree_item_qa_node.h"
 #include "duzedorivu/duzedorivu_ids.h"
+#include "duzedorivu/material_dlg.h"
+#include "duzedorivu/resources_dlg.h"
+#include "duzedorivu/the_app.h"
+#include "framework/widgets/clipboard.h"
 #include "duzedorivu/metadata_exchange.h"
 #include "duzedorivu/new_group_dlg.h"
 #include "duzedorivu/new_qa_dlg.h"
@@ -80,8 +84,10 @@ CTreeViewQA::CTreeViewQA(CDatabaseQA& database, QWidget* parent)
     OnUpdateCommand(ID_TREE_OUTDENT, [this](CCmdUI& ui) { ui.Enable(CanOutdentItem()); });
     OnCommand(ID_TREE_DELETE, [this] { OnDelete(); });
     OnUpdateCommand(ID_TREE_DELETE, selected);
-    // Copy HTML comes with the clipboard's HTML format; its button is there.
-    OnCommand(ID_TREE_COPY_HTML, [] {});
+    OnCommand(ID_TREE_COPY_HTML, [this] {
+        const CTheApp* app = GetTheApp();
+        CopyHtml(app ? app->GetCopyType() : 0);
+    });
     OnUpdateCommand(ID_TREE_COPY_HTML, selected);
     OnCommand(ID_TREE_SHOW_ALL, [this] { ExpandAll(); });
     OnUpdateCommand(ID_TREE_SHOW_ALL, needsPath);
@@ -630,8 +636,13 @@ void CTreeViewEditQA::ExchangeProperty(CGridProperty* property, bool save)
         return;
     const uint32_t id = property->GetData();
     if (id == kMaterialProperty || id == kResourcesProperty) {
-        // The material and resources dialogs open from these buttons once
-        // they exist; the row shows how many entries the question needs.
+        // The row's button opens the list's dialog; the row shows how many
+        // entries the question needs.
+        if (save && EditQuestionList(id, element)) {
+            SetDatabaseModified();
+            if (m_document)
+                m_document->SetModifiedFlag(true);
+        }
         const QString list = id == kMaterialProperty ? QStringLiteral("material") : QStringLiteral("resources");
         QString shown = LoadResourceString(IDS_REQUIRED_COUNT, QStringLiteral("%d required"))
                             .replace(QStringLiteral("%d"),
@@ -666,4 +677,40 @@ void CTreeViewEditQA::ExchangeProperty(CGridProperty* property, bool save)
     SetDatabaseModified();
     if (id == kScoreProperty)
         SendHint(HINT_SCORE_CHANGED);
+}
+
+bool CTreeViewEditQA::EditQuestionList(uint32_t id, const XmlNode& element)
+{
+    if (id == kMaterialProperty) {
+        CMaterialDlg dialog(m_database, element, window());
+        return dialog.DoModal() == IDOK;
+    }
+    CResourcesDlg dialog(element, m_database.GetFolder(), window());
+    return dialog.DoModal() == IDOK;
+}
+
+// ---- Clipboard
+
+bool CTreeViewQA::CopyHtml(int copyType)
+{
+    QTreeWidgetItem* entry = GetSelectedItem();
+    const QString ident = IdentOf(entry);
+    if (!entry || ident.isEmpty())
+        return false;
+    if (copyType == 1) {
+        // The placeholder a page shows the question by, as text only.
+        using QaSource::Place;
+        const QString text = m_formatter.FormatSource(
+            CFormatterQA::PreviewHead
+            + QStringLiteral("@qaPlaceholder %1 | %2 | %3\r\n")
+                  .arg(ident, QaSource::Text(m_database.GetItemTitle(ident), Place::AfterTag),
+                       QaSource::Text(m_database.GetFileName(), Place::AfterTag)));
+        CClipboard clipboard;
+        return clipboard.Open(window()) && clipboard.SetText(text);
+    }
+    const QString head = IsGroup(entry) ? QStringLiteral("@doc\r\n@qaPreviewMulti PREVIEW\r\n")
+                                        : QStringLiteral("@doc\r\n@qaPreview PREVIEW\r\n");
+    const QString html = m_formatter.FormatSource(head + QStringLiteral("\r\n@qaStartFragment\r\n")
+                                                  + GetItemSource(entry) + QStringLiteral("\r\n@qaEndFragment\r\n"));
+    return CopyHtmlToClipboard(html, true);
 }

@@ -94,6 +94,11 @@ public:
     // the database, adds their entries and reloads the views (command 172).
     void ImportQuestions();
 
+    // Copy HTML (171) of the selected entry: copy type 0 puts the formatted
+    // page on the clipboard as HTML with its fragment as text, copy type 1
+    // only the placeholder's text. False without a selection or clipboard.
+    bool CopyHtml(int copyType);
+
     // ---- Tree hooks.
     void DeleteSelectedItem() override;
     void OnLabelChanged(const QString& text) override;
@@ -147,4 +152,9 @@ public:
     // One property between the grid and the selected element: a changed
     // row (save) is stored, any other filled from the element.
     void ExchangeProperty(CGridProperty* property, bool save);
+
+private:
+    // The Material (200) or Resources (201) dialog on the question's
+    // element; true after OK.
+    bool EditQuestionList(uint32_t id, const XmlNode& element);
 };

@@ -51,6 +51,49 @@ bool CLineParser::Parse(const QString& text, QChar delimiter)
     return !isEmpty();
 }
 
+bool CLineParser::ParseQuoted(const QString& text, QChar delimiter)
+{
+    clear();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto atLineEnd = [&](qsizetype at) { return at >= n || isLineEnd(text[at]); };
+    while (!atLineEnd(i)) {
+        QString field;
+        if (text[i] == u'"') {
+            ++i;
+            bool closed = false;
+            while (!atLineEnd(i)) {
+                if (text[i] != u'"') {
+                    field += text[i++];
+                } else if (i + 1 < n && text[i + 1] == u'"') {
+                    field += u'"';
+                    i += 2;
+                } else {
+                    ++i;
+                    closed = true;
+                    break;
+                }
+            }
+            // After the closing quote only the delimiter or the line's end
+            // may follow; a quote left open runs to the line's end.
+            if (closed && !atLineEnd(i) && text[i] != delimiter) {
+                clear();
+                return false;
+            }
+        } else {
+            while (!atLineEnd(i) && text[i] != delimiter)
+                field += text[i++];
+        }
+        append(field);
+        if (!atLineEnd(i) && text[i] == delimiter) {
+            ++i;
+            if (atLineEnd(i))
+                append(QString());
+        }
+    }
+    return !isEmpty();
+}
+
 QString CLineParser::Join(QChar delimiter) const
 {
     QString line;

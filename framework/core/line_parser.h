@@ -26,6 +26,15 @@ public:
     // least one field results.
     bool Parse(const QString& text, QChar delimiter);
 
+    // Replaces all fields by the quoted fields of the text's first line, as
+    // spreadsheets write them: a field that begins with a double quote runs
+    // to the next single quote (two quotes inside stand for one) and must be
+    // followed by the delimiter or the end of the line, else the whole line
+    // fails (no fields, false). Nothing is skipped and no backslash escapes;
+    // a delimiter right before the end gives one more, empty field. True
+    // when at least one field results.
+    bool ParseQuoted(const QString& text, QChar delimiter);
+
     // The fields with the delimiter between them; a delimiter inside a field
     // is written as backslash + delimiter.
     QString Join(QChar delimiter) const;

@@ -1,5 +1,6 @@
 #include "framework/widgets/clipboard.h"
 
+#include "framework/core/html_format_block.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/lang_id.h"
 
@@ -88,4 +89,16 @@ bool CClipboard::SetData(const QString& mimeType, const QByteArray& bytes, bool 
     data->setData(mimeType, bytes);
     clipboard()->setMimeData(data);
     return true;
+}
+
+bool CopyHtmlToClipboard(const QString& html, bool alsoAsText)
+{
+    CClipboard clipboard;
+    if (!clipboard.Open())
+        return false;
+    // Setting the text replaces the clipboard's content; without it (or for
+    // an empty fragment) the first data set empties it.
+    const bool emptied = alsoAsText && clipboard.SetText(HtmlFormatFragment(html));
+    return clipboard.SetData(QStringLiteral("text/html"), html.toUtf8(), !emptied)
+        && clipboard.SetData(QString::fromLatin1(kHtmlFormatName), BuildHtmlFormatBlock(html), false);
 }

@@ -38,3 +38,9 @@ public:
 private:
     bool m_opened = false;
 };
+
+// Puts an HTML page on the clipboard: the whole text as "text/html", the
+// "HTML Format" block (html_format_block.h) under that name, and with
+// alsoAsText the fragment as Unicode text. Whatever was on the clipboard
+// before is dropped. False when there is no clipboard.
+bool CopyHtmlToClipboard(const QString& html, bool alsoAsText);

@@ -149,6 +149,23 @@ public:
     // was left out.
     bool CopyResourceFiles(const QString& targetFolder, bool overwrite, QStringList* notCopied = nullptr) const;
 
+    // ---- Translation and logic: what the program that writes databases adds.
+
+    // Replaces every text found among the sources of the word list
+    // (word_list.h) by its translation, the first matching line winning:
+    // the questions' own texts (each question is written back), the groups'
+    // titles, feedback, metadata comments and material rows. Sets the
+    // modified flag. False, after the framework's file error message, when
+    // the list cannot be read; the database is then unchanged.
+    bool Translate(const QString& wordListPath);
+    // Copies the logic ("resprocessing" and "wizard") of every item that has
+    // any into the item with the same ident in the target, replacing the
+    // target's. Appends message 4016 (no such item in the target, nothing
+    // copied) or 4017 (the target item had no "resprocessing"; the logic is
+    // copied all the same) with the ident to the report. This database is
+    // only read.
+    void ApplyLogic(CDatabaseQA& target, QString& report) const;
+
     // ---- Exams: what the program that composes exams adds.
 
     // The formatter source of one exam page (an item element of the exam

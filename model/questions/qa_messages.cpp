@@ -35,6 +35,10 @@ QString englishText(int id)
         return QStringLiteral("Comma expected.");
     case QaMsg::MissingField:
         return QStringLiteral("Missing field for evaluation.");
+    case QaMsg::NoQuestionInTarget:
+        return QStringLiteral("%1: Question does not exist in destination database.\r\n");
+    case QaMsg::NoLogicInTarget:
+        return QStringLiteral("%1: Logic did not exist in destination database.\r\n");
     case QaMsg::ScoreResult:
         return QStringLiteral("Score: %.0lf%%");
     case QaMsg::GradeLine:

@@ -21,6 +21,8 @@ enum : int {
     SymbolExpected = 4012,
     CommaExpected = 4013,
     MissingField = 4015,
+    NoQuestionInTarget = 4016, // "%1: Question does not exist in destination database.\r\n"
+    NoLogicInTarget = 4017,    // "%1: Logic did not exist in destination database.\r\n"
     ScoreResult = 4018,       // "Score: %.0lf%%"
     GradeLine = 4019,         // "<h3>Grade: %s</h3>"
 };
