@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 using namespace DuzedorivuTest;
 
@@ -56,6 +57,18 @@ protected:
     MessageBoxRecorder recorder;
 };
 
+// Kept as evidence of what a person sees, when asked for.
+void Evidence(QWidget& dialog, const QString& name)
+{
+    const QString to = qEnvironmentVariable("DUZEDORIVU_SCREENSHOTS");
+    if (to.isEmpty())
+        return;
+    dialog.show();
+    QTest::qWait(300);
+    dialog.grab().save(to + u'/' + name);
+    dialog.hide();
+}
+
 const QString kMap = QStringLiteral("QA00000000000000000000000000000009|Map of Europe|1");
 
 } // namespace
@@ -83,6 +96,7 @@ TEST_F(Dialogs, MaterialListsAreSavedLoadedAndDeleted)
         EXPECT_EQ(Rows(plus), (QStringList{kMap, QStringLiteral("K1|Compass|3")}));
         EXPECT_EQ(lists.count(), 2);
         dialog.LoadList(1);
+        Evidence(dialog, QStringLiteral("28_material.png"));
         EXPECT_EQ(GridRows(grid, 1, 3), (QStringList{QStringLiteral("1:") + kMap, QStringLiteral("2:K1|Compass|3"),
                                                      QStringLiteral("3:") + kMap, QStringLiteral("4:K1|Compass|3")}));
 
@@ -172,6 +186,7 @@ TEST_F(Dialogs, ResourcesAreStoredInRowOrder)
         EXPECT_EQ(GridRows(grid, 0, 0), QStringList());
         for (int row = 1; row <= 25; ++row)
             grid.SetCellText(row, 0, QStringLiteral("img\\%1.png").arg(row));
+        Evidence(d, QStringLiteral("28_resources.png"));
     });
     {
         CResourcesDlg dialog(Capital(), database.GetFolder());
@@ -204,6 +219,7 @@ TEST_F(Dialogs, DatabasePropertiesGoToTheRootsMetadata)
         EXPECT_EQ(author->GetValue().bstrVal, QStringLiteral("Fixture"));
         author->SetValue(CPropVariant::Text(QStringLiteral("Someone else")));
         grid.OnPropertyChanged(author);
+        Evidence(d, QStringLiteral("28_properties.png"));
     });
     CDatabaseProperties dialog(database, &config);
     ASSERT_EQ(dialog.DoModal(), IDOK);
@@ -282,4 +298,39 @@ TEST_F(Dialogs, ScoringKeepsLongScalesAndAnEmptyOutcomesElement)
     CRatingDlg dialog(database);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(XmlGetXml(XmlSelectSingleNode(database.document, QStringLiteral("//outcomes"))), QStringLiteral("<outcomes/>"));
+}
+
+TEST_F(Dialogs, TheMetadataPaneButtonsOpenTheListDialogs)
+{
+    Select(kCapital);
+    for (uint32_t id : {CTreeViewEditQA::kMaterialProperty, CTreeViewEditQA::kResourcesProperty}) {
+        CGridProperty row(QStringLiteral("list"), CPropVariant::Text(QString()), QString(), id);
+        // Loading only shows the count.
+        const qsizetype shown = recorder.dialogs().size();
+        tree.ExchangeProperty(&row, false);
+        EXPECT_EQ(row.GetValue().bstrVal, id == CTreeViewEditQA::kMaterialProperty ? QStringLiteral("1 required")
+                                                                                : QStringLiteral("0 required"));
+        EXPECT_EQ(recorder.dialogs().size(), shown);
+        // The button: Cancel changes nothing, OK stores and marks modified.
+        recorder.QueueDialog(IDCANCEL);
+        row.SetChanged(true);
+        tree.ExchangeProperty(&row, true);
+        EXPECT_FALSE(database.modified);
+        recorder.QueueDialog(IDOK, [](CDialog& d) {
+            if (auto* material = dynamic_cast<CMaterialDlg*>(&d))
+                material->GetGrid()->SetCellText(2, 2, QStringLiteral("Compass"));
+            else if (auto* resources = dynamic_cast<CResourcesDlg*>(&d))
+                resources->GetGrid()->SetCellText(1, 0, QStringLiteral("img\\a.png"));
+        });
+        row.SetChanged(true);
+        tree.ExchangeProperty(&row, true);
+        EXPECT_TRUE(database.modified);
+        EXPECT_TRUE(document.IsModified());
+        EXPECT_EQ(row.GetValue().bstrVal, id == CTreeViewEditQA::kMaterialProperty ? QStringLiteral("2 required")
+                                                                                : QStringLiteral("1 required"));
+        database.modified = false;
+    }
+    ASSERT_EQ(recorder.dialogs().size(), 4);
+    EXPECT_EQ(recorder.dialogs()[0].id, CMaterialDlg::kDialog);
+    EXPECT_EQ(recorder.dialogs()[2].id, CResourcesDlg::kDialog);
 }

@@ -7,6 +7,7 @@
 #include "tests/duzedorivu/duzedorivu_fixture.h"
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 using namespace DuzedorivuTest;
 
@@ -75,6 +76,13 @@ TEST_F(OptionCommands, TheReportIsShownAndCancelLeavesTheTargetByteForByte)
     QString shown;
     recorder.QueueDialog(IDCANCEL, [&](CDialog& d) {
         shown = d.Item<QPlainTextEdit>(CReplaceLogicDlg::kMessages)->toPlainText();
+        // Kept as evidence of what a person sees, when asked for.
+        if (const QString to = qEnvironmentVariable("DUZEDORIVU_SCREENSHOTS"); !to.isEmpty()) {
+            d.show();
+            QTest::qWait(300);
+            d.grab().save(to + QStringLiteral("/28_replace_logic.png"));
+            d.hide();
+        }
     });
     EXPECT_EQ(RunApplyLogic(database), ApplyLogicResult::Dropped);
     EXPECT_EQ(shown, kCapital + QStringLiteral(": Logic did not exist in destination database.\n"));
