@@ -60,6 +60,17 @@ inline void RegisterTestTemplates()
 inline const QString kFixture = QStringLiteral("duzedorivu/geography.qadb");
 inline const QString kCapital = QStringLiteral("QA00000000000000000000000000000003");
 
+// The fixture database copied into the folder, writable, with the
+// project's style sheet beside it, so that opening it asks nothing.
+inline void CopyFixtureForOpening(const QTemporaryDir& folder, QString& path)
+{
+    ASSERT_TRUE(folder.isValid());
+    path = folder.filePath(QStringLiteral("geography.qadb"));
+    ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+}
+
 class RecordingPreview : public IPreviewTarget
 {
 public:

@@ -28,12 +28,9 @@ protected:
     void SetUp() override
     {
         RegisterTestTemplates();
-        ASSERT_TRUE(folder.isValid());
-        path = folder.filePath(QStringLiteral("geography.qadb"));
-        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        // The project's style sheet is there: opening asks nothing.
-        ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+        CopyFixtureForOpening(folder, path);
+        if (HasFatalFailure())
+            return;
     }
 
     // Starts the program with the arguments after its name.

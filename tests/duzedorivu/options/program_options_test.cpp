@@ -25,11 +25,9 @@ protected:
     void SetUp() override
     {
         RegisterTestTemplates();
-        ASSERT_TRUE(folder.isValid());
-        path = folder.filePath(QStringLiteral("geography.qadb"));
-        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+        CopyFixtureForOpening(folder, path);
+        if (HasFatalFailure())
+            return;
         // A first start asks for the language: the person takes the one offered.
         recorder.QueueDialog(IDOK);
         app.SetArguments({QStringLiteral("Duzedorivu"), path});
