@@ -10,17 +10,13 @@ using namespace UserDataCodec;
 
 namespace {
 
-enum RecordType : int32_t {
-    kEnd = 0,
-    kText = 1,
-    kTextArea = 2,
-    kObject = 3,
-    kCheck = 5,
-    kButton = 6,
-    kSelect = 7,
-};
-
-constexpr int32_t kFormVersion = 2;
+constexpr FormRecordType kEnd = kRecordEnd;
+constexpr FormRecordType kText = kRecordText;
+constexpr FormRecordType kTextArea = kRecordTextArea;
+constexpr FormRecordType kObject = kRecordObject;
+constexpr FormRecordType kCheck = kRecordCheck;
+constexpr FormRecordType kButton = kRecordButton;
+constexpr FormRecordType kSelect = kRecordSelect;
 
 const QString kLastUser = QStringLiteral("LastUser");
 

@@ -17,6 +17,19 @@ namespace UserDataCodec {
 // A counted string holds at most this many bytes (terminator included).
 inline constexpr uint32_t kMaxStringBytes = 1048576;
 
+// The record types of a page's form values (its "Data" stream): a version,
+// then records each starting with its type, the last of type 0.
+enum FormRecordType : int32_t {
+    kRecordEnd = 0,
+    kRecordText = 1,     // ident, value
+    kRecordTextArea = 2, // ident, value
+    kRecordObject = 3,   // ident, 16-byte class identifier
+    kRecordCheck = 5,    // ident, variant
+    kRecordButton = 6,   // ident, kind variant, disabled variant
+    kRecordSelect = 7,   // ident, 32-bit index
+};
+inline constexpr int32_t kFormVersion = 2;
+
 // Variant tags the form-value records write.
 inline constexpr uint16_t kTagInt32 = 3;
 inline constexpr uint16_t kTagBool = 11;

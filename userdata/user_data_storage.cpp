@@ -94,6 +94,11 @@ StorageResult<std::unique_ptr<CompoundFile>> CUserDataStorage::OpenStore(const Q
     return CompoundFile::open(path, access);
 }
 
+StorageResult<std::unique_ptr<CompoundFile>> CUserDataStorage::CreateStore(const QString& path)
+{
+    return CompoundFile::create(path, 3);
+}
+
 bool CUserDataStorage::IsOpen() const
 {
     return m_file && m_file->isOpen();
@@ -121,7 +126,7 @@ void CUserDataStorage::Close()
 
 void CUserDataStorage::ReportOpenFailure(const QString& path, const StorageError& error, uint32_t messageId)
 {
-    SetLastResult(error.hr);
+    SetLastError(error);
     qCInfo(lcUserDataHost).noquote() << "Cannot open" << path << ":" << error.describe();
     AskUserDataMessage(messageId, UserDataQuestion::Ok, {path});
 }
@@ -140,7 +145,7 @@ bool CUserDataStorage::OpenFile(const QString& path, bool showMessage)
         }
         error = opened.error();
     }
-    SetLastResult(error.hr);
+    SetLastError(error);
     if (showMessage)
         ReportOpenFailure(path, error, UserDataMsg::CannotOpen);
     return false;
@@ -228,7 +233,7 @@ bool CUserDataStorage::OpenWithPassword(const QString& path, const QString& pass
     return IsOpen();
 }
 
-bool CUserDataStorage::OpenForWriting(const QString& path, bool create)
+bool CUserDataStorage::OpenForWriting(const QString& path, bool create, bool showMessage)
 {
     Close();
     m_bReadOnly = false;
@@ -238,9 +243,12 @@ bool CUserDataStorage::OpenForWriting(const QString& path, bool create)
     if (CompoundFile::isCompoundFile(path))
         opened = OpenStore(path, StorageAccess::ReadWrite);
     else if (create)
-        opened = CompoundFile::create(path, 3);
+        opened = CreateStore(path);
     if (!opened.ok()) {
-        ReportOpenFailure(path, opened.error(), UserDataMsg::CannotOpen);
+        if (showMessage)
+            ReportOpenFailure(path, opened.error(), UserDataMsg::CannotOpen);
+        else
+            SetLastError(opened.error());
         return false;
     }
     m_file = opened.take();
@@ -265,8 +273,14 @@ void CUserDataStorage::Reopen()
 
 bool CUserDataStorage::SetLastResult(HRESULT hr)
 {
-    m_hrLast = hr;
-    return hr != StorageHr::Ok;
+    return SetLastError(hr == StorageHr::Ok ? StorageError::success() : StorageError::make(hr, hrText(hr)));
+}
+
+bool CUserDataStorage::SetLastError(const StorageError& error)
+{
+    m_hrLast = error.hr;
+    m_lastError = error;
+    return !error.ok();
 }
 
 void CUserDataStorage::ReportFatalError(HRESULT hr)
@@ -276,7 +290,7 @@ void CUserDataStorage::ReportFatalError(HRESULT hr)
 
 void CUserDataStorage::ReportFatalError(const StorageError& error)
 {
-    SetLastResult(error.hr);
+    SetLastError(error);
     const UserDataAnswer answer =
         AskUserDataMessage(UserDataMsg::FatalError, UserDataQuestion::YesNoStop, {error.describe().left(256)});
     if (answer == UserDataAnswer::Yes) {
@@ -884,7 +898,7 @@ bool CUserDataStorage::ChangeWorkspaces(const std::function<StorageError(const S
     if (!workspaces.ok())
         return false;
     if (const StorageError e = change(workspaces.value()); !e.ok()) {
-        SetLastResult(e.hr);
+        SetLastError(e);
         return false;
     }
     return Commit();
@@ -906,14 +920,33 @@ bool CUserDataStorage::CopyFrom(const QString& path, const QStringList& excluded
 {
     if (!Writable())
         return false;
-    auto other = CompoundFile::open(path, StorageAccess::ReadOnly);
+    auto other = OpenStore(path, StorageAccess::ReadOnly);
     if (!other.ok()) {
-        SetLastResult(other.error().hr);
+        SetLastError(other.error());
         return false;
     }
     if (const StorageError e = other.value()->root().copyTo(Root(), excluded); !e.ok())
         return Fail(e);
     return Commit();
+}
+
+StorageError CUserDataStorage::CopyFromQuietly(const QString& path, const QStringList& excluded)
+{
+    if (!Writable())
+        return StorageError::make(StorageHr::AccessDenied, QStringLiteral("No user file is open for writing"));
+    auto other = OpenStore(path, StorageAccess::ReadOnly);
+    if (!other.ok())
+        return other.error();
+    StorageError error = other.value()->root().copyTo(Root(), excluded);
+    if (error.ok())
+        error = m_file->save().error;
+    if (!error.ok()) {
+        // Back to the last saved state, open as before.
+        m_pageStorage = Storage();
+        m_file->discard();
+        Reopen();
+    }
+    return error;
 }
 
 bool CUserDataStorage::MergeUserFile(const QString& path)
@@ -928,7 +961,7 @@ bool CUserDataStorage::ImportUserFile(const QString& path)
     {
         auto other = CompoundFile::open(path, StorageAccess::ReadOnly);
         if (!other.ok()) {
-            SetLastResult(other.error().hr);
+            SetLastError(other.error());
             return false;
         }
         const bool hasWorkspaces =
@@ -944,7 +977,7 @@ bool CUserDataStorage::ImportUserFile(const QString& path)
 
 bool CUserDataStorage::CopyAllFrom(const QString& path)
 {
-    return CopyFrom(path, {});
+    return !SetLastError(CopyFromQuietly(path, {}));
 }
 
 // ---- Text streams ----------------------------------------------------------------------------
@@ -1030,6 +1063,6 @@ void CUserDataStorage::RemoveEmptyPageStorages()
     if (empty.isEmpty())
         return;
     for (const QString& name : empty)
-        SetLastResult(Root().destroy(name).hr);
+        SetLastError(Root().destroy(name));
     Commit();
 }

@@ -108,6 +108,9 @@ public:
     // Keeps the status; true when it is a failure.
     bool SetLastResult(HRESULT hr);
     HRESULT GetLastResult() const { return m_hrLast; }
+    // The last failure with the store's text for it (the status alone where
+    // only a status was kept).
+    const StorageError& GetLastError() const { return m_lastError; }
     // The fatal-access question (message 9138) with the error's text. Yes
     // drops the unsaved changes, closes the file and asks the program to
     // close; No opens the file again when it had been dropped.
@@ -116,9 +119,12 @@ public:
 
     // ---- Classwarden's operations
     // Opens the file for writing, or creates it when it is no compound file
-    // and creating is asked; message 9119 (Classwarden's text) on failure.
-    bool OpenForWriting(const QString& path, bool create);
-    // Copies the other file's whole root, "User" included, into this file.
+    // and creating is asked; message 9119 (Classwarden's text) on failure
+    // when asked, and GetLastError() tells why.
+    bool OpenForWriting(const QString& path, bool create, bool showMessage = true);
+    // Copies the other file's whole root, "User" included, into this file
+    // and saves. Asks nothing: on failure the file keeps its last saved
+    // state and GetLastError() tells why.
     bool CopyAllFrom(const QString& path);
     // Whether the root-level storage holds form data (a missing or
     // unreadable "Data" counts as data).
@@ -129,6 +135,8 @@ public:
 protected:
     // How the store opens a file; tests put failures in here.
     virtual StorageResult<std::unique_ptr<CompoundFile>> OpenStore(const QString& path, StorageAccess access);
+    // How OpenForWriting creates a new file.
+    virtual StorageResult<std::unique_ptr<CompoundFile>> CreateStore(const QString& path);
 
 private:
     bool Writable() const;
@@ -153,6 +161,9 @@ private:
     template <typename Visitor>
     bool ReadHistory(Visitor&& visit);
     bool CopyFrom(const QString& path, const QStringList& excluded);
+    // Copies and saves; the error, with the file back at its last saved state.
+    StorageError CopyFromQuietly(const QString& path, const QStringList& excluded);
+    bool SetLastError(const StorageError& error);
     // Runs a change of the workspace storage and saves; false when there is
     // no such storage or the change fails.
     bool ChangeWorkspaces(const std::function<StorageError(const Storage&)>& change);
@@ -164,5 +175,6 @@ private:
     bool m_bReadOnly = false;
     StorageAccess m_openedAs = StorageAccess::ReadOnly;
     HRESULT m_hrLast = StorageHr::Ok;
+    StorageError m_lastError;
     uint64_t m_visitEnd = 0; // FILETIME, UTC
 };

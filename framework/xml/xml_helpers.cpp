@@ -436,7 +436,11 @@ bool XmlSaveUserFile(const XmlDocument& holder, const QString& path)
 
 QString XmlGetParseErrorText(const XmlDocument& holder, uint32_t messageId)
 {
-    const XmlParseError error = XmlGetParseError(holder);
+    return XmlGetParseErrorText(XmlGetParseError(holder), messageId);
+}
+
+QString XmlGetParseErrorText(const XmlParseError& error, uint32_t messageId)
+{
     const QStringList arguments{error.url, QString::number(error.line), error.reason};
     const Resources::ResourceLookup& lookup = Resources::ResourceLookup::current();
     if (messageId != 0) {

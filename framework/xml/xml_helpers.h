@@ -105,6 +105,8 @@ bool XmlSaveUserFile(const XmlDocument& holder, const QString& path);
 // with its "%s", "%d", "%s" filled with the URL, line and reason; else string
 // 61697 followed by "\n\n%s\n\n%d: %s" filled the same way.
 QString XmlGetParseErrorText(const XmlDocument& holder, uint32_t messageId);
+// The same for an error kept apart from its document (a stylesheet's).
+QString XmlGetParseErrorText(const XmlParseError& error, uint32_t messageId);
 // Shows that text to the person (OK only) and returns when it was closed.
 void XmlShowParseError(const XmlDocument& holder, uint32_t messageId);
 
