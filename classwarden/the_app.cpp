@@ -11,6 +11,7 @@
 #include "classwarden/view_users.h"
 #include "classwarden/view_html_report.h"
 #include "classwarden/view_rdp.h"
+#include "classwarden/view_user_data.h"
 #include "framework/core/command_line_info.h"
 #include "framework/widgets/single_instance.h"
 #include "platform/classlib/doc_template.h"
@@ -62,6 +63,8 @@ CView* CTheApp::CreatePage(int index)
         return new CViewHtmlReport;
     case PageDesktopSharing:
         return new CViewRdp;
+    case PageUserFiles:
+        return new CViewUserData;
     default:
         return new CEmptyPage(kPageForm[index], title);
     }

@@ -12,6 +12,7 @@ CStorageWalker::~CStorageWalker() = default;
 
 void CStorageWalker::OnEnterStorage(const QString&) {}
 void CStorageWalker::OnLeaveStorage(const QString&) {}
+void CStorageWalker::OnDamagedElement(const StorageEntry&) {}
 
 void CStorageWalker::Report(const char* where, const QString& what, HRESULT hr)
 {
@@ -37,6 +38,7 @@ void CStorageWalker::WalkAll(const Storage& storage)
         if (entry.damaged) {
             Report("CStorageWalker::WalkAll", QStringLiteral("damaged stream \"%1\": %2").arg(entry.name, entry.damage),
                    StorageHr::DocfileCorrupt);
+            OnDamagedElement(entry);
             continue;
         }
         OnStream(entry.name);
@@ -47,6 +49,7 @@ void CStorageWalker::WalkAll(const Storage& storage)
         if (entry.damaged) {
             Report("CStorageWalker::WalkAll", QStringLiteral("damaged storage \"%1\": %2").arg(entry.name, entry.damage),
                    StorageHr::DocfileCorrupt);
+            OnDamagedElement(entry);
             continue;
         }
         auto sub = storage.openStorage(entry.name, m_openMode);

@@ -23,6 +23,9 @@ public:
     virtual void OnEnterStorage(const QString& name);
     virtual void OnStream(const QString& name) = 0;
     virtual void OnLeaveStorage(const QString& name);
+    // A damaged element of the storage being walked, after its report; it
+    // is not entered or read.
+    virtual void OnDamagedElement(const StorageEntry& entry);
 
     // Walks every storage of the root (the root's own streams are not
     // visited), committing each one after its walk. A failure ends the walk.
