@@ -102,6 +102,11 @@ CViewConfig::CViewConfig(QWidget* parent)
         CBrowserEmulationDlg dialog(this);
         dialog.DoModal();
     });
+    // Like the rest of the page, only with a configuration loaded.
+    OnUpdateCommand(Classwarden::ID_OPTIONS_BROWSER_EMULATION, [this](CCmdUI& ui) {
+        const CTheDoc* document = GetTheDoc();
+        ui.Enable(document && document->HasConfig());
+    });
 }
 
 CViewConfig::~CViewConfig() = default;
