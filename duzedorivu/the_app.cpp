@@ -2,6 +2,7 @@
 
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/forms/customize_qa.h"
+#include "duzedorivu/forms/edit_qa.h"
 #include "duzedorivu/main_frame.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
@@ -43,6 +44,9 @@ bool CTheApp::InitInstance()
 
     // 2. How Copy HTML copies.
     m_copyType = GetProfileInt(kSettings, QStringLiteral("CopyType"), 0);
+    // The text fields' Format and Symbol entries come from the
+    // configuration once it is loaded; asking them never loads it.
+    CEditQA::SetConfigSource([this] { return m_config.IsLoaded() ? XmlNode(m_config.Document()) : XmlNode(); });
 
     // 3./4. There is no OLE to start; the user tools are on since step 1.
 
@@ -99,6 +103,7 @@ bool CTheApp::InitInstance()
 
 int CTheApp::ExitInstance()
 {
+    CEditQA::SetConfigSource({});
     m_database.document = XmlDocument();
     m_config = CTemplates();
     return CWinAppEx::ExitInstance();

@@ -47,6 +47,7 @@ public:
     void SetPreview(IPreviewTarget* preview) { m_preview = preview; }
     // The Metadata pane's grid, rebuilt for each selection.
     void SetPropertyGrid(CXmlPropertyGrid* grid) { m_grid = grid; }
+    CXmlPropertyGrid* GetPropertyGrid() const { return m_grid; }
 
     // ---- Filling.
     // The formatter anew, an empty preview, the entries from the database

@@ -4,7 +4,9 @@
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/my_preview_qa.h"
 #include "duzedorivu/forms/form_factory.h"
+#include "duzedorivu/forms/form_logic.h"
 #include "duzedorivu/forms/form_qa.h"
+#include "controls/propgrid/xml_property_grid.h"
 #include "duzedorivu/placeholder_view.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
@@ -28,6 +30,12 @@ void CViewTabQA::OnInitialUpdate()
         KeepOutOfDocument(view);
     KeepOutOfDocument(m_previewView);
     KeepOutOfDocument(m_questionPlaceholder);
+    // The Logic and Feedback forms make their grids now; the Feedback form
+    // shows the texts of the database the program starts with.
+    for (CView* view : {m_logicView, m_feedbackView}) {
+        if (auto* form = qobject_cast<CFormQA*>(view))
+            form->OnInitialUpdate();
+    }
     if (m_tree)
         m_tree->SetDocument(dynamic_cast<CTheDoc*>(GetDocument()));
     CTabView::OnInitialUpdate();
@@ -58,6 +66,13 @@ bool CViewTabQA::OnCreateTabs()
     m_questionPlaceholder = new CPlaceholderView(this);
     AddView(m_questionPlaceholder, TabLabel(IDS_TAB_QUESTION), 4);
     m_logicView = CreateQuestionTabView(QuestionTab::Logic, m_database, this);
+    if (auto* logic = qobject_cast<CFormLogic*>(m_logicView)) {
+        // A hand edit that ended the automatic logic shows in the Metadata pane.
+        logic->SetLogicClearedHandler([this] {
+            if (CXmlPropertyGrid* grid = m_tree ? m_tree->GetPropertyGrid() : nullptr)
+                grid->UpdateAllValues();
+        });
+    }
     AddView(m_logicView, TabLabel(IDS_TAB_LOGIC), 5);
     m_feedbackView = CreateQuestionTabView(QuestionTab::Feedback, m_database, this);
     AddView(m_feedbackView, TabLabel(IDS_TAB_FEEDBACK), 6);
@@ -193,6 +208,11 @@ void CViewTabQA::OnUpdate(CView*, long hint)
                 m_tree->ShowPreview();
         }
         break;
+    case HINT_RELOAD:
+        // The database's content was replaced: the Feedback form shows its texts.
+        if (m_feedbackView)
+            m_feedbackView->OnUpdate(this, hint);
+        break;
     case HINT_CLEAR:
         ForgetQuestion();
         for (CView* view : AllForms())
@@ -212,9 +232,15 @@ void CViewTabQA::OnUpdate(CView*, long hint)
         ActivateTab(TabQuestion);
         break;
     case HINT_SELECTION_CHANGING:
+        if (CView* view = GetActiveTabView())
+            view->UpdateData(true);
+        break;
     case HINT_STORE_EDITS:
         if (CView* view = GetActiveTabView())
             view->UpdateData(true);
+        // The database-wide texts are stored whichever tab is shown.
+        if (m_feedbackView && m_feedbackView != GetActiveTabView())
+            m_feedbackView->OnUpdate(this, hint);
         break;
     default:
         break;

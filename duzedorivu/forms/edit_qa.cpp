@@ -1,6 +1,14 @@
 #include "duzedorivu/forms/edit_qa.h"
 
+#include "duzedorivu/forms/form_rules.h"
+
+#include "framework/widgets/clipboard.h"
 #include "framework/xml/xml_dom.h"
+#include "platform/classlib/menu_items.h"
+#include "platform/resources/resource_lookup.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
 
 #include <QTextBlock>
 #include <QTextCursor>
@@ -13,23 +21,48 @@ enum EditCommand : CommandId {
     Replace, SelectAll, Undo, Redo,
 };
 
-// The n-th entry (from 0) among those of the query whose "tag" is not empty.
-XmlNode NthTagEntry(const XmlNode& config, const QString& query, int n)
+const QString kFormatQuery = QStringLiteral("//duzedorivu/format/tag");
+const QString kSymbolQuery = QStringLiteral("//duzedorivu/tags/tag");
+
+CEditQA::ConfigSource& configSource()
 {
-    if (config.isNull() || n < 0)
-        return {};
-    XmlNodeList entries;
-    if (WinApi::Hr::Failed(config.selectNodes(query, &entries)) || entries.isNull())
-        return {};
-    int seen = 0;
-    for (int32_t i = 0; i < entries.length(); ++i) {
-        const XmlNode entry = entries.item(i);
-        if (entry.attribute(QStringLiteral("tag")).value_or(QString()).isEmpty())
+    static CEditQA::ConfigSource source;
+    return source;
+}
+
+// The submenu's entries from the configuration; the placeholder goes once
+// there are any.
+void fillMarkupMenu(QMenu* menu, const QList<CMarkupEntry>& entries, CommandId first)
+{
+    if (!menu || entries.isEmpty())
+        return;
+    const QList<QAction*> placeholder = menu->actions();
+    CommandId next = first;
+    for (const CMarkupEntry& entry : entries) {
+        if (entry.IsSeparator()) {
+            menu->addSeparator();
             continue;
-        if (seen++ == n)
-            return entry;
+        }
+        menu->addAction(entry.name)->setData(next++);
     }
-    return {};
+    if (!placeholder.isEmpty())
+        menu->removeAction(placeholder.first());
+}
+
+// Every command of the menu, submenus included, updated against the field.
+void updateActions(QMenu* menu, CCmdTarget& target)
+{
+    for (QAction* action : menu->actions()) {
+        if (QMenu* sub = action->menu()) {
+            updateActions(sub, target);
+            continue;
+        }
+        if (action->isSeparator())
+            continue;
+        CCmdUI ui(CommandId(action->data().toUInt()));
+        UpdateCommandState(target, ui);
+        action->setEnabled(ui.enabled());
+    }
 }
 
 } // namespace
@@ -54,7 +87,10 @@ CEditQA::CEditQA(QWidget* parent) : QPlainTextEdit(parent)
     OnUpdateCommand(ClearAll, [this](CCmdUI& ui) { ui.Enable(!isReadOnly() && !document()->isEmpty()); });
     OnUpdateCommand(Copy, hasSelection);
     OnUpdateCommand(Cut, [this](CCmdUI& ui) { ui.Enable(!isReadOnly() && textCursor().hasSelection()); });
-    OnUpdateCommand(Paste, [this](CCmdUI& ui) { ui.Enable(!isReadOnly() && canPaste()); });
+    OnUpdateCommand(Paste, [this](CCmdUI& ui) {
+        QString text;
+        ui.Enable(!isReadOnly() && CClipboard(this).GetText(text));
+    });
     OnUpdateCommand(SelectAll, [this](CCmdUI& ui) { ui.Enable(!document()->isEmpty()); });
     OnUpdateCommand(Undo, [this](CCmdUI& ui) { ui.Enable(document()->isUndoAvailable()); });
     OnUpdateCommand(Redo, [this](CCmdUI& ui) { ui.Enable(document()->isRedoAvailable()); });
@@ -63,6 +99,18 @@ CEditQA::CEditQA(QWidget* parent) : QPlainTextEdit(parent)
     for (CommandId id : {CommandId(EditCommand::Find), CommandId(PasteLink), CommandId(PasteSpecial), CommandId(Repeat),
                          CommandId(Replace)})
         OnUpdateCommand(id, [](CCmdUI& ui) { ui.Enable(false); });
+    OnCommandRange(kFirstFormatTag, kFirstFormatTag + 99, [this](CommandId id) { OnFormatTag(id, Configuration()); });
+    OnCommandRange(kFirstInsertTag, kFirstInsertTag + 99, [this](CommandId id) { OnInsertTag(id, Configuration()); });
+}
+
+void CEditQA::SetConfigSource(ConfigSource source)
+{
+    configSource() = std::move(source);
+}
+
+XmlNode CEditQA::Configuration()
+{
+    return configSource() ? configSource()() : XmlNode();
 }
 
 void CEditQA::InsertTag(const QString& tag, bool withArguments)
@@ -87,19 +135,50 @@ void CEditQA::InsertTag(const QString& tag, bool withArguments)
 
 void CEditQA::OnFormatTag(CommandId id, const XmlNode& config)
 {
-    const XmlNode entry = NthTagEntry(config, QStringLiteral("//duzedorivu/format/tag"), int(id) - int(kFirstFormatTag));
-    if (entry.isNull())
-        return;
-    // Absent means 1; a text that is not a number counts as 0.
-    const uint args = entry.attribute(QStringLiteral("args")).value_or(QStringLiteral("1")).trimmed().toUInt();
-    InsertTag(entry.attribute(QStringLiteral("tag")).value_or(QString()), args != 0);
+    const QList<CMarkupEntry> entries = ReadMarkupEntries(config, kFormatQuery);
+    const CMarkupEntry* entry = NthNamedEntry(entries, int(id) - int(kFirstFormatTag));
+    if (entry && !entry->tag.isEmpty())
+        InsertTag(entry->tag, entry->args != 0);
 }
 
 void CEditQA::OnInsertTag(CommandId id, const XmlNode& config)
 {
-    const XmlNode entry = NthTagEntry(config, QStringLiteral("//duzedorivu/tags/tag"), int(id) - int(kFirstInsertTag));
-    if (!entry.isNull())
-        InsertTag(entry.attribute(QStringLiteral("tag")).value_or(QString()), false);
+    const QList<CMarkupEntry> entries = ReadMarkupEntries(config, kSymbolQuery);
+    const CMarkupEntry* entry = NthNamedEntry(entries, int(id) - int(kFirstInsertTag));
+    if (entry && !entry->tag.isEmpty())
+        InsertTag(entry->tag, false);
+}
+
+std::unique_ptr<QMenu> CEditQA::CreateContextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const auto resource = Resources::ResourceLookup::current().menu(kContextMenu);
+    if (!resource || resource->items.isEmpty())
+        return menu;
+    AddMenuItems(menu.get(), resource->items.first().children, [](QMenu* into, const Resources::MenuItem& item) {
+        into->addAction(item.label())->setData(item.id);
+    });
+    // Submenu 0 is Format, submenu 1 Symbol; one list each, read once.
+    QList<QMenu*> submenus;
+    for (QAction* action : menu->actions()) {
+        if (action->menu())
+            submenus.append(action->menu());
+    }
+    const XmlNode config = Configuration();
+    if (!config.isNull()) {
+        fillMarkupMenu(submenus.value(0), ReadMarkupEntries(config, kFormatQuery), kFirstFormatTag);
+        fillMarkupMenu(submenus.value(1), ReadMarkupEntries(config, kSymbolQuery), kFirstInsertTag);
+    }
+    updateActions(menu.get(), *this);
+    return menu;
+}
+
+void CEditQA::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    QAction* chosen = menu->exec(event->globalPos());
+    if (chosen && !chosen->menu() && !chosen->isSeparator())
+        OnCmdMsg(CommandId(chosen->data().toUInt()), Route::Execute, nullptr);
 }
 
 bool CEditQA::GetModify() const

@@ -13,6 +13,5 @@ class QWidget;
 // what it shows).
 CFormQA* CreateQuestionForm(uint32_t type, CDatabaseQA* database, QWidget* parent = nullptr);
 
-// The form of the Logic (3) or Feedback (4) tab; null while the program has
-// none for that tab, and the tab keeps its placeholder view.
+// The form of the Logic (3) or Feedback (4) tab; null for any other tab.
 CFormQA* CreateTabForm(int tab, CDatabaseQA* database, QWidget* parent = nullptr);

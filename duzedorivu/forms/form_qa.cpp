@@ -1,8 +1,10 @@
 #include "duzedorivu/forms/form_qa.h"
 
+#include "duzedorivu/forms/button_group.h"
 #include "duzedorivu/forms/edit_qa.h"
 #include "duzedorivu/forms/grid_font.h"
 
+#include "controls/grid/grid_cells.h"
 #include "controls/grid/grid_view.h"
 #include "model/questions/database_qa.h"
 #include "platform/classlib/dialog.h"
@@ -10,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPointer>
@@ -83,6 +86,46 @@ void CFormQA::CreateOptionGroup(uint32_t groupId, const QRect& rect, const QList
         check->setGeometry(place);
         if (id == kAutoLogic)
             connect(check, &QCheckBox::clicked, this, [this] { OnAutoLogic(); });
+    }
+}
+
+void CFormQA::CreateGridControls(uint32_t labelId, uint32_t placeholderId, uint32_t groupId,
+                                 const QList<QPair<uint32_t, QRect>>& checks)
+{
+    resize(500, 350);
+    CreateTextControls();
+    auto* label = new QLabel(this);
+    label->setObjectName(CDialog::ObjectNameOf(labelId));
+    label->setGeometry(5, 108, 490, 22);
+    auto* placeholder = new QFrame(this);
+    placeholder->setObjectName(CDialog::ObjectNameOf(placeholderId));
+    placeholder->setGeometry(5, 132, 490, 160);
+    CreateOptionGroup(groupId, QRect(5, 296, 490, 48), checks);
+}
+
+void CFormQA::LayoutGridForm(uint32_t labelId, uint32_t placeholderId, uint32_t groupId)
+{
+    LayoutTextBlock(30);
+    GetLayoutRoot()->AddItem(labelId, Layout::FixedHeight);
+    GetLayoutRoot()->AddItem(placeholderId, Layout::Flexible);
+    LayoutGroupRow(groupId);
+    RecalcLayout();
+}
+
+CButtonGroup* CFormQA::CreateButtonGroup(int count, uint32_t bitmapId, uint32_t firstCommand, uint32_t tipsId,
+                                         uint32_t labelId, QWidget* buddy)
+{
+    auto* buttons = new CButtonGroup(count, bitmapId, firstCommand, tipsId);
+    buttons->AttachToStatic(labelId, this);
+    buttons->setBuddy(buddy);
+    return buttons;
+}
+
+void CFormQA::SetListChoices(CGridView& grid, int column, const QStringList* choices)
+{
+    for (int r = 1; r < grid.GetRowCount(); ++r) {
+        if (auto* list = dynamic_cast<CGridCellList*>(grid.GetCell(r, column)))
+            list->Choices = choices;
     }
 }
 
@@ -174,17 +217,18 @@ void CFormQA::LayoutGroupRow(uint32_t frameId)
 
 bool CFormQA::UpdateData(bool saveAndValidate)
 {
-    DoDataExchange(saveAndValidate);
-    return true;
+    return DoDataExchange(saveAndValidate);
 }
 
-void CFormQA::DoDataExchange(bool saving)
+bool CFormQA::DoDataExchange(bool saving)
 {
     if (m_itemIdent.isEmpty() || !m_database)
-        return;
+        return true;
     std::unique_ptr<CItemQA> item = m_database->CreateItem(m_itemIdent);
     if (!item)
-        return;
+        return true;
+    if (saving && !ValidateControls())
+        return false;
     ExchangeCommon(saving, *item);
     ExchangeEditModified(saving);
     ExchangeItem(saving, *item);
@@ -193,6 +237,7 @@ void CFormQA::DoDataExchange(bool saving)
             item->BuildConditions();
         m_database->SaveItem(*item);
     }
+    return true;
 }
 
 void CFormQA::ExchangeItem(bool, CItemQA&)

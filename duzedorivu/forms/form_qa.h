@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+class CButtonGroup;
 class CDatabaseQA;
 class CEditQA;
 class CGridView;
@@ -87,6 +88,21 @@ protected:
     // after every other control so that they move as one block; check box
     // 301 switches the automatic logic.
     void CreateOptionGroup(uint32_t groupId, const QRect& rect, const QList<QPair<uint32_t, QRect>>& checks);
+    // The controls of a form whose answers are a grid: the text block, the
+    // label over the grid, the grid's placeholder and the option group with
+    // its check boxes (check box 301 at its usual place when `checks` is
+    // left out).
+    void CreateGridControls(uint32_t labelId, uint32_t placeholderId, uint32_t groupId,
+                            const QList<QPair<uint32_t, QRect>>& checks = {{kAutoLogic, QRect(15, 316, 300, 20)}});
+    // Their layout: the text block (30 %), the label, the grid taking the
+    // free height and the option group.
+    void LayoutGridForm(uint32_t labelId, uint32_t placeholderId, uint32_t groupId);
+    // A row of picture buttons in place of the label, for the control
+    // `buddy` (the label's mnemonic moves the focus there).
+    CButtonGroup* CreateButtonGroup(int count, uint32_t bitmapId, uint32_t firstCommand, uint32_t tipsId,
+                                    uint32_t labelId, QWidget* buddy);
+    // The choices of the list cells of a column, rows 1 to the last.
+    static void SetListChoices(CGridView& grid, int column, const QStringList* choices);
     // Gives fields 151 and 152 the grid font and registers them.
     void SubclassTextEdits();
     // Registers a further text field of the form (153, ...).
@@ -101,8 +117,12 @@ protected:
     void ClearOwnGrids();
 
     // Moves the form's data; the base does the shared steps around the
-    // form's own: no ident or no item, nothing.
-    virtual void DoDataExchange(bool saving);
+    // form's own: no ident or no item, nothing. False when a control holds
+    // what cannot be stored (its message was shown; nothing was saved).
+    virtual bool DoDataExchange(bool saving);
+    // Before saving: whether the controls hold what can be stored; a form
+    // with a number field shows the framework's message when it does not.
+    virtual bool ValidateControls() { return true; }
     // The form's own controls, between the shared steps and the write-back.
     virtual void ExchangeItem(bool saving, CItemQA& item);
     void MarkModified();

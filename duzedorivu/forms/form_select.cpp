@@ -2,6 +2,7 @@
 
 #include "duzedorivu/forms/button_group.h"
 #include "duzedorivu/forms/expandable_grid.h"
+#include "duzedorivu/forms/form_rules.h"
 
 #include "framework/core/file_path.h"
 #include "framework/widgets/fec_file_dialog.h"
@@ -10,8 +11,6 @@
 #include "platform/classlib/dialog.h"
 #include "platform/classlib/message_box.h"
 
-#include <QFrame>
-#include <QLabel>
 
 namespace {
 constexpr int kTextColumn = 1;
@@ -24,15 +23,7 @@ constexpr uint32_t kButtonTips = 314;
 CFormSelect::CFormSelect(uint32_t dialogId, uint32_t gridTemplate, CDatabaseQA* database, QWidget* parent)
     : CFormQA(dialogId, database, parent), m_gridTemplate(gridTemplate)
 {
-    resize(500, 350);
-    CreateTextControls();
-    auto* options = new QLabel(this);
-    options->setObjectName(CDialog::ObjectNameOf(kOptionsLabel));
-    options->setGeometry(5, 108, 490, 22);
-    auto* placeholder = new QFrame(this);
-    placeholder->setObjectName(CDialog::ObjectNameOf(kGridPlaceholder));
-    placeholder->setGeometry(5, 132, 490, 160);
-    CreateOptionGroup(kOptionsGroup, QRect(5, 296, 490, 48), {{kAutoLogic, QRect(15, 316, 300, 20)}});
+    CreateGridControls(kOptionsLabel, kGridPlaceholder, kOptionsGroup);
 
     OnCommand(kNew, [this] { OnNew(); });
     OnCommand(kDelete, [this] { OnDelete(); });
@@ -47,14 +38,8 @@ void CFormSelect::OnInitialUpdate()
         SubclassTextEdits();
         m_grid = new CExpandableGrid;
         SetupGrid(*m_grid, kGridPlaceholder, m_gridTemplate, kTextColumn);
-        m_buttons = new CButtonGroup(kButtonCount, kButtonBitmap, kNew, kButtonTips);
-        m_buttons->AttachToStatic(kOptionsLabel, this);
-        m_buttons->setBuddy(m_grid);
-        LayoutTextBlock(30);
-        GetLayoutRoot()->AddItem(kOptionsLabel, Layout::FixedHeight);
-        GetLayoutRoot()->AddItem(kGridPlaceholder, Layout::Flexible);
-        LayoutGroupRow(kOptionsGroup);
-        RecalcLayout();
+        m_buttons = CreateButtonGroup(kButtonCount, kButtonBitmap, kNew, kButtonTips, kOptionsLabel, m_grid);
+        LayoutGridForm(kOptionsLabel, kGridPlaceholder, kOptionsGroup);
         m_initialised = true;
     }
     ClearOwnGrids();
@@ -84,7 +69,7 @@ void CFormSelect::ExchangeItem(bool saving, CItemQA& item)
             continue;
         CItemChoiceQA answer;
         answer.text = text;
-        answer.right = m_grid->GetItemText(r, kMarkColumn) != u"0";
+        answer.right = IsMarkedCell(m_grid->GetItemText(r, kMarkColumn));
         choice->answers.append(answer);
     }
 }
@@ -102,7 +87,7 @@ void CFormSelect::OnNew()
     if (!m_grid)
         return;
     const int r = m_grid->GetFocusCell().row;
-    if (r < 1 || r >= m_grid->GetRowCount())
+    if (r < m_firstAnswerRow || r >= m_grid->GetRowCount())
         return;
     int i = r;
     while (i < m_grid->GetRowCount() && !m_grid->GetItemText(i, kTextColumn).isEmpty())
@@ -110,12 +95,14 @@ void CFormSelect::OnNew()
     // A full grid grows by one row, so the last answer has somewhere to go.
     if (i >= m_grid->GetRowCount())
         EnsureGridRows(*m_grid, i);
+    const int lastMark = m_lastMarkColumn < 0 ? m_grid->GetColumnCount() - 1 : m_lastMarkColumn;
     for (int row = i; row > r; --row) {
-        for (int c : {kTextColumn, kMarkColumn})
+        for (int c = kTextColumn; c <= lastMark; ++c)
             m_grid->SetCellText(row, c, m_grid->GetItemText(row - 1, c));
     }
     m_grid->SetCellText(r, kTextColumn, QString());
-    m_grid->SetCellText(r, kMarkColumn, QStringLiteral("0"));
+    for (int c = kMarkColumn; c <= lastMark; ++c)
+        m_grid->SetCellText(r, c, QStringLiteral("0"));
     m_grid->update();
     MarkModified();
 }

@@ -33,6 +33,7 @@ public:
     CExpandableGrid* GetGrid() const { return m_grid; }
     CButtonGroup* GetButtonGroup() const { return m_buttons; }
 
+    // New at the focus row: the answers from there on move down one row.
     void OnNew();
     void OnDelete();
     void OnMove(bool up);
@@ -47,6 +48,10 @@ protected:
     CExpandableGrid* m_grid = nullptr;
     CButtonGroup* m_buttons = nullptr;
     uint32_t m_gridTemplate;
+    // New works from this row on (rows above it are settings), moving the
+    // columns up to this one (-1: all).
+    int m_firstAnswerRow = 1;
+    int m_lastMarkColumn = 2;
 };
 
 // Single choice: one right answer, radio buttons.

@@ -52,12 +52,10 @@ bool DDV_DoubleRange(bool saveAndValidate, double value, double minimum, double 
 namespace {
 
 // The edit's trimmed text read by the parser on save (its message when that
-// fails), the value written in decimal on load.
+// fails), the value written in decimal on load; a null edit exchanges nothing.
 template<class Number, class Parse>
-bool exchangeNumber(CDialog& dialog, bool saveAndValidate, uint32_t controlId, Number& value, Parse parse,
-                    uint32_t messageId)
+bool exchangeNumber(QLineEdit* edit, bool saveAndValidate, Number& value, Parse parse, uint32_t messageId)
 {
-    auto* edit = dialog.Item<QLineEdit>(controlId);
     if (!edit)
         return true;
     if (!saveAndValidate) {
@@ -77,15 +75,20 @@ bool exchangeNumber(CDialog& dialog, bool saveAndValidate, uint32_t controlId, N
 
 } // namespace
 
+bool DDX_TextInt(QLineEdit* edit, bool saveAndValidate, int& value)
+{
+    return exchangeNumber(edit, saveAndValidate, value, [](const QString& text, bool* ok) { return text.toInt(ok); },
+                          kEnterInteger);
+}
+
 bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value)
 {
-    return exchangeNumber(dialog, saveAndValidate, controlId, value,
-                          [](const QString& text, bool* ok) { return text.toInt(ok); }, kEnterInteger);
+    return DDX_TextInt(dialog.Item<QLineEdit>(controlId), saveAndValidate, value);
 }
 
 bool DDX_TextUInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, uint32_t& value)
 {
-    return exchangeNumber(dialog, saveAndValidate, controlId, value,
+    return exchangeNumber(dialog.Item<QLineEdit>(controlId), saveAndValidate, value,
                           [](const QString& text, bool* ok) { return text.toUInt(ok); }, kEnterPositiveInteger);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CDialog;
+class QLineEdit;
 class QWidget;
 
 // Dialog data exchange for numbers and file names, used from a dialog's
@@ -25,6 +26,9 @@ bool DDV_DoubleRange(bool saveAndValidate, double value, double minimum, double 
 // a whole number in the int range (message 61712 otherwise); on load the
 // value is written in decimal.
 bool DDX_TextInt(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int& value);
+// The same with the edit itself, for forms that are not dialogs; a null
+// edit exchanges nothing.
+bool DDX_TextInt(QLineEdit* edit, bool saveAndValidate, int& value);
 
 // The same for an unsigned number: on save the trimmed text must be decimal
 // digits within 32 bits (message 61719 otherwise).

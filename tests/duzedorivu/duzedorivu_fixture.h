@@ -4,7 +4,9 @@
 // fresh registry that records the shipped templates folder; the preview is
 // a recorder of what the tree shows.
 
+#include "duzedorivu/main_frame.h"
 #include "duzedorivu/preview_target.h"
+#include "duzedorivu/the_app.h"
 #include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_view_qa.h"
 #include "framework/core/user_message.h"
@@ -15,10 +17,12 @@
 #include "platform/classlib/message_box_recorder.h"
 #include "tests/support/test_environment.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidgetItemIterator>
 
 #include <gtest/gtest.h>
@@ -148,6 +152,54 @@ protected:
     CTheDoc document{database};
     RecordingPreview preview;
     CTreeViewEditQA tree{database};
+};
+
+// The real program on a copy of the fixture database in a folder that has
+// the project's style sheet, so opening it asks nothing.
+class ProgramFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterTestTemplates();
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("geography.qadb"));
+        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+    }
+
+    // Starts the program with the arguments after its name.
+    void Start(const QStringList& arguments)
+    {
+        app.SetArguments(QStringList{QStringLiteral("Duzedorivu")} + arguments);
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        frame->resize(1100, 700);
+        frame->show();
+        QApplication::processEvents();
+    }
+
+    // Kept as evidence of what a person sees, when DUZEDORIVU_SCREENSHOTS
+    // names a folder.
+    void Screenshot(QWidget& widget, const QString& name)
+    {
+        const QString to = qEnvironmentVariable("DUZEDORIVU_SCREENSHOTS");
+        if (to.isEmpty())
+            return;
+        // The toolbars take their states when the program is idle.
+        QTest::qWait(300);
+        widget.grab().save(to + u'/' + name);
+    }
+    void Screenshot(const QString& name) { Screenshot(*frame, name); }
+
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir folder;
+    QString path;
+    MessageBoxRecorder recorder;
+    CTheApp app;
+    CMainFrame* frame = nullptr;
 };
 
 // "QA" and the last hexadecimal digits of a fixture ident.

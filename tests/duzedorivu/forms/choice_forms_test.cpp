@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,24 @@ TEST_F(ChoiceForm, SingleChoiceWithMoreAnswersThanTheLayoutLoadsAndSavesWithoutL
     EXPECT_EQ(item->text, u"Pick one");
     EXPECT_EQ(item->hint, u"Think");
     EXPECT_FALSE(db.modified); // nothing was changed by hand
+}
+
+TEST_F(ChoiceForm, AnAnswerTypedIntoAGrownRowIsRightOnlyWhenMarked)
+{
+    QList<Answer> answers;
+    for (int i = 1; i <= 20; ++i)
+        answers.append({QStringLiteral("Answer %1").arg(i), i == 1});
+    open(2, answers);
+    CExpandableGrid& grid = *form->GetGrid();
+    ASSERT_GE(grid.GetRowCount(), 22); // past the layout's rows: plain text cells
+    grid.SetItemText(21, 1, QStringLiteral("Typed"));
+    form->UpdateData(true);
+    auto item = stored();
+    ASSERT_EQ(item->answers.size(), 21);
+    EXPECT_FALSE(item->answers[20].right);
+    grid.SetItemText(21, 2, QStringLiteral("1"));
+    form->UpdateData(true);
+    EXPECT_TRUE(stored()->answers[20].right);
 }
 
 // The buttons of the group run the list operations on the focus row.
@@ -258,12 +277,19 @@ TEST_F(ChoiceForm, InsertImageWritesAPathRelativeToTheDatabaseOrTheFullPath)
     EXPECT_EQ(stored()->answers.size(), 3);
 }
 
-TEST(FormFactory, MakesTheChoiceFormsOnly)
+TEST(FormFactory, MakesAFormForEveryTypeThatHasOneAndTheTabForms)
 {
     CDatabaseQA db;
+    const QSet<uint32_t> withForm{1, 2, 3, 4, 5, 6, 9};
     for (uint32_t type = 0; type <= 10; ++type) {
         std::unique_ptr<CFormQA> form(CreateQuestionForm(type, &db));
-        EXPECT_EQ(form != nullptr, type == 1 || type == 2) << type;
+        EXPECT_EQ(form != nullptr, withForm.contains(type)) << type;
+        if (form)
+            EXPECT_EQ(form->GetQuestionDatabase(), &db);
+    }
+    for (int tab : {1, 2, 3, 4, 5}) {
+        std::unique_ptr<CFormQA> form(CreateTabForm(tab, &db));
+        EXPECT_EQ(form != nullptr, tab == 3 || tab == 4) << tab;
     }
 }
 

@@ -1,0 +1,113 @@
+#include "duzedorivu/forms/form_global.h"
+
+#include "duzedorivu/forms/expandable_grid.h"
+
+#include "framework/xml/xml_helpers.h"
+#include "model/questions/database_qa.h"
+#include "platform/classlib/dialog.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+constexpr uint32_t kLayout = 44;
+constexpr int kIdent = 0;
+constexpr int kText = 1;
+constexpr int kClass = 2;
+// Empty rows below the texts, for new ones.
+constexpr int kFreeRows = 10;
+} // namespace
+
+CFormGlobal::CFormGlobal(CDatabaseQA* database, QWidget* parent) : CFormQA(kDialog, database, parent)
+{
+    resize(500, 400);
+    auto* label = new QLabel(this);
+    label->setObjectName(CDialog::ObjectNameOf(kLabel));
+    label->setGeometry(5, 5, 490, 20);
+    auto* placeholder = new QFrame(this);
+    placeholder->setObjectName(CDialog::ObjectNameOf(kPlaceholder));
+    placeholder->setGeometry(5, 27, 490, 365);
+}
+
+void CFormGlobal::OnInitialUpdate()
+{
+    if (!m_initialised) {
+        m_grid = new CExpandableGrid;
+        SetupGrid(*m_grid, kPlaceholder, kLayout, kText);
+        GetLayoutRoot()->AddItem(kLabel, Layout::FixedHeight);
+        GetLayoutRoot()->AddItem(kPlaceholder, Layout::Flexible);
+        RecalcLayout();
+        m_initialised = true;
+    }
+    if (!IsLoadedFromCurrentContent())
+        CFormQA::OnInitialUpdate();
+}
+
+void CFormGlobal::OnUpdate(CView*, long hint)
+{
+    switch (hint) {
+    case QaHint::DatabaseOpened:
+    case QaHint::DatabaseClosed:
+        UpdateData(false);
+        break;
+    case QaHint::BeforeSaveOrClose:
+        UpdateData(true);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CFormGlobal::IsLoadedFromCurrentContent() const
+{
+    const CDatabaseQA* database = GetQuestionDatabase();
+    return database && !m_loadedRoot.isNull() && database->GetRoot() == m_loadedRoot;
+}
+
+bool CFormGlobal::DoDataExchange(bool saving)
+{
+    CDatabaseQA* database = GetQuestionDatabase();
+    if (!database || !m_grid)
+        return true;
+    const XmlNode root = database->GetRoot();
+    if (root.isNull())
+        return true;
+    if (saving && !(root == m_loadedRoot))
+        return true; // the grid shows other content: writing it would put it here
+    XmlNode global = XmlSelectSingleNode(database->document, QStringLiteral("//global"));
+    if (global.isNull())
+        global = XmlAppendChild(root, XmlCreateElement(database->document, QStringLiteral("global")));
+    const XmlNodeList feedback = XmlSelectNodes(global, QStringLiteral("feedback"));
+
+    if (!saving) {
+        const int count = XmlGetLength(feedback);
+        m_grid->ClearCells(false);
+        while (m_grid->GetRowCount() < count + kFreeRows + 1)
+            m_grid->InsertRow(QString(), -1);
+        for (int j = 0; j < count; ++j) {
+            const XmlNode element = XmlGetItem(feedback, j);
+            m_grid->SetCellText(j + 1, kIdent, XmlGetAttribute(element, QStringLiteral("ident")));
+            m_grid->SetCellText(j + 1, kText, XmlGetText(element));
+            m_grid->SetCellText(j + 1, kClass, XmlGetAttribute(element, QStringLiteral("class")));
+        }
+        m_grid->SetModified(false, -1, -1);
+        m_loadedRoot = root;
+        return true;
+    }
+
+    if (m_grid->IsModified(-1, -1))
+        MarkModified();
+    for (int j = 0; j < XmlGetLength(feedback); ++j)
+        XmlRemoveChild(global, XmlGetItem(feedback, j));
+    for (int r = 1; r < m_grid->GetRowCount(); ++r) {
+        const QString ident = m_grid->GetItemText(r, kIdent);
+        if (ident.isEmpty())
+            continue;
+        const XmlElement element = XmlCreateElement(database->document, QStringLiteral("feedback"));
+        XmlSetAttribute(element, QStringLiteral("ident"), ident);
+        XmlSetAttribute(element, QStringLiteral("class"), m_grid->GetItemText(r, kClass));
+        XmlSetText(element, m_grid->GetItemText(r, kText));
+        XmlAppendChild(global, element);
+    }
+    return true;
+}
