@@ -150,8 +150,11 @@ void CGridView::layoutScrollBars()
     m_hBar->setGeometry(0, client.height(), client.width(), height() - client.height());
     m_vBar->setGeometry(client.width(), 0, width() - client.width(), client.height());
     SetClientSize(client.size());
-    m_layingOut = false;
+    // The bars were decided above: the ranges follow without another layout
+    // (bars that cannot settle, or a grid that does not redraw, would lay
+    // them out again and again).
     OnScrollChanged();
+    m_layingOut = false;
 }
 
 void CGridView::OnScrollChanged()
