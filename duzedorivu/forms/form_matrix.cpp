@@ -21,7 +21,7 @@ CFormMatrix::CFormMatrix(CDatabaseQA* database, QWidget* parent)
     // The number of columns sits in the option group, beside the check box.
     auto* label = new QLabel(this);
     label->setObjectName(CDialog::ObjectNameOf(0xFFFF));
-    label->setGeometry(330, 318, 110, 20);
+    label->setGeometry(290, 318, 148, 20);
     m_columnCount = new QComboBox(this);
     m_columnCount->setObjectName(CDialog::ObjectNameOf(kColumnCount));
     m_columnCount->setGeometry(440, 316, 50, 22);

@@ -80,8 +80,11 @@ CNewGapDlg::CNewGapDlg(QWidget* parent) : CDialog(kDialog, parent)
     placeholder->setMinimumSize(300, 150);
     layout->addWidget(placeholder, 10, 1, 1, 3);
     // Field width
-    layout->addWidget(make<QLabel>(this, kStatic), 11, 0, 1, 2);
-    layout->addWidget(edit(this, kFieldWidth), 11, 2);
+    auto* widthLabel = make<QLabel>(this, kStatic);
+    QLineEdit* width = edit(this, kFieldWidth);
+    widthLabel->setBuddy(width); // its mnemonic
+    layout->addWidget(widthLabel, 11, 0, 1, 2);
+    layout->addWidget(width, 11, 2);
 
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
