@@ -257,7 +257,7 @@ TEST_F(ResultsConfig, ConnectionsAndRootAttributes)
     EXPECT_TRUE(config.SaveAttributes(config.m_doc));
     EXPECT_TRUE(config.SaveAttributes(config.m_doc));
     EXPECT_EQ(canonical(XmlSelectSingleNode(config.m_doc, QStringLiteral("/Config/Connections"))),
-              canonicalOf(QStringLiteral("<Connections Selected=\"O'Brien\">"
+              canonicalOf(QStringLiteral("<Connections Name=\"O'Brien\" Selected=\"O'Brien\">"
                                          "<Connection Name='Main' UserData='0'>Provider=SQLite;Data Source=a&amp;b.db</Connection>"
                                          "<Connection Name=\"O'Brien\" UserData='1'>Provider=SQLite;Data Source=o.db</Connection>"
                                          "</Connections>")));
