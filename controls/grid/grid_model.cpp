@@ -107,6 +107,8 @@ bool CGridModel::SetRowHeight(int row, int height)
         return false;
     m_rowHeights[size_t(row)] = height;
     sizesChanged();
+    if (m_notifier)
+        m_notifier->OnCellSizeChanged(row, -1);
     return true;
 }
 
@@ -1938,10 +1940,9 @@ bool CGridModel::AutoSizeColumn(int col)
     int width = 0;
     for (int r = 0; r < GetRowCount(); ++r)
         width = std::max(width, GetCellExtent(r, col).width());
+    // The notifier hears of the new width from SetColumnWidth.
     SetColumnWidth(col, width);
     ResetScrollBars();
-    if (m_notifier)
-        m_notifier->OnCellSizeChanged(-1, col);
     return true;
 }
 
@@ -1952,10 +1953,9 @@ bool CGridModel::AutoSizeRow(int row)
     int height = 0;
     for (int c = 0; c < GetColumnCount(); ++c)
         height = std::max(height, GetCellExtent(row, c).height());
+    // The notifier hears of the new height from SetRowHeight.
     SetRowHeight(row, height);
     ResetScrollBars();
-    if (m_notifier)
-        m_notifier->OnCellSizeChanged(row, -1);
     return true;
 }
 

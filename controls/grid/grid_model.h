@@ -105,6 +105,8 @@ public:
     bool SetFixedRowCount(int fixedRows);
     bool SetFixedColumnCount(int fixedCols);
     int GetRowHeight(int row) const;
+    // Any height is taken; the notifier hears (row, -1). False for a row
+    // outside the grid, and no call.
     bool SetRowHeight(int row, int height);
     int GetColumnWidth(int col) const;
     // False for a column outside the grid or a negative width; the notifier
@@ -272,6 +274,12 @@ public:
     // the heading's width. Its index; -1 when the index is not below the
     // column count.
     int InsertColumn(const QString& heading = QString(), int index = -1);
+    // Removes the row with its cells (their formats released, a format no
+    // longer used deleted): selection and focus are dropped first; a focus
+    // the notifier kept moves up with its row, or goes when it was on the
+    // row. A fixed row lowers the fixed row count. Nothing is redrawn and
+    // the notifier hears nothing. False for a row outside the grid.
+    bool DeleteRow(int row);
     // Exchanges the focus row with the row above (below); read-only cells
     // stay where they are. The moved row keeps the focus; nothing moves
     // without a focus row or a row to exchange with.

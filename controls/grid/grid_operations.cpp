@@ -104,6 +104,33 @@ int CGridModel::InsertColumn(const QString& heading, int index)
     return col;
 }
 
+bool CGridModel::DeleteRow(int row)
+{
+    if (row < 0 || row >= GetRowCount())
+        return false;
+    SetSelectedRange(-1, -1, -1, -1);
+    SetFocusCell(-1, -1);
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        if (GetCell(row, c))
+            SetItemState(row, c, 0);
+    }
+    releaseCells(m_cells[size_t(row)]);
+    m_cells.erase(m_cells.begin() + row);
+    m_rowHeights.erase(m_rowHeights.begin() + row);
+    if (row < m_fixedRows)
+        --m_fixedRows;
+    // Only a focus the notifier refused to give up is left here.
+    if (m_focus.IsValid()) {
+        if (m_focus.row == row)
+            m_focus = CCellID(-1, -1);
+        else if (m_focus.row > row)
+            --m_focus.row;
+    }
+    sizesChanged();
+    ResetScrollBars();
+    return true;
+}
+
 void CGridModel::MoveRow(bool up)
 {
     const CCellID focus = m_focus;

@@ -326,10 +326,8 @@ void CGridView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint point = event->position().toPoint();
     if (m_resize) {
+        // The size setters tell the notifier.
         if (m_resize->OnTrack(point)) {
-            if (IGridNotifier* notifier = GetNotifier())
-                m_resize->ResizeColumns() ? notifier->OnCellSizeChanged(-1, m_resize->Index())
-                                          : notifier->OnCellSizeChanged(m_resize->Index(), -1);
             if (m_resize->ResizeColumns())
                 UpdateStretchColumn();
             layoutScrollBars();

@@ -86,3 +86,27 @@ void DDX_PropertyString(CGridProperty* property, uint32_t id, QString& variable)
     }
     property->SetValue(CPropVariant::Text(variable));
 }
+
+void ExchangeFlagBit(CGridProperty* property, uint32_t id, uint32_t& flags, int bit)
+{
+    if (!property || property->GetData() != id)
+        return;
+    const uint32_t mask = 1u << (uint32_t(bit) % 32);
+    if (property->IsChanged()) {
+        flags = property->GetValue().boolVal != 0 ? (flags | mask) : (flags & ~mask);
+        return;
+    }
+    CPropVariant value = property->GetValue();
+    value.boolVal = (flags & mask) ? 1 : 0;
+    property->SetValue(value);
+}
+
+void ExchangeFlagRange(CGridProperty* property, uint32_t first, uint32_t& flags)
+{
+    if (!property)
+        return;
+    const uint32_t id = property->GetData();
+    if (id < first || id - first > 32)
+        return;
+    ExchangeFlagBit(property, id, flags, int((id - first) % 32));
+}

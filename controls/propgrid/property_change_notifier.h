@@ -31,3 +31,12 @@ void DDX_PropertyList(CGridProperty* property, uint32_t id, int32_t& variable);
 // The text form is locale-free; a value that has no text form throws
 // CComException.
 void DDX_PropertyString(CGridProperty* property, uint32_t id, QString& variable);
+
+// A check row standing for one bit of a flag set: nothing unless the row's
+// id equals id. A row the person changed sets or clears the bit by its
+// value; any other row is ticked when the bit is set.
+void ExchangeFlagBit(CGridProperty* property, uint32_t id, uint32_t& flags, int bit);
+// The check rows with ids first to first + 31 as the bits 0 to 31 of the
+// flag set; first + 32 stands for bit 0 again. Rows outside that range are
+// not touched.
+void ExchangeFlagRange(CGridProperty* property, uint32_t first, uint32_t& flags);

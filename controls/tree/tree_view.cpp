@@ -280,6 +280,36 @@ void CPXTreeView::DeleteAllItems()
     m_internalChange = wasInternal;
 }
 
+void CPXTreeView::forgetItem(QTreeWidgetItem* item)
+{
+    if (m_selection == item)
+        m_selection = nullptr;
+    if (m_dropTarget == item)
+        m_dropTarget = nullptr;
+    if (m_draggedItem == item)
+        m_draggedItem = nullptr;
+}
+
+void CPXTreeView::DeleteItemObjectTree(CTreeItem* object)
+{
+    QTreeWidgetItem* item = object ? object->hItem : nullptr;
+    if (!item || GetTreeItem(item) != object)
+        return;
+    while (item->childCount() > 0) {
+        QTreeWidgetItem* child = item->child(0);
+        if (CTreeItem* childObject = GetTreeItem(child))
+            DeleteItemObjectTree(childObject);
+        else
+            DeleteItemTree(child);
+    }
+    forgetItem(item);
+    takeObject(item, nullptr);
+    delete item;
+    object->hItem = nullptr;
+    object->Destroy();
+    m_modified = true;
+}
+
 void CPXTreeView::DeleteItemTree(QTreeWidgetItem* item)
 {
     if (!item || item == invisibleRootItem())
@@ -290,12 +320,7 @@ void CPXTreeView::DeleteItemTree(QTreeWidgetItem* item)
         takeObject(item, nullptr);
         object->Destroy();
     }
-    if (m_selection == item)
-        m_selection = nullptr;
-    if (m_dropTarget == item)
-        m_dropTarget = nullptr;
-    if (m_draggedItem == item)
-        m_draggedItem = nullptr;
+    forgetItem(item);
     delete item;
     m_modified = true;
 }

@@ -75,6 +75,10 @@ public:
     void DeleteAllItems();
     // Children first, then the item's object and the item; sets modified.
     void DeleteItemTree(QTreeWidgetItem* item);
+    // The same, starting from an item object: each child's object goes
+    // through this, depth first; then the object's item leaves the tree and
+    // the object is destroyed. Sets modified.
+    void DeleteItemObjectTree(CTreeItem* object);
     // a is b or one of b's ancestors.
     static bool IsItemOrAncestor(const QTreeWidgetItem* a, const QTreeWidgetItem* b);
     QTreeWidgetItem* MoveItemNoRedraw(QTreeWidgetItem* item, QTreeWidgetItem* newParent, InsertAfter where,
@@ -174,6 +178,8 @@ private:
     void onItemDoubleClicked(QTreeWidgetItem* item);
     void takeObject(QTreeWidgetItem* item, CTreeItem* object);
     void deleteObjects(QTreeWidgetItem* item);
+    // The item is about to go: no pointer of the tree keeps it.
+    void forgetItem(QTreeWidgetItem* item);
     void refreshAllImages(QTreeWidgetItem* item);
     void selectMoved(QTreeWidgetItem* item);
 

@@ -20,9 +20,10 @@ QString GetProfileStringWithMachineDefault(const CWinApp& app, const QString& en
     const QString key = app.GetSectionKey(QStringLiteral("Settings"));
     if (key.isEmpty())
         return defaultValue;
-    if (auto user = textValue(Registry::Hive::CurrentUser, key, entry))
+    // An empty value counts as none: the machine's value, then the default, apply.
+    if (auto user = textValue(Registry::Hive::CurrentUser, key, entry); user && !user->isEmpty())
         return *user;
-    if (auto machine = textValue(Registry::Hive::LocalMachine, key, entry))
+    if (auto machine = textValue(Registry::Hive::LocalMachine, key, entry); machine && !machine->isEmpty())
         return *machine;
     return defaultValue;
 }

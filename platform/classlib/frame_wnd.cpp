@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QVBoxLayout>
 #include <QTimer>
 
 namespace {
@@ -183,9 +184,44 @@ void CFrameWnd::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+QWidget* CFrameWnd::PageOf(QWidget* view) const
+{
+    for (QWidget* widget = view; widget; widget = widget->parentWidget()) {
+        if (widget->parentWidget() == m_client)
+            return m_client->indexOf(widget) >= 0 ? widget : nullptr;
+    }
+    return nullptr;
+}
+
+void CFrameWnd::SetViewHeader(CView* view, QWidget* header)
+{
+    if (!view || !header)
+        return;
+    QWidget* page = PageOf(view);
+    if (!page || page == view) {
+        // The view moves into a page of its own with the header above it.
+        auto* wrapper = new QWidget;
+        auto* layout = new QVBoxLayout(wrapper);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        const int index = page ? m_client->indexOf(view) : m_client->count();
+        const bool current = page && m_client->currentWidget() == view;
+        m_client->insertWidget(index, wrapper);
+        layout->addWidget(view, 1);
+        // The stack hid the view while it was not the page shown.
+        view->show();
+        if (current)
+            m_client->setCurrentWidget(wrapper);
+        page = wrapper;
+    }
+    auto* layout = static_cast<QVBoxLayout*>(page->layout());
+    layout->insertWidget(0, header);
+    header->show();
+}
+
 void CFrameWnd::AddView(CView* view)
 {
-    if (m_client->indexOf(view) < 0)
+    if (!PageOf(view))
         m_client->addWidget(view);
     // The class library's child ids as object names: the view shown is
     // 59648, those put aside 59649.
@@ -197,11 +233,11 @@ void CFrameWnd::AddView(CView* view)
 
 void CFrameWnd::SetActiveView(CView* view)
 {
-    if (view && m_client->indexOf(view) < 0)
+    if (view && !PageOf(view))
         m_client->addWidget(view);
     m_activeView = view;
     if (view)
-        m_client->setCurrentWidget(view);
+        m_client->setCurrentWidget(PageOf(view));
 }
 
 CDocument* CFrameWnd::GetActiveDocument() const

@@ -56,6 +56,9 @@ public:
 
     // Views live in the frame's client area; the active one is shown.
     void AddView(CView* view);
+    // Puts a header widget above the view, inside the view's place in the
+    // client area (a band that belongs to the view but not to its drawing area).
+    void SetViewHeader(CView* view, QWidget* header);
     void SetActiveView(CView* view);
     CView* GetActiveView() const { return m_activeView; }
     CDocument* GetActiveDocument() const;
@@ -88,6 +91,9 @@ private:
     // The menu entries of one command item: the command's shared action, or
     // one per slot of the recent-file list.
     void AddCommandEntries(QMenu* menu, const Resources::MenuItem& item);
+    // The client area's page that holds the view (the view itself, or the
+    // widget that puts a header above it); null when it is not there.
+    QWidget* PageOf(QWidget* view) const;
 
     QHash<CommandId, QAction*> m_actions;
     QHash<CommandId, QList<QKeySequence>> m_accelKeys;

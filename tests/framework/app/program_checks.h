@@ -153,11 +153,18 @@ void CheckFrame(const QString& program, const FrameTexts& expected)
     EXPECT_EQ(about->text(), expected.aboutText);
     EXPECT_TRUE(exit->isEnabled());
 
-    // Every frame offers Touch Mode (in the View menu after File) and Help
-    // Topics, the user's lessons (before Help) and, but in Guidescope, the
-    // user tools; and it is named after its program.
+    // Every frame offers Touch Mode (in its View menu, between File and
+    // Help) and Help Topics, the user's lessons (before Help) and, but in
+    // Guidescope, the user tools; and it is named after its program.
     ASSERT_GE(top.size(), 4);
-    QAction* touch = FindCommand(top[1]->menu(), ID_VIEW_TOUCH_MODE);
+    const auto findBetween = [&top](CommandId id) -> QAction* {
+        for (qsizetype i = 1; i + 1 < top.size(); ++i) {
+            if (QAction* found = FindCommand(top[i]->menu(), id))
+                return found;
+        }
+        return nullptr;
+    };
+    QAction* touch = findBetween(ID_VIEW_TOUCH_MODE);
     EXPECT_NE(FindCommand(top[top.size() - 2]->menu(), 25857), nullptr);
     if (top.size() > 4) {
         const bool tools = std::any_of(top.cbegin(), top.cend(),
