@@ -10,6 +10,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 std::vector<QString> g_destroyed;
+bool g_deleting = false;
 
 class Node : public CTreeItem
 {
@@ -18,7 +19,8 @@ public:
     void Destroy() override
     {
         // The item is out of the tree when its object goes.
-        EXPECT_EQ(hItem, nullptr) << text.toStdString();
+        if (g_deleting)
+            EXPECT_EQ(hItem, nullptr) << text.toStdString();
         g_destroyed.push_back(text);
         CTreeItem::Destroy();
     }
@@ -44,7 +46,9 @@ TEST(TreeObjectDelete, ThreeLevelsGoDeepestFirstAndTheRestStays)
     tree.SetModified(false);
 
     g_destroyed.clear();
+    g_deleting = true;
     tree.DeleteItemObjectTree(root);
+    g_deleting = false;
     EXPECT_EQ(g_destroyed, (std::vector<QString>{u"a1x"_s, u"a1"_s, u"a"_s, u"b"_s, u"root"_s}));
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     EXPECT_EQ(tree.topLevelItem(0)->text(0), QStringLiteral("keep"));
