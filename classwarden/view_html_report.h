@@ -37,5 +37,4 @@ private:
     CTheDoc* theDoc() const;
 
     QString m_lastAddress;
-    bool m_introShown = false;
 };
