@@ -111,7 +111,8 @@ TEST_F(HelpViewTest, ContextInTheGermanBookAndLinksBetweenFolders)
     ASSERT_TRUE(Shows(u"de/Welcome.html"_s));
     runScript(*view, u"document.getElementById('print').click()"_s);
     ASSERT_TRUE(Shows(u"en/Printing.html"_s));
-    EXPECT_EQ(Heading(), u"Printing"_s);
+    // The address changes before the page's text is there: wait for it.
+    EXPECT_TRUE(waitUntil([&] { return Heading() == u"Printing"_s; }, 15000)) << Heading().toStdString();
     // Show topic in contents finds its row.
     frame->ExecuteCommand(ID_SHOW_TOPIC_IN_CONTENTS);
     EXPECT_EQ(SelectedRow(), u"Drucken (englisch)"_s);
