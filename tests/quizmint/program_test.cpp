@@ -275,3 +275,54 @@ TEST_F(Program, AProjectBuiltInTheWindowsSavesInTheDocumentedLayoutAndOpensTheSa
     EXPECT_FALSE(app.GetTheDoc()->IsModified());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("built.qmproj - Quizmint"));
 }
+
+// The offscreen platform carries out no drag (its drag returns at once), so
+// this test runs in its own ctest entry on a virtual X display, where the
+// platform's drag loop takes the mouse events the test sends.
+TEST_F(Program, DragsAQuestionFromThePoolTreeOntoTheList)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        GTEST_SKIP() << "needs a platform that carries out drags";
+    RegisterTemplates();
+    SetPoolFolder(Registry::Hive::CurrentUser, QStringLiteral("DatabasesENU"), pools.Path());
+    Start({});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    CTreeViewQA* tree = frame->GetTree();
+    CViewListQA* list = frame->GetMainView();
+    ASSERT_EQ(list->GetRowCount(), 0);
+
+    tree->expandAll();
+    QTreeWidgetItem* volt = Entry(Ident(2));
+    ASSERT_NE(volt, nullptr);
+    tree->scrollToItem(volt);
+    QTest::qWait(50); // the tree lays out its expanded entries
+    QWindow* window = frame->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QPoint from = tree->viewport()->mapTo(frame, tree->visualItemRect(volt).center());
+    const QPoint to = list->mapTo(frame, list->rect().center());
+    const QPoint step(QApplication::startDragDistance() + 10, 0);
+
+    // The drag's own loop runs inside the press-and-move below; the rest of
+    // the gesture comes from a timer inside that loop.
+    bool dragging = false;
+    QTimer::singleShot(200, frame, [&] {
+        dragging = tree->findChild<QDrag*>() != nullptr;
+        QTest::mouseMove(window, (from + to) / 2);
+        QTest::qWait(50);
+        QTest::mouseMove(window, to);
+        QTest::qWait(50);
+        QTest::mouseMove(window, to + QPoint(5, 5));
+        QTest::qWait(50);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, to + QPoint(5, 5));
+    });
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(window, from + step);
+    QTest::mouseMove(window, from + 2 * step);
+    QTest::qWait(800);
+
+    EXPECT_TRUE(dragging);
+    ASSERT_EQ(list->GetRowCount(), 1);
+    EXPECT_EQ(list->GetRowCell(0)->row.title, QStringLiteral("Volt"));
+    EXPECT_EQ(list->GetRowCell(0)->row.idents, QStringList{Ident(2)});
+    EXPECT_TRUE(app.GetTheDoc()->IsModified());
+}
