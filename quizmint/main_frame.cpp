@@ -35,6 +35,7 @@ bool CMainFrame::Create(CFormatterQA& formatter, std::function<XmlDocument()> co
 
     m_poolPane = new CContentBarQA(this);
     addDockWidget(Qt::LeftDockWidgetArea, m_poolPane);
+    GetTree()->SetFilterDescriptionSource(config);
     m_previewPane = new CPreviewBar(new CMyPreviewQA(formatter, std::move(config)), this);
     addDockWidget(Qt::RightDockWidgetArea, m_previewPane);
     resizeDocks({m_poolPane, m_previewPane}, {280, 380}, Qt::Horizontal);

@@ -8,6 +8,7 @@
 #include "model/questions/database_qa.h"
 #include "platform/archive/archive.h"
 #include "platform/classlib/message_box.h"
+#include "quizmint/dialogs/filter_type_dlg.h"
 #include "quizmint/pool_preview.h"
 #include "quizmint/quizmint_ids.h"
 #include "quizmint/the_doc.h"
@@ -38,6 +39,10 @@ CTreeViewQA::CTreeViewQA(QWidget* parent)
     OnUpdateCommand(ID_POOL_EXPAND_ALL, always);
     OnCommand(ID_POOL_COLLAPSE_ALL, [this] { CollapseAll(); });
     OnUpdateCommand(ID_POOL_COLLAPSE_ALL, always);
+    OnCommand(ID_POOL_DEFINE_FILTER, [this] { OnDefineFilter(); });
+    OnUpdateCommand(ID_POOL_DEFINE_FILTER, always);
+    OnCommand(ID_POOL_REMOVE_FILTER, [this] { OnRemoveFilter(); });
+    OnUpdateCommand(ID_POOL_REMOVE_FILTER, always);
 }
 
 CTreeViewQA::~CTreeViewQA() = default;
@@ -58,6 +63,28 @@ void CTreeViewQA::SetFilter(const CExamFilter& filter)
 {
     m_filter = filter;
     ReloadPools();
+}
+
+void CTreeViewQA::OnDefineFilter()
+{
+    const XmlDocument description = m_filterDescription ? m_filterDescription() : XmlDocument();
+    CFilterTypeDlg dialog(m_filter, description, window());
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The masks are saved with the project: closing must not lose a change.
+    const bool changed = !(dialog.m_filter == m_filter);
+    SetFilter(dialog.m_filter);
+    if (changed)
+        SetModified();
+}
+
+void CTreeViewQA::OnRemoveFilter()
+{
+    const bool changed = !m_filter.IsEmpty();
+    ResetFilter();
+    ReloadPools();
+    if (changed)
+        SetModified();
 }
 
 // ---- Filling

@@ -14,11 +14,14 @@
 
 #include <QString>
 
+#include <functional>
+
 class CArchive;
 class CTheDoc;
 class CTreeItemQA;
 class IPoolPreview;
 class QMimeData;
+class XmlDocument;
 
 // The drag format of pool entries. It carries no data: the exam list takes
 // the tree's selection.
@@ -41,6 +44,16 @@ public:
     void SetFilter(const CExamFilter& filter);
     // All bits again, without rebuilding.
     void ResetFilter() { m_filter.Reset(); }
+    // Define Filter: the Filter dialog on a copy of the masks, described
+    // by the configuration's "/Config/filter"; OK takes its masks and
+    // rebuilds the tree. The project changes only when a mask did.
+    void OnDefineFilter();
+    // Remove Filter: all bits and a rebuilt tree; the project changes only
+    // when a filter was in force.
+    void OnRemoveFilter();
+    // Where Define Filter finds the question database configuration; none
+    // leaves the dialog empty.
+    void SetFilterDescriptionSource(std::function<XmlDocument()> source) { m_filterDescription = std::move(source); }
 
     // ---- Filling.
     // Every pool of the document's list that loads, in list order; a pool
@@ -101,5 +114,6 @@ private:
     CTheDoc* m_document = nullptr;
     IPoolPreview* m_preview = nullptr;
     CExamFilter m_filter;
+    std::function<XmlDocument()> m_filterDescription;
     Filler m_filler;
 };
