@@ -8,6 +8,7 @@
 #include "model/questions/database_qa.h"
 #include "platform/archive/archive.h"
 #include "platform/classlib/message_box.h"
+#include "quizmint/core/exam_candidates.h"
 #include "quizmint/dialogs/filter_type_dlg.h"
 #include "quizmint/pool_preview.h"
 #include "quizmint/quizmint_ids.h"
@@ -133,6 +134,38 @@ QString CTreeViewQA::GetEntryPoolPath(QTreeWidgetItem* entry) const
     if (!item || item->GetKind() != CTreeItemQA::Database)
         throw std::invalid_argument("The entry belongs to no pool.");
     return item->GetText();
+}
+
+bool CTreeViewQA::ForEachLeaf(const std::function<bool(QTreeWidgetItem*)>& callback, QTreeWidgetItem* first) const
+{
+    if (!first)
+        return true;
+    QTreeWidgetItem* parent = first->parent();
+    const int count = parent ? parent->childCount() : topLevelItemCount();
+    for (int i = parent ? parent->indexOfChild(first) : indexOfTopLevelItem(first); i >= 0 && i < count; ++i) {
+        QTreeWidgetItem* entry = parent ? parent->child(i) : topLevelItem(i);
+        if (entry->childCount() > 0) {
+            if (!ForEachLeaf(callback, entry->child(0)))
+                return false;
+        } else if (!callback(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CTreeViewQA::CollectCandidates(CCandidateList& candidates) const
+{
+    candidates.Clear();
+    ForEachLeaf(
+        [&](QTreeWidgetItem* entry) {
+            const CTreeItemQA* item = ItemOf(entry);
+            if (item && item->GetKind() == CTreeItemQA::Question)
+                candidates.Append({GetEntryPoolPath(entry), item->GetText(), entry});
+            return true;
+        },
+        topLevelItem(0));
+    return !candidates.IsEmpty();
 }
 
 bool CTreeViewQA::ItemMatches(QTreeWidgetItem* item, const void* key) const

@@ -17,6 +17,7 @@
 #include <functional>
 
 class CArchive;
+class CCandidateList;
 class CTheDoc;
 class CTreeItemQA;
 class IPoolPreview;
@@ -69,6 +70,13 @@ public:
     // The pool path of the entry (the name of its top-level entry); null or
     // an entry under no pool throws std::invalid_argument.
     QString GetEntryPoolPath(QTreeWidgetItem* entry) const;
+    // Hands every entry without children of the sibling run that begins at
+    // first to the callback, descending into the entries with children, in
+    // tree order; an answer of false ends the walk. False when it ended so.
+    bool ForEachLeaf(const std::function<bool(QTreeWidgetItem*)>& callback, QTreeWidgetItem* first) const;
+    // The question entries the tree shows, each once, in tree order, into an
+    // emptied list; whether there is one.
+    bool CollectCandidates(CCandidateList& candidates) const;
 
     // ---- Commands.
     // Add Pool: the file dialog, then the pool appended to list and tree.

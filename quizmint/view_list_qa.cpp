@@ -9,7 +9,15 @@
 #include "platform/archive/archive.h"
 #include "platform/classlib/event_guard.h"
 #include "platform/classlib/message_box.h"
+#include "controls/widgets/wait_animation.h"
+#include "quizmint/core/exam_candidates.h"
 #include "quizmint/core/exam_random.h"
+#include "quizmint/dialogs/customize_page_dlg.h"
+#include "quizmint/dialogs/dialog_ids.h"
+#include "quizmint/dialogs/exam_export.h"
+#include "quizmint/dialogs/random_exam_dlg.h"
+#include "quizmint/the_app.h"
+#include "quizmint/the_doc.h"
 #include "quizmint/grid_cell_qa.h"
 #include "quizmint/pool_preview.h"
 #include "quizmint/quizmint_ids.h"
@@ -20,6 +28,7 @@
 #include <QPainter>
 #include <QTreeWidgetItem>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -103,6 +112,14 @@ CViewListQA::CViewListQA(QWidget* parent)
     OnUpdateCommand(ID_LIST_SHUFFLE, [this](CCmdUI& ui) { ui.Enable(GetRowCount() > 1); });
     OnCommand(ID_LIST_OPEN_IN_DUZEDORIVU, [this] { OnOpenInDuzedorivu(); });
     OnUpdateCommand(ID_LIST_OPEN_IN_DUZEDORIVU, rows);
+    OnCommand(ID_LIST_RANDOM_EXAM, [this] { OnRandomExam(); });
+    OnUpdateCommand(ID_LIST_RANDOM_EXAM, [](CCmdUI& ui) { ui.Enable(); });
+    OnCommand(ID_LIST_EXPORT, [this] { OnExportExam(); });
+    OnUpdateCommand(ID_LIST_EXPORT, [this](CCmdUI& ui) { ui.Enable(GetRowCount() > 0); });
+    OnCommand(ID_LIST_PRINTABLE, [this] { OnPrintableVersion(); });
+    OnUpdateCommand(ID_LIST_PRINTABLE, [this](CCmdUI& ui) { ui.Enable(GetRowCount() > 0); });
+    OnCommand(ID_LIST_ADAPT_PAGE, [this] { OnAdaptPage(); });
+    OnUpdateCommand(ID_LIST_ADAPT_PAGE, rows);
     OnCommand(ID_LIST_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_LIST_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
@@ -400,6 +417,114 @@ void CViewListQA::OnOpenInDuzedorivu()
     if (!cell || cell->row.idents.isEmpty())
         throw std::invalid_argument("No exam row is focused.");
     RunProgram(DuzedorivuProgram(), {QStringLiteral("/id"), cell->row.idents.first(), cell->row.poolPath}, false);
+}
+
+// ---- Exam commands
+
+CFormatterQA& CViewListQA::formatter() const
+{
+    if (m_formatter)
+        return *m_formatter;
+    if (CTheApp* app = GetTheApp())
+        return app->GetFormatter();
+    throw std::logic_error("The exam list has no question formatter.");
+}
+
+CExamSettings& CViewListQA::examSettings() const
+{
+    auto* document = dynamic_cast<CTheDoc*>(GetDocument());
+    if (!document)
+        throw std::logic_error("The exam list belongs to no project.");
+    return document->GetSettings();
+}
+
+void CViewListQA::OnRandomExam()
+{
+    CRandomExamDlg dialog(window());
+    if (dialog.DoModal() != IDOK)
+        return;
+    const RandomExamRequest request = dialog.m_request;
+    CCandidateList candidates;
+    if (!m_tree || !m_tree->CollectCandidates(candidates)) {
+        AfxMessageBox(IDS_NO_QUESTIONS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const size_t candidateCount = candidates.GetCount();
+    RegisterExamWaitTemplates();
+    std::optional<CWaitAnimation> wait(std::in_place, IDD_WAIT_COMPOSE, IDR_WAIT_ANIMATION, window());
+    CDatabaseQA pool;
+    const RandomExamDraw draw = DrawRandomExam(candidates, request, pool);
+    if (draw.outcome == RandomExamDraw::PoolFailed)
+        return;
+    if (draw.outcome == RandomExamDraw::NotEnough) {
+        wait.reset();
+        MessageBoxRequest message;
+        message.text = RandomExamShortfallText(request, draw, candidateCount);
+        message.flags = MB_OK | MB_ICONEXCLAMATION;
+        message.stringId = request.mode == RandomExamRequest::ByNumber ? IDS_NOT_ENOUGH_NUMBER : IDS_NOT_ENOUGH_DURATION;
+        ShowMessageBox(message);
+        return;
+    }
+
+    if (!request.add) {
+        SetSelectedRange(-1, -1, -1, -1);
+        SetFocusCell(-1, -1);
+        DeleteAllItems();
+        SetColumnCount(1);
+    }
+    // Whatever happens to the rows from here on is part of the project,
+    // also when a pool fails or a question left its pool half way.
+    const auto finish = [&] {
+        if (GetRowCount() > 0) {
+            SelectCell(0, 0);
+        } else if (m_preview) {
+            m_preview->ShowNothing();
+        }
+        SetDocumentModified();
+        UpdateLayout();
+        RedrawWithBand();
+    };
+    try {
+        // A pool that does not load ends the rows there; its loader told the person.
+        ForEachChosenQuestion(draw.chosen, request.defaultSeconds, pool,
+                                         [this](const CDatabaseQA& from, const XmlNode& element) {
+                                             AddItemRow(from, element);
+                                         });
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
+}
+
+void CViewListQA::OnExportExam()
+{
+    bool changed = false;
+    if (RunExportExam(formatter(), GetRows(), GetTotalDuration(), examSettings(), window(), &changed) && changed)
+        SetDocumentModified();
+}
+
+void CViewListQA::OnPrintableVersion()
+{
+    bool changed = false;
+    if (RunPrintableVersion(formatter(), GetRows(), GetTotalDuration(), examSettings(), window(), &changed)
+        && changed)
+        SetDocumentModified();
+}
+
+void CViewListQA::OnAdaptPage()
+{
+    CGridCellQA* cell = GetRowCell(GetFocusCell().row);
+    if (!cell)
+        throw std::invalid_argument("No exam row is focused.");
+    CCustomizePageDlg dialog(window());
+    dialog.m_bNewPage = cell->row.newPage;
+    dialog.m_strScript = cell->row.pageScript;
+    if (dialog.DoModal() != IDOK)
+        return;
+    cell->row.newPage = dialog.m_bNewPage;
+    cell->row.pageScript = dialog.m_strScript;
+    SetDocumentModified();
 }
 
 // ---- Hooks

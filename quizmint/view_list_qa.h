@@ -17,11 +17,13 @@
 #include <vector>
 
 class CDatabaseQA;
+class CFormatterQA;
 class CGridCellQA;
 class CTreeViewQA;
 class IPoolPreview;
 class QTreeWidgetItem;
 struct CExamRow;
+struct CExamSettings;
 
 class CViewListQA : public CGridView, public IExamSection
 {
@@ -84,6 +86,22 @@ public:
     // The program file that Open in Duzedorivu starts.
     static QString DuzedorivuProgram();
 
+    // ---- Exam commands.
+    // Create Random Test: dialog 3522, the draw from the pool tree's
+    // question entries, and the drawn questions as rows (replacing the
+    // rows unless asked to add them); 749 without a question, 750 or 753
+    // when there are too few. An ident that left its pool throws
+    // std::invalid_argument.
+    void OnRandomExam();
+    // Export Exam and Printed Version: the dialog, then the exam folder.
+    void OnExportExam();
+    void OnPrintableVersion();
+    // Adapt Page: the focused row's new-page flag and page script.
+    void OnAdaptPage();
+    // The formatter the exam pages are written with; the application's
+    // unless set.
+    void SetFormatter(CFormatterQA* formatter) { m_formatter = formatter; }
+
     // ---- Hooks of the view and the grid.
     void OnInitialUpdate() override;
     void OnClearView() override;
@@ -101,10 +119,13 @@ private:
     bool acceptsDrag(const QDropEvent* event) const;
     bool hasFocusRow() const;
     int rowHeight() const;
+    CFormatterQA& formatter() const;
+    CExamSettings& examSettings() const;
 
     IPoolPreview* m_preview = nullptr;
     CTreeViewQA* m_tree = nullptr;
     QWidget* m_band = nullptr;
     std::function<void()> m_initialUpdate;
     bool m_keepGroups = true;
+    CFormatterQA* m_formatter = nullptr;
 };
