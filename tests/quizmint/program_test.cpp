@@ -170,12 +170,7 @@ TEST_F(Program, OpensAProjectShowsItsRowsAndPreviewAndTakesADraggedQuestion)
     parallel.idents = {Ident(9), Ident(10)};
     project.rows = {ohm, parallel};
     const QString path = folder.filePath(QStringLiteral("exam.qmproj"));
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        CArchive ar(&file, CArchive::store);
-        project.Serialize(ar);
-    }
+    WriteProject(project, path);
 
     Start({path});
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("exam.qmproj - Quizmint"));

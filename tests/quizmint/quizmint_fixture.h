@@ -6,6 +6,7 @@
 // XML, one that is not a question database at all).
 
 #include "model/course/templates.h"
+#include "platform/archive/archive.h"
 #include "quizmint/core/exam_project_file.h"
 #include "quizmint/pool_preview.h"
 #include "tests/support/test_environment.h"
@@ -26,6 +27,15 @@ inline QString ShippedTemplatesFolder()
 inline void RegisterTemplates(const QString& folder = ShippedTemplatesFolder())
 {
     ASSERT_TRUE(CTemplates::RegisterMachineFolder(folder, true));
+}
+
+// The project as the exam core writes it.
+inline void WriteProject(CExamProject project, const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    CArchive ar(&file, CArchive::store);
+    project.Serialize(ar);
 }
 
 // "QA" and 32 digits ending in the number.

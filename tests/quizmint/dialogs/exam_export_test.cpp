@@ -96,13 +96,8 @@ TEST_F(ExamExportTest, ExamWithFilesLeftOutIsRegisteredForTheTickedGroups)
     const QString text = configText();
     EXPECT_TRUE(text.contains(QStringLiteral("Name=\"%1\"").arg(proposed))) << text.toStdString();
     EXPECT_TRUE(text.contains(QLatin1String("Final exam")));
-    CExamArray exams;
-    saved.GetGroupExams(exams, QStringLiteral("Class B"));
-    ASSERT_EQ(exams.GetSize(), 1);
-    EXPECT_EQ(exams[0]->m_strName, proposed);
-    CExamArray forA;
-    saved.GetGroupExams(forA, QStringLiteral("Class A"));
-    EXPECT_EQ(forA.GetSize(), 0);
+    EXPECT_EQ(GroupExamNames(configPath, QStringLiteral("Class B")), QStringList{proposed});
+    EXPECT_TRUE(GroupExamNames(configPath, QStringLiteral("Class A")).isEmpty());
     EXPECT_TRUE(starts.isEmpty()); // no preview asked for
 }
 
