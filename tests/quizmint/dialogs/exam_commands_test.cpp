@@ -195,6 +195,23 @@ TEST_F(ExamCommands, RandomExamRowsGetAtLeastTheDefaultSeconds)
     EXPECT_EQ(list.GetRowCell(0)->row.duration, 100);
 }
 
+TEST_F(ExamCommands, ARandomTestStoppedByAQuestionThatLeftItsPoolKeepsAndMarksItsRows)
+{
+    SetUpRows({11});
+    // The pool changes behind the tree's back: question 3 is gone.
+    QString text = AlphaPool();
+    const qsizetype from = text.indexOf(QStringLiteral("<item ident=\"%1\"").arg(Ident(3)));
+    text.remove(from, text.indexOf(QStringLiteral("</item>"), from) + 7 - from);
+    pools.write(QStringLiteral("alpha.qadb"), text);
+    QueueRandomExam(1, QStringLiteral("45:00"), QStringLiteral("3"), QStringLiteral("30"), false);
+    CExamRandomScope first([](uint32_t) { return 0u; });
+    EXPECT_THROW(list.OnCmdMsg(ID_LIST_RANDOM_EXAM, CCmdTarget::Route::Execute, nullptr), std::invalid_argument);
+    // The old rows went and question 2 came before the draw stopped: the
+    // project changed.
+    EXPECT_EQ(RowIdents(), QStringList{Ident(2)});
+    EXPECT_TRUE(document.IsModified());
+}
+
 TEST_F(ExamCommands, AdaptPageShowsAndTakesTheFocusedRowsPageSettings)
 {
     SetUpRows({2, 3});
