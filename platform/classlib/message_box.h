@@ -100,6 +100,8 @@ public:
     virtual bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text);
     // The print dialog over the printer; false when the user cancelled.
     virtual bool RunPrintDialog(QWidget* parent, QPrinter& printer);
+    // The page setup dialog over the printer; false when the user cancelled.
+    virtual bool RunPageSetupDialog(QWidget* parent, QPrinter& printer);
     // Shows the print preview until the user closes it.
     virtual void RunPrintPreview(QPrintPreviewDialog& dialog);
 

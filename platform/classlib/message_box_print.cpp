@@ -1,10 +1,11 @@
-// The presenter entries for text prompts, the print dialog and the print
-// preview: Qt's own dialogs by default, answers from the queues in tests.
+// The presenter entries for text prompts, the print and page setup dialogs
+// and the print preview: Qt's own dialogs by default, answers from the queues in tests.
 
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/message_box_recorder.h"
 
 #include <QInputDialog>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -26,6 +27,12 @@ bool MessageBoxPresenter::RunPrintDialog(QWidget* parent, QPrinter& printer)
     return dialog.exec() == QDialog::Accepted;
 }
 
+bool MessageBoxPresenter::RunPageSetupDialog(QWidget* parent, QPrinter& printer)
+{
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
 void MessageBoxPresenter::RunPrintPreview(QPrintPreviewDialog& dialog)
 {
     dialog.exec();
@@ -41,6 +48,11 @@ void MessageBoxRecorder::QueuePrintDialog(bool accept, std::function<void(QPrint
     m_printAnswers.emplace_back(accept, std::move(setup));
 }
 
+void MessageBoxRecorder::QueuePageSetupDialog(bool accept, std::function<void(QPrinter&)> setup)
+{
+    m_pageSetupAnswers.emplace_back(accept, std::move(setup));
+}
+
 bool MessageBoxRecorder::AskText(QWidget*, const TextPromptRequest& request, QString& text)
 {
     m_textRequests.append(request);
@@ -51,18 +63,29 @@ bool MessageBoxRecorder::AskText(QWidget*, const TextPromptRequest& request, QSt
     return true;
 }
 
-bool MessageBoxRecorder::RunPrintDialog(QWidget*, QPrinter& printer)
+bool MessageBoxRecorder::AnswerPrinterDialog(std::deque<PrinterAnswer>& queue, QPrinter& printer)
 {
-    ++m_printDialogs;
-    if (m_printAnswers.empty()) {
+    if (queue.empty()) {
         ++m_unanswered;
         return false;
     }
-    auto [accept, setup] = std::move(m_printAnswers.front());
-    m_printAnswers.pop_front();
+    auto [accept, setup] = std::move(queue.front());
+    queue.pop_front();
     if (accept && setup)
         setup(printer);
     return accept;
+}
+
+bool MessageBoxRecorder::RunPrintDialog(QWidget*, QPrinter& printer)
+{
+    ++m_printDialogs;
+    return AnswerPrinterDialog(m_printAnswers, printer);
+}
+
+bool MessageBoxRecorder::RunPageSetupDialog(QWidget*, QPrinter& printer)
+{
+    ++m_pageSetupDialogs;
+    return AnswerPrinterDialog(m_pageSetupAnswers, printer);
 }
 
 void MessageBoxRecorder::RunPrintPreview(QPrintPreviewDialog& dialog)

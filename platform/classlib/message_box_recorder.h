@@ -46,6 +46,8 @@ public:
     // The next print dialog: `setup` chooses the printer's settings like a
     // user (an output file, pages); false cancels the dialog.
     void QueuePrintDialog(bool accept, std::function<void(QPrinter&)> setup = {});
+    // The next page setup dialog, answered the same way.
+    void QueuePageSetupDialog(bool accept, std::function<void(QPrinter&)> setup = {});
 
     struct Dialog
     {
@@ -62,6 +64,7 @@ public:
     const QList<FontRequest>& fontRequests() const { return m_fontRequests; }
     const QList<TextPromptRequest>& textRequests() const { return m_textRequests; }
     int printDialogs() const { return m_printDialogs; }
+    int pageSetupDialogs() const { return m_pageSetupDialogs; }
     // Page counts of the print previews shown (each laid out, then closed).
     const QList<int>& previewPageCounts() const { return m_previewPages; }
     // Prompts that came without a queued answer (answered with the default
@@ -75,6 +78,7 @@ public:
     bool AskFont(QWidget* parent, const FontRequest& request, QFont& font) override;
     bool AskText(QWidget* parent, const TextPromptRequest& request, QString& text) override;
     bool RunPrintDialog(QWidget* parent, QPrinter& printer) override;
+    bool RunPageSetupDialog(QWidget* parent, QPrinter& printer) override;
     void RunPrintPreview(QPrintPreviewDialog& dialog) override;
 
 protected:
@@ -109,7 +113,11 @@ private:
     QList<ColorRequest> m_colorRequests;
     QList<FontRequest> m_fontRequests;
     std::deque<QString> m_texts;
-    std::deque<std::pair<bool, std::function<void(QPrinter&)>>> m_printAnswers;
+    using PrinterAnswer = std::pair<bool, std::function<void(QPrinter&)>>;
+    bool AnswerPrinterDialog(std::deque<PrinterAnswer>& queue, QPrinter& printer);
+    std::deque<PrinterAnswer> m_printAnswers;
+    std::deque<PrinterAnswer> m_pageSetupAnswers;
+    int m_pageSetupDialogs = 0;
     QList<TextPromptRequest> m_textRequests;
     int m_printDialogs = 0;
     QList<int> m_previewPages;

@@ -55,9 +55,44 @@ bool PrintViewPages(CPrintingView& view, QPrinter& printer, bool preview)
     return painter.end();
 }
 
+CPrintSetup& CPrintSetup::Program()
+{
+    static CPrintSetup setup;
+    return setup;
+}
+
+void CPrintSetup::ApplyTo(QPrinter& printer) const
+{
+    if (!m_set)
+        return;
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    printer.setPageLayout(m_layout);
+}
+
+void CPrintSetup::TakeFrom(const QPrinter& printer)
+{
+    // A file the print dialog printed to is not a printer to come back to.
+    if (printer.outputFileName().isEmpty())
+        m_printerName = printer.printerName();
+    m_layout = printer.pageLayout();
+    m_set = true;
+}
+
+bool RunPrintSetup(QWidget* parent)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CPrintSetup::Program().ApplyTo(printer);
+    if (!MessageBoxPresenter::current().RunPageSetupDialog(parent, printer))
+        return false;
+    CPrintSetup::Program().TakeFrom(printer);
+    return true;
+}
+
 bool RunViewPrint(CPrintingView& view, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    CPrintSetup::Program().ApplyTo(printer);
     CPrintInfo probe;
     if (!view.OnPreparePrinting(probe))
         return false;
@@ -65,12 +100,14 @@ bool RunViewPrint(CPrintingView& view, QWidget* parent)
         printer.setFromTo(probe.minPage, probe.maxPage);
     if (!MessageBoxPresenter::current().RunPrintDialog(parent, printer))
         return false;
+    CPrintSetup::Program().TakeFrom(printer);
     return PrintViewPages(view, printer, false);
 }
 
 void RunViewPrintPreview(CPrintingView& view, QWidget* parent)
 {
     QPrinter printer(QPrinter::HighResolution);
+    CPrintSetup::Program().ApplyTo(printer);
     QPrintPreviewDialog dialog(&printer, parent);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&view](QPrinter* target) { PrintViewPages(view, *target, true); });

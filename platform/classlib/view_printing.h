@@ -5,7 +5,9 @@
 // through the print dialog and paints on the printer, RunViewPrintPreview
 // paints into the print preview.
 
+#include <QPageLayout>
 #include <QRectF>
+#include <QString>
 
 class QPainter;
 class QPrinter;
@@ -38,6 +40,30 @@ public:
     virtual void OnPrint(QPainter& painter, CPrintInfo& info) = 0;
     virtual void OnEndPrinting(QPainter& painter, CPrintInfo& info);
 };
+
+// The printer and page the user chose last, in Print Setup or in a print
+// dialog, for the whole program: each print and preview starts from them.
+class CPrintSetup
+{
+public:
+    static CPrintSetup& Program();
+
+    void ApplyTo(QPrinter& printer) const;
+    void TakeFrom(const QPrinter& printer);
+    bool IsSet() const { return m_set; }
+    const QString& PrinterName() const { return m_printerName; }
+    const QPageLayout& PageLayout() const { return m_layout; }
+    void Reset() { *this = CPrintSetup(); }
+
+private:
+    bool m_set = false;
+    QString m_printerName;
+    QPageLayout m_layout;
+};
+
+// Print Setup: the page setup dialog through the message-box presenter over
+// the program's printer; OK keeps the choice. False when cancelled.
+bool RunPrintSetup(QWidget* parent);
 
 // Print: the dialog through the message-box presenter, then the pages the
 // user chose. False when cancelled or when the printer failed.

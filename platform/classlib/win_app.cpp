@@ -6,6 +6,7 @@
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/recent_file_list.h"
+#include "platform/classlib/view_printing.h"
 #include "platform/registry/registry.h"
 #include "platform/resources/resource_lookup.h"
 
@@ -35,6 +36,7 @@ CWinApp::CWinApp(const QString& appName)
     OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
     OnCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+    OnCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
     OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CommandId id) { OnOpenRecentFile(id); });
     OnUpdateCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, [this](CCmdUI& ui) {
         const int index = int(ui.m_nID - ID_FILE_MRU_FILE1);
@@ -217,6 +219,11 @@ bool CWinApp::OnOpenRecentFile(CommandId id)
         m_recentFiles->WriteList(*this);
     }
     return false;
+}
+
+void CWinApp::OnFilePrintSetup()
+{
+    RunPrintSetup(m_mainWnd);
 }
 
 void CWinApp::OnAppExit()

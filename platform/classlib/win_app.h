@@ -72,10 +72,12 @@ public:
     void SetExitCode(int code) { m_exitCode = code; }
 
     // Handlers of the application's commands: File New, File Open, a recent
-    // file and Exit (which closes the main frame, asking to save first).
+    // file, Print Setup and Exit (which closes the main frame, asking to save
+    // first).
     void OnFileNew();
     void OnFileOpen();
     bool OnOpenRecentFile(CommandId id);
+    void OnFilePrintSetup();
     void OnAppExit();
 
 private:

@@ -8,6 +8,7 @@
 
 #include "framework/core/user_message.h"
 #include "platform/archive/archive.h"
+#include "platform/classlib/view_printing.h"
 #include "platform/html/html_dom.h"
 #include "platform/registry/registry.h"
 #include "quizmint/grid_cell_qa.h"
@@ -19,6 +20,8 @@
 #include "quizmint/view_list_qa.h"
 
 #include <QApplication>
+#include <QMenuBar>
+#include <QPrinter>
 #include <QDockWidget>
 #include <QTest>
 #include <QTimer>
@@ -320,4 +323,24 @@ TEST_F(Program, DragsAQuestionFromThePoolTreeOntoTheList)
     EXPECT_EQ(list->GetRowCell(0)->row.title, QStringLiteral("Volt"));
     EXPECT_EQ(list->GetRowCell(0)->row.idents, QStringList{Ident(2)});
     EXPECT_TRUE(app.GetTheDoc()->IsModified());
+}
+
+TEST_F(Program, PrintSetupFromTheFileMenuSetsThePageOfLaterPrints)
+{
+    RegisterTemplates();
+    SetPoolFolder(Registry::Hive::CurrentUser, QStringLiteral("DatabasesENU"), pools.Path());
+    Start({});
+    CPrintSetup::Program().Reset();
+    QAction* setup = nullptr;
+    for (QAction* action : frame->menuBar()->actions().first()->menu()->actions()) {
+        if (action->text() == QStringLiteral("P&rint Setup..."))
+            setup = action;
+    }
+    ASSERT_NE(setup, nullptr);
+    recorder.QueuePageSetupDialog(true, [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); });
+    setup->trigger();
+    EXPECT_EQ(recorder.pageSetupDialogs(), 1);
+    EXPECT_TRUE(CPrintSetup::Program().IsSet());
+    EXPECT_EQ(CPrintSetup::Program().PageLayout().orientation(), QPageLayout::Landscape);
+    CPrintSetup::Program().Reset();
 }

@@ -1,6 +1,7 @@
 // ctest-label: classlib;webview
 // Views that paint pages print through the answered print dialog and preview
-// through the print preview; pdfinfo and pdftotext read what was printed.
+// through the print preview, on the page Print Setup chose; pdfinfo and
+// pdftotext read what was printed.
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/view_printing.h"
 
@@ -96,6 +97,50 @@ TEST(ViewPrintingTest, PrintsThePagesThroughTheAnsweredDialogAndPreviewsThem)
     EXPECT_EQ(recorder.previewPageCounts().first(), 3);
     EXPECT_EQ(recorder.printDialogs(), 3);
     EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST(ViewPrintingTest, PrintSetupChoosesThePageOfThePrintsThatFollow)
+{
+    CPrintSetup::Program().Reset();
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("landscape.pdf"));
+    MessageBoxRecorder recorder;
+    NumberedPages view;
+    view.pages = 1;
+    const auto a5Landscape = [](QPrinter& printer) {
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        printer.setPageOrientation(QPageLayout::Landscape);
+    };
+
+    // Cancel keeps what was there.
+    recorder.QueuePageSetupDialog(false, a5Landscape);
+    EXPECT_FALSE(RunPrintSetup(nullptr));
+    EXPECT_FALSE(CPrintSetup::Program().IsSet());
+
+    recorder.QueuePageSetupDialog(true, a5Landscape);
+    ASSERT_TRUE(RunPrintSetup(nullptr));
+    QPageLayout offered;
+    recorder.QueuePrintDialog(true, [&](QPrinter& printer) {
+        offered = printer.pageLayout();
+        toPdf(printer, pdf);
+    });
+    ASSERT_TRUE(RunViewPrint(view, nullptr));
+    EXPECT_EQ(offered.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
+    // 210 x 148 mm on its side.
+    EXPECT_TRUE(run(QStringLiteral("pdfinfo"), {pdf}).contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 4(19\\.\\d+|20)"))))
+        << run(QStringLiteral("pdfinfo"), {pdf}).toStdString();
+
+    // The setup dialog opens on what was chosen before; a file printed to is
+    // not remembered as the printer.
+    recorder.QueuePageSetupDialog(true, [&](QPrinter& printer) { offered = printer.pageLayout(); });
+    ASSERT_TRUE(RunPrintSetup(nullptr));
+    EXPECT_EQ(offered.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(offered.orientation(), QPageLayout::Landscape);
+    EXPECT_NE(CPrintSetup::Program().PrinterName(), pdf);
+    EXPECT_EQ(recorder.pageSetupDialogs(), 3);
+    EXPECT_EQ(recorder.unanswered(), 0);
+    CPrintSetup::Program().Reset();
 }
 
 } // namespace
