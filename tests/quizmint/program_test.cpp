@@ -301,10 +301,16 @@ TEST_F(Program, DragsAQuestionFromThePoolTreeOntoTheList)
     const QPoint step(QApplication::startDragDistance() + 10, 0);
 
     // The drag's own loop runs inside the press-and-move below; the rest of
-    // the gesture comes from a timer inside that loop.
+    // the gesture comes from a timer once that loop has begun, however long
+    // a loaded machine takes to get there.
     bool dragging = false;
-    QTimer::singleShot(200, frame, [&] {
-        dragging = tree->findChild<QDrag*>() != nullptr;
+    QTimer gesture;
+    gesture.setInterval(20);
+    QObject::connect(&gesture, &QTimer::timeout, frame, [&] {
+        if (dragging || !tree->findChild<QDrag*>())
+            return;
+        dragging = true;
+        gesture.stop();
         QTest::mouseMove(window, (from + to) / 2);
         QTest::qWait(50);
         QTest::mouseMove(window, to);
@@ -313,10 +319,13 @@ TEST_F(Program, DragsAQuestionFromThePoolTreeOntoTheList)
         QTest::qWait(50);
         QTest::mouseRelease(window, Qt::LeftButton, {}, to + QPoint(5, 5));
     });
+    gesture.start();
     QTest::mousePress(window, Qt::LeftButton, {}, from);
     QTest::mouseMove(window, from + step);
     QTest::mouseMove(window, from + 2 * step);
-    QTest::qWait(800);
+    for (int waited = 0; waited < 10000 && list->GetRowCount() == 0; waited += 50)
+        QTest::qWait(50);
+    gesture.stop();
 
     EXPECT_TRUE(dragging);
     ASSERT_EQ(list->GetRowCount(), 1);
