@@ -168,6 +168,11 @@ TEST_F(ExamCommands, RandomExamWithAKnownDraw)
         if (c.message == 0) {
             EXPECT_EQ(int(recorder.messages().size()), before);
             EXPECT_EQ(list.GetFocusCell().row, c.rows.isEmpty() ? -1 : 0);
+            // The new first row is what the preview shows.
+            if (!c.rows.isEmpty()) {
+                ASSERT_FALSE(preview.rows.isEmpty());
+                EXPECT_EQ(preview.rows.last(), c.rows.first());
+            }
         } else {
             ASSERT_EQ(int(recorder.messages().size()), before + 1);
             EXPECT_EQ(recorder.messages().last().stringId, c.message);
