@@ -25,9 +25,10 @@ void onDisplayChange()
     CDisplayMetrics::Get().OnDisplayChange();
 }
 
+// Each screen once: at installation, or when it is added.
 void watchScreen(QScreen* screen)
 {
-    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, qApp, &onDisplayChange, Qt::UniqueConnection);
+    QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, qApp, &onDisplayChange);
 }
 
 WinApi::RECT toRect(const QRect& rect)
