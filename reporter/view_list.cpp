@@ -48,6 +48,10 @@ CViewList::CViewList(bool ratingMode, QWidget* parent)
     OnCommand(ID_PREV_ROW, [this] { MoveRow(false); });
     OnUpdateCommand(ID_NEXT_ROW, [this](CCmdUI& ui) { ui.Enable(CanMoveRow(true)); });
     OnUpdateCommand(ID_PREV_ROW, [this](CCmdUI& ui) { ui.Enable(CanMoveRow(false)); });
+    // The menu's Print and Page Preview carry Ziveraro's own numbers; both
+    // print the table through the grid.
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     OnCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
     OnUpdateCommand(ID_FILE_EXPORT, [this](CCmdUI& ui) {
         ui.Enable(GetRowCount() > 1 && GetFocusCell().row >= 1);

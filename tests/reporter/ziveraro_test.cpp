@@ -29,6 +29,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -281,6 +284,27 @@ TEST_F(ZiveraroOnFixture, DisplaySettingsStoreTheConfigValueAndRenameTheTree)
         EXPECT_FALSE(other.LoadDisplaySettings()) << size;
         EXPECT_EQ(other.GetReporterConfig().ToBytes(), CReporterConfig().ToBytes());
     }
+}
+
+TEST_F(ZiveraroOnFixture, MenuPrintAndPagePreviewPrintTheShownTable)
+{
+    select(ContentItem::Course, doc->Courses().FindByName(QStringLiteral("C1")));
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("table.pdf"));
+    recorder.QueuePrintDialog(true, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    EXPECT_TRUE(frame->QueryCommandState(ID_FILE_PRINT).enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PRINT));
+    EXPECT_EQ(recorder.printDialogs(), 1);
+    EXPECT_GT(QFileInfo(pdf).size(), 0);
+    // The Course Rating prints as well, through its preview.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COURSE_RATING));
+    EXPECT_TRUE(frame->QueryCommandState(ID_FILE_PRINT_PREVIEW).enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PRINT_PREVIEW));
+    ASSERT_EQ(recorder.previewPageCounts().size(), 1);
+    EXPECT_GE(recorder.previewPageCounts().first(), 1);
 }
 
 TEST_F(ZiveraroOnFixture, DuzedorivuStartsBesideWithTheDatabase)
