@@ -9,16 +9,27 @@
 #include <QPaintDevice>
 #include <QPainter>
 
+#include <cmath>
+
 namespace {
 
+// The DPI of the painter's own units: a printed page maps the grid's screen
+// units onto the printer's pixels, so the device's DPI is divided by that
+// mapping (1 on the screen).
 double scaleX(const QPainter& dc)
 {
-    return dc.device() ? dc.device()->logicalDpiX() / 96.0 : 1.0;
+    if (!dc.device())
+        return 1.0;
+    const double mapped = std::abs(dc.combinedTransform().m11());
+    return dc.device()->logicalDpiX() / 96.0 / (mapped > 0 ? mapped : 1.0);
 }
 
 double scaleY(const QPainter& dc)
 {
-    return dc.device() ? dc.device()->logicalDpiY() / 96.0 : 1.0;
+    if (!dc.device())
+        return 1.0;
+    const double mapped = std::abs(dc.combinedTransform().m22());
+    return dc.device()->logicalDpiY() / 96.0 / (mapped > 0 ? mapped : 1.0);
 }
 
 int scaled(int pixels, double scale)

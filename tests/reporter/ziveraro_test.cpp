@@ -380,17 +380,22 @@ QColor pixel(const QImage& image, int x, int y)
     return QColor(image.pixel(x, y));
 }
 
-QImage paintBar(BarValues values)
+// A 200 x 45 cell at 96 DPI; with a scale, drawn as a printed page draws
+// it: the same units mapped onto scale times as many pixels and dots.
+QImage paintBar(BarValues values, int scale = 1, const QString& label = QString())
 {
-    QImage image(200, 45, QImage::Format_RGB32);
-    image.setDotsPerMeterX(3780); // 96 DPI
-    image.setDotsPerMeterY(3780);
+    QImage image(200 * scale, 45 * scale, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780 * scale);
+    image.setDotsPerMeterY(3780 * scale);
     image.fill(Qt::white);
     CGridModel grid;
     CGridCellBar bar;
     bar.m_values = values;
+    bar.m_label = label;
     CCellFormatBar format{CReporterConfig()};
     QPainter painter(&image);
+    painter.setWindow(0, 0, 200, 45);
+    painter.setViewport(0, 0, image.width(), image.height());
     bar.Draw(painter, grid, QRect(0, 0, 200, 45), 1, 0, format);
     painter.end();
     return image;
@@ -438,6 +443,26 @@ TEST(ReporterCells, BarsPaintTheirSegmentsAt96Dpi)
         EXPECT_EQ(pixel(image, 10, y), box);
         EXPECT_EQ(runLength(image, 10, y), 180);
     }
+}
+
+// A printed page draws the grid's screen units onto the printer's pixels:
+// here 10 pixels per unit at 960 DPI. The bar keeps its place in the cell
+// instead of being measured in printer pixels.
+TEST(ReporterCells, BarsKeepTheirLayoutOnAMappedPrinterPage)
+{
+    const QImage image = paintBar({4, 0, 3, 2, 0}, 10, QStringLiteral("Adams, Anna"));
+    const int y = 380;
+    EXPECT_EQ(pixel(image, 95, y), QColor(Qt::white));
+    EXPECT_EQ(pixel(image, 105, y), QColor(66, 196, 34));
+    EXPECT_NEAR(runLength(image, 105, y), 1065, 10);
+    EXPECT_EQ(pixel(image, 1880, y), QColor(249, 169, 62));
+    // The label stands in the cell's top part.
+    bool labelInked = false;
+    for (int x = 100; x < 1000 && !labelInked; ++x) {
+        for (int row = 40; row < 240 && !labelInked; ++row)
+            labelInked = qGray(image.pixel(x, row)) < 100;
+    }
+    EXPECT_TRUE(labelInked);
 }
 
 TEST(ReporterCells, TimeCellsShowHoursAndSortByMinutes)
