@@ -23,6 +23,15 @@ namespace {
 
 const QString kAllGroups = QStringLiteral("ALL");
 
+// Adds the list element under the root when entries need it and it is missing.
+void ensureListElement(const XmlDocument& document, const QString& name, bool needed)
+{
+    const XmlNode root = XmlSelectSingleNode(document, QStringLiteral("/Config"));
+    if (!needed || root.isNull() || !XmlSelectSingleNode(root, name).isNull())
+        return;
+    XmlAppendChild(root, XmlCreateElement(document, name));
+}
+
 // The English texts the resources replace.
 QString fallbackText(uint32_t id)
 {
@@ -192,6 +201,10 @@ bool CConfigDocument::saveXml()
     // Lists read from the database are not written into the file, so the
     // file's own lists are never replaced by copies of the database's.
     if (!AreListsInDatabase() && m_config.m_nDatabase != 3) {
+        // The group and user writers need their list element; a file written
+        // by hand may lack it, and the entries would be lost without a word.
+        ensureListElement(m_xml, QStringLiteral("Groups"), m_groups.GetSize() > 0);
+        ensureListElement(m_xml, QStringLiteral("Users"), m_users.GetSize() > 0);
         m_groups.SaveXml(m_xml);
         m_users.SaveXml(m_config);
         m_courses.SaveXml(m_xml);

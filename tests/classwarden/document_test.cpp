@@ -179,6 +179,37 @@ TEST_F(DocumentTest, SavedEditsReadBackAndTheLoadRemembersThePath)
     EXPECT_EQ(again.GetGroups().GetSize(), 2);
 }
 
+// A configuration written by hand may hold no list elements at all: what
+// is added to it is saved, and one without additions stays as it was.
+TEST_F(DocumentTest, ListsAddedToABareConfigurationAreSaved)
+{
+    const QByteArray bare = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config Version=\"101\"/>\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bare);
+    }
+    ASSERT_TRUE(open());
+    doc.SetModifiedFlag(true);
+    ASSERT_TRUE(doc.DoSave(path));
+    EXPECT_EQ(readAll(path).count("<Users"), 0);
+    EXPECT_EQ(readAll(path).count("<Groups"), 0);
+
+    ASSERT_GE(doc.AddGroup(QStringLiteral("Class A")), 0);
+    ASSERT_GE(doc.AddUser(QStringLiteral("anna")), 0);
+    ASSERT_GE(doc.AddCourse(QStringLiteral("algebra")), 0);
+    ASSERT_GE(doc.AddExam(QStringLiteral("final")), 0);
+    EXPECT_TRUE(doc.DoSave(path));
+    EXPECT_TRUE(recorder.messages().isEmpty());
+
+    CTheDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path));
+    EXPECT_EQ(again.GetGroups().GetSize(), 1);
+    EXPECT_EQ(logins(again), QStringList{QStringLiteral("anna=")});
+    EXPECT_EQ(again.GetCourses().GetSize(), 1);
+    EXPECT_EQ(again.GetExams().GetSize(), 1);
+}
+
 // A save that cannot write reports 226 with the path, keeps the document
 // modified and leaves the file as it was.
 TEST_F(DocumentTest, FailedSavesReport226AndKeepTheFlag)
