@@ -134,7 +134,11 @@ bool CDataSourceDlg::DoDataExchange(bool saveAndValidate)
     // The connection is tested before it is taken.
     const QString text = m_fields.InitializationString();
     CTestedDataSource source(m_fields.m_strPassword);
-    const HRESULT hr = source.OpenFromInitializationString(text);
+    HRESULT hr = source.OpenFromInitializationString(text);
+    // SQLite opens any file and complains only when it first reads it, so
+    // the test reads the schema: a file that is no database is refused here.
+    if (!SqlHr::Failed(hr) && m_fields.m_driver == CDatabaseSql::Driver::SQLite)
+        hr = source.ExecuteCommand(QStringLiteral("SELECT count(*) FROM sqlite_master"));
     if (SqlHr::Failed(hr)) {
         source.ReportOleDbErrors(hr);
         return false;

@@ -94,6 +94,12 @@ QStringList enabledOf(CFormViewWC* page)
     return ids;
 }
 
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QStringList names(const std::vector<CConnection>& connections)
 {
     QStringList out;
@@ -186,6 +192,25 @@ TEST_F(SettingsPagesTest, NewSqliteConnectionIsTestedAndAdded)
     // The page lists it and shows it selected.
     EXPECT_EQ(page->Item<QComboBox>(451)->count(), 2);
     EXPECT_EQ(page->Item<QComboBox>(451)->currentText(), QStringLiteral("New Connection"));
+}
+
+// A file that is no database opens without complaint; the test reads it,
+// so the connection is refused with the driver's reason and nothing is added.
+TEST_F(SettingsPagesTest, AFileThatIsNoDatabaseIsRefused)
+{
+    open();
+    auto* page = addPage<CViewConfig>();
+    recorder.QueueDialog(IDOK, [](CDialog& d) { static_cast<CConnectionDlg&>(d).OnNew(); });
+    recorder.QueueDialog(IDOK, [&](CDialog& d) { d.Item<QLineEdit>(151)->setText(path); });
+    const QByteArray before = readAll(path);
+    page->OnConnect();
+
+    std::vector<CConnection> connections;
+    doc.GetConnections(connections);
+    EXPECT_EQ(names(connections), QStringList{QStringLiteral("Local")});
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages()[0].text.contains(QStringLiteral("not a database"))) << recorder.messages()[0].text.toStdString();
+    EXPECT_EQ(readAll(path), before);
 }
 
 TEST_F(SettingsPagesTest, ServerConnectionKeepsThePasswordOutOfMessages)
