@@ -154,6 +154,9 @@ TEST_F(ReportView, ShippedScoreListAndTheExtendedReport)
     const HtmlDocument page = showReport(QStringLiteral("resTree"));
     EXPECT_EQ(text(page, u"title"), QStringLiteral("Course One (Brown, Ben)"));
     EXPECT_TRUE(text(page, u"resTree").contains(QStringLiteral("Question q1")));
+    // The columns are named, not left as empty heading cells.
+    for (const char16_t* column : {u"Attempts", u"Max. points", u"Points"})
+        EXPECT_TRUE(text(page, u"resTree").contains(QString::fromUtf16(column))) << text(page, u"resTree").toStdString();
     TestSupport::WaitFor([&] {
         const HtmlDocument now = frame->GetReportView()->WaitForSnapshot(CHtmlView::World::Main, 5000);
         return !now.isNull() && now.body().innerHtml().contains(QStringLiteral("History"));
