@@ -1,6 +1,8 @@
 #include "reporter/core/reporter_data.h"
 
 #include "framework/core/user_message.h"
+#include "framework/sql/database_sql.h"
+#include "framework/sql/initialization_string.h"
 #include "model/config/tessaly_settings.h"
 #include "model/questions/database_qa.h"
 #include "reporter/core/cell_texts.h"
@@ -26,6 +28,22 @@ QString lowerKey(const QString& text)
 bool isLocalPath(const QString& path)
 {
     return !path.isEmpty() && !path.contains(QStringLiteral("://"));
+}
+
+// SQLite makes the file it is asked to open, tables and all. A store that
+// is not there counts as a connection that failed, so that the results
+// viewer leaves no database behind and shows nobody as having data.
+bool sqliteStoreMissing(const CTessalyConfig& config)
+{
+    CConnection connection;
+    if (!config.GetSelectedConnection(connection))
+        return false;
+    const CInitializationString init = CInitializationString::Parse(connection.m_strInitString);
+    if (CDatabaseSql::DriverForProvider(init.Value(CInitializationString::ProviderKey())) != CDatabaseSql::Driver::SQLite)
+        return false;
+    QString path = init.Value(CInitializationString::DataSourceKey()).trimmed();
+    path.replace(u'\\', u'/');
+    return !path.isEmpty() && !QFileInfo::exists(path);
 }
 
 } // namespace
@@ -109,7 +127,7 @@ bool CReporterData::loadConfiguration(const Pump& pump)
             m_exams.SaveXml(m_config.m_doc);
         }
         auto sql = std::make_unique<CUserDataSql>();
-        if (sql->Open(m_config))
+        if (!sqliteStoreMissing(m_config) && sql->Open(m_config))
             m_sql = std::move(sql);
     }
 

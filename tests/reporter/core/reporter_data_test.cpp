@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -196,22 +197,30 @@ TEST_F(Installation, BadInputGivesTheMessagesAndNoCrash)
     EXPECT_EQ(data.Users().GetSize(), 0);
 }
 
+// A store in a folder that does not exist, and one whose file is missing
+// (which SQLite would make, empty): no connection, no file left behind.
 TEST_F(Installation, RefusingSqlConnectionShowsTheListsWithoutData)
 {
     QFile config(installation.configPath());
     ASSERT_TRUE(config.open(QIODevice::ReadOnly));
-    QString text = QString::fromUtf8(config.readAll());
+    const QString original = QString::fromUtf8(config.readAll());
     config.close();
-    text.replace(QStringLiteral("database=\"0\""), QStringLiteral("database=\"1\""));
-    text.replace(QStringLiteral("Provider=SQLite;Data Source=results.db"),
-                 QStringLiteral("Provider=SQLite;Data Source=%1/no/such/folder/results.db").arg(installation.folder()));
-    ASSERT_TRUE(TestSupport::writeFile(installation.configPath(), text.toUtf8()));
-    RecordingData data;
-    ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
-    EXPECT_EQ(data.Users().GetSize(), 4);
-    EXPECT_FALSE(data.UsesSql());
-    for (CUser* user : data.Users())
-        EXPECT_FALSE(data.HasData(user)) << user->m_strLoginName.toStdString();
+    for (const QString& store : {installation.folder() + QStringLiteral("/no/such/folder/results.db"),
+                                 installation.folder() + QStringLiteral("/missing.db")}) {
+        SCOPED_TRACE(store.toStdString());
+        QString text = original;
+        text.replace(QStringLiteral("database=\"0\""), QStringLiteral("database=\"1\""));
+        text.replace(QStringLiteral("Provider=SQLite;Data Source=results.db"),
+                     QStringLiteral("Provider=SQLite;Data Source=%1").arg(store));
+        ASSERT_TRUE(TestSupport::writeFile(installation.configPath(), text.toUtf8()));
+        RecordingData data;
+        ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+        EXPECT_EQ(data.Users().GetSize(), 4);
+        EXPECT_FALSE(data.UsesSql());
+        for (CUser* user : data.Users())
+            EXPECT_FALSE(data.HasData(user)) << user->m_strLoginName.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(store));
+    }
 }
 
 // The same learners' scores and texts in the SQL tables (SQLite), merged
