@@ -53,9 +53,9 @@ CViewList::CViewList(bool ratingMode, QWidget* parent)
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     OnCommand(ID_FILE_EXPORT, [this] { OnFileExport(); });
-    OnUpdateCommand(ID_FILE_EXPORT, [this](CCmdUI& ui) {
-        ui.Enable(GetRowCount() > 1 && GetFocusCell().row >= 1);
-    });
+    // Any table with data rows exports, whether or not a row has the focus:
+    // the Course Rating selects none and a sort by a heading drops it.
+    OnUpdateCommand(ID_FILE_EXPORT, [this](CCmdUI& ui) { ui.Enable(GetRowCount() > 1); });
 }
 
 CTheDoc* CViewList::GetTheDoc() const

@@ -307,6 +307,26 @@ TEST_F(ZiveraroOnFixture, MenuPrintAndPagePreviewPrintTheShownTable)
     EXPECT_GE(recorder.previewPageCounts().first(), 1);
 }
 
+TEST_F(ZiveraroOnFixture, ExportServesTheRatingAndASortedTable)
+{
+    select(ContentItem::Course, doc->Courses().FindByName(QStringLiteral("C1")));
+    summary()->SortItems(2, false);
+    EXPECT_TRUE(frame->QueryCommandState(ID_FILE_EXPORT).enabled());
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COURSE_RATING));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rating.txt"));
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        dialog.Item<QRadioButton>(CGridExportDialog::kFile)->click();
+        dialog.Item<QLineEdit>(CGridExportDialog::kFileName)->setText(path);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_EXPORT));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Course One (8 points)\t"))) << text.toStdString();
+}
+
 TEST_F(ZiveraroOnFixture, DuzedorivuStartsBesideWithTheDatabase)
 {
     QList<QStringList> started;
