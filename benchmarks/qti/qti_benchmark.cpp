@@ -18,11 +18,14 @@ namespace {
 const int kItems = qEnvironmentVariableIsSet("QTI_BENCH_ITEMS") ? qEnvironmentVariableIntValue("QTI_BENCH_ITEMS") : 10000;
 
 // 10,000 questions made by repeating the questions of the export fixture
-// (every exported type and a free-text question).
+// (every exported type and a free-text question); the second database lacks
+// the global feedback texts for right and wrong answers that every choice
+// refers to, as a hand-made database may.
 struct Fixture
 {
     QTemporaryDir dir;
     CDatabaseQA database;
+    CDatabaseQA withoutFeedback;
     CFormatterQA formatter;
     bool ready = false;
 
@@ -33,6 +36,19 @@ struct Fixture
                                        QStringLiteral("//item[@type!='0']"), QStringLiteral("200"), kItems, path)
                      .isEmpty()
             && database.Load(path) && formatter.LoadFormatFile(QStringLiteral(TESSALY_SOURCE_DIR "/templates"));
+        if (!ready)
+            return;
+        QFile file(path);
+        ready = file.open(QIODevice::ReadOnly);
+        QByteArray text = file.readAll();
+        file.close();
+        for (const char* ident : {"qafb300", "qafb500"})
+            text.replace(QByteArray("<feedback ident=\"") + ident + '"', QByteArray("<feedback ident=\"un") + ident + '"');
+        const QString stripped = dir.filePath(QStringLiteral("stripped.qadb"));
+        QFile out(stripped);
+        ready = ready && out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+        out.close();
+        ready = ready && withoutFeedback.Load(stripped);
     }
 };
 
@@ -42,7 +58,7 @@ Fixture& fixture()
     return f;
 }
 
-void BM_ExportTenThousandQuestions(benchmark::State& state)
+void exportDatabase(benchmark::State& state, const CDatabaseQA& database)
 {
     Fixture& f = fixture();
     if (!f.ready) {
@@ -51,7 +67,7 @@ void BM_ExportTenThousandQuestions(benchmark::State& state)
     }
     const QString target = f.dir.filePath(QStringLiteral("QTI.xml"));
     for (auto _ : state) {
-        CQtiExport writer(f.database, f.formatter);
+        CQtiExport writer(database, f.formatter);
         if (!writer.Export(target)) {
             state.SkipWithError("export failed");
             return;
@@ -63,7 +79,18 @@ void BM_ExportTenThousandQuestions(benchmark::State& state)
     if (qEnvironmentVariableIsSet("QTI_BENCH_KEEP"))
         QFile::copy(target, qEnvironmentVariable("QTI_BENCH_KEEP"));
 }
+
+void BM_ExportTenThousandQuestions(benchmark::State& state)
+{
+    exportDatabase(state, fixture().database);
+}
 BENCHMARK(BM_ExportTenThousandQuestions)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ExportWithoutFeedbackTexts(benchmark::State& state)
+{
+    exportDatabase(state, fixture().withoutFeedback);
+}
+BENCHMARK(BM_ExportWithoutFeedbackTexts)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 class Silent final : public IErrorReporter
 {

@@ -34,6 +34,7 @@ bool CQtiExport::Export(const QString& path)
     m_questionCount = 0;
     m_unscoredGaps.clear();
     m_html.clear();
+    m_feedbackTexts.clear();
     m_item = XmlElement();
     m_resprocessing = XmlElement();
 
@@ -132,6 +133,14 @@ QString CQtiExport::Html(const QString& text)
     return *found;
 }
 
+QString CQtiExport::FeedbackText(const QString& reference)
+{
+    auto found = m_feedbackTexts.constFind(reference);
+    if (found == m_feedbackTexts.constEnd())
+        found = m_feedbackTexts.insert(reference, m_source.GetGlobalFeedbackText(reference));
+    return *found;
+}
+
 XmlElement CQtiExport::Flow() const
 {
     return XmlSelectSingleNode(m_item, QStringLiteral("presentation/flow"));
@@ -225,7 +234,7 @@ void CQtiExport::WriteFeedback(const XmlNode& respcondition, const QString& labe
     const XmlElement feedback = XmlAppendNewElement(m_item, QStringLiteral("itemfeedback"));
     XmlSetAttribute(feedback, QStringLiteral("ident"), label);
     WriteMaterial(XmlAppendNewElement(feedback, QStringLiteral("flow_mat")),
-                  m_source.GetGlobalFeedbackText(feedbackReference));
+                  FeedbackText(feedbackReference));
 }
 
 void CQtiExport::WriteSingleChoiceResprocessing(const QList<bool>& right)

@@ -93,6 +93,10 @@ public:
     static void AppendChoiceResponse(const XmlNode& flow, const QString& ident, const QStringList& entries);
     // The question text as a normal paragraph in HTML.
     QString Html(const QString& text);
+    // The database's global feedback text for a reference, looked up once
+    // per export: a text the database lacks would otherwise be searched for
+    // through the whole document at every question.
+    QString FeedbackText(const QString& reference);
     // The current item's "presentation/flow".
     XmlElement Flow() const;
     const QString& ResponseIdent() const { return m_responseIdent; }
@@ -116,4 +120,5 @@ private:
     // The same feedback and entry texts come back in every question; the
     // formatter turns equal texts into equal HTML.
     QHash<QString, QString> m_html;
+    QHash<QString, QString> m_feedbackTexts;
 };
