@@ -8,7 +8,6 @@
 #include "quizmint/tree_view_qa.h"
 #include "quizmint/view_list_qa.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
@@ -123,16 +122,3 @@ void BM_ReloadPoolTree(benchmark::State& state)
 BENCHMARK(BM_ReloadPoolTree)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir registry;
-    qputenv("TESSALY_REGISTRY_DIR", QFile::encodeName(registry.path()));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,10 +1,7 @@
 #include "reporter/touchtree/touch_tree_view.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -56,16 +53,3 @@ void BM_ExpandAll10k(benchmark::State& state)
 BENCHMARK(BM_ExpandAll10k)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir registry;
-    qputenv("TESSALY_REGISTRY_DIR", QFile::encodeName(registry.path()));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
