@@ -54,26 +54,10 @@ bool CMainFrame::Create(std::function<CTemplates*()> config)
     }
     m_contentPane->GetTree()->SetPropertyGrid(m_grid);
 
-    OnCommand(ID_VIEW_TOOLBAR, [toolBar] { toolBar->setVisible(!toolBar->isVisible()); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [toolBar](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(toolBar->isVisible());
-    });
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(statusBar()->isVisible());
-    });
-    OnCommand(ID_VIEW_CONTENT_PANE, [this] { TogglePane(m_contentPane); });
-    OnUpdateCommand(ID_VIEW_CONTENT_PANE, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(m_contentPane->isVisible());
-    });
-    OnCommand(ID_VIEW_METADATA_PANE, [this] { TogglePane(m_metadataPane); });
-    OnUpdateCommand(ID_VIEW_METADATA_PANE, [this](CCmdUI& ui) {
-        ui.Enable(m_metadataPane != nullptr);
-        ui.SetCheck(m_metadataPane && m_metadataPane->isVisible());
-    });
+    AddVisibilityCommand(ID_VIEW_TOOLBAR, toolBar);
+    AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
+    AddVisibilityCommand(ID_VIEW_CONTENT_PANE, m_contentPane);
+    AddVisibilityCommand(ID_VIEW_METADATA_PANE, m_metadataPane);
 
     OnCommand(ID_OPTIONS_NEW_IDENTS, [this] { OnCreateNewIdentifiers(); });
     OnCommand(ID_OPTIONS_MERGE_GLOBAL, [this] { GetTree()->MergeFeedback(); });
@@ -89,11 +73,6 @@ bool CMainFrame::Create(std::function<CTemplates*()> config)
     return true;
 }
 
-void CMainFrame::TogglePane(QDockWidget* pane)
-{
-    if (pane)
-        pane->setVisible(!pane->isVisible());
-}
 
 CTreeViewEditQA* CMainFrame::GetTree() const
 {

@@ -41,7 +41,6 @@ public:
     void OnScoring();
 
 private:
-    void TogglePane(QDockWidget* pane);
 
     CDatabaseQA& m_database;
     CContentBarQA* m_contentPane = nullptr;

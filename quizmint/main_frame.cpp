@@ -41,28 +41,11 @@ bool CMainFrame::Create(CFormatterQA& formatter, std::function<XmlDocument()> co
     resizeDocks({m_poolPane, m_previewPane}, {280, 380}, Qt::Horizontal);
     GetTree()->SetPreview(GetPreview());
 
-    OnCommand(ID_VIEW_TOOLBAR, [toolBar] { toolBar->setVisible(!toolBar->isVisible()); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [toolBar](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(toolBar->isVisible());
-    });
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(statusBar()->isVisible());
-    });
-    addPaneToggle(ID_VIEW_POOL_PANE, m_poolPane);
-    addPaneToggle(ID_VIEW_PREVIEW_PANE, m_previewPane);
+    AddVisibilityCommand(ID_VIEW_TOOLBAR, toolBar);
+    AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
+    AddVisibilityCommand(ID_VIEW_POOL_PANE, m_poolPane);
+    AddVisibilityCommand(ID_VIEW_PREVIEW_PANE, m_previewPane);
     return true;
-}
-
-void CMainFrame::addPaneToggle(CommandId id, QDockWidget* pane)
-{
-    OnCommand(id, [pane] { pane->setVisible(!pane->isVisible()); });
-    OnUpdateCommand(id, [pane](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(pane->isVisible());
-    });
 }
 
 CTreeViewQA* CMainFrame::GetTree() const

@@ -46,8 +46,6 @@ public:
     bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
 
 private:
-    void addPaneToggle(CommandId id, QDockWidget* pane);
-
     CContentBarQA* m_poolPane = nullptr;
     CPreviewBar* m_previewPane = nullptr;
     CViewListQA* m_mainView = nullptr;

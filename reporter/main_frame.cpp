@@ -75,21 +75,9 @@ void CMainFrame::Create()
     }
     OnCommand(ID_EXPAND_ALL, [this] { m_contentPane->ExpandAll(true); });
     OnCommand(ID_COLLAPSE_ALL, [this] { m_contentPane->ExpandAll(false); });
-    OnCommand(ID_VIEW_CONFIGURATION, [this] { m_contentPane->setVisible(!m_contentPane->isVisible()); });
-    OnUpdateCommand(ID_VIEW_CONFIGURATION, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(m_contentPane->isVisible());
-    });
-    OnCommand(ID_VIEW_TOOLBAR, [this] { m_toolBar->setVisible(!m_toolBar->isVisible()); });
-    OnUpdateCommand(ID_VIEW_TOOLBAR, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(m_toolBar->isVisible());
-    });
-    OnCommand(ID_VIEW_STATUS_BAR, [this] { statusBar()->setVisible(!statusBar()->isVisible()); });
-    OnUpdateCommand(ID_VIEW_STATUS_BAR, [this](CCmdUI& ui) {
-        ui.Enable();
-        ui.SetCheck(statusBar()->isVisible());
-    });
+    AddVisibilityCommand(ID_VIEW_CONFIGURATION, m_contentPane);
+    AddVisibilityCommand(ID_VIEW_TOOLBAR, m_toolBar);
+    AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
 }
 
 void CMainFrame::CreateOtherViews()

@@ -184,6 +184,15 @@ void CFrameWnd::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+void CFrameWnd::AddVisibilityCommand(CommandId id, QWidget* widget)
+{
+    OnCommand(id, [widget] { widget->setVisible(!widget->isVisible()); });
+    OnUpdateCommand(id, [widget](CCmdUI& ui) {
+        ui.Enable();
+        ui.SetCheck(widget->isVisible());
+    });
+}
+
 QWidget* CFrameWnd::PageOf(QWidget* view) const
 {
     for (QWidget* widget = view; widget; widget = widget->parentWidget()) {

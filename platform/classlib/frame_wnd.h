@@ -86,6 +86,9 @@ protected:
     virtual void PreCreateWindow() {}
     // After LoadMenu filled the menu bar.
     virtual void OnMenuBarLoaded() {}
+    // A View menu command that shows and hides a bar or a pane, ticked while
+    // it is visible.
+    void AddVisibilityCommand(CommandId id, QWidget* widget);
 
 private:
     // The menu entries of one command item: the command's shared action, or

@@ -114,4 +114,34 @@ TEST_F(ToolBarTable, ButtonsFollowTheUpdateHandlers)
     EXPECT_EQ(runs, 1);
 }
 
+// A frame whose View menu shows and hides its toolbar.
+class FrameWithBarToggle : public CFrameWnd
+{
+public:
+    using CFrameWnd::AddVisibilityCommand;
+};
+
+TEST(FrameVisibilityCommand, HidesAndShowsItsBarTickedWhileShown)
+{
+    FrameWithBarToggle frame;
+    auto* bar = new CToolBar(&frame);
+    frame.addToolBar(bar);
+    frame.AddVisibilityCommand(59392, bar);
+    frame.show();
+    QAction* action = frame.CommandAction(59392);
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(action->isEnabled());
+    EXPECT_TRUE(action->isChecked());
+
+    action->trigger();
+    EXPECT_FALSE(bar->isVisible());
+    frame.UpdateCommandUI();
+    EXPECT_FALSE(action->isChecked());
+
+    action->trigger();
+    EXPECT_TRUE(bar->isVisible());
+    frame.UpdateCommandUI();
+    EXPECT_TRUE(action->isChecked());
+}
+
 } // namespace
