@@ -162,11 +162,7 @@ protected:
     void SetUp() override
     {
         RegisterTestTemplates();
-        ASSERT_TRUE(folder.isValid());
-        path = folder.filePath(QStringLiteral("geography.qadb"));
-        ASSERT_TRUE(QFile::copy(TestSupport::dataPath(kFixture), path));
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-        ASSERT_TRUE(TestSupport::writeFile(folder.filePath(QStringLiteral("css/Duzedorivu.css")), "body {}\n"));
+        CopyFixtureForOpening(folder, path);
     }
 
     // Starts the program with the arguments after its name.

@@ -22,46 +22,8 @@ using namespace DuzedorivuTest;
 
 namespace {
 
-class Program : public ::testing::Test
+class Program : public ProgramFixture
 {
-protected:
-    void SetUp() override
-    {
-        RegisterTestTemplates();
-        CopyFixtureForOpening(folder, path);
-        if (HasFatalFailure())
-            return;
-    }
-
-    // Starts the program with the arguments after its name.
-    void Start(const QStringList& arguments)
-    {
-        app.SetArguments(QStringList{QStringLiteral("Duzedorivu")} + arguments);
-        ASSERT_TRUE(app.InitInstance());
-        frame = app.GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        frame->resize(1100, 700);
-        frame->show();
-        QApplication::processEvents();
-    }
-
-    // Kept as evidence of what a person sees, when asked for.
-    void Screenshot(const QString& name)
-    {
-        const QString to = qEnvironmentVariable("DUZEDORIVU_SCREENSHOTS");
-        if (to.isEmpty())
-            return;
-        // The toolbars take their states when the program is idle.
-        QTest::qWait(300);
-        frame->grab().save(to + u'/' + name);
-    }
-
-    TestSupport::ScopedRegistry registry;
-    QTemporaryDir folder;
-    QString path;
-    MessageBoxRecorder recorder;
-    CTheApp app;
-    CMainFrame* frame = nullptr;
 };
 
 } // namespace

@@ -19,32 +19,18 @@ using namespace DuzedorivuTest;
 
 namespace {
 
-class ProgramOptions : public ::testing::Test
+class ProgramOptions : public ProgramFixture
 {
 protected:
     void SetUp() override
     {
-        RegisterTestTemplates();
-        CopyFixtureForOpening(folder, path);
+        ProgramFixture::SetUp();
         if (HasFatalFailure())
             return;
         // A first start asks for the language: the person takes the one offered.
         recorder.QueueDialog(IDOK);
-        app.SetArguments({QStringLiteral("Duzedorivu"), path});
-        ASSERT_TRUE(app.InitInstance());
-        frame = app.GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-        frame->resize(1100, 700);
-        frame->show();
-        QApplication::processEvents();
+        Start({path});
     }
-
-    TestSupport::ScopedRegistry registry;
-    QTemporaryDir folder;
-    QString path;
-    MessageBoxRecorder recorder;
-    CTheApp app;
-    CMainFrame* frame = nullptr;
 };
 
 QString readUtf16(const QString& path)
