@@ -66,14 +66,14 @@ void CStorageWalker::WalkAll(const Storage& storage)
     m_storage = outer;
 }
 
-void CStorageWalker::WalkRoot(const Storage& root)
+StorageError CStorageWalker::WalkRoot(const Storage& root)
 {
     m_storage = root;
     const auto entries = root.entries();
     if (!entries.ok()) {
         Report("CStorageWalker::WalkRoot", QStringLiteral("failed IStorage::Enum: ") + entries.error().text,
                entries.error().hr);
-        return;
+        return entries.error();
     }
     for (const StorageEntry& entry : entries.value()) {
         if (entry.kind != StorageEntry::Kind::Storage)
@@ -87,18 +87,24 @@ void CStorageWalker::WalkRoot(const Storage& root)
         if (!sub.ok()) {
             Report("CStorageWalker::WalkRoot", QStringLiteral("failed IStorage::OpenStorage: ") + sub.error().text,
                    sub.error().hr);
-            break;
+            return sub.error();
         }
         m_subStorage = sub.value();
         OnEnterStorage(entry.name);
         WalkAll(m_subStorage);
         m_storage = root;
         // Saves what the walk changed; a storage opened for reading has nothing to save.
+        SaveResult saved;
         if (m_openMode == StorageAccess::ReadWrite)
-            m_subStorage.commit();
+            saved = m_subStorage.commit();
         m_subStorage = Storage();
         OnLeaveStorage(entry.name);
+        if (!saved.ok()) {
+            Report("CStorageWalker::WalkRoot", QStringLiteral("failed IStorage::Commit: ") + saved.error.text, saved.error.hr);
+            return saved.error;
+        }
     }
+    return StorageError::success();
 }
 
 bool AddArchiveToCourseScore(QIODevice& stream, CCourseScore& score, QString* error)

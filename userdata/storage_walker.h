@@ -28,8 +28,10 @@ public:
     virtual void OnDamagedElement(const StorageEntry& entry);
 
     // Walks every storage of the root (the root's own streams are not
-    // visited), committing each one after its walk. A failure ends the walk.
-    void WalkRoot(const Storage& root);
+    // visited), committing each one after its walk. A failure (an
+    // enumeration, a storage that cannot be opened, a commit that cannot
+    // save the file) is reported and ends the walk; it is also the result.
+    StorageError WalkRoot(const Storage& root);
 
 protected:
     // The storage being walked.

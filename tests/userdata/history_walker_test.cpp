@@ -4,6 +4,8 @@
 
 #include "framework/core/error_reporter.h"
 #include "model/questions/course_score.h"
+#include "platform/save/safe_save.h"
+#include "platform/save/save_write_fault.h"
 #include "tests/userdata/user_data_fixture.h"
 #include "userdata/storage_walker.h"
 #include "userdata/user_data_storage.h"
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <ctime>
 
 using namespace UserDataTest;
@@ -196,6 +199,53 @@ TEST_F(HistoryTest, WalkersVisitStreamsFirstThenStoragesDepthFirst)
     RecordingWalker fromRoot;
     fromRoot.WalkRoot(file.value()->root());
     EXPECT_EQ(fromRoot.calls, inA);
+}
+
+// A walker that changes each stream it visits.
+class StampingWalker : public CStorageWalker
+{
+public:
+    StampingWalker() : CStorageWalker(StorageAccess::ReadWrite) {}
+    void OnEnterStorage(const QString& name) override { entered.append(name); }
+    void OnStream(const QString& name) override
+    {
+        auto stream = Current().openStream(name, StorageAccess::ReadWrite);
+        ASSERT_TRUE(stream.ok());
+        stream.value()->write("stamped");
+    }
+    QStringList entered;
+};
+
+TEST_F(HistoryTest, ReadWriteWalkReportsACommitThatCannotSave)
+{
+    {
+        auto file = CompoundFile::create(path);
+        for (const char* stream : {"A/a1", "D/d1"})
+            putStream(file.value()->root(), QString::fromLatin1(stream), QByteArray("x"));
+    }
+    const QByteArray before = fileBytes(path);
+    auto file = CompoundFile::open(path, StorageAccess::ReadWrite);
+    ASSERT_TRUE(file.ok());
+    ReportRecorder reports;
+    StampingWalker walker;
+    SafeSave::Testing::InjectWriteFault(ENOSPC, 0);
+    const StorageError result = walker.WalkRoot(file.value()->root());
+    SafeSave::Testing::ClearFaults();
+    EXPECT_EQ(result.hr, StorageHr::MediumFull);
+    EXPECT_EQ(walker.entered, QStringList{QStringLiteral("A")}); // the failure ends the walk
+    ASSERT_EQ(reports.texts.size(), 1);
+    EXPECT_TRUE(reports.texts.front().startsWith(QStringLiteral("Error in CStorageWalker::WalkRoot: failed IStorage::Commit: ")))
+        << reports.texts.front().toStdString();
+    EXPECT_TRUE(reports.texts.front().endsWith(QStringLiteral("(hr = 80030070)\n")));
+    EXPECT_EQ(fileBytes(path), before);
+
+    // Once the disk takes the file, the same walk saves every storage it changed.
+    reports.texts.clear();
+    StampingWalker again;
+    EXPECT_TRUE(again.WalkRoot(file.value()->root()).ok());
+    EXPECT_TRUE(reports.texts.isEmpty());
+    file.value()->discard();
+    EXPECT_EQ(streamBytes(path, QStringLiteral("D/d1")), QByteArray("stamped"));
 }
 
 TEST_F(HistoryTest, ScoreWalkerFilesEachArchiveUnderItsStorage)
