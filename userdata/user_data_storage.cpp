@@ -160,9 +160,9 @@ bool CUserDataStorage::OpenWithPassword(const QString& path, const QString& pass
     {
         // What the path holds is decided under the file's lock, so that a
         // file another opener is writing is never taken for a foreign one.
-        auto lock = std::make_unique<FileLock>(path, 0);
+        auto lock = std::make_unique<StorageLock>(path, StorageLock::Missing::MakeEmpty);
         const QFileInfo info(path);
-        if (lock->status() == FileLock::Status::HeldElsewhere) {
+        if (lock->status() == StorageLock::Status::HeldElsewhere) {
             failure = StorageError::make(StorageHr::ShareViolation, QStringLiteral("\"%1\" is in use by another program").arg(path));
         } else if (lock->locked() && SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Failed) {
             failure = StorageError::make(StorageHr::ReadFault, QStringLiteral("An interrupted save of \"%1\" cannot be completed").arg(path));
@@ -175,8 +175,9 @@ bool CUserDataStorage::OpenWithPassword(const QString& path, const QString& pass
                 failure = StorageError::make(StorageHr::LockViolation, QStringLiteral("\"%1\" cannot be locked").arg(path));
             } else {
                 if (info.exists() && info.size() > 0) {
-                    // Whatever the file holds is kept beside it, never overwritten.
-                    auto backup = makeBackup(path, BackupMode::Rename);
+                    // Whatever the file holds is kept beside it, never overwritten;
+                    // copied, since the lock is on the file at the path.
+                    auto backup = makeBackup(path, BackupMode::Copy);
                     if (!backup.ok())
                         failure = backup.error();
                     else

@@ -92,6 +92,11 @@ FileLock::FileLock(const QString& path, int timeoutMs) : m_path(path)
     }
 }
 
+FileLock::FileLock(const QString& path, OwnerFileOnly) : m_path(path)
+{
+    tryOwnerFile();
+}
+
 bool FileLock::tryOwnerFile()
 {
     const QString ownerPath = m_path + QStringLiteral(".owner");

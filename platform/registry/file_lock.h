@@ -21,6 +21,12 @@ public:
     };
 
     explicit FileLock(const QString& path, int timeoutMs = kDefaultTimeoutMs);
+    // Only the owner file, at once: for a caller whose own flock on the file
+    // itself was refused by the file system.
+    struct OwnerFileOnly
+    {
+    };
+    FileLock(const QString& path, OwnerFileOnly);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;

@@ -497,6 +497,13 @@ qint64 SaveFile::writeData(const char* data, qint64 size)
     return size;
 }
 
+int SaveFile::duplicateNewFile() const
+{
+    if (m_inPlace || m_fd < 0)
+        return -1;
+    return ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
+}
+
 void SaveFile::cancelWriting()
 {
     if (!isOpen())

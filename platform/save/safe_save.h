@@ -73,6 +73,12 @@ public:
     // Drops what was written; the target stays as it was. Later writes fail.
     void cancelWriting();
 
+    // A new descriptor of the file that commit() renames into place, open
+    // for reading and writing, for a caller that keeps the file open (or
+    // locked) beyond the save; the caller closes it. -1 when the save writes
+    // in place (the target keeps its own file) or the file is not open.
+    int duplicateNewFile() const;
+
     const Error& saveError() const { return m_error; }
     // True when the save goes (or went) in place rather than by rename.
     bool writesInPlace() const { return m_inPlace; }

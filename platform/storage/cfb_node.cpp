@@ -5,30 +5,84 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <cerrno>
+#include <unistd.h>
 
 namespace cfb {
+
+namespace {
+// What one read ahead takes: a user's file whole, a larger file's tables a
+// run of sectors at a time.
+constexpr qint64 kWindow = 64 * 1024;
+} // namespace
+
+Source::~Source() = default;
+
+std::unique_ptr<StorageLock> Source::release()
+{
+    m_window.clear();
+    return std::move(file);
+}
+
+bool Source::readRaw(qint64 offset, char* data, qint64 len) const
+{
+    if (file) {
+        const int fd = file->descriptor();
+        qint64 done = 0;
+        while (done < len) {
+            const ssize_t got = ::pread(fd, data + done, static_cast<size_t>(len - done), offset + done);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            done += got;
+        }
+        return true;
+    }
+    if (!device || !device->seek(offset))
+        return false;
+    qint64 done = 0;
+    while (done < len) {
+        const qint64 got = device->read(data + done, len - done);
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    return true;
+}
 
 bool Source::readAt(qint64 offset, char* data, qint64 len) const
 {
     if (len <= 0)
         return true;
+    if (!file && !device)
+        return false;
     qint64 available = size - offset;
     if (available < 0)
         available = 0;
-    const qint64 fromDevice = std::min(available, len);
-    if (fromDevice > 0) {
-        if (!device->seek(offset))
-            return false;
-        qint64 done = 0;
-        while (done < fromDevice) {
-            const qint64 got = device->read(data + done, fromDevice - done);
-            if (got <= 0)
+    const qint64 fromFile = std::min(available, len);
+    if (fromFile > 0) {
+        const qint64 windowEnd = m_windowStart + m_window.size();
+        if (offset < m_windowStart || offset + fromFile > windowEnd) {
+            if (fromFile >= kWindow) {
+                if (!readRaw(offset, data, fromFile))
+                    return false;
+                if (fromFile < len)
+                    std::memset(data + fromFile, 0, static_cast<size_t>(len - fromFile));
+                return true;
+            }
+            const qint64 start = std::min(offset, std::max<qint64>(0, size - kWindow));
+            m_window.resize(static_cast<qsizetype>(std::min(kWindow, size - start)));
+            m_windowStart = start;
+            if (!readRaw(start, m_window.data(), m_window.size())) {
+                m_window.clear();
                 return false;
-            done += got;
+            }
         }
+        std::memcpy(data, m_window.constData() + (offset - m_windowStart), static_cast<size_t>(fromFile));
     }
-    if (fromDevice < len)
-        std::memset(data + fromDevice, 0, static_cast<size_t>(len - fromDevice));
+    if (fromFile < len)
+        std::memset(data + fromFile, 0, static_cast<size_t>(len - fromFile));
     return true;
 }
 
@@ -95,7 +149,9 @@ bool Node::materialize()
 static char16_t upperUnit(char16_t unit)
 {
     // Surrogates stay as they are; other units take their simple upper case
-    // when that is one unit too.
+    // when that is one unit too. Names are mostly ASCII, which needs no table.
+    if (unit < 0x80)
+        return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - (u'a' - u'A')) : unit;
     if (unit >= 0xD800 && unit <= 0xDFFF)
         return unit;
     return static_cast<char16_t>(QChar::toUpper(static_cast<char32_t>(unit)) <= 0xFFFF

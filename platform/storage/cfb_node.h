@@ -3,6 +3,8 @@
 // The store's in-memory tree, shared by the reader, the writer and the
 // handles. Not part of the public interface.
 
+#include "platform/storage/storage_lock.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -24,18 +26,35 @@ inline constexpr quint32 kMiniSectorSize = 64;
 inline constexpr int kMaxDepth = 1000;
 inline constexpr int kMaxNameUnits = 31;
 
-// The bytes a file's streams are read from: the locked file, or a device
-// handed in by the caller. Reads past the end give zeros (a short last sector).
+// The bytes a file's streams are read from: the open file, read with pread
+// (whose descriptor carries the file's lock, see StorageLock), or a device
+// handed in by the caller. Reads past the end give zeros (a short last
+// sector). Small reads are served from a window read ahead in one piece, so
+// that the header, tables and directory of a small file take one read. Not
+// for use from several threads at once.
 struct Source
 {
-    std::unique_ptr<QIODevice> owned;
-    QIODevice* device = nullptr;
+    Source() = default;
+    ~Source();
+    Source(const Source&) = delete;
+    Source& operator=(const Source&) = delete;
+
+    std::unique_ptr<StorageLock> file; // the locked file, when read from one
+    QIODevice* device = nullptr;       // otherwise
     qint64 size = 0;
     quint32 sectorSize = 512;
     std::vector<quint32> miniStreamChain;
 
-    // Reads len bytes at offset; false when the device fails.
+    // Reads len bytes at offset; false when the file fails or was closed.
     bool readAt(qint64 offset, char* data, qint64 len) const;
+    // Gives up the file (and with it the lock); later reads fail.
+    std::unique_ptr<StorageLock> release();
+
+private:
+    bool readRaw(qint64 offset, char* data, qint64 len) const;
+
+    mutable QByteArray m_window;
+    mutable qint64 m_windowStart = 0;
 };
 
 struct Node

@@ -1,18 +1,19 @@
 #include "platform/storage/compound_file.h"
 
-#include "platform/registry/file_lock.h"
 #include "platform/save/safe_save.h"
 #include "platform/storage/cfb_node.h"
 #include "platform/storage/cfb_reader.h"
 #include "platform/storage/cfb_writer.h"
-#include "platform/storage/save_image.h"
+#include "platform/storage/save_error.h"
 
 #include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcCompoundFile, "tessaly.storage")
@@ -26,7 +27,7 @@ struct CompoundFileState
     StorageAccess access = StorageAccess::ReadOnly;
     bool open = true;
     bool dirty = false;
-    std::unique_ptr<FileLock> lock;
+    // Holds the locked file (or the device) that unchanged streams are read from.
     std::shared_ptr<cfb::Source> source;
     std::shared_ptr<Node> root;
     BackupHooks backupHooks;
@@ -220,19 +221,35 @@ void applyMerge(Node& target, std::vector<std::shared_ptr<Node>> copies)
     }
 }
 
-std::shared_ptr<cfb::Source> sourceFromFile(const QString& path, StorageError& error)
+// The store's error for a lock that could not be taken on path.
+StorageError lockError(const StorageLock& lock, const QString& path, bool writing)
 {
-    auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly)) {
-        error = StorageError::make(file->error() == QFileDevice::OpenError && !QFileInfo::exists(path) ? StorageHr::FileNotFound
-                                                                                                      : StorageHr::AccessDenied,
-                                   QStringLiteral("\"%1\" cannot be opened: %2").arg(path, file->errorString()));
-        return nullptr;
+    switch (lock.status()) {
+    case StorageLock::Status::Locked:
+        return StorageError::success();
+    case StorageLock::Status::HeldElsewhere:
+        return StorageError::make(StorageHr::ShareViolation, QStringLiteral("\"%1\" is in use by another program").arg(path));
+    case StorageLock::Status::Unavailable:
+        if (!writing)
+            return StorageError::success();
+        return StorageError::make(StorageHr::LockViolation,
+                                  QStringLiteral("\"%1\" cannot be locked here, so it is not opened for writing").arg(path));
+    case StorageLock::Status::Failed:
+        break;
     }
+    const int error = lock.errorNumber();
+    if (error == ENOENT)
+        return StorageError::make(writing ? StorageHr::PathNotFound : StorageHr::FileNotFound,
+                                  QStringLiteral("\"%1\" does not exist").arg(path));
+    return StorageError::make(StorageHr::AccessDenied,
+                              QStringLiteral("\"%1\" cannot be opened: %2").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+std::shared_ptr<cfb::Source> sourceOf(std::unique_ptr<StorageLock> lock)
+{
     auto source = std::make_shared<cfb::Source>();
-    source->size = file->size();
-    source->device = file.get();
-    source->owned = std::move(file);
+    source->size = lock->size();
+    source->file = std::move(lock);
     return source;
 }
 
@@ -290,29 +307,51 @@ SaveResult saveState(CompoundFileState& state)
         }
         result.backupPath = backup.value();
     }
-    QByteArray image;
-    QBuffer buffer(&image);
-    buffer.open(QIODevice::WriteOnly);
+    // The new file is written straight into the save helper; nothing holds
+    // a whole image of it.
+    SafeSave::SaveFile sink(state.path);
+    if (!sink.open(QIODevice::WriteOnly)) {
+        result.error = storageErrorOfSave(state.path, sink.saveError());
+        return result;
+    }
     cfb::WrittenLayout layout;
     QStringList dropped;
-    result.error = cfb::writeCompoundFile(*state.root, state.version, buffer, &layout, &dropped);
-    if (!result.error.ok())
+    result.error = cfb::writeCompoundFile(*state.root, state.version, sink, &layout, &dropped);
+    if (!result.error.ok()) {
+        if (sink.saveError().failed())
+            result.error = storageErrorOfSave(state.path, sink.saveError());
+        sink.cancelWriting();
+        sink.commit();
         return result;
-    result.error = saveImage(state.path, image);
-    if (!result.error.ok())
-        return result;
-    StorageError reopenError;
-    auto source = sourceFromFile(state.path, reopenError);
-    if (!source) {
-        // The file is saved; read on from the image itself.
-        source = std::make_shared<cfb::Source>();
-        auto bytes = std::make_unique<QBuffer>();
-        bytes->setData(image);
-        bytes->open(QIODevice::ReadOnly);
-        source->size = image.size();
-        source->device = bytes.get();
-        source->owned = std::move(bytes);
     }
+    // A new file renamed into place is locked before the rename, so that no
+    // other opener can take it between the rename and this one's lock; a
+    // file written in place keeps its descriptor and lock.
+    std::unique_ptr<StorageLock> newLock;
+    if (state.source->file) {
+        if (const int fd = sink.duplicateNewFile(); fd >= 0) {
+            newLock = std::make_unique<StorageLock>(fd, *state.source->file);
+            if (newLock->status() != state.source->file->status()) {
+                sink.cancelWriting();
+                sink.commit();
+                result.error = StorageError::make(StorageHr::LockViolation,
+                                                  QStringLiteral("\"%1\" cannot be saved: its new file cannot be locked").arg(state.path));
+                return result;
+            }
+        }
+    }
+    if (!sink.commit()) {
+        result.error = storageErrorOfSave(state.path, sink.saveError());
+        return result;
+    }
+    auto source = std::make_shared<cfb::Source>();
+    source->file = newLock ? std::move(newLock) : state.source->release();
+    if (source->file) {
+        struct stat st{};
+        source->size = ::fstat(source->file->descriptor(), &st) == 0 ? st.st_size : 0;
+    }
+    // The old file, with its lock, is given up: nothing is read from it any more.
+    state.source->release();
     adoptLayout(*state.root, layout, source);
     state.source = source;
     state.dirty = false;
@@ -688,42 +727,24 @@ bool CompoundFile::isCompoundFile(const QString& path)
     return file.read(8) == signature;
 }
 
-static StorageResult<std::unique_ptr<FileLock>> lockFile(const QString& path, bool writing)
-{
-    auto lock = std::make_unique<FileLock>(path, 0);
-    switch (lock->status()) {
-    case FileLock::Status::Locked:
-        return lock;
-    case FileLock::Status::HeldElsewhere:
-        return StorageError::make(StorageHr::ShareViolation, QStringLiteral("\"%1\" is in use by another program").arg(path));
-    case FileLock::Status::Unavailable:
-        break;
-    }
-    if (writing)
-        return StorageError::make(StorageHr::LockViolation,
-                                  QStringLiteral("\"%1\" cannot be locked here, so it is not opened for writing").arg(path));
-    qCInfo(lcCompoundFile).noquote() << "No lock can be taken on" << path << "; reading it unlocked";
-    return std::unique_ptr<FileLock>();
-}
-
 StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(const QString& path, StorageAccess access, ReadMode mode)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return StorageError::make(StorageHr::FileNotFound, QStringLiteral("\"%1\" does not exist").arg(path));
     const bool writing = access == StorageAccess::ReadWrite;
-    auto lock = lockFile(path, writing);
-    if (!lock.ok())
-        return lock.error();
+    auto lock = std::make_unique<StorageLock>(path);
+    if (const StorageError e = lockError(*lock, path, writing); !e.ok())
+        return e;
+    if (!lock->locked())
+        qCInfo(lcCompoundFile).noquote() << "No lock can be taken on" << path << "; reading it unlocked";
+    auto source = sourceOf(std::move(lock));
     // A save written in place that was interrupted is finished before anything reads the file.
-    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored)
+    if (SafeSave::RestoreInterruptedSave(path) == SafeSave::Recovery::Restored) {
         qCWarning(lcCompoundFile).noquote() << "An interrupted save of" << path << "was completed from its copy";
+        struct stat st{};
+        if (::fstat(source->file->descriptor(), &st) == 0)
+            source->size = st.st_size;
+    }
     if (writing && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
         return StorageError::make(StorageHr::AccessDenied, QStringLiteral("\"%1\" may not be written").arg(path));
-    StorageError error;
-    auto source = sourceFromFile(path, error);
-    if (!source)
-        return error;
     auto read = cfb::readCompoundFile(source, mode == ReadMode::Strict ? cfb::Strictness::Strict : cfb::Strictness::Lenient);
     if (!read.error.ok()) {
         read.error.text = QStringLiteral("%1: %2").arg(path, read.error.text);
@@ -733,7 +754,6 @@ StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(const QString& p
     state->path = path;
     state->version = read.version;
     state->access = access;
-    state->lock = lock.take();
     state->source = std::move(source);
     state->root = std::move(read.root);
     return std::unique_ptr<CompoundFile>(new CompoundFile(std::move(state)));
@@ -758,24 +778,24 @@ StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(QIODevice* devic
 
 StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::create(const QString& path, int version)
 {
-    auto lock = lockFile(path, true);
-    if (!lock.ok())
-        return lock.error();
-    return create(path, version, lock.take());
+    auto lock = std::make_unique<StorageLock>(path, StorageLock::Missing::MakeEmpty);
+    if (const StorageError e = lockError(*lock, path, true); !e.ok())
+        return e;
+    return create(path, version, std::move(lock));
 }
 
 StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::create(const QString& path, int version,
-                                                                   std::unique_ptr<FileLock> heldLock)
+                                                                   std::unique_ptr<StorageLock> heldLock)
 {
     if (version != 3 && version != 4)
         return StorageError::make(StorageHr::InvalidParameter, QStringLiteral("Compound files have version 3 or 4"));
-    if (!heldLock || !heldLock->locked())
+    if (!heldLock || !heldLock->locked() || heldLock->path() != path)
         return StorageError::make(StorageHr::LockViolation, QStringLiteral("\"%1\" is not locked by the caller").arg(path));
     auto state = std::make_shared<CompoundFileState>();
     state->path = path;
     state->version = version;
     state->access = StorageAccess::ReadWrite;
-    state->lock = std::move(heldLock);
+    state->source = sourceOf(std::move(heldLock));
     state->root = std::make_shared<Node>();
     state->root->kind = Node::Kind::Storage;
     state->dirty = true;
@@ -819,8 +839,9 @@ void CompoundFile::discard()
     m_state->open = false;
     cfb::revertTree(*m_state->root);
     m_state->root = std::make_shared<Node>();
+    // Handles that outlive the file keep the source alive, but not its file or lock.
+    m_state->source->release();
     m_state->source.reset();
-    m_state->lock.reset();
 }
 
 StorageError CompoundFile::saveCopyTo(QIODevice& sink) const

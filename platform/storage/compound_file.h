@@ -2,13 +2,14 @@
 
 // Compound files (structured storage, versions 3 and 4): a tree of storages
 // and streams in one file. Opening reads and checks the whole structure and
-// locks the file until close() or discard(); stream content is read from the
-// file when asked; a save writes a whole new, compact file. Nothing throws:
+// locks the file itself (StorageLock) until close() or discard(); stream
+// content is read from the file when asked; a save writes a whole new,
+// compact file, streamed into the save helper. Nothing throws:
 // every call answers with a StorageError.
 
-#include "platform/registry/file_lock.h"
 #include "platform/storage/backup_file.h"
 #include "platform/storage/storage_error.h"
+#include "platform/storage/storage_lock.h"
 
 #include <QByteArray>
 #include <QIODevice>
@@ -149,9 +150,9 @@ public:
     // Replaces any existing file with an empty one of the version (3 or 4) at once.
     static StorageResult<std::unique_ptr<CompoundFile>> create(const QString& path, int version = 3);
     // The same under a lock the caller already holds on the path (taken with
-    // FileLock after it looked at what the path holds); the file keeps it.
+    // StorageLock before it looked at what the path holds); the file keeps it.
     static StorageResult<std::unique_ptr<CompoundFile>> create(const QString& path, int version,
-                                                               std::unique_ptr<FileLock> heldLock);
+                                                               std::unique_ptr<StorageLock> heldLock);
     // Reads from a random-access device without a lock, read-only; the device
     // must outlive the object.
     static StorageResult<std::unique_ptr<CompoundFile>> open(QIODevice* device, ReadMode mode = ReadMode::Lenient);

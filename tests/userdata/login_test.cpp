@@ -5,7 +5,7 @@
 
 #include "framework/core/current_user.h"
 #include "model/config/tessaly_config.h"
-#include "platform/registry/file_lock.h"
+#include "platform/storage/storage_lock.h"
 #include "tests/support/test_environment.h"
 #include "tests/userdata/user_data_fixture.h"
 #include "userdata/user_data_factory.h"
@@ -248,7 +248,7 @@ TEST_F(LoginTest, FileWithoutTheSignatureIsKeptBesideTheNewOne)
 
     // Held by another opener: nothing is renamed, the login fails with 9119.
     {
-        FileLock held(path, 0);
+        StorageLock held(path);
         ASSERT_TRUE(held.locked());
         CUserDataStorage store;
         EXPECT_FALSE(store.OpenWithPassword(path, QStringLiteral("pw")));

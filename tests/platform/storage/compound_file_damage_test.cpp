@@ -57,7 +57,7 @@ TEST_P(OpenFaultTest, FailsTheOpenWithItsError)
     EXPECT_EQ(file.error().hr, GetParam().hr) << qPrintable(file.error().describe());
     EXPECT_TRUE(file.error().text.contains(path)) << qPrintable(file.error().text);
     // A failed open holds no lock.
-    EXPECT_EQ(run(QStringLiteral("flock"), {QStringLiteral("-n"), path + QStringLiteral(".lock"), QStringLiteral("true")}).exitCode, 0);
+    EXPECT_EQ(run(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")}).exitCode, 0);
     // The same bytes from memory fail alike.
     QFile device(path);
     ASSERT_TRUE(device.open(QIODevice::ReadOnly));

@@ -1,17 +1,23 @@
 // ctest-label: compoundfile
 // Every open holds the file's lock until close() or discard(): other
-// programs (flock on "<file>.lock") and second openers in this process fail.
-// Where flock is refused, an owner file stands in.
-#include "platform/registry/file_lock.h"
+// programs (flock on the file itself) and second openers in this process
+// fail, also after a save has put a new file in place. Nothing is left beside
+// the file. Where flock is refused, an owner file stands in.
+#include "platform/save/safe_save.h"
 #include "platform/storage/compound_file.h"
 #include "tests/platform/storage/peer_tools.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,7 +28,12 @@ namespace {
 bool heldByUs(const QString& path)
 {
     // flock(1) in another process: it fails at once while the lock is held.
-    return run(QStringLiteral("flock"), {QStringLiteral("-n"), path + QStringLiteral(".lock"), QStringLiteral("true")}).exitCode != 0;
+    return run(QStringLiteral("flock"), {QStringLiteral("-n"), path, QStringLiteral("true")}).exitCode != 0;
+}
+
+QStringList folderEntries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 class LockTest : public testing::Test
@@ -50,7 +61,7 @@ TEST_F(LockTest, HeldWhileOpenForReadingOrWritingAndAfterASave)
         if (access == StorageAccess::ReadWrite) {
             file.value()->root().createStream(QStringLiteral("More"), CreateMode::Replace).value()->write("x");
             ASSERT_TRUE(file.value()->save().ok());
-            EXPECT_TRUE(heldByUs(path)); // the lock file outlives the rename
+            EXPECT_TRUE(heldByUs(path)); // the new file was locked before it replaced the old one
         }
         file.value()->close();
         EXPECT_FALSE(heldByUs(path));
@@ -105,6 +116,103 @@ TEST_F(LockTest, ReadOnlyFileRefusesCommit)
     EXPECT_EQ(file.value()->root().createStream(QStringLiteral("x"), CreateMode::Replace).error().hr, StorageHr::AccessDenied);
 }
 
+TEST_F(LockTest, SecondOpenerFailsAfterASaveReplacedTheFile)
+{
+    auto first = CompoundFile::open(path, StorageAccess::ReadWrite);
+    ASSERT_TRUE(first.ok());
+    struct stat before{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &before), 0);
+    first.value()->root().createStream(QStringLiteral("More"), CreateMode::Replace).value()->write("x");
+    ASSERT_TRUE(first.value()->save().ok());
+    struct stat after{};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    ASSERT_NE(before.st_ino, after.st_ino); // the save renamed a new file into place
+    for (const StorageAccess access : {StorageAccess::ReadOnly, StorageAccess::ReadWrite})
+        EXPECT_EQ(CompoundFile::open(path, access).error().hr, StorageHr::ShareViolation);
+    EXPECT_TRUE(heldByUs(path));
+    first.value()->close();
+    EXPECT_TRUE(CompoundFile::open(path, StorageAccess::ReadWrite).ok());
+}
+
+// A save that replaces the file between a locker's open and its flock: the
+// old file's lock is worth nothing, so the locker starts again on the new one.
+std::function<void()> g_beforeFlock;
+int flockAfterHook(int fd, int operation)
+{
+    if (auto hook = std::exchange(g_beforeFlock, nullptr))
+        hook();
+    return ::flock(fd, operation);
+}
+
+TEST_F(LockTest, LockTakenOnAFileThatWasReplacedMeanwhileIsTakenAgain)
+{
+    const QString replacement = dir.filePath(QStringLiteral("replacement"));
+    ASSERT_TRUE(QFile::copy(path, replacement));
+    g_beforeFlock = [&] { ASSERT_EQ(::rename(QFile::encodeName(replacement).constData(), QFile::encodeName(path).constData()), 0); };
+    StorageLock::setFlockFunctionForTesting(&flockAfterHook);
+    StorageLock lock(path);
+    StorageLock::setFlockFunctionForTesting(nullptr);
+    ASSERT_TRUE(lock.locked());
+    struct stat held{};
+    struct stat atPath{};
+    ASSERT_EQ(::fstat(lock.descriptor(), &held), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &atPath), 0);
+    EXPECT_EQ(held.st_ino, atPath.st_ino);
+    EXPECT_TRUE(heldByUs(path));
+}
+
+// Opening, saving, closing and discarding leave nothing beside the file; a
+// create whose first save fails leaves no file at all.
+TEST_F(LockTest, NothingIsLeftBesideTheFile)
+{
+    const QStringList before = folderEntries(dir.path());
+    const std::vector<std::pair<const char*, std::function<void()>>> uses{
+        {"read", [&] { ASSERT_TRUE(CompoundFile::open(path, StorageAccess::ReadOnly).ok()); }},
+        {"save and close", [&] {
+             auto file = CompoundFile::open(path, StorageAccess::ReadWrite);
+             ASSERT_TRUE(file.ok());
+             file.value()->root().createStream(QStringLiteral("Data"), CreateMode::Replace).value()->write("changed");
+             ASSERT_TRUE(file.value()->save().ok());
+             ASSERT_TRUE(file.value()->close().ok());
+         }},
+        {"discard", [&] { CompoundFile::open(path, StorageAccess::ReadWrite).value()->discard(); }},
+        {"refused second opener", [&] {
+             auto first = CompoundFile::open(path, StorageAccess::ReadOnly);
+             ASSERT_FALSE(CompoundFile::open(path, StorageAccess::ReadWrite).ok());
+         }},
+        {"failed create", [&] {
+             SafeSave::Testing::Faults faults;
+             faults.createErrno = ENOSPC;
+             SafeSave::Testing::InjectFaults(faults);
+             EXPECT_EQ(CompoundFile::create(dir.filePath(QStringLiteral("new.dat"))).error().hr, StorageHr::MediumFull);
+             SafeSave::Testing::ClearFaults();
+         }},
+    };
+    for (const auto& [name, use] : uses) {
+        SCOPED_TRACE(name);
+        use();
+        EXPECT_EQ(folderEntries(dir.path()), before);
+    }
+}
+
+// The committed fixtures are opened by the reading tests; opening them all
+// leaves the fixture folder as it is.
+TEST(LockFixtures, OpeningEveryFixtureLeavesNoLockFile)
+{
+    const QString folder = fixture(QString());
+    int opened = 0;
+    QDirIterator files(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = files.next();
+        if (!file.endsWith(QStringLiteral(".lock")) && !file.endsWith(QStringLiteral(".py")))
+            opened += CompoundFile::open(file, StorageAccess::ReadOnly).ok();
+    }
+    EXPECT_GT(opened, 0);
+    QDirIterator left(folder, {QStringLiteral("*.lock"), QStringLiteral("*.owner")}, QDir::Files | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    EXPECT_FALSE(left.hasNext()) << left.next().toStdString();
+}
+
 int refuseFlock(int, int)
 {
     errno = ENOLCK;
@@ -117,9 +225,9 @@ protected:
     void SetUp() override
     {
         LockTest::SetUp();
-        FileLock::setFlockFunctionForTesting(&refuseFlock);
+        StorageLock::setFlockFunctionForTesting(&refuseFlock);
     }
-    void TearDown() override { FileLock::setFlockFunctionForTesting(nullptr); }
+    void TearDown() override { StorageLock::setFlockFunctionForTesting(nullptr); }
 
     QString ownerPath() const { return path + QStringLiteral(".owner"); }
 };
@@ -130,6 +238,11 @@ TEST_F(OwnerFileTest, StandsInWhereFlockIsRefused)
     ASSERT_TRUE(first.ok()) << qPrintable(first.error().describe());
     EXPECT_TRUE(QFile::exists(ownerPath()));
     EXPECT_TRUE(readAll(ownerPath()).contains(QByteArray::number(static_cast<qlonglong>(::getpid()))));
+    EXPECT_EQ(CompoundFile::open(path, StorageAccess::ReadOnly).error().hr, StorageHr::ShareViolation);
+    // The owner file goes on standing for the new file a save puts in place.
+    first.value()->root().createStream(QStringLiteral("More"), CreateMode::Replace).value()->write("x");
+    ASSERT_TRUE(first.value()->save().ok());
+    EXPECT_TRUE(QFile::exists(ownerPath()));
     EXPECT_EQ(CompoundFile::open(path, StorageAccess::ReadOnly).error().hr, StorageHr::ShareViolation);
     first.value()->close();
     EXPECT_FALSE(QFile::exists(ownerPath()));

@@ -10,7 +10,7 @@
 #include "tests/support/test_environment.h"
 
 #include "model/config/user.h"
-#include "platform/registry/file_lock.h"
+#include "platform/storage/storage_lock.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,7 +179,7 @@ TEST_F(Installation, BadInputGivesTheMessagesAndNoCrash)
     ASSERT_TRUE(TestSupport::writeFile(installation.configPath(), text.toUtf8()));
     {
         // ben's file is held by another opener while the configuration loads.
-        FileLock held(installation.userFile(QStringLiteral("ben")), 0);
+        StorageLock held(installation.userFile(QStringLiteral("ben")));
         ASSERT_TRUE(held.locked());
         ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
     }

@@ -1,10 +1,7 @@
-#include "platform/storage/save_image.h"
+#include "platform/storage/save_error.h"
 
-#include "platform/save/safe_save.h"
-
-StorageError saveImage(const QString& path, const QByteArray& image)
+StorageError storageErrorOfSave(const QString& path, const SafeSave::Error& error)
 {
-    const SafeSave::Error error = SafeSave::SaveBytes(path, image);
     if (!error.failed())
         return StorageError::success();
     HRESULT hr = StorageHr::WriteFault;
