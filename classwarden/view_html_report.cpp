@@ -12,20 +12,12 @@
 
 namespace {
 // The user's store of the login, opened read-only for one call and closed
-// before it returns; nothing when the login has no file or it does not open.
+// before it returns; a file that cannot be read is named in a message.
 template<class Read>
-void withUserFile(const CTheDoc* document, const QString& login, Read read)
+void withUserFile(CTheDoc* document, const QString& login, Read read)
 {
-    if (!document || login.isEmpty())
-        return;
-    const QString path = document->GetUserFilePath(login);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return;
-    CUserDataStorage storage;
-    if (!storage.OpenFile(path, false))
-        return;
-    read(static_cast<CUserDataBase&>(storage));
-    storage.Close();
+    if (document && !login.isEmpty())
+        document->ReadUserFile(login, [&](CUserDataStorage& storage) { read(static_cast<CUserDataBase&>(storage)); });
 }
 } // namespace
 

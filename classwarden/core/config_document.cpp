@@ -9,8 +9,11 @@
 #include "model/config/tessaly_settings.h"
 #include "platform/resources/message_text.h"
 #include "platform/resources/resource_lookup.h"
+#include "userdata/user_data_host.h"
+#include "userdata/user_data_storage.h"
 #include "userdata/user_file_path.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -22,6 +25,33 @@ using namespace Classwarden;
 namespace {
 
 const QString kAllGroups = QStringLiteral("ALL");
+
+// Stands in for the program's user-data host while a report reads a
+// learner's file: the store's messages and questions (meant for the learner
+// at work, one of them offering to end the program) are noted and answered
+// No; the caller tells the administrator once.
+class NotingHost final : public IUserDataHost
+{
+public:
+    NotingHost() : m_previous(IUserDataHost::setCurrent(this)) {}
+    ~NotingHost() override { IUserDataHost::setCurrent(m_previous); }
+    NotingHost(const NotingHost&) = delete;
+    NotingHost& operator=(const NotingHost&) = delete;
+
+    UserDataAnswer Ask(uint32_t, const QString&, UserDataQuestion kind) override
+    {
+        asked = true;
+        return kind == UserDataQuestion::Ok ? UserDataAnswer::Ok : UserDataAnswer::No;
+    }
+    bool RunLogInDialog(QString&, QString&) override { return false; }
+    QString SettingsKey() const override { return m_previous ? m_previous->SettingsKey() : QString(); }
+    void RequestClose() override {}
+
+    bool asked = false;
+
+private:
+    IUserDataHost* m_previous;
+};
 
 // Adds the list element under the root when entries need it and it is missing.
 void ensureListElement(const XmlDocument& document, const QString& name, bool needed)
@@ -444,6 +474,32 @@ QString CConfigDocument::UserFilePath(const QString& userFolder, const QString& 
         folder += login + u'\\';
     }
     return ResolveUserFile(folder, login).file;
+}
+
+bool CConfigDocument::ReadUserFile(const QString& login, const std::function<void(CUserDataStorage&)>& read)
+{
+    const QString path = GetUserFilePath(login);
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    CUserDataStorage storage;
+    bool failed = false;
+    {
+        NotingHost host;
+        if (storage.OpenFile(path, false))
+            read(storage);
+        else
+            failed = true;
+        failed = failed || host.asked;
+    }
+    if (!failed) {
+        storage.Close();
+        return true;
+    }
+    const StorageError& error = storage.GetLastError();
+    const QString reason = error.hr == StorageHr::InvalidHeader ? LoadMessage(IDS_NOT_A_USER_DATABASE) : error.describe();
+    storage.Close();
+    Message(IDS_USER_FILE_UNREADABLE, {login, path, reason});
+    return false;
 }
 
 QString CConfigDocument::GetUserFilePath(const QString& login) const

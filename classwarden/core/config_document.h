@@ -25,6 +25,7 @@
 
 class CFileException;
 class CTessalySettings;
+class CUserDataStorage;
 
 class CConfigDocument
 {
@@ -111,6 +112,14 @@ public:
 
     // The result file of the user of that login; empty for no such user.
     QString GetUserFilePath(const QString& login) const;
+    // Reads the user file of the login for one call: opened read-only and
+    // closed before it returns. A file that does not open (no compound file,
+    // damaged, in use) or whose data turn out damaged while read is told in
+    // one message (236) naming the login, the file and the reason; the
+    // store's own question after a failure, meant for the learner, is not
+    // asked. A login without a file reads nothing and says nothing. True
+    // when read went through without a failure.
+    bool ReadUserFile(const QString& login, const std::function<void(CUserDataStorage&)>& read);
     // The result file for a user folder and login as the users page shows
     // them: the folder, or the default user folder with a subfolder named
     // after the login when the folder is empty.

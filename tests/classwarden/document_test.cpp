@@ -5,13 +5,19 @@
 #include "model/config/config_path.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/registry/registry.h"
+#include "model/questions/database_qa.h"
 #include "platform/save/safe_save.h"
+#include "platform/storage/compound_file.h"
 #include "tests/support/test_environment.h"
+#include "userdata/user_data_host.h"
+#include "userdata/user_data_storage.h"
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <cerrno>
@@ -148,6 +154,108 @@ const OperationCase kOperations[] = {
 
 INSTANTIATE_TEST_SUITE_P(Fixture, DocumentOperations, ::testing::ValuesIn(kOperations),
                          [](const ::testing::TestParamInfo<OperationCase>& info) { return std::string(info.param.name); });
+
+// The program's own user-data host: a report's read must not reach it.
+class ProgramHost final : public IUserDataHost
+{
+public:
+    ProgramHost() : m_previous(IUserDataHost::setCurrent(this)) {}
+    ~ProgramHost() override { IUserDataHost::setCurrent(m_previous); }
+    UserDataAnswer Ask(uint32_t, const QString&, UserDataQuestion) override
+    {
+        ++asked;
+        return UserDataAnswer::Yes;
+    }
+    bool RunLogInDialog(QString&, QString&) override { return false; }
+    QString SettingsKey() const override { return {}; }
+    void RequestClose() override { ++closeRequests; }
+    int asked = 0;
+    int closeRequests = 0;
+
+private:
+    IUserDataHost* m_previous;
+};
+
+void writeUserFile(const QString& path, const QByteArray& archive)
+{
+    auto file = CompoundFile::create(path);
+    ASSERT_TRUE(file.ok());
+    const Storage course = file.value()->root().createStorage(QStringLiteral("C1"), CreateMode::Replace).value();
+    course.createStream(QStringLiteral(" ScoreDbg5"), CreateMode::Replace).value()->write(archive);
+    ASSERT_TRUE(file.value()->close().ok());
+}
+
+// A learner's file that is no compound file, one that is damaged, and one
+// whose results cannot be read are each named once, with the login, the file
+// and the reason; a good file and a missing one say nothing.
+TEST_F(DocumentTest, UserFileThatCannotBeReadIsNamedWithItsLogin)
+{
+    ASSERT_TRUE(open());
+    const QString login = QStringLiteral("anna");
+    const QString file = doc.GetUserFilePath(login);
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()));
+    QByteArray goodArchive;
+    {
+        CDatabaseQA database;
+        database.path = QStringLiteral("c1.qadb");
+        QBuffer buffer(&goodArchive);
+        buffer.open(QIODevice::WriteOnly);
+        database.StoreResultsToStream(buffer);
+    }
+    QByteArray badHeader = QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(504, '\0');
+    badHeader[24] = 0x3E;
+    badHeader[26] = 3;
+    badHeader[28] = char(0xFE);
+    badHeader[29] = char(0xFF);
+    badHeader[30] = 9;
+    badHeader[32] = 6;
+    badHeader[57] = 0x10; // the mini-stream cutoff 4096; the header names no FAT sector
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> make;
+        bool read;            // the caller's read runs
+        QString reason;       // part of the message's reason; empty: no message
+    };
+    const Case cases[] = {
+        {"no compound file", [&] { QFile f(file); f.open(QIODevice::WriteOnly); f.write("plain text"); }, false,
+         QStringLiteral("This file is not a valid user database.")},
+        {"damaged header", [&] { QFile f(file); f.open(QIODevice::WriteOnly); f.write(badHeader); }, false,
+         QStringLiteral("hr = 80030109")},
+        {"damaged results", [&] { writeUserFile(file, QByteArray("these are no results")); }, true, QStringLiteral("runs past the end")},
+        {"good file", [&] { writeUserFile(file, goodArchive); }, true, QString()},
+        {"no file", [&] { QFile::remove(file); }, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const qsizetype shownBefore = recorder.messages().size();
+        ProgramHost program;
+        bool ran = false;
+        const bool ok = doc.ReadUserFile(login, [&](CUserDataStorage& storage) {
+            ran = true;
+            CDatabaseQA database;
+            storage.LoadScore(QStringLiteral("C1"), database);
+        });
+        EXPECT_EQ(ran, c.read);
+        EXPECT_EQ(program.asked, 0);
+        EXPECT_EQ(program.closeRequests, 0);
+        EXPECT_EQ(ok, c.read && c.reason.isEmpty());
+        const QList<MessageBoxRequest> shown = recorder.messages().mid(shownBefore);
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(shown.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(shown.size(), 1);
+        const MessageBoxRequest& m = shown.front();
+        EXPECT_EQ(m.stringId, IDS_USER_FILE_UNREADABLE);
+        EXPECT_TRUE(m.text.contains(QStringLiteral("\"anna\""))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(file)) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(c.reason)) << m.text.toStdString();
+    }
+}
 
 TEST_F(DocumentTest, UserFilesLieInTheUserFolderOrTheDefaultSubfolder)
 {
