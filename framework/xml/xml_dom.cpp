@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 #include <limits>
 #include <libxml/xmlsave.h>
 #include <libxml/xpath.h>
@@ -334,6 +335,10 @@ void recordFirstError(void* userData, xmlErrorPtr error)
         return;
     first->errorCode = static_cast<int32_t>(XmlHr::ParseErrorBase + uint32_t(error->code & 0xFFF));
     first->reason = error->message ? QString::fromUtf8(error->message).trimmed() : QString();
+    // The parser refuses elements nested beyond its limit with an internal
+    // error whose text names a parser option; a person is told the cause.
+    if (error->code == XML_ERR_INTERNAL_ERROR && ctxt && unsigned(ctxt->nameNr) > xmlParserMaxDepth)
+        first->reason = QStringLiteral("Elements are nested deeper than %1 levels.").arg(xmlParserMaxDepth);
     first->line = error->line;
     first->linepos = error->int2;
 }

@@ -76,8 +76,13 @@ XmlNode CHelpPackage::FindBook(uint16_t language) const
 bool CHelpPackage::Open(const QString& path, const QString& language)
 {
     XmlDocument document;
+    m_openFailure = OpenFailure::None;
+    m_loadError = XmlParseError();
     if (path.isEmpty() || !XmlLoadFile(document, path, false)) {
         Close();
+        m_openFailure = OpenFailure::NotLoaded;
+        if (!document.isNull())
+            m_loadError = XmlGetParseError(document);
         return false;
     }
     m_document = document;
@@ -106,6 +111,7 @@ bool CHelpPackage::Open(const QString& path, const QString& language)
     }
     if (book.isNull()) {
         Close();
+        m_openFailure = OpenFailure::NoBook;
         return false;
     }
     m_path = path;

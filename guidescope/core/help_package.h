@@ -30,6 +30,12 @@ public:
     // file does not load or no book fits.
     bool Open(const QString& path, const QString& language);
     void Close();
+
+    // Why the last Open failed: the file did not load (the parse error
+    // says why, with its line when it has one), or no book fits.
+    enum class OpenFailure { None, NotLoaded, NoBook };
+    OpenFailure GetOpenFailure() const { return m_openFailure; }
+    const XmlParseError& GetLoadError() const { return m_loadError; }
     bool IsOpen() const { return !m_book.isNull(); }
 
     XmlNode FindTopicByFile(const QString& name) const;
@@ -79,6 +85,8 @@ private:
 
     XmlDocument m_document;
     XmlNode m_book;
+    OpenFailure m_openFailure = OpenFailure::None;
+    XmlParseError m_loadError;
     QString m_path;
     QString m_pattern;
     qsizetype m_folderLength = 0; // where the subfolder begins in the pattern

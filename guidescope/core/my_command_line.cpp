@@ -47,9 +47,20 @@ bool CMyCommandLine::OnSwitch(uint32_t identifier, const QString& value)
     }
 }
 
+void CMyCommandLine::OnUnmatchedSwitch(const QString& argument)
+{
+    m_badSwitch = argument;
+}
+
+void CMyCommandLine::OnMissingValue(const QString& argument)
+{
+    m_badSwitch = argument;
+}
+
 void CMyCommandLine::Reset()
 {
     CCommandLineInfo::Reset();
+    m_badSwitch.clear();
     m_context.clear();
     m_topic.clear();
     m_processId = 0;

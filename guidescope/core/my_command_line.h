@@ -27,6 +27,8 @@ public:
     static SwitchTable GuidescopeSwitchTable();
 
     bool OnSwitch(uint32_t identifier, const QString& value) override;
+    void OnUnmatchedSwitch(const QString& argument) override;
+    void OnMissingValue(const QString& argument) override;
 
     // Back to the state of a new object, before a forwarded line is parsed.
     void Reset();
@@ -40,4 +42,8 @@ public:
     QString m_topic;
     int32_t m_processId = 0;
     bool m_exit = false;
+    // The switch that made the parse fail: one not in the table, or one
+    // standing last without its value. Empty when the parse failed for
+    // another reason (a response file, which told the person itself).
+    QString m_badSwitch;
 };

@@ -225,6 +225,18 @@ TEST(XmlDom, ParsingReachesNoOutsideResources)
     EXPECT_NE(remote.parseError().errorCode, 0);
 }
 
+TEST(XmlDom, NestingBeyondTheParsersLimitIsRefusedWithAReadableReason)
+{
+    const auto nested = [](int depth) {
+        return QStringLiteral("<i>").repeated(depth) + QStringLiteral("</i>").repeated(depth);
+    };
+    XmlDocument doc;
+    EXPECT_TRUE(XmlLoadText(doc, nested(256))) << qPrintable(doc.parseError().reason);
+    EXPECT_FALSE(XmlLoadText(doc, nested(500)));
+    EXPECT_EQ(doc.parseError().reason, QStringLiteral("Elements are nested deeper than 256 levels."));
+    EXPECT_EQ(doc.parseError().line, 1);
+}
+
 TEST(XmlDom, LoadedDeclarationIsKeptAndChoosesTheSavedEncoding)
 {
     QTemporaryDir dir;
