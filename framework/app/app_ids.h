@@ -30,6 +30,8 @@ inline constexpr uint32_t IDS_RESTART_QUESTION = 1023;
 inline constexpr uint32_t IDS_VIEW_MENU = 9181;
 inline constexpr uint32_t IDS_TOUCH_MODE = 9182;
 inline constexpr uint32_t IDS_HELP_TOPICS = 9183;
+// "No help is installed for %1.", the program's title.
+inline constexpr uint32_t IDS_NO_HELP_INSTALLED = 9184;
 
 // The logo of the About box: custom resource 1 of type 300.
 inline constexpr const char16_t* kLogoResourceName = u"1";

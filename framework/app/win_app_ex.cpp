@@ -56,9 +56,7 @@ CWinAppEx::CWinAppEx(const QString& appName)
     OnCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     OnCommand(ID_CHOOSE_LANGUAGE, [this] { OnChooseLanguage(); });
     OnCommand(ID_HELP_FINDER, [this] { OnHelpFinder(); });
-    SetHtmlHelpHandler([this](QWidget* window, uint32_t data, uint32_t command) {
-        HtmlHelp(window, m_helpFilePath, data, command);
-    });
+    SetHtmlHelpHandler([this](QWidget* window, uint32_t data, uint32_t command) { ShowHelp(window, data, command); });
     InstallScreenMetrics();
     if (&GetUserMessageReporter() == &IErrorReporterConsole::Instance()) {
         SetUserMessageReporter(&IErrorReporterMsgBox::Instance());
@@ -192,7 +190,17 @@ void CWinAppEx::FindHelpFile(const QString& fileTitle)
 
 void CWinAppEx::OnHelpFinder()
 {
-    HtmlHelp(GetMainWnd(), m_helpFilePath, 0, HH_DISPLAY_TOPIC);
+    ShowHelp(GetMainWnd(), 0, HH_DISPLAY_TOPIC);
+}
+
+void CWinAppEx::ShowHelp(QWidget* window, uint32_t data, uint32_t command)
+{
+    // A request that would do nothing at all says why instead.
+    if (m_helpFilePath.isEmpty()) {
+        AfxMessageBox(IDS_NO_HELP_INSTALLED, MB_OK | MB_ICONINFORMATION, {GetTitle()});
+        return;
+    }
+    HtmlHelp(window, m_helpFilePath, data, command);
 }
 
 bool CWinAppEx::IsShiftKeyDown() const

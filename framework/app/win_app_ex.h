@@ -61,7 +61,7 @@ public:
 
     // Fills the help file path for the current language; a null title means
     // the program's own (FindHelpFilePath in the program folder). Without a
-    // help file, help requests do nothing.
+    // help file, help requests say that no help is installed.
     virtual void FindHelpFile(const QString& fileTitle = QString());
     const QString& GetHelpFilePath() const { return m_helpFilePath; }
 
@@ -83,6 +83,10 @@ public:
     void OnChooseLanguage();
     // Help Topics: the help file at its start.
     void OnHelpFinder();
+    // A help request of a window (F1) or of Help Topics: to the help client,
+    // or, when the program found no help file, a message that none is
+    // installed.
+    void ShowHelp(QWidget* window, uint32_t data, uint32_t command);
 
 protected:
     // Whether Shift is held at this moment.

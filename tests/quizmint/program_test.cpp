@@ -136,6 +136,24 @@ TEST_F(Program, ABrokenConfigurationIsReportedAtEachRequestNotAtTheStart)
     EXPECT_EQ(MessagesWith(712, kTemplatesMissing), 3);
 }
 
+TEST_F(Program, HelpTopicsAndF1SayThatNoHelpIsInstalled)
+{
+    RegisterTemplates();
+    Start({});
+    ASSERT_TRUE(app.GetHelpFilePath().isEmpty());
+    recorder.QueueAnswer(IDOK);
+    recorder.QueueAnswer(IDOK);
+    const qsizetype before = recorder.messages().size();
+    ASSERT_TRUE(frame->ExecuteCommand(ID_HELP_FINDER));
+    for (QAction* action : frame->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::Key_F1))
+            action->trigger();
+    }
+    ASSERT_EQ(recorder.messages().size(), before + 2);
+    EXPECT_EQ(recorder.messages()[before].text, QStringLiteral("No help is installed for Quizmint."));
+    EXPECT_EQ(recorder.messages()[before + 1].text, QStringLiteral("No help is installed for Quizmint."));
+}
+
 TEST_F(Program, PoolFolderFromTheMachineUnderGermanWithATrailingSeparator)
 {
     RegisterTemplates();

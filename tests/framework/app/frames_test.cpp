@@ -393,4 +393,36 @@ TEST_F(FramesTest, HelpRequestsCarryTheirContext)
     EXPECT_EQ(starts[3].last(), u"/exit"_s);
 }
 
+TEST_F(FramesTest, WithoutAHelpFileHelpTopicsAndF1SaySo)
+{
+    // Guidescope is installed, but the program has no help file in any
+    // language: nothing is started, and each request says so.
+    ASSERT_EQ(Registry::setValue(Hive::LocalMachine, CHelpClient::RegistryKey(), u"Program"_s,
+                                 Registry::Value::fromString(u"/opt/guidescope/Guidescope"_s)),
+              Registry::Status::Ok);
+    std::unique_ptr<FixtureApp> app = StartApp();
+    ASSERT_TRUE(app->GetHelpFilePath().isEmpty());
+    CFrameWnd* frame = app->GetMainWnd();
+    ASSERT_NE(frame, nullptr);
+    const auto pressF1 = [](QWidget& window) {
+        for (QAction* action : window.actions()) {
+            if (action->shortcut() == QKeySequence(Qt::Key_F1))
+                action->trigger();
+        }
+    };
+    for (int i = 0; i < 3; ++i)
+        recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_HELP_FINDER));
+    pressF1(*frame);
+    CDialog dialog(IDD_ABOUTBOX, frame);
+    pressF1(dialog);
+    EXPECT_TRUE(starts.isEmpty());
+    ASSERT_EQ(recorder.messages().size(), 3);
+    for (const MessageBoxRequest& message : recorder.messages()) {
+        EXPECT_EQ(message.stringId, IDS_NO_HELP_INSTALLED);
+        EXPECT_EQ(message.text, u"No help is installed for %1."_s.arg(app->GetTitle()));
+    }
+    app->ExitInstance();
+}
+
 } // namespace
