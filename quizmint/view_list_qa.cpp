@@ -445,7 +445,9 @@ void CViewListQA::OnRandomExam()
         return;
     const RandomExamRequest request = dialog.m_request;
     CCandidateList candidates;
-    if (!m_tree || !m_tree->CollectCandidates(candidates)) {
+    if (m_tree && m_tree->CollectCandidates(candidates) && request.add)
+        candidates.RemoveQuestionsOf(GetRows());
+    if (candidates.IsEmpty()) {
         AfxMessageBox(IDS_NO_QUESTIONS, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -5,6 +5,8 @@
 #include "quizmint/core/exam_random.h"
 #include "quizmint/core/quizmint_text.h"
 
+#include <QSet>
+
 #include <stdexcept>
 
 namespace {
@@ -36,6 +38,18 @@ std::optional<CExamCandidate> CCandidateList::Draw()
     CExamCandidate drawn = std::move(m_candidates[size_t(at)]);
     m_candidates.erase(m_candidates.begin() + at);
     return drawn;
+}
+
+void CCandidateList::RemoveQuestionsOf(const std::vector<CExamRow>& rows)
+{
+    QSet<QString> taken;
+    for (const CExamRow& row : rows) {
+        for (const QString& ident : row.idents)
+            taken.insert(row.poolPath + u'\n' + ident);
+    }
+    std::erase_if(m_candidates, [&](const CExamCandidate& candidate) {
+        return taken.contains(candidate.poolPath + u'\n' + candidate.ident);
+    });
 }
 
 RandomExamDraw DrawRandomExam(CCandidateList& candidates, const RandomExamRequest& request, CDatabaseQA& pool)

@@ -4,6 +4,7 @@
 // candidates, drawn one at a time from the program's one generator, and the
 // draw up to a duration or up to a number of questions.
 
+#include "quizmint/core/exam_project_file.h"
 #include "quizmint/core/random_exam_request.h"
 
 #include <QString>
@@ -34,6 +35,9 @@ public:
     // A candidate chosen uniformly and taken out of the list (the others keep
     // their order); none when the list is empty.
     std::optional<CExamCandidate> Draw();
+    // Takes out every candidate that a row already holds (the same ident of
+    // the same pool), so that questions added to an exam are new to it.
+    void RemoveQuestionsOf(const std::vector<CExamRow>& rows);
 
 private:
     std::vector<CExamCandidate> m_candidates;

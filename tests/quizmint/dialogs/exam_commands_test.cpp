@@ -150,6 +150,11 @@ TEST_F(ExamCommands, RandomExamWithAKnownDraw)
         // 100 + 200 s reach 4:10; the question that crosses stays.
         {"by duration", 0, "4:10", "10", false, {Ident(2), Ident(3)}, true, 0},
         {"more questions than there are", 1, "45:00", "10", false, eleven, false, 753, "Only 9 questions"},
+        // Adding never draws a question the exam has: 11 is passed over, and
+        // only the other eight can be added.
+        {"adding draws only questions new to the exam", 1, "45:00", "8", true,
+         {Ident(11), Ident(2), Ident(3), Ident(4), Ident(7), Ident(9), Ident(10), Ident(21), Ident(31)}, true, 0},
+        {"adding more than the exam lacks", 1, "45:00", "9", true, eleven, false, 753, "Only 8 questions"},
         // All nine questions give 4580 s: 1 hour and 16 minutes.
         {"longer than all questions", 0, "10:00:00", "10", false, eleven, false, 750, "1 hours and 16 minutes"},
     };
