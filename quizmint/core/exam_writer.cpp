@@ -13,6 +13,7 @@
 #include "quizmint/core/quizmint_text.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <memory>
 #include <stdexcept>
@@ -41,6 +42,21 @@ int32_t pageToolset(const XmlNode& page)
     return int32_t(XmlGetAttributeUInt(metadata, QStringLiteral("toolset"), uint32_t(-1)));
 }
 
+// The outermost folder of the path that does not exist yet: the one that
+// making the path creates first. Empty when the path exists.
+QString FirstMissingFolder(const QString& path)
+{
+    QString missing;
+    for (QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath()); !QFileInfo::exists(folder);) {
+        missing = folder;
+        const QString parent = QFileInfo(folder).path();
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    return missing;
+}
+
 // Thrown where the writer stops after its message was shown.
 struct Stop
 {
@@ -66,8 +82,10 @@ private:
         if (m_writer.m_progress)
             m_writer.m_progress();
     }
-    void addRow(const CExamRow& row);
-    void copyResources(const XmlNode& question);
+    void addRow(const CExamRow& row, size_t index);
+    void listResources(const XmlNode& question);
+    void copyResources();
+    void abandonFolder();
     void leaveOut(const QString& file)
     {
         if (!m_leftOut.contains(file))
@@ -87,6 +105,13 @@ private:
     std::unique_ptr<CDatabaseQA> m_pool;
     CMaterialList m_material;
     QStringList m_leftOut;
+    // The resource files of the questions, each from its own pool's folder,
+    // copied once the whole exam has been put together.
+    std::vector<std::pair<QString, QString>> m_resources;
+    // The first folder of the exam's path that this run made; removed again
+    // when the run stops, so that an exam that could not be written leaves
+    // no folder behind. Empty when the folder was there before.
+    QString m_madeFolder;
 };
 
 ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
@@ -99,17 +124,26 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
             folder += u'/';
         m_settings.folder = folder;
         m_folder = QDir::fromNativeSeparators(folder);
-        if (m_folder.isEmpty() || !CreateDirectoryPath(m_folder)) {
+        if (m_folder.isEmpty()) {
             showNotSaved(folder);
             return result;
         }
         if (!m_exam.CreateEmptyDatabase())
             throw Stop();
 
-        for (const CExamRow& row : rows)
-            addRow(row);
+        // The exam is put together in memory first, so that a row that
+        // cannot be written stops the export before anything is written.
+        for (size_t i = 0; i < rows.size(); ++i)
+            addRow(rows[i], i);
         const QString material = m_material.GetSource();
         m_exam.RenewIdentifiers();
+
+        m_madeFolder = FirstMissingFolder(m_folder);
+        if (!CreateDirectoryPath(m_folder)) {
+            showNotSaved(folder);
+            throw Stop();
+        }
+        copyResources();
 
         CTemplates templates;
         if (!templates.Load())
@@ -161,12 +195,15 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
             throw Stop();
         }
     } catch (const Stop&) {
+        abandonFolder();
         return result;
     } catch (const std::invalid_argument&) {
         ShowUserMessage(QuizmintText(IDS_INVALID_ARGUMENT, QStringLiteral("An invalid argument was encountered.")));
+        abandonFolder();
         return result;
     } catch (const std::exception& error) {
         ShowUserMessage(QString::fromUtf8(error.what()));
+        abandonFolder();
         return result;
     }
 
@@ -180,7 +217,7 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
     return result;
 }
 
-void CExamWriter::Run::addRow(const CExamRow& row)
+void CExamWriter::Run::addRow(const CExamRow& row, size_t index)
 {
     // The pool is loaded afresh only when the row's pool differs from the
     // previous row's; its global feedback joins the exam's then.
@@ -199,8 +236,14 @@ void CExamWriter::Run::addRow(const CExamRow& row)
 
     for (qsizetype i = 0; i < row.idents.size(); ++i) {
         const XmlNode question = m_pool->SelectItem(row.idents[i]);
-        if (question.isNull())
-            throw std::invalid_argument("a row names a question its pool does not have");
+        if (question.isNull()) {
+            ShowUserMessage(QuizmintText(IDS_ROW_QUESTION_MISSING,
+                                         QStringLiteral("The exam cannot be written: row %1, \"%2\", names the "
+                                                        "question %3, which is no longer in its pool\n\n%4"))
+                                .arg(QString::number(index + 1), row.title, row.idents[i],
+                                     QDir::toNativeSeparators(row.poolPath)));
+            throw Stop();
+        }
         // A copy, so that the same question can serve two rows of one pool.
         const XmlNode copy = XmlAppendChild(container, XmlImportNode(m_exam.document, question, true));
         if (i == 0) {
@@ -213,25 +256,37 @@ void CExamWriter::Run::addRow(const CExamRow& row)
             if (row.newPage)
                 XmlSetAttribute(page, QStringLiteral("newpage"), QStringLiteral("1"));
         }
-        copyResources(copy);
+        listResources(copy);
         m_material.Collect(XmlSelectSingleNode(copy, QStringLiteral("material")));
         progress();
     }
 }
 
-void CExamWriter::Run::copyResources(const XmlNode& question)
+void CExamWriter::Run::listResources(const XmlNode& question)
 {
     // Only the question's own list, from its own pool's folder.
     const QString poolFolder = QDir::fromNativeSeparators(m_pool->GetFolder());
     const XmlNodeList files = XmlSelectNodes(question, QStringLiteral("resources/item"));
     for (int32_t i = 0; i < XmlGetLength(files); ++i) {
         const QString text = XmlGetText(XmlGetItem(files, i));
-        if (text.trimmed().isEmpty())
-            continue; // names no file
-        const ContainedCopy copied = CopyContainedFile(poolFolder, text, m_folder, true);
-        if (copied != ContainedCopy::Copied)
-            leaveOut(text);
+        if (!text.trimmed().isEmpty()) // else it names no file
+            m_resources.emplace_back(poolFolder, text);
     }
+}
+
+void CExamWriter::Run::copyResources()
+{
+    for (const auto& [poolFolder, text] : m_resources) {
+        if (CopyContainedFile(poolFolder, text, m_folder, true) != ContainedCopy::Copied)
+            leaveOut(text);
+        progress();
+    }
+}
+
+void CExamWriter::Run::abandonFolder()
+{
+    if (!m_madeFolder.isEmpty())
+        QDir(m_madeFolder).removeRecursively();
 }
 
 void CExamWriter::Run::writePage(const QString& fileName, const QString& source)

@@ -217,12 +217,15 @@ TEST_F(ExamWriterTest, OnlyGoodResourcesGiveACompleteFolder)
 }
 
 // Where the writer stops: the message, the outcome and what was not written.
+// A folder the writer made is gone again; one that was there keeps what
+// was written into it.
 struct StopCase
 {
     const char* name;
     std::function<void(ExamWriterTest&)> prepare;
     const char* messagePart; // in the last message
     const char* notWritten;  // relative to the exam folder
+    bool folderWasThere = false;
 };
 
 class ExamWriterStops : public ExamWriterTest, public ::testing::WithParamInterface<StopCase>
@@ -239,6 +242,9 @@ TEST_P(ExamWriterStops, ShowsWhyAndWritesNothingAfter)
     const QString expected = QString::fromUtf8(GetParam().messagePart).replace(QLatin1String("<exam>"), examFolder);
     EXPECT_TRUE(messages.texts.last().contains(expected)) << messages.texts.join(u'|').toStdString();
     EXPECT_FALSE(QFileInfo(examFolder + QString::fromUtf8(GetParam().notWritten)).isFile());
+    EXPECT_EQ(QFileInfo::exists(examFolder), GetParam().folderWasThere);
+    if (!GetParam().folderWasThere)
+        EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out"))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -246,13 +252,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StopCase{"PageIsADirectory",
                  [](ExamWriterTest& t) { ASSERT_TRUE(QDir().mkpath(t.examFolder + QStringLiteral("T0011.html"))); },
-                 "The file \n\n<exam>T0011.html\n\ncannot be saved.", "T9000.html"},
+                 "The file \n\n<exam>T0011.html\n\ncannot be saved.", "T9000.html", true},
         StopCase{"DatabaseIsADirectory",
                  [](ExamWriterTest& t) { ASSERT_TRUE(QDir().mkpath(t.examFolder + QStringLiteral("dbCopy.qadb"))); },
-                 "The file \n\n<exam>dbCopy.qadb\n\ncannot be saved.", "T0001.html"},
+                 "The file \n\n<exam>dbCopy.qadb\n\ncannot be saved.", "T0001.html", true},
         StopCase{"ManifestIsADirectory",
                  [](ExamWriterTest& t) { ASSERT_TRUE(QDir().mkpath(t.examFolder + QStringLiteral("imsmanifest.xml"))); },
-                 "<exam>imsmanifest.xml", "imsmanifest.xml"},
+                 "<exam>imsmanifest.xml", "imsmanifest.xml", true},
         StopCase{"FolderUnderAFile",
                  [](ExamWriterTest& t) {
                      writeBytes(t.dir.filePath(QStringLiteral("file")), "x");
@@ -260,9 +266,11 @@ INSTANTIATE_TEST_SUITE_P(
                      t.examFolder = t.settings.folder + u'/';
                  },
                  "The file \n\n<exam>\n\ncannot be saved.", "dbCopy.qadb"},
+        // Rows 1 and 2 have files to copy; none of them is left behind.
         StopCase{"IdentNotInItsPool",
                  [](ExamWriterTest& t) { t.rows[2].idents = {QStringLiteral("it's")}; },
-                 "An invalid argument was encountered.", "dbCopy.qadb"},
+                 "The exam cannot be written: row 3, \"QC1\", names the question it's, which is no longer in its pool",
+                 "dbCopy.qadb"},
         StopCase{"PoolDoesNotLoad",
                  [](ExamWriterTest& t) { writeBytes(t.poolB, "<questestinterop><item"); }, "", "dbCopy.qadb"},
         StopCase{"TemplatesWithoutExamProject",
