@@ -40,6 +40,10 @@ struct CExamSettings
     QString folder;
     bool registerExam = false; // not stored
     bool preview = true;       // not stored
+    // The printable version's folder, apart from the exam's, so that a
+    // printable version is never written over an exported exam; kept while
+    // the program runs, not stored.
+    QString printFolder;
 
     // The defaults; the label is string 725 of the current resources.
     void Reset();

@@ -2,6 +2,7 @@
 
 #include "framework/core/file_utilities.h"
 #include "framework/core/user_message.h"
+#include "framework/html/html_parser.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_node_copy.h"
 #include "model/course/manifest.h"
@@ -9,11 +10,13 @@
 #include "model/course/templates.h"
 #include "model/formatter/qa/formatter_qa.h"
 #include "model/questions/database_qa.h"
+#include "platform/files/path_containment.h"
 #include "quizmint/core/material_list.h"
 #include "quizmint/core/quizmint_text.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 #include <stdexcept>
@@ -25,6 +28,8 @@ const QString kReportFile = QStringLiteral("Report.html");
 const QString kManifestFile = QStringLiteral("imsmanifest.xml");
 const QString kWelcomeFile = QStringLiteral("T0001.html");
 const QString kFinalFile = QStringLiteral("T9000.html");
+// The head of the printable page.
+const QString kReportHead = QStringLiteral("@doc\r\n@qaPageStartPrint Exam\r\n");
 // The project of "Templates.xml" whose resources every exam folder gets.
 const QString kExamProject = QStringLiteral("QM");
 
@@ -84,7 +89,9 @@ private:
     }
     void addRow(const CExamRow& row, size_t index);
     void listResources(const XmlNode& question);
+    void listPageFiles(const XmlNode& page);
     void copyResources();
+    void copyPageFiles();
     void abandonFolder();
     void leaveOut(const QString& file)
     {
@@ -108,6 +115,12 @@ private:
     // The resource files of the questions, each from its own pool's folder,
     // copied once the whole exam has been put together.
     std::vector<std::pair<QString, QString>> m_resources;
+    // The local files the pages of the questions refer to (pictures in a
+    // question's text, its puzzle or its hot image), each once, from the
+    // folder of the question's pool, and those of them that exist nowhere.
+    std::vector<std::pair<QString, QString>> m_pageFiles;
+    QSet<QString> m_pageFilesSeen;
+    QStringList m_missing;
     // The first folder of the exam's path that this run made; removed again
     // when the run stops, so that an exam that could not be written leaves
     // no folder behind. Empty when the folder was there before.
@@ -119,10 +132,12 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
     ExamWriteResult result;
     try {
         progress();
-        QString folder = m_settings.folder;
+        // The printable variant has a folder of its own.
+        QString& setting = m_printable ? m_settings.printFolder : m_settings.folder;
+        QString folder = setting;
         if (!folder.isEmpty() && !folder.endsWith(u'/') && !folder.endsWith(u'\\'))
             folder += u'/';
-        m_settings.folder = folder;
+        setting = folder;
         m_folder = QDir::fromNativeSeparators(folder);
         if (m_folder.isEmpty()) {
             showNotSaved(folder);
@@ -151,6 +166,7 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
         templates.CopyProjectResources(kExamProject, m_folder, true);
         for (const QString& failed : templates.FailedCopies())
             leaveOut(failed);
+        copyPageFiles();
         progress();
 
         const QString databasePath = m_folder + kDatabaseFile;
@@ -207,13 +223,23 @@ ExamWriteResult CExamWriter::Run::Write(const std::vector<CExamRow>& rows)
         return result;
     }
 
+    QStringList closing;
     if (!m_leftOut.isEmpty()) {
-        ShowUserMessage(QuizmintText(IDS_FILES_NOT_COPIED,
-                                     QStringLiteral("These files could not be copied into the exam folder:\n\n%1"))
-                            .arg(m_leftOut.join(u'\n')));
+        closing << QuizmintText(IDS_FILES_NOT_COPIED,
+                                QStringLiteral("These files could not be copied into the exam folder:\n\n%1"))
+                       .arg(m_leftOut.join(u'\n'));
     }
-    result.outcome = m_leftOut.isEmpty() ? ExamWriteOutcome::Written : ExamWriteOutcome::WrittenWithFilesLeftOut;
+    if (!m_missing.isEmpty()) {
+        closing << QuizmintText(IDS_FILES_MISSING,
+                                QStringLiteral("The questions show these files, which do not exist; the exam "
+                                               "was written without them:\n\n%1"))
+                       .arg(m_missing.join(u'\n'));
+    }
+    if (!closing.isEmpty())
+        ShowUserMessage(closing.join(QStringLiteral("\n\n")));
+    result.outcome = closing.isEmpty() ? ExamWriteOutcome::Written : ExamWriteOutcome::WrittenWithFilesLeftOut;
     result.filesLeftOut = m_leftOut;
+    result.filesMissing = m_missing;
     return result;
 }
 
@@ -234,6 +260,7 @@ void CExamWriter::Run::addRow(const CExamRow& row, size_t index)
     if (row.idents.size() >= 2)
         container = XmlAppendChild(root, m_exam.NewItemElement(0, row.title));
 
+    XmlNode page;
     for (qsizetype i = 0; i < row.idents.size(); ++i) {
         const XmlNode question = m_pool->SelectItem(row.idents[i]);
         if (question.isNull()) {
@@ -247,7 +274,7 @@ void CExamWriter::Run::addRow(const CExamRow& row, size_t index)
         // A copy, so that the same question can serve two rows of one pool.
         const XmlNode copy = XmlAppendChild(container, XmlImportNode(m_exam.document, question, true));
         if (i == 0) {
-            const XmlNode page = container == root ? copy : container;
+            page = container == root ? copy : container;
             if (!row.pageScript.isEmpty()) {
                 QString script = row.pageScript;
                 script.remove(u'\r');
@@ -260,6 +287,8 @@ void CExamWriter::Run::addRow(const CExamRow& row, size_t index)
         m_material.Collect(XmlSelectSingleNode(copy, QStringLiteral("material")));
         progress();
     }
+    if (!page.isNull())
+        listPageFiles(page);
 }
 
 void CExamWriter::Run::listResources(const XmlNode& question)
@@ -271,6 +300,48 @@ void CExamWriter::Run::listResources(const XmlNode& question)
         const QString text = XmlGetText(XmlGetItem(files, i));
         if (!text.trimmed().isEmpty()) // else it names no file
             m_resources.emplace_back(poolFolder, text);
+    }
+}
+
+void CExamWriter::Run::listPageFiles(const XmlNode& page)
+{
+    // The page as the person will see it, on screen and printed, read by the
+    // dependency parser as a course's pages are when the course is packed.
+    const QString poolFolder = QDir::fromNativeSeparators(m_pool->GetFolder());
+    // The printed page is a part of the printable page, which gives its head.
+    QStringList sources{kReportHead + m_exam.GetExamPageSource(page, true)};
+    if (!m_printable)
+        sources << m_exam.GetExamPageSource(page, false);
+    for (const QString& source : sources) {
+        CHtmlDependencyParser parser;
+        parser.Document() = HtmlDocument::fromText(m_writer.m_formatter.FormatPage(source));
+        QStringList files;
+        parser.CollectFiles(files, false);
+        for (const QString& unreachable : parser.SkippedReferences())
+            leaveOut(unreachable);
+        for (QString file : files) {
+            file.replace(u'\\', u'/');
+            const QString key = poolFolder + u'\n' + file;
+            if (m_pageFilesSeen.contains(key))
+                continue;
+            m_pageFilesSeen.insert(key);
+            m_pageFiles.emplace_back(poolFolder, file);
+        }
+    }
+}
+
+void CExamWriter::Run::copyPageFiles()
+{
+    // After the exam's own files: a page may name one of those.
+    for (const auto& [poolFolder, file] : m_pageFiles) {
+        const ContainedCopy copied = CopyContainedFile(poolFolder, file, m_folder, true);
+        if (copied == ContainedCopy::Copied)
+            continue;
+        if (copied == ContainedCopy::Refused || QFileInfo::exists(ResolvePathIgnoringCase(poolFolder + file)))
+            leaveOut(file);
+        else if (!QFileInfo::exists(ResolvePathIgnoringCase(m_folder + file)) && !m_missing.contains(file))
+            m_missing.append(file);
+        progress();
     }
 }
 
@@ -319,7 +390,7 @@ QString CExamWriter::Run::finalSource() const
 
 QString CExamWriter::Run::reportSource(const QString& material, const XmlNodeList& pages) const
 {
-    QString source = QStringLiteral("@doc\r\n@qaPageStartPrint Exam\r\n");
+    QString source = kReportHead;
     source += QStringLiteral("@qaExamWelcomePrint\r\n%1|%2\r\n").arg(m_settings.label, QString::number(m_settings.duration / 60));
     if (!material.isEmpty())
         source += QStringLiteral("\r\n") + material;

@@ -28,8 +28,9 @@ enum class ExamWriteOutcome {
     Stopped,
     // The folder is complete.
     Written,
-    // Everything was written but some resource files, which were listed to
-    // the person; the exam runs without them.
+    // Everything was written but some files, which were listed to the
+    // person: resource files that could not be copied, or files the
+    // questions' pages show that do not exist; the exam runs without them.
     WrittenWithFilesLeftOut,
 };
 
@@ -37,6 +38,9 @@ struct ExamWriteResult
 {
     ExamWriteOutcome outcome = ExamWriteOutcome::Stopped;
     QStringList filesLeftOut;
+    // Files the questions' pages refer to that neither their pool's folder
+    // nor the exam folder holds, relative to the page.
+    QStringList filesMissing;
 };
 
 class CExamWriter
@@ -49,8 +53,9 @@ public:
     // Called often enough for a busy indicator to stay alive.
     void SetProgress(std::function<void()> progress) { m_progress = std::move(progress); }
 
-    // Writes the rows, in display order, into the settings' folder, which is
-    // created when missing and given a trailing "/" in the settings.
+    // Writes the rows, in display order, into the settings' folder (the
+    // printable variant into the printable version's own), which is created
+    // when missing and given a trailing "/" in the settings.
     ExamWriteResult Write(const std::vector<CExamRow>& rows, CExamSettings& settings, bool printable);
 
     // The formatter source of every page written by the last run, by file

@@ -23,6 +23,7 @@ inline constexpr uint32_t IDS_ENTER_FOLDER = 743;
 inline constexpr uint32_t IDS_FOLDER_NOT_EMPTY = 745;
 inline constexpr uint32_t IDS_NO_QUESTIONS = 749;
 inline constexpr uint32_t IDS_PLAYER_NOT_FOUND = 751;
+inline constexpr uint32_t IDS_FOLDER_HOLDS_EXAM = 756; // a printable version refused over an exported exam
 inline constexpr uint32_t IDS_INVALID_DURATION = 61725;
 inline constexpr uint32_t IDS_NUMBER_TOO_BIG = 1014;
 inline constexpr uint32_t IDS_NUMBER_TOO_SMALL = 1016;

@@ -8,6 +8,7 @@
 #include "platform/classlib/win_app.h"
 #include "model/config/tessaly_config.h"
 #include "quizmint/core/exam_duration.h"
+#include "quizmint/core/exam_folder.h"
 #include "quizmint/core/exam_project_file.h"
 #include "quizmint/dialogs/dialog_ids.h"
 
@@ -63,31 +64,43 @@ bool DDX_Duration(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int
     return true;
 }
 
-bool ExchangeLabelAndFolder(CDialog& dialog, bool saveAndValidate, CExamSettings& settings)
+QString& ExamFolderOf(CExamSettings& settings, ExamFolderUse use)
+{
+    return use == ExamFolderUse::PrintableVersion ? settings.printFolder : settings.folder;
+}
+
+bool ExchangeLabelAndFolder(CDialog& dialog, bool saveAndValidate, CExamSettings& settings, ExamFolderUse use)
 {
     auto* label = dialog.Item<QLineEdit>(151);
     auto* folder = dialog.Item<CBrowseEdit>(152);
+    QString& setting = ExamFolderOf(settings, use);
     if (!saveAndValidate) {
         if (label)
             label->setText(settings.label);
         if (folder)
-            folder->setText(settings.folder);
+            folder->setText(setting);
         return true;
     }
     const QString labelText = label ? label->text() : settings.label;
     if (labelText.isEmpty())
         return fail(label, IDS_ENTER_LABEL);
     settings.label = labelText;
-    const QString folderText = folder ? folder->text() : settings.folder;
+    const QString folderText = folder ? folder->text() : setting;
     if (folderText.isEmpty())
         return fail(folder, IDS_ENTER_FOLDER);
+    if (use == ExamFolderUse::PrintableVersion && FolderHoldsCoursePackage(folderText)) {
+        AfxMessageBox(IDS_FOLDER_HOLDS_EXAM, MB_OK | MB_ICONEXCLAMATION, {QDir::toNativeSeparators(folderText)});
+        if (folder)
+            folder->setFocus();
+        return false;
+    }
     if (folderHoldsFiles(QDir::fromNativeSeparators(folderText))
         && AfxMessageBox(IDS_FOLDER_NOT_EMPTY, MB_YESNO | MB_ICONQUESTION) != IDYES) {
         if (folder)
             folder->setFocus();
         return false;
     }
-    settings.folder = folderText;
+    setting = folderText;
     return true;
 }
 
@@ -102,12 +115,12 @@ QString ExamFolderBrowseStart(const QString& settingsFolder, const std::function
     return booksPath ? booksPath() : QString();
 }
 
-void OnFolderBrowseNotify(CDialog& dialog, CExamSettings& settings, CBrowseEditNotify& record, int& result)
+void OnFolderBrowseNotify(CDialog& dialog, QString& setting, CBrowseEditNotify& record, int& result)
 {
     result = 1;
     if (record.code != BEN_BROWSE)
         return;
-    QString folder = ExamFolderBrowseStart(settings.folder, [] {
+    QString folder = ExamFolderBrowseStart(setting, [] {
         // Without an installation configuration the browse starts nowhere
         // in particular rather than not at all.
         CTessalyConfig config;
@@ -117,19 +130,19 @@ void OnFolderBrowseNotify(CDialog& dialog, CExamSettings& settings, CBrowseEditN
         return;
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileString(kSettingsSection, kProjectDir, folder);
-    settings.folder = folder;
+    setting = folder;
     record.text = folder; // the field takes it from the record
 }
 
-void SetUpExamDialog(CDialog& dialog, CExamSettings& settings)
+void SetUpExamDialog(CDialog& dialog, QString& setting)
 {
     NameStaticTexts(dialog);
     if (auto* folder = dialog.Item<CBrowseEdit>(152)) {
         folder->SetBrowseFolder(0, true);
         QObject::connect(
             folder, &CBrowseEdit::notify, &dialog,
-            [&dialog, &settings](CBrowseEditNotify& record, int& reply) {
-                OnFolderBrowseNotify(dialog, settings, record, reply);
+            [&dialog, &setting](CBrowseEditNotify& record, int& reply) {
+                OnFolderBrowseNotify(dialog, setting, record, reply);
             },
             Qt::DirectConnection);
     }

@@ -23,9 +23,17 @@ void NameStaticTexts(QWidget& form);
 // focus goes back to the edit).
 bool DDX_Duration(CDialog& dialog, bool saveAndValidate, uint32_t controlId, int32_t& seconds);
 
+// Which folder of the settings a dialog edits: the exam's, or the printable
+// version's own.
+enum class ExamFolderUse { Exam, PrintableVersion };
+QString& ExamFolderOf(CExamSettings& settings, ExamFolderUse use);
+
 // Label 151 and folder 152. On save an empty label shows 727, an empty
-// folder 743, and a folder that holds a file asks 745, whose No fails.
-bool ExchangeLabelAndFolder(CDialog& dialog, bool saveAndValidate, CExamSettings& settings);
+// folder 743; for a printable version a folder that holds a course package
+// (an exported exam) is refused with 756; a folder that holds a file asks
+// 745, whose No fails.
+bool ExchangeLabelAndFolder(CDialog& dialog, bool saveAndValidate, CExamSettings& settings,
+                            ExamFolderUse use = ExamFolderUse::Exam);
 
 // Where the folder browse starts: the settings' folder, else the profile's
 // "ProjectDir", else the installation's books folder (read through the
@@ -33,11 +41,12 @@ bool ExchangeLabelAndFolder(CDialog& dialog, bool saveAndValidate, CExamSettings
 QString ExamFolderBrowseStart(const QString& settingsFolder, const std::function<QString()>& booksPath);
 
 // Puts the destination field into folder mode and routes its browse to
-// OnFolderBrowseNotify; OK and Cancel buttons 1 and 2 end the dialog.
-void SetUpExamDialog(CDialog& dialog, CExamSettings& settings);
+// OnFolderBrowseNotify with the folder the dialog edits; OK and Cancel
+// buttons 1 and 2 end the dialog.
+void SetUpExamDialog(CDialog& dialog, QString& folder);
 
 // The destination field's browse: the folder browser starts where
-// ExamFolderBrowseStart says; a chosen folder is stored as "ProjectDir", in
-// the settings and in the record. The result is always 1, so the field runs
-// no browser of its own.
-void OnFolderBrowseNotify(CDialog& dialog, CExamSettings& settings, CBrowseEditNotify& record, int& result);
+// ExamFolderBrowseStart says for the folder; a chosen folder is stored as
+// "ProjectDir", in the folder and in the record. The result is always 1, so
+// the field runs no browser of its own.
+void OnFolderBrowseNotify(CDialog& dialog, QString& folder, CBrowseEditNotify& record, int& result);

@@ -49,7 +49,8 @@ ExamWriteResult WriteExam(CFormatterQA& formatter, const std::vector<CExamRow>& 
         result = writer.Write(rows, settings, printable);
     }
     if (result.outcome != ExamWriteOutcome::Stopped && settings.preview
-        && !StartCoursePlayer(settings.folder, GetLangResourceManager().GetLanguage()))
+        && !StartCoursePlayer(printable ? settings.printFolder : settings.folder,
+                              GetLangResourceManager().GetLanguage()))
         AfxMessageBox(IDS_PLAYER_NOT_FOUND, MB_OK | MB_ICONEXCLAMATION);
     return result;
 }

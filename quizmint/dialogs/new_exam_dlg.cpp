@@ -19,7 +19,7 @@ CNewExamDlg::CNewExamDlg(CExamSettings& settings, CTessalySettingsXml* configura
     , m_configuration(configuration)
 {
     m_ui->setupUi(this);
-    SetUpExamDialog(*this, m_settings);
+    SetUpExamDialog(*this, m_settings.folder);
     connect(m_ui->id301, &QCheckBox::clicked, this, [this] { OnRegisterClicked(); });
 }
 

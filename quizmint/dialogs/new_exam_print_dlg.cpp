@@ -14,7 +14,7 @@ CNewExamPrintDlg::CNewExamPrintDlg(CExamSettings& settings, QWidget* parent)
     , m_settings(settings)
 {
     m_ui->setupUi(this);
-    SetUpExamDialog(*this, m_settings);
+    SetUpExamDialog(*this, m_settings.printFolder);
 }
 
 CNewExamPrintDlg::~CNewExamPrintDlg() = default;
@@ -22,13 +22,13 @@ CNewExamPrintDlg::~CNewExamPrintDlg() = default;
 bool CNewExamPrintDlg::DoDataExchange(bool saveAndValidate)
 {
     if (!saveAndValidate) {
-        ExchangeLabelAndFolder(*this, false, m_settings);
+        ExchangeLabelAndFolder(*this, false, m_settings, ExamFolderUse::PrintableVersion);
         DDX_Duration(*this, false, 154, m_settings.duration);
         m_ui->id302->setChecked(m_settings.preview);
         return true;
     }
     CExamSettings work = m_settings;
-    if (!ExchangeLabelAndFolder(*this, true, work) || !DDX_Duration(*this, true, 154, work.duration))
+    if (!ExchangeLabelAndFolder(*this, true, work, ExamFolderUse::PrintableVersion) || !DDX_Duration(*this, true, 154, work.duration))
         return false;
     work.preview = m_ui->id302->isChecked();
     m_settings = work;

@@ -1,7 +1,9 @@
 #pragma once
 
 // The printable-version dialog (3524): label, destination folder, duration
-// and preview. Like the export dialog it works on a copy of the settings.
+// and preview. Like the export dialog it works on a copy of the settings;
+// its folder is the printable version's own, and one that holds an exported
+// exam is refused.
 
 #include "platform/classlib/dialog.h"
 #include "quizmint/core/exam_project_file.h"

@@ -49,6 +49,16 @@ inline QByteArray question(const char* ident, const char* text, const QByteArray
         + "</item>\n";
 }
 
+// A row of the pool's questions under the title.
+inline CExamRow examRow(const QString& pool, const QString& title, const QStringList& idents)
+{
+    CExamRow row;
+    row.poolPath = pool;
+    row.title = title;
+    row.idents = idents;
+    return row;
+}
+
 class ExamWriterFixture : public ::testing::Test
 {
 public: // the cases of a parameterised test prepare the fixture
@@ -90,19 +100,11 @@ public: // the cases of a parameterised test prepare the fixture
                               + "</questestinterop>\n");
         writeBytes(dir.filePath(QStringLiteral("pools/b/pics/c.png")), "png c");
 
-        CExamRow a;
-        a.poolPath = poolA;
-        a.title = QStringLiteral("QA1");
-        a.idents = {QStringLiteral("QA1")};
-        CExamRow b;
-        b.poolPath = poolA;
-        b.title = QStringLiteral("Group B");
-        b.idents = {QStringLiteral("QB1"), QStringLiteral("QA1"), QStringLiteral("QB2")};
+        const CExamRow a = examRow(poolA, QStringLiteral("QA1"), {QStringLiteral("QA1")});
+        CExamRow b = examRow(poolA, QStringLiteral("Group B"),
+                             {QStringLiteral("QB1"), QStringLiteral("QA1"), QStringLiteral("QB2")});
         b.pageScript = QStringLiteral("var one = 1;\r\nvar two = 2;");
-        CExamRow c;
-        c.poolPath = poolB;
-        c.title = QStringLiteral("QC1");
-        c.idents = {QStringLiteral("QC1")};
+        CExamRow c = examRow(poolB, QStringLiteral("QC1"), {QStringLiteral("QC1")});
         c.newPage = true;
         rows = {a, b, c};
 

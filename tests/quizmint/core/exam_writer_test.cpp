@@ -190,7 +190,13 @@ TEST_F(ExamWriterTest, EachExportGivesNewIdents)
 
 TEST_F(ExamWriterTest, PrintableVariantWritesNoExamPages)
 {
+    // Into the printable version's own folder; the exam's is not touched.
+    settings.printFolder = settings.folder;
+    settings.folder = dir.filePath(QStringLiteral("exam elsewhere"));
     const ExamWriteResult result = write(true);
+    EXPECT_EQ(settings.printFolder, examFolder);
+    EXPECT_EQ(settings.folder, dir.filePath(QStringLiteral("exam elsewhere")));
+    EXPECT_FALSE(QFileInfo::exists(settings.folder));
     EXPECT_EQ(result.outcome, ExamWriteOutcome::WrittenWithFilesLeftOut);
     const QStringList files = filesBelow(examFolder);
     EXPECT_TRUE(files.filter(QRegularExpression(QStringLiteral("^T\\d{4}\\.html$"))).isEmpty()) << files.join(u',').toStdString();
@@ -214,6 +220,46 @@ TEST_F(ExamWriterTest, OnlyGoodResourcesGiveACompleteFolder)
     EXPECT_EQ(result.outcome, ExamWriteOutcome::Written);
     EXPECT_TRUE(result.filesLeftOut.isEmpty());
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join(u'\n').toStdString();
+}
+
+TEST_F(ExamWriterTest, FilesTheQuestionsShowTravelWithTheExamAndMissingOnesAreNamed)
+{
+    // Pictures named only in a question's text or as its hot image, none of
+    // them in a "resources" list; one that does not exist (named twice),
+    // one by an absolute path, and a link that is no file.
+    const QString poolC = dir.filePath(QStringLiteral("pools/c/PoolC.qadb"));
+    writeBytes(poolC, QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<questestinterop version=\"200\">\n")
+                          + question("QT1", "Look: &lt;img src=\"pics/in%20text.png\"&gt; &lt;img src=\"pics/gone.png\"&gt;"
+                                            " &lt;a href=\"http://example.org/x.png\"&gt;more&lt;/a&gt;")
+                          + "<item title=\"Map\" ident=\"QT2\" type=\"6\" score=\"1\" duration=\"30\">"
+                            "<text>Click on Paris.</text><map><area src=\"maps/France.png\" shape=\"rect\" "
+                            "coords=\"0,0,1,1\" sel=\"1\"/></map></item>\n"
+                          + question("QT3", "&lt;img src=\"C:\\pics\\abs.png\"&gt; and again &lt;img src=\"pics/gone.png\"&gt;")
+                          + "</questestinterop>\n");
+    writeBytes(dir.filePath(QStringLiteral("pools/c/pics/in text.png")), "in text");
+    writeBytes(dir.filePath(QStringLiteral("pools/c/maps/France.png")), "france");
+    rows = {examRow(poolC, QStringLiteral("QT1"), {QStringLiteral("QT1")}),
+            examRow(poolC, QStringLiteral("Maps"), {QStringLiteral("QT2"), QStringLiteral("QT3")})};
+
+    for (const bool printable : {false, true}) {
+        SCOPED_TRACE(printable ? "printable version" : "exam");
+        messages.texts.clear();
+        settings.printFolder = settings.folder;
+        const ExamWriteResult result = write(printable);
+        EXPECT_EQ(result.outcome, ExamWriteOutcome::WrittenWithFilesLeftOut);
+        EXPECT_EQ(readAll(examFolder + QStringLiteral("pics/in text.png")), QByteArray("in text"));
+        EXPECT_EQ(readAll(examFolder + QStringLiteral("maps/France.png")), QByteArray("france"));
+        EXPECT_EQ(result.filesMissing, QStringList{QStringLiteral("pics/gone.png")});
+        EXPECT_EQ(result.filesLeftOut, QStringList{QStringLiteral("C:\\pics\\abs.png")});
+        // One closing message names both.
+        ASSERT_EQ(messages.texts.size(), 1) << messages.texts.join(u'|').toStdString();
+        EXPECT_TRUE(messages.texts[0].contains(
+            QLatin1String("The questions show these files, which do not exist; the exam was written without them:\n\n"
+                          "pics/gone.png")))
+            << messages.texts[0].toStdString();
+        EXPECT_TRUE(messages.texts[0].contains(QLatin1String("C:\\pics\\abs.png")));
+        ASSERT_TRUE(QDir(examFolder).removeRecursively());
+    }
 }
 
 // Where the writer stops: the message, the outcome and what was not written.

@@ -40,6 +40,12 @@ void Keep(QWidget& widget, const QString& name)
         widget.grab().save(to + u'/' + name);
 }
 
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString ReadText(const QString& path)
 {
     QFile file(path);
@@ -160,10 +166,48 @@ TEST(ExamCommandsProgram, RandomTestThenExportWritesRegistersAndPreviewsTheExam)
                                       QStringLiteral("1033"), QStringLiteral("/preview"),
                                       examFolder + QStringLiteral("imsmanifest.xml")}));
 
+    // Create Printable Version over the exported, registered exam: the
+    // dialog proposes a folder of its own, and the exam's folder, typed in,
+    // is refused by name; the exam stays whole and registered.
+    QMap<QString, QByteArray> exam;
+    for (const QString& name : TestSupport::filesBelow(examFolder))
+        exam.insert(name, ReadBytes(examFolder + name));
+    QString proposedPrintFolder = QStringLiteral("(not shown)");
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        proposedPrintFolder = dialog.Item<QLineEdit>(152)->text();
+        dialog.Item<QLineEdit>(152)->setText(examFolder.chopped(1));
+        dialog.Item<QCheckBox>(302)->setChecked(false);
+    });
+    recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_LIST_PRINTABLE));
+    EXPECT_TRUE(proposedPrintFolder.isEmpty()) << proposedPrintFolder.toStdString();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, 756u);
+    EXPECT_TRUE(recorder.messages()[0].text.contains(examFolder.chopped(1))) << recorder.messages()[0].text.toStdString();
+    EXPECT_EQ(TestSupport::filesBelow(examFolder), QStringList(exam.keys()));
+    for (auto file = exam.cbegin(); file != exam.cend(); ++file)
+        EXPECT_EQ(ReadBytes(examFolder + file.key()), file.value()) << file.key().toStdString();
+    EXPECT_EQ(GroupExamNames(configPath, QStringLiteral("Class A")), QStringList{proposed});
+
+    // Into a folder of its own it is written, and proposed there next time.
+    const QString printFolder = folder.filePath(QStringLiteral("out/Final exam printed"));
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        dialog.Item<QLineEdit>(152)->setText(printFolder);
+        dialog.Item<QCheckBox>(302)->setChecked(false);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_LIST_PRINTABLE));
+    EXPECT_TRUE(QFileInfo(printFolder + QStringLiteral("/Report.html")).size() > 0);
+    EXPECT_FALSE(QFileInfo::exists(printFolder + QStringLiteral("/T0001.html")));
+    EXPECT_EQ(app.GetTheDoc()->GetSettings().printFolder, printFolder + u'/');
+    EXPECT_EQ(app.GetTheDoc()->GetSettings().folder, examFolder);
+    recorder.QueueDialog(IDCANCEL, [&](CDialog& dialog) { proposedPrintFolder = dialog.Item<QLineEdit>(152)->text(); });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_LIST_PRINTABLE));
+    EXPECT_EQ(proposedPrintFolder, printFolder + u'/');
+
     // Label and folder are kept in the project; nobody was asked anything else.
     EXPECT_EQ(app.GetTheDoc()->GetSettings().label, QStringLiteral("Final exam"));
     EXPECT_EQ(recorder.unanswered(), 0);
-    for (const MessageBoxRequest& message : recorder.messages())
+    for (const MessageBoxRequest& message : recorder.messages().mid(1))
         ADD_FAILURE() << message.stringId << ": " << message.text.toStdString();
 
     SetProcessLauncher(previousLauncher);

@@ -285,6 +285,10 @@ TEST_F(ExamCommands, CommandsMarkTheProjectOnlyWhenTheyChangeWhatItKeeps)
         dialog.Item<QLineEdit>(152)->setText(document.GetSettings().folder);
         dialog.Item<QCheckBox>(302)->setChecked(false);
     };
+    const auto samePrintFolder = [&](CDialog& dialog) {
+        dialog.Item<QLineEdit>(152)->setText(document.GetSettings().printFolder);
+        dialog.Item<QCheckBox>(302)->setChecked(false);
+    };
     const auto newLabel = [&](CDialog& dialog) {
         sameFolder(dialog);
         dialog.Item<QLineEdit>(151)->setText(QStringLiteral("Renamed"));
@@ -294,8 +298,9 @@ TEST_F(ExamCommands, CommandsMarkTheProjectOnlyWhenTheyChangeWhatItKeeps)
         {"Export with a new label", ID_LIST_EXPORT, IDOK, newLabel, true, true},
         {"Export as before", ID_LIST_EXPORT, IDOK, sameFolder, true, false},
         {"Export cancelled", ID_LIST_EXPORT, IDCANCEL, newLabel, false, false},
-        {"Printed version into a new folder", ID_LIST_PRINTABLE, IDOK, folderAndNoPreview, false, true},
-        {"Printed version as before", ID_LIST_PRINTABLE, IDOK, sameFolder, true, false},
+        // The printable version's folder is its own and not kept in the project.
+        {"Printed version into a new folder", ID_LIST_PRINTABLE, IDOK, folderAndNoPreview, false, false},
+        {"Printed version as before", ID_LIST_PRINTABLE, IDOK, samePrintFolder, true, false},
         {"Adapt Page", ID_LIST_ADAPT_PAGE, IDOK, {}, false, true},
         {"Adapt Page cancelled", ID_LIST_ADAPT_PAGE, IDCANCEL, {}, false, false},
         {"Random test cancelled", ID_LIST_RANDOM_EXAM, IDCANCEL, {}, false, false},

@@ -173,15 +173,16 @@ TEST_F(ExamDialogs, FolderBrowseStartsAtSettingsThenProjectDirThenBooksPath)
     recorder.QueueFolder(QString()); // Cancel keeps the text
     CBrowseEditNotify record{folder, 152, BEN_BROWSE, folder, folder->text()};
     int reply = 0;
-    OnFolderBrowseNotify(dialog, settings, record, reply);
+    OnFolderBrowseNotify(dialog, settings.printFolder, record, reply);
     EXPECT_EQ(reply, 1);
     EXPECT_EQ(record.text, QStringLiteral("typed"));
-    EXPECT_TRUE(settings.folder.isEmpty());
+    EXPECT_TRUE(settings.printFolder.isEmpty());
 
     recorder.QueueFolder(dir.filePath(QStringLiteral("chosen")));
-    OnFolderBrowseNotify(dialog, settings, record, reply);
+    OnFolderBrowseNotify(dialog, settings.printFolder, record, reply);
     EXPECT_EQ(record.text, dir.filePath(QStringLiteral("chosen")));
-    EXPECT_EQ(settings.folder, dir.filePath(QStringLiteral("chosen")));
+    EXPECT_EQ(settings.printFolder, dir.filePath(QStringLiteral("chosen")));
+    EXPECT_TRUE(settings.folder.isEmpty()); // the exam's folder is another
     EXPECT_EQ(app.GetProfileString(QStringLiteral("Settings"), QStringLiteral("ProjectDir")),
               dir.filePath(QStringLiteral("chosen")));
     // Now the profile's folder is where an empty settings folder starts.
@@ -190,7 +191,7 @@ TEST_F(ExamDialogs, FolderBrowseStartsAtSettingsThenProjectDirThenBooksPath)
     // The next browse starts in the folder chosen before.
     ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("chosen"))));
     recorder.QueueFolder(QString());
-    OnFolderBrowseNotify(dialog, settings, record, reply);
+    OnFolderBrowseNotify(dialog, settings.printFolder, record, reply);
     ASSERT_EQ(recorder.folderRequests().size(), 3);
     EXPECT_EQ(QDir(recorder.folderRequests()[2].startFolder), QDir(dir.filePath(QStringLiteral("chosen"))));
 }
@@ -198,20 +199,25 @@ TEST_F(ExamDialogs, FolderBrowseStartsAtSettingsThenProjectDirThenBooksPath)
 TEST_F(ExamDialogs, PrintableAndAdaptPageDialogs)
 {
     settings.duration = 0;
+    // The printable version proposes its own folder, never the exam's.
+    settings.folder = dir.filePath(QStringLiteral("exam"));
     CNewExamPrintDlg printable(settings);
     ASSERT_TRUE(printable.OnInitDialog());
     EXPECT_EQ(printable.windowTitle(), QStringLiteral("Create printable version"));
     EXPECT_EQ(printable.Item<QLineEdit>(154)->text(), QStringLiteral("00:00"));
+    EXPECT_TRUE(printable.Item<QLineEdit>(152)->text().isEmpty());
     setText(printable, 152, dir.filePath(QStringLiteral("print")));
     setText(printable, 154, QStringLiteral("abc"));
     EXPECT_FALSE(printable.UpdateData(true));
     EXPECT_EQ(recorder.messages().last().stringId, 61725u);
-    EXPECT_TRUE(settings.folder.isEmpty());
+    EXPECT_TRUE(settings.printFolder.isEmpty());
     setText(printable, 154, QStringLiteral("45"));
     setChecked(printable, 302, false);
     ASSERT_TRUE(printable.UpdateData(true));
     EXPECT_EQ(settings.duration, 45);
     EXPECT_FALSE(settings.preview);
+    EXPECT_EQ(settings.printFolder, dir.filePath(QStringLiteral("print")));
+    EXPECT_EQ(settings.folder, dir.filePath(QStringLiteral("exam")));
 
     CCustomizePageDlg page;
     page.m_bNewPage = false;
@@ -224,6 +230,63 @@ TEST_F(ExamDialogs, PrintableAndAdaptPageDialogs)
     ASSERT_TRUE(page.UpdateData(true));
     EXPECT_TRUE(page.m_bNewPage);
     EXPECT_EQ(page.m_strScript, QStringLiteral("go();\nstop();"));
+}
+
+// A manifest of the family's layout: the organization "TOC1" and the
+// printable one, the default given.
+QByteArray manifestWithDefault(const char* defaultOrganization)
+{
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<manifest identifier=\"MANIFEST1\" xmlns=\"http://www.imsglobal.org/xsd/imscp_v1p1\">"
+                      "<organizations default=\"") + defaultOrganization + "\">"
+        "<organization identifier=\"TOC1\"><title>Exam</title></organization>"
+        "<organization identifier=\"TOC_PRINT\"><title>Printable version</title></organization>"
+        "</organizations><resources/></manifest>\n";
+}
+
+TEST_F(ExamDialogs, PrintableVersionRefusesAFolderThatHoldsAnExportedExamOrCourse)
+{
+    struct Case
+    {
+        const char* name;
+        const char* file;     // written into the folder
+        QByteArray content;
+        bool refused;
+    };
+    const std::vector<Case> cases{
+        {"exported exam", "imsmanifest.xml", manifestWithDefault("TOC1"), true},
+        {"manifest in capitals", "IMSMANIFEST.XML", manifestWithDefault("TOC1"), true},
+        {"course without a printable organization", "imsmanifest.xml",
+         "<manifest identifier=\"C\"><organizations default=\"A\"><organization identifier=\"A\"/></organizations>"
+         "</manifest>",
+         true},
+        {"manifest that does not load", "imsmanifest.xml", "<manifest", true},
+        // A printable version written before is written again, after 745.
+        {"printable version", "imsmanifest.xml", manifestWithDefault("TOC_PRINT"), false},
+        {"other files", "Report.html", "<p>old</p>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString folder = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(TestSupport::writeFile(folder + u'/' + QLatin1String(c.file), c.content));
+        settings.printFolder.clear();
+        CNewExamPrintDlg printable(settings);
+        ASSERT_TRUE(printable.OnInitDialog());
+        setText(printable, 152, folder);
+        const qsizetype before = recorder.messages().size();
+        if (!c.refused)
+            recorder.QueueAnswer(IDYES);
+        EXPECT_EQ(printable.UpdateData(true), !c.refused);
+        ASSERT_EQ(recorder.messages().size(), before + 1);
+        const MessageBoxRequest& message = recorder.messages().last();
+        EXPECT_EQ(message.stringId, c.refused ? 756u : 745u);
+        if (c.refused) {
+            EXPECT_TRUE(message.text.contains(folder)) << message.text.toStdString();
+            EXPECT_TRUE(settings.printFolder.isEmpty());
+        } else {
+            EXPECT_EQ(settings.printFolder, folder);
+        }
+    }
 }
 
 TEST_F(ExamDialogs, RandomExamModesAndRanges)
