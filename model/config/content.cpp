@@ -174,11 +174,7 @@ bool CCourse::SaveXml(const XmlDocument& document) const
     const bool isNew = element.isNull();
     if (isNew)
         element = XmlCreateNode(document, int32_t(XmlNodeType::Element), QStringLiteral("Course"), QString());
-    XmlSetElementAttribute(element, kName, m_strName);
-    XmlSetElementAttribute(element, QStringLiteral("Title"), m_strTitle);
-    XmlSetElementAttribute(element, QStringLiteral("Group"), m_strGroup);
-    XmlSetElementAttribute(element, QStringLiteral("Location"), m_strLocation);
-    XmlSetElementAttributeInt(element, QStringLiteral("Toolset"), m_nToolset);
+    WriteAttributes(element);
     if (!isNew)
         return true;
 
@@ -193,6 +189,15 @@ bool CCourse::SaveXml(const XmlDocument& document) const
     }
     XmlInsertBefore(parent, element, before);
     return true;
+}
+
+void CCourse::WriteAttributes(const XmlElement& element) const
+{
+    XmlSetElementAttribute(element, kName, m_strName);
+    XmlSetElementAttribute(element, QStringLiteral("Title"), m_strTitle);
+    XmlSetElementAttribute(element, QStringLiteral("Group"), m_strGroup);
+    XmlSetElementAttribute(element, QStringLiteral("Location"), m_strLocation);
+    XmlSetElementAttributeInt(element, QStringLiteral("Toolset"), m_nToolset);
 }
 
 // ---------------------------------------------------------------- CExam

@@ -83,6 +83,9 @@ public:
     // element is made when the root has none. Throws CComException when the
     // document refuses a change. True.
     bool SaveXml(const XmlDocument& document) const;
+    // Sets "Name", "Title", "Group", "Location" and "Toolset" of the element;
+    // its other attributes stay.
+    void WriteAttributes(const XmlElement& element) const;
 };
 
 class CExam : public CContent

@@ -31,6 +31,7 @@ bool CTessalySettingsXml::LoadConfig(const QString& path)
     m_arrExams.DeleteAll();
     m_arrGroups.DeleteAll();
     m_journal.clear();
+    m_index.Reset();
     m_file.SetPath(m_strPath);
     m_file.Remember();
     try {
@@ -125,7 +126,7 @@ bool CTessalySettingsXml::SaveCourse(const QString& name, const QString& title, 
     course.m_strGroup = group;
     course.m_nToolset = toolset;
     course.m_strLocation = location;
-    course.SaveXml(m_doc);
+    writeCourse(course);
 
     // A filled cache takes the course too, so that a later rewrite from it keeps it.
     if (!m_arrCourses.IsEmpty()) {
@@ -149,6 +150,21 @@ bool CTessalySettingsXml::SaveCourse(const QString& name, const QString& title, 
     }
     RecordChange([=](CTessalySettingsXml& s) { return s.SaveCourse(name, title, group, toolset, location); });
     return true;
+}
+
+void CTessalySettingsXml::writeCourse(const CCourse& course)
+{
+    const XmlElement existing = m_index.FindCourse(m_doc, course.m_strName);
+    if (!existing.isNull()) {
+        course.WriteAttributes(existing);
+        return;
+    }
+    const XmlElement element = XmlCreateNode(m_doc, int32_t(XmlNodeType::Element), QStringLiteral("Course"), QString());
+    course.WriteAttributes(element);
+    if (!m_index.InsertCourse(m_doc, course.m_strName, element)) {
+        course.SaveXml(m_doc);
+        m_index.Reset();
+    }
 }
 
 bool CTessalySettingsXml::SaveExam(const QString& name, const QString& title, const QString& location)
@@ -209,13 +225,14 @@ bool CTessalySettingsXml::RemoveCourse(const QString& name)
         }
     }
     for (const CUserGroup* group : touched)
-        group->SaveXml(m_doc);
+        CUserGroup::RemoveRegistrationXml(m_index.FindGroup(m_doc, group->m_strName), storedName, false);
     const XmlNodeList elements = XmlSelectNodes(m_doc, QStringLiteral("/Config/Courses/Course"));
     for (int32_t i = 0; i < XmlGetLength(elements); ++i) {
         const XmlNode element = XmlGetItem(elements, i);
         if (XmlGetAttribute(element, QStringLiteral("Name")) == storedName)
             XmlRemoveChild(XmlGetParentNode(element), element);
     }
+    m_index.Reset();
     RecordChange([=](CTessalySettingsXml& s) { return s.RemoveCourse(name); });
     return true;
 }
@@ -239,9 +256,23 @@ bool CTessalySettingsXml::AddGroupExam(const QString& examName, const QString& g
 bool CTessalySettingsXml::registerInGroup(const QString& name, const QString& groupName, bool exam)
 {
     FillGroupCache();
-    if (!(exam ? m_arrGroups.RegisterExam(name, groupName) : m_arrGroups.RegisterCourse(name, groupName)))
+    CUserGroup* group = m_arrGroups.FindByName(groupName);
+    if (!group)
         return false;
-    m_arrGroups.FindByName(groupName)->SaveXml(m_doc);
+    if (exam ? group->IsExamRegistered(name) : group->IsCourseRegistered(name))
+        return true;
+    if (exam)
+        group->RegisterExam(name);
+    else
+        group->RegisterCourse(name);
+    const XmlElement element = m_index.FindGroup(m_doc, groupName);
+    if (element.isNull()) {
+        // A group the cache holds but the document lost is written whole.
+        group->SaveXml(m_doc);
+        m_index.Reset();
+    } else {
+        group->SaveRegistrationXml(m_doc, element, name, exam);
+    }
     return true;
 }
 
@@ -272,6 +303,7 @@ bool CTessalySettingsXml::mergeFreshFile()
     oldGroups.SwapEntries(m_arrGroups);
     XmlDocument oldDoc = m_doc;
     m_doc = fresh;
+    m_index.Reset();
 
     bool merged = true;
     m_bReplaying = true;
@@ -302,6 +334,7 @@ bool CTessalySettingsXml::mergeFreshFile()
         m_arrGroups.SwapEntries(oldGroups);
         m_doc = oldDoc;
     }
+    m_index.Reset();
     return merged;
 }
 
@@ -337,6 +370,7 @@ bool CTessalySettingsXml::Save()
 
 void CTessalySettingsXml::Close()
 {
+    m_index.Reset();
     m_doc = XmlDocument();
     m_bLoaded = false;
 }

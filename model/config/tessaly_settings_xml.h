@@ -13,6 +13,7 @@
 
 #include "framework/xml/xml_dom.h"
 #include "model/config/config_file_sync.h"
+#include "model/config/config_list_index.h"
 #include "model/config/tessaly_settings.h"
 
 #include <functional>
@@ -42,17 +43,18 @@ public:
     void GetGroupExams(CExamArray& exams, const std::optional<QString>& group = std::nullopt) override;
     void GetGroups(CUserGroupArray& groups) override;
     void GetUsers(CUserArray& users, bool byLastName) override;
-    // Writes the course into the document and, when the course cache is
-    // filled, into the cache. True.
+    // Writes the course into the document (CCourse::SaveXml) and, when the
+    // course cache is filled, into the cache. True.
     bool SaveCourse(const QString& name, const QString& title, const QString& group, int32_t toolset,
                     const QString& location) override;
     // Removes the course found by name ignoring case: its element and its
     // registrations (under the stored name). False when not loaded or not found.
-    // The registration changes below rewrite only the groups they change
-    // (each moves to the end of "Groups"), not every group.
+    // Registrations are written into the group's element where it stands:
+    // groups, users, courses and exams keep the order the file has.
     bool RemoveCourse(const QString& name) override;
     // Registers the course for the group (the group cache is filled first
-    // when empty) and rewrites that group. False when there is no such group.
+    // when empty) and writes that one registration into the group's element.
+    // False when there is no such group.
     bool AddGroupCourse(const QString& courseName, const QString& groupName) override;
     bool AddGroupExam(const QString& examName, const QString& groupName) override;
     // Registers an exported exam: a new "Test" element with the name, title
@@ -94,10 +96,12 @@ protected:
 
 private:
     bool mergeFreshFile();
-    // Registers the course or exam for the group and rewrites that group.
+    // Registers the course or exam for the group and writes it into the group's element.
     bool registerInGroup(const QString& name, const QString& groupName, bool exam);
+    void writeCourse(const CCourse& course);
 
     CConfigFileSync m_file;
+    CConfigListIndex m_index;
     std::vector<Change> m_journal;
     bool m_bReplaying = false;
 };

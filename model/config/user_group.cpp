@@ -94,6 +94,65 @@ bool CUserGroup::SaveXml(const XmlDocument& document) const
     return true;
 }
 
+namespace {
+
+QString registrationListName(bool exam)
+{
+    return exam ? QStringLiteral("RegTests") : QStringLiteral("RegCourses");
+}
+
+// The first child element of that name; null when there is none.
+XmlNode childElement(const XmlNode& parent, const QString& name)
+{
+    for (XmlNode child = XmlGetFirstChild(parent); !child.isNull(); child = XmlGetNextSibling(child)) {
+        if (child.isElement() && XmlGetNodeName(child) == name)
+            return child;
+    }
+    return {};
+}
+
+// The first element child whose "Name" is the name; null when there is none.
+XmlNode registrationElement(const XmlNode& list, const QString& name)
+{
+    for (XmlNode child = XmlGetFirstChild(list); !child.isNull(); child = XmlGetNextSibling(child)) {
+        if (child.isElement() && XmlGetAttribute(child, kName) == name)
+            return child;
+    }
+    return {};
+}
+
+} // namespace
+
+void CUserGroup::SaveRegistrationXml(const XmlDocument& document, const XmlElement& element, const QString& name,
+                                     bool exam) const
+{
+    XmlNode list = childElement(element, registrationListName(exam));
+    if (list.isNull()) {
+        // Courses come before exams, as a whole group is written.
+        const XmlNode before = exam ? XmlNode() : childElement(element, registrationListName(true));
+        list = XmlInsertBefore(element, XmlCreateElement(document, registrationListName(exam)), before);
+    }
+    const QStringList& names = exam ? m_arrRegTests : m_arrRegCourses;
+    const qsizetype at = names.indexOf(name);
+    XmlNode next;
+    for (qsizetype i = at + 1; at >= 0 && i < names.size() && next.isNull(); ++i)
+        next = registrationElement(list, names.at(i));
+    const XmlElement entry = XmlCreateElement(document, exam ? QStringLiteral("RegTest") : QStringLiteral("RegCourse"));
+    XmlSetElementAttribute(entry, kName, name);
+    XmlInsertBefore(list, entry, next);
+}
+
+void CUserGroup::RemoveRegistrationXml(const XmlElement& element, const QString& name, bool exam)
+{
+    if (element.isNull())
+        return;
+    const XmlNode list = childElement(element, registrationListName(exam));
+    if (list.isNull())
+        return;
+    for (XmlNode child = registrationElement(list, name); !child.isNull(); child = registrationElement(list, name))
+        XmlRemoveChild(list, child);
+}
+
 QString CUserGroup::GetDisplayName() const
 {
     if (m_strDescription.isEmpty())

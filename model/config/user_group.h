@@ -24,6 +24,18 @@ public:
     // Replaces the group's element in "Config/Groups" by a new one at the
     // end. Throws CComException when the document refuses a change. True.
     bool SaveXml(const XmlDocument& document) const;
+    // Writes one registration into the group's element where it stands,
+    // leaving its other children and attributes as they are: a new
+    // "RegCourse" ("RegTest" when exam) goes before the child naming the
+    // registration that follows it in the group's list, else last in
+    // "RegCourses" ("RegTests"), which is made when missing. The name must be
+    // registered in the record already. Throws CComException when the
+    // document refuses a change.
+    void SaveRegistrationXml(const XmlDocument& document, const XmlElement& element, const QString& name,
+                             bool exam) const;
+    // Removes every child of the element's "RegCourses" ("RegTests") whose
+    // "Name" is the name; nothing for a null element.
+    static void RemoveRegistrationXml(const XmlElement& element, const QString& name, bool exam);
 
     // "Description (Name)", or the name when there is no description.
     QString GetDisplayName() const;

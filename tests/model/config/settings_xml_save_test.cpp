@@ -224,6 +224,101 @@ TEST_F(SettingsXmlSave, AFailedSaveKeepsTheFileAndSaysWhy)
     qputenv("XDG_STATE_HOME", state);
 }
 
+// The names of the elements the query selects, in document order.
+QStringList namesIn(const XmlNode& doc, const QString& query, const QString& attribute = QStringLiteral("Name"))
+{
+    QStringList out;
+    const XmlNodeList nodes = XmlSelectNodes(doc, query);
+    for (int32_t i = 0; i < XmlGetLength(nodes); ++i)
+        out << XmlGetAttribute(XmlGetItem(nodes, i), attribute);
+    return out;
+}
+
+// Registering courses and exams for a group that is not the last one, and
+// removing a registered course, leave every list in the order the file has;
+// a group's own attributes stay as written.
+TEST_F(SettingsXmlSave, RegistrationsKeepTheOrderOfTheFile)
+{
+    CTessalySettingsXml settings;
+    ASSERT_TRUE(settings.LoadConfig(m_path));
+    ASSERT_TRUE(settings.SaveExam(QStringLiteral("e3"), QStringLiteral("Exam 3"), QStringLiteral("/exams/e3/")));
+    ASSERT_TRUE(settings.AddGroupExam(QStringLiteral("e3"), QStringLiteral("G1")));
+    ASSERT_TRUE(settings.SaveCourse(QStringLiteral("b2"), QStringLiteral("B2"), QString(), 1, QStringLiteral("/b2/")));
+    ASSERT_TRUE(settings.AddGroupCourse(QStringLiteral("b2"), QStringLiteral("G1")));
+    ASSERT_TRUE(settings.AddGroupCourse(QStringLiteral("A"), QStringLiteral("G1"))); // already there
+    ASSERT_TRUE(settings.AddGroupCourse(QStringLiteral("b"), QStringLiteral("g0")));
+    ASSERT_TRUE(settings.RemoveCourse(QStringLiteral("c")));
+    ASSERT_TRUE(settings.Save());
+
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(doc, m_path, false));
+    EXPECT_EQ(namesIn(doc, QStringLiteral("/Config/Groups/Group")),
+              (QStringList{QStringLiteral("G1"), QStringLiteral("g0"), QStringLiteral("O'Neil")}));
+    EXPECT_EQ(namesIn(doc, QStringLiteral("/Config/Users/User"), QStringLiteral("LoginName")),
+              (QStringList{QStringLiteral("Bob"), QStringLiteral("zed"), QStringLiteral("amy"), QStringLiteral("bob")}));
+    // The file's courses are not in name order: a new one goes before the
+    // first greater name.
+    EXPECT_EQ(namesIn(doc, QStringLiteral("/Config/Courses/Course")),
+              (QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("a"), QStringLiteral("b2"),
+                           QStringLiteral("solo")}));
+    EXPECT_EQ(namesIn(doc, QStringLiteral("/Config/Tests/Test")),
+              (QStringList{QStringLiteral("e1"), QStringLiteral("e2"), QStringLiteral("e3")}));
+    const XmlNode g1 = XmlSelectSingleNode(doc, QStringLiteral("/Config/Groups/Group[@Name='G1']"));
+    EXPECT_EQ(XmlGetAttribute(g1, QStringLiteral("TestMode")), QStringLiteral("true"));
+    EXPECT_EQ(namesIn(g1, QStringLiteral("RegCourses/*")),
+              (QStringList{QStringLiteral("b"), QStringLiteral("A"), QStringLiteral("b2")}));
+    EXPECT_EQ(namesIn(g1, QStringLiteral("RegTests/*")),
+              (QStringList{QStringLiteral("e2"), QStringLiteral("e1"), QStringLiteral("e3")}));
+    const XmlNode g0 = XmlSelectSingleNode(doc, QStringLiteral("/Config/Groups/Group[@Name='g0']"));
+    EXPECT_EQ(namesIn(g0, QStringLiteral("RegCourses/*")), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+
+    // A group without lists gets them, courses before exams.
+    ASSERT_TRUE(settings.AddGroupExam(QStringLiteral("e1"), QStringLiteral("O'Neil")));
+    ASSERT_TRUE(settings.AddGroupCourse(QStringLiteral("solo"), QStringLiteral("O'Neil")));
+    const XmlNode oneil = XmlSelectSingleNode(settings.GetDocument(), QStringLiteral("/Config/Groups/Group[@Name=\"O'Neil\"]"));
+    EXPECT_EQ(XmlGetXml(oneil), QStringLiteral("<Group Name=\"O'Neil\" Description=\"apostrophe\"><RegCourses><RegCourse "
+                                               "Name=\"solo\"/></RegCourses><RegTests><RegTest Name=\"e1\"/></RegTests></Group>"));
+}
+
+// Courses in name order: new ones take their place, known ones are updated
+// where they stand, also after the tree was changed behind the back end.
+TEST_F(SettingsXmlSave, CoursesInNameOrderStaySo)
+{
+    ASSERT_TRUE(ConfigTest::WriteFile(m_path, QStringLiteral("<Config><Courses><Course Name=\"A\"/><Course Name=\"c\" Extra=\"x\"/>"
+                                                             "<Course Name=\"e\"/></Courses></Config>")));
+    CTessalySettingsXml settings;
+    ASSERT_TRUE(settings.LoadConfig(m_path));
+    struct Case { const char* name; const char* title; const char* order; };
+    const Case cases[] = {
+        {"d", "D", "A,c,d,e"},
+        {"0", "Zero", "0,A,c,d,e"},
+        {"f", "F", "0,A,c,d,e,f"},
+        {"b", "B", "0,A,b,c,d,e,f"},
+        {"c", "C", "0,A,b,c,d,e,f"},
+        {"B", "B", "0,A,B,b,c,d,e,f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(settings.SaveCourse(QString::fromUtf8(c.name), QString::fromUtf8(c.title), QString(), 1, QString()));
+        EXPECT_EQ(namesIn(settings.GetDocument(), QStringLiteral("/Config/Courses/Course")).join(u','),
+                  QString::fromUtf8(c.order));
+    }
+    const XmlNode updated = XmlSelectSingleNode(settings.GetDocument(), QStringLiteral("/Config/Courses/Course[@Name='c']"));
+    EXPECT_EQ(XmlGetAttribute(updated, QStringLiteral("Title")), QStringLiteral("C"));
+    EXPECT_EQ(XmlGetAttribute(updated, QStringLiteral("Extra")), QStringLiteral("x"));
+
+    // Removed behind the back end's back: written anew, not into the removed element.
+    XmlRemoveChild(XmlGetParentNode(updated), updated);
+    ASSERT_TRUE(settings.SaveCourse(QStringLiteral("c"), QStringLiteral("Again"), QString(), 1, QString()));
+    EXPECT_EQ(namesIn(settings.GetDocument(), QStringLiteral("/Config/Courses/Course")).join(u','),
+              QStringLiteral("0,A,B,b,c,d,e,f"));
+    ASSERT_TRUE(settings.Save());
+    XmlDocument doc;
+    ASSERT_TRUE(XmlLoadFile(doc, m_path, false));
+    EXPECT_EQ(namesIn(doc, QStringLiteral("/Config/Courses/Course"), QStringLiteral("Title")).join(u','),
+              QStringLiteral("Zero,,B,B,Again,D,,F"));
+}
+
 // A course name with a manual line break pasted into it is accepted, and
 // the configuration file saved with it still loads for every program.
 TEST_F(SettingsXmlSave, PastedControlCharactersKeepTheFileLoadable)
