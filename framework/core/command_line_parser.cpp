@@ -2,6 +2,7 @@
 
 #include "framework/core/file_exception.h"
 #include "framework/core/system_error.h"
+#include "framework/core/text_file.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/command_line.h"
 
@@ -179,8 +180,13 @@ QString CCommandLineParser::DecodeResponseFile(const QByteArray& bytes)
     // Without a mark, the system's test decides whether the file is UTF-16
     // (a response file saved as "Unicode" by a Windows editor often has none).
     const bool unmarkedUtf16 = !WinApi::detectByteOrderMark(bytes).found() && WinApi::isTextUnicode(bytes);
-    QString text = unmarkedUtf16 ? WinApi::multiByteToWide(WinApi::CodePage::Utf16LE, bytes)
-                                 : WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Ansi);
+    QString text;
+    if (unmarkedUtf16)
+        text = WinApi::multiByteToWide(WinApi::CodePage::Utf16LE, bytes);
+    else if (WinApi::detectByteOrderMark(bytes).found())
+        text = WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Ansi);
+    else
+        text = DecodeUnmarkedText(bytes, WinApi::CodePage::Ansi);
     const qsizetype nul = text.indexOf(QChar(0));
     if (nul >= 0)
         text.truncate(nul);

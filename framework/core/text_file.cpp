@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+
 namespace {
 
 // A text file read whole, or one line of it, larger than this is refused
@@ -139,6 +141,17 @@ bool LooksLikeUtf16(const QByteArray& bytes, bool* bigEndian)
     return units > 0 && zeroHigh * 2 > units && zeroLow * 8 < units;
 }
 
+uint32_t UnmarkedTextCodePage(QByteArrayView bytes, uint32_t fallbackCodePage)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    return !ascii && bytes.isValidUtf8() ? WinApi::CodePage::Utf8 : fallbackCodePage;
+}
+
+QString DecodeUnmarkedText(const QByteArray& bytes, uint32_t fallbackCodePage)
+{
+    return WinApi::multiByteToWide(UnmarkedTextCodePage(bytes, fallbackCodePage), bytes);
+}
+
 QString DecodeTextFileBytes(const QByteArray& bytes, uint32_t fallbackCodePage, uint32_t* codePage)
 {
     const WinApi::ByteOrderMark mark = WinApi::detectByteOrderMark(bytes);
@@ -150,6 +163,8 @@ QString DecodeTextFileBytes(const QByteArray& bytes, uint32_t fallbackCodePage, 
         body = bytes.mid(mark.length);
     } else if (LooksLikeUtf16(bytes, &bigEndian)) {
         used = WinApi::CodePage::Utf16LE;
+    } else {
+        used = UnmarkedTextCodePage(bytes, fallbackCodePage);
     }
     if (codePage)
         *codePage = used;
@@ -302,9 +317,43 @@ bool CStdioFile::detectEncoding()
     } else if (LooksLikeUtf16(head, &m_bigEndian)) {
         m_detected = static_cast<int>(WinApi::CodePage::Utf16LE);
     } else {
-        m_detected = static_cast<int>(m_codePage);
+        m_detected = static_cast<int>(restIsValidUtf8() ? WinApi::CodePage::Utf8 : m_codePage);
     }
     return true;
+}
+
+bool CStdioFile::restIsValidUtf8()
+{
+    // The lines are read one by one, so the whole rest is checked here once,
+    // in pieces, and the reading goes on where it was.
+    if (m_file->isSequential())
+        return UnmarkedTextCodePage(m_file->peek(kMaxTextBytes), 0) == WinApi::CodePage::Utf8;
+    const qint64 start = m_file->pos();
+    bool valid = true;
+    bool seenBeyondAscii = false;
+    QByteArray carry; // a sequence cut by the end of a piece
+    while (valid) {
+        const QByteArray chunk = m_file->read(64 * 1024);
+        if (chunk.isEmpty())
+            break;
+        const QByteArray piece = carry + chunk;
+        qsizetype cut = piece.size();
+        for (qsizetype back = 1; back <= 3 && back <= piece.size(); ++back) {
+            const auto c = static_cast<unsigned char>(piece.at(piece.size() - back));
+            if ((c & 0xC0) == 0x80)
+                continue;
+            const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (length > back)
+                cut = piece.size() - back;
+            break;
+        }
+        carry = piece.mid(cut);
+        const QByteArrayView whole = QByteArrayView(piece).first(cut);
+        valid = whole.isValidUtf8();
+        seenBeyondAscii = seenBeyondAscii || UnmarkedTextCodePage(whole, 0) == WinApi::CodePage::Utf8;
+    }
+    m_file->seek(start);
+    return valid && QByteArrayView(carry).isValidUtf8() && seenBeyondAscii;
 }
 
 bool CStdioFile::readRawLine(QByteArray& line, bool& ended)

@@ -3,6 +3,7 @@
 #include "framework/core/file_exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -60,7 +61,8 @@ public:
     bool WriteStringWithBom(const QString& text, uint32_t codePage) { return WriteWithBom(text, codePage); }
 
     // Reads the rest of the open file as text: UTF-16 (mark or text test),
-    // UTF-8 with a mark (mark dropped), else the ANSI code page.
+    // UTF-8 with a mark (mark dropped), else UTF-8 when valid and the ANSI
+    // code page when not.
     bool ReadWholeText(QString& text, CFileException* error = nullptr);
     // Opens the file, reads all of it as text and closes it.
     static bool ReadWholeFile(const QString& path, QString& text, CFileException* error = nullptr);
@@ -75,9 +77,18 @@ private:
     bool m_writeFailed = false;
 };
 
+// The code page of a text file without a byte-order mark that is no UTF-16:
+// UTF-8 when its bytes are valid UTF-8 and not all ASCII, else the fallback
+// (the language's ANSI code page), so that the files of systems that write
+// UTF-8 without a mark and those of older editors both read right. Every
+// reader of such text files decides through this.
+uint32_t UnmarkedTextCodePage(QByteArrayView bytes, uint32_t fallbackCodePage);
+// Decodes such bytes in the code page UnmarkedTextCodePage gives.
+QString DecodeUnmarkedText(const QByteArray& bytes, uint32_t fallbackCodePage);
+
 // Decodes the bytes of a text file: UTF-16 (byte-order mark, or the text
-// test), UTF-8 with a byte-order mark (the mark is dropped), else the
-// fallback code page. *codePage tells what was used.
+// test), UTF-8 with a byte-order mark (the mark is dropped), else as
+// DecodeUnmarkedText. *codePage tells what was used.
 QString DecodeTextFileBytes(const QByteArray& bytes, uint32_t fallbackCodePage, uint32_t* codePage = nullptr);
 
 // True when the bytes look like UTF-16 text (the system's text test: a
@@ -87,8 +98,9 @@ bool LooksLikeUtf16(const QByteArray& bytes, bool* bigEndian = nullptr);
 // A line-oriented text file with a code page per file.
 //
 // Reading: the encoding is detected at the first read: UTF-16 by its mark or
-// the text test, UTF-8 by its mark, else the file's code page (the ANSI code
-// page by default).
+// the text test, UTF-8 by its mark, else as UnmarkedTextCodePage says of the
+// whole file, with the file's code page (the ANSI code page by default) as
+// the fallback.
 // Writing: 1200 writes FF FE and UTF-16LE lines ending in CR LF; 65001 writes
 // EF BB BF; other code pages write converted text without a mark; lines end
 // in LF. Writes are atomic as in CTextFile.
@@ -126,6 +138,8 @@ public:
 
 private:
     bool detectEncoding();
+    // Whether the file from here to its end is valid UTF-8.
+    bool restIsValidUtf8();
     bool readRawLine(QByteArray& line, bool& ended);
 
     std::unique_ptr<QIODevice> m_file;

@@ -107,6 +107,8 @@ TEST_F(TextFileTest, ReadWholeFileRecognisesTheEncoding)
         {"utf8Mark", bytesOf({0xEF, 0xBB, 0xBF, 0xC3, 0xA9}), u"\u00E9"_s, 65001},
         {"ansi", bytesOf({0x61, 0xE9}), u"a\u00E9"_s, 0},
         {"empty", QByteArray(), QString(), 0},
+        {"utf8WithoutMark", bytesOf({0x4D, 0xC3, 0xBC, 0x6C}), u"M\u00FCl"_s, 65001},
+        {"utf8CutAtTheEnd", bytesOf({0x61, 0xC3}), u"a\u00C3"_s, 0},
     };
     for (const DecodeCase& c : cases) {
         write(u"in.txt"_s, c.bytes);
@@ -146,6 +148,7 @@ TEST_F(TextFileTest, StdioFileReadsLinesOfEveryEncoding)
         {"utf16BigEndianMark", bytesOf({0xFE, 0xFF, 0x00, 0x61, 0x00, 0x0A, 0x00, 0xE9}), {}, 1201},
         {"utf8Mark", bytesOf({0xEF, 0xBB, 0xBF, 0x61, 0x0D, 0x0A, 0xC3, 0xA9}), {}, 65001},
         {"ansi", bytesOf({0x61, 0x0A, 0xE9}), {}, 1252},
+        {"utf8WithoutMark", bytesOf({0x61, 0x0A, 0xC3, 0xA9}), {}, 65001},
     };
     for (const DecodeCase& c : cases) {
         write(u"in.txt"_s, c.bytes);
@@ -160,6 +163,35 @@ TEST_F(TextFileTest, StdioFileReadsLinesOfEveryEncoding)
         EXPECT_FALSE(file.LastLineHadLineEnd()) << c.name;
         EXPECT_FALSE(file.ReadString(line)) << c.name;
         EXPECT_EQ(file.GetDetectedEncoding(), static_cast<int>(c.codePage)) << c.name;
+    }
+}
+
+// The whole file decides, also where a character straddles the pieces it is
+// checked in or a fault comes late.
+TEST_F(TextFileTest, StdioFileTellsUnmarkedUtf8ByTheWholeFile)
+{
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+        int codePage;
+        char16_t lastOfFirstLine;
+    };
+    const QByteArray plain(64 * 1024 - 1, 'a');
+    const Case cases[] = {
+        {"straddling", plain + "\xC3\xA9\n", 65001, u'\u00E9'},
+        {"lateFault", plain + plain + "\n\xE9", 1252, u'a'},
+        {"cutAtTheEnd", "a\n\xC3\xA9\xC3", 1252, u'a'},
+        {"ascii", "a\nb", 1252, u'a'},
+    };
+    for (const Case& c : cases) {
+        write(u"in.txt"_s, c.bytes);
+        CStdioFile file;
+        ASSERT_TRUE(file.Open(path(u"in.txt"_s), FileMode::modeRead, 1252)) << c.name;
+        QString first;
+        ASSERT_TRUE(file.ReadString(first)) << c.name;
+        EXPECT_EQ(first.back(), QChar(c.lastOfFirstLine)) << c.name;
+        EXPECT_EQ(file.GetDetectedEncoding(), c.codePage) << c.name;
     }
 }
 
