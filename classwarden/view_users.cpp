@@ -2,6 +2,7 @@
 
 #include "classwarden/core/classwarden_ids.h"
 #include "classwarden/core/csv_file.h"
+#include "classwarden/core/csv_user_import.h"
 #include "classwarden/the_doc.h"
 #include "controls/grid/expandable_grid.h"
 #include "controls/grid/grid_cells.h"
@@ -15,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QScopeGuard>
 #include <QGuiApplication>
 
@@ -213,33 +215,38 @@ void CViewUsers::OnImportUsers()
     dialog.StoreFolder();
     const QString path = dialog.GetPathName();
 
-    if (ReadCsvFile(path)) {
+    switch (ReadCsvFile(path)) {
+    case CsvRead::Read:
         if (UpdateData(true))
             UpdateData(false);
         SetModified();
-    } else {
+        break;
+    case CsvRead::Refused:
+        UpdateData(false);
+        break;
+    case CsvRead::Failed:
         UpdateData(false);
         doc->Message(IDS_BAD_FORMAT, {path});
+        break;
     }
 }
 
-bool CViewUsers::ReadCsvFile(const QString& path)
+CViewUsers::CsvRead CViewUsers::ReadCsvFile(const QString& path)
 {
     CTheDoc* doc = GetTheDoc();
     CExpandableGrid* grid = GetGrid();
     if (!doc || !grid)
-        return false;
+        return CsvRead::Failed;
     CCsvFile csv(interfaceCodePage());
     CFileException error;
     if (!csv.Open(path, &error)) {
         doc->ReportFileError(error);
-        return false;
+        return CsvRead::Failed;
     }
     const int columns = grid->GetColumnCount() - grid->GetFixedColumnCount();
     int row = std::max(grid->GetFocusCell().row, 1);
     while (row < grid->GetRowCount() && !CellText(row, kLoginColumn).isEmpty())
         ++row;
-    csv.SetColumnCount(columns);
 
     WaitCursor wait;
     QHash<QString, int> logins;
@@ -248,27 +255,28 @@ bool CViewUsers::ReadCsvFile(const QString& path)
         if (!login.isEmpty())
             logins.insert(login.toCaseFolded(), r);
     }
+    const QList<QString> taken = logins.keys();
+    const CsvUserImport::Result read = CsvUserImport::Read(csv, columns, QSet<QString>(taken.begin(), taken.end()));
+    if (!read.faults.isEmpty()) {
+        doc->Message(IDS_CSV_REFUSED, {path, CsvUserImport::FaultLines(read.faults)});
+        return CsvRead::Refused;
+    }
+
     m_importLogins = &logins;
     const auto done = qScopeGuard([this] { m_importLogins = nullptr; });
-    while (csv.ReadRecord()) {
+    for (QStringList fields : read.rows) {
         if (row >= grid->GetRowCount())
             grid->ExpandRows(kSpareRows);
-        QStringList fields;
-        for (int c = 0; c < columns; ++c) {
-            QString field;
-            csv.GetField(c, field);
-            fields << field;
-        }
-        // Every field is asked about first; a refusal (a login that is
-        // there already) ends the reading, keeping what came before.
+        // The page's rules apply to every field (an empty group is "ALL", a
+        // new group is made); the logins were checked with the whole file.
         for (int c = 0; c < columns; ++c) {
             if (!ValidateCellText(row, c + 1, fields[c]))
-                return true;
+                return CsvRead::Failed;
         }
         for (int c = 0; c < columns; ++c) {
             if (!grid->GetCell(row, c + 1)) {
                 if (!fields.at(c).isEmpty())
-                    return false;
+                    return CsvRead::Failed;
                 continue;
             }
             grid->SetItemText(row, c + 1, fields.at(c));
@@ -279,5 +287,5 @@ bool CViewUsers::ReadCsvFile(const QString& path)
     }
     grid->AutoSizeColumns(false);
     grid->update();
-    return true;
+    return CsvRead::Read;
 }

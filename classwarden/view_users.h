@@ -27,9 +27,13 @@ public:
     void OnDeleteUser();
     void OnChangePassword();
     void OnImportUsers();
-    // Reads the CSV file into the grid from the focus row on; false (after
-    // the file error) when it cannot be read or does not fit the grid.
-    bool ReadCsvFile(const QString& path);
+    enum class CsvRead { Read, Refused, Failed };
+    // Reads the CSV file into the grid from the focus row on, all of it or
+    // nothing: Refused (after naming the lines at fault) for a file with an
+    // unclosed quote, a login that is there already or one too long for a
+    // user file; Failed (after the file error) when it cannot be read or
+    // does not fit the grid.
+    CsvRead ReadCsvFile(const QString& path);
 
     const QStringList& GetGroupNames() const { return m_groupNames; }
 

@@ -76,6 +76,12 @@ inline constexpr uint32_t IDS_CSV_FILTER = 229;
 inline constexpr uint32_t IDS_LISTS_IN_DATABASE = 230;     // status bar text of read-only lists
 inline constexpr uint32_t IDS_CONFIG_CHANGED = 231;        // overwrite the other program's changes?
 inline constexpr uint32_t IDS_USER_FILE_UNREADABLE = 236; // a learner's file: the login, the file, the reason
+inline constexpr uint32_t IDS_CSV_REFUSED = 232;           // a CSV file imported not at all, with its faulty lines
+inline constexpr uint32_t IDS_CSV_QUOTE_NOT_CLOSED = 233;
+inline constexpr uint32_t IDS_CSV_LOGIN_TAKEN = 234;
+inline constexpr uint32_t IDS_CSV_LOGIN_TOO_LONG = 235;
+inline constexpr uint32_t IDS_CSV_MORE_LINES = 237;
+inline constexpr uint32_t IDS_NOT_A_CONFIGURATION = 238;
 inline constexpr uint32_t IDS_NOT_A_USER_DATABASE = 9119;
 inline constexpr uint32_t IDS_BAD_FORMAT = 61877;          // "%1 has a bad format."
 

@@ -82,6 +82,12 @@ QString fallbackText(uint32_t id)
                               "Overwrite those changes?");
     case IDS_LISTS_IN_DATABASE:
         return QStringLiteral("The lists of this configuration are kept in the database %1 and are shown read-only.");
+    case IDS_CSV_REFUSED: return QStringLiteral("%1 was not imported: no user of it was taken.\n\n%2");
+    case IDS_CSV_QUOTE_NOT_CLOSED: return QStringLiteral("Line %1: a quoted text is not closed.");
+    case IDS_CSV_LOGIN_TAKEN: return QStringLiteral("Line %1: a user with the login name %2 exists already.");
+    case IDS_CSV_LOGIN_TOO_LONG: return QStringLiteral("Line %1: the login name is too long for the name of a user file.");
+    case IDS_CSV_MORE_LINES: return QStringLiteral("... and %1 more lines.");
+    case IDS_NOT_A_CONFIGURATION: return QStringLiteral("%1 is not a configuration.");
     default: return {};
     }
 }
@@ -185,10 +191,17 @@ bool CConfigDocument::LoadConfig()
             return false;
         }
 
+        // Well-formed XML of another kind (a question database, a manifest)
+        // is refused here, before it could be taken for an empty configuration.
+        const XmlNode root = XmlSelectSingleNode(m_xml, QStringLiteral("Config"));
+        if (root.isNull()) {
+            Message(IDS_NOT_A_CONFIGURATION, {path});
+            m_xml = XmlDocument();
+            return false;
+        }
         m_config.m_strPath = path;
         m_config.m_doc = m_xml;
-        const XmlNode root = XmlSelectSingleNode(m_xml, QStringLiteral("Config"));
-        if (!root.isNull()) {
+        {
             CXmlExchange exchange(root, false);
             m_config.ExchangeAttributes(exchange);
             m_settings = m_config.CreateSettings();

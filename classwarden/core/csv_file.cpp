@@ -1,6 +1,7 @@
 #include "classwarden/core/csv_file.h"
 
 #include "framework/core/file_exception.h"
+#include "framework/core/text_file.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/list_separator.h"
 
@@ -29,19 +30,54 @@ bool CCsvFile::Open(const QString& path, CFileException* error)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    QString text = WinApi::isTextUnicode(bytes)
-                       ? WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Utf16LE)
-                       : WinApi::decodeWithByteOrderMark(bytes, m_codePage);
+    QString text;
+    if (WinApi::isTextUnicode(bytes))
+        text = WinApi::decodeWithByteOrderMark(bytes, WinApi::CodePage::Utf16LE);
+    else if (WinApi::detectByteOrderMark(bytes).found())
+        text = WinApi::decodeWithByteOrderMark(bytes, m_codePage);
+    else
+        text = DecodeUnmarkedText(bytes, m_codePage);
     // A NUL is no text: the grid could neither show nor keep it.
     text.remove(QChar(0));
     SetText(text);
     return true;
 }
 
+void CCsvFile::ChooseSeparatorFromHeader()
+{
+    static constexpr char16_t kCandidates[] = {u',', u';', u'\t'};
+    int counts[3] = {0, 0, 0};
+    bool quoted = false;
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const QChar c = m_text.at(i);
+        if (c == m_quote)
+            quoted = !quoted;
+        else if (!quoted && (c == u'\r' || c == u'\n'))
+            break;
+        for (int k = 0; !quoted && k < 3; ++k) {
+            if (c == kCandidates[k])
+                ++counts[k];
+        }
+    }
+    int best = -1;
+    for (int k = 0; k < 3; ++k) {
+        if (counts[k] == 0)
+            continue;
+        const bool more = best < 0 || counts[k] > counts[best];
+        const bool tieWonByPresent = best >= 0 && counts[k] == counts[best] && m_separator == kCandidates[k];
+        if (more || tieWonByPresent)
+            best = k;
+    }
+    if (best >= 0)
+        m_separator = QChar(kCandidates[best]);
+}
+
 void CCsvFile::SetText(const QString& text)
 {
     m_text = text;
     m_pos = 0;
+    m_line = 1;
+    m_recordLine = 0;
     m_status = Ok;
     m_emptyRecord = false;
 }
@@ -50,6 +86,7 @@ void CCsvFile::Close()
 {
     m_text.clear();
     m_pos = 0;
+    m_line = 1;
 }
 
 bool CCsvFile::parseRecord(QStringList& fields)
@@ -57,6 +94,7 @@ bool CCsvFile::parseRecord(QStringList& fields)
     fields.clear();
     if (m_pos >= m_text.size())
         return false;
+    m_recordLine = m_line;
     QString field;
     QString pendingSpace; // white space after the field's text: kept only when more follows
     bool started = false;
@@ -83,7 +121,10 @@ bool CCsvFile::parseRecord(QStringList& fields)
                 if (m_pos < size && m_text.at(m_pos) == u'\n')
                     ++m_pos;
                 field += u'\n';
+                ++m_line;
             } else {
+                if (c == u'\n')
+                    ++m_line;
                 field += c;
             }
             continue;
@@ -91,6 +132,7 @@ bool CCsvFile::parseRecord(QStringList& fields)
         if (c == u'\r' || c == u'\n') {
             if (c == u'\r' && m_pos < size && m_text.at(m_pos) == u'\n')
                 ++m_pos;
+            ++m_line;
             break;
         }
         if (c == m_separator) {

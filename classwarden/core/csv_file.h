@@ -48,6 +48,11 @@ public:
     static QChar DefaultSeparator();
     void SetSeparator(QChar separator) { m_separator = separator; }
     QChar GetSeparator() const { return m_separator; }
+    // Takes as separator the one of comma, semicolon and tab that splits the
+    // first line of the text into the most fields (quoted text not counted);
+    // between equals the present separator wins, else the earlier in that
+    // order. A line none of them splits keeps the present separator.
+    void ChooseSeparatorFromHeader();
 
     // n columns; the first record gives their names. A first record with
     // more fields raises the column count to its number of fields.
@@ -64,6 +69,8 @@ public:
     bool GetField(int index, QString& value);
 
     int GetStatus() const { return m_status; }
+    // The line (1-based) on which the record read last starts.
+    int GetRecordLine() const { return m_recordLine; }
     bool IsEmptyRecord() const { return m_emptyRecord; }
     const QString& GetText() const { return m_text; }
 
@@ -80,4 +87,6 @@ private:
     bool m_emptyRecord = false;
     QString m_text;
     qsizetype m_pos = 0;
+    int m_line = 1;
+    int m_recordLine = 0;
 };

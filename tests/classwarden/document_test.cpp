@@ -418,6 +418,17 @@ TEST_F(DocumentTest, BrokenAndMissingConfigurationsLeaveNoLists)
     EXPECT_EQ(recorder.messages()[1].text,
               QStringLiteral("%1 was not found.").arg(dir.filePath(QStringLiteral("missing.config"))));
     EXPECT_TRUE(doc.GetConfigPath().isEmpty());
+
+    // Well-formed XML with another root is no configuration, and says so.
+    const QString foreign = dir.filePath(QStringLiteral("foreign.config"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/foreign_root.xml"), foreign));
+    EXPECT_FALSE(doc.OnOpenDocument(foreign));
+    ASSERT_EQ(recorder.messages().size(), 3);
+    EXPECT_EQ(recorder.messages()[2].stringId, IDS_NOT_A_CONFIGURATION);
+    EXPECT_EQ(recorder.messages()[2].text, QStringLiteral("%1 is not a configuration.").arg(foreign));
+    EXPECT_TRUE(doc.GetConfigPath().isEmpty());
+    EXPECT_TRUE(doc.GetConfigElement().isNull());
+    EXPECT_EQ(doc.GetGroups().GetSize() + doc.GetUsers().GetSize(), 0);
 }
 
 TEST_F(DocumentTest, RegistrationWritesTheMachineWideValue)

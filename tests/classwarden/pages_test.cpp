@@ -276,26 +276,42 @@ TEST_F(PagesTest, AUserAddedAndSavedIsThereAfterReopening)
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
-TEST_F(PagesTest, CsvImportStopsAtADuplicateLoginAndKeepsWhatCameBefore)
+TEST_F(PagesTest, CsvImportTakesAllOrNothing)
 {
     auto* users = Show<CViewUsers>(PageUsers);
     ASSERT_NE(users, nullptr);
+    const QStringList before = Logins();
     recorder.QueueFileName(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv/duplicate.csv"));
-    recorder.QueueAnswer(IDOK); // 215 for "ANNA"
+    recorder.QueueAnswer(IDOK);
     EXPECT_TRUE(frame->ExecuteCommand(ID_USER_IMPORT));
-    EXPECT_EQ(Messages(), QStringList{QStringLiteral("215")});
-    EXPECT_EQ(Logins(), (QStringList{QStringLiteral("anna=Class A"), QStringLiteral("ben=Class A"),
-                                     QStringLiteral("carla=class a"), QStringLiteral("dave=Class B"),
-                                     QStringLiteral("erik=ALL")}));
+    ASSERT_EQ(Messages(), QStringList{QStringLiteral("232")});
+    EXPECT_TRUE(recorder.messages().first().text.contains(
+        QStringLiteral("Line 3: a user with the login name ANNA exists already.")));
+    EXPECT_TRUE(users->UpdateData(true));
+    EXPECT_EQ(Logins(), before);
+    EXPECT_FALSE(doc->IsModified());
     // The folder is remembered for the next import.
     EXPECT_EQ(app.GetProfileString(QStringLiteral("Directories"), QStringLiteral("ImportUsers")),
               QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv"));
 
+    // A file without a mark in UTF-8, separated by semicolons.
+    EXPECT_EQ(users->ReadCsvFile(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv/semicolon_users.csv")),
+              CViewUsers::CsvRead::Read);
+    EXPECT_EQ(users->ReadCsvFile(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv/utf8_nobom.csv")),
+              CViewUsers::CsvRead::Read);
+    EXPECT_TRUE(users->UpdateData(true));
+    EXPECT_EQ(Logins(), (QStringList{QStringLiteral("anna=Class A"), QStringLiteral("beck=ALL"),
+                                     QStringLiteral("ben=Class A"), QStringLiteral("carla=class a"),
+                                     QStringLiteral("dave=Class B"), QStringLiteral("mueller=Klasse \u00C4"),
+                                     QStringLiteral("s1=GS"), QStringLiteral("s2=GS")}));
+    EXPECT_EQ(doc->GetUsers().FindByLogin(QStringLiteral("mueller"))->m_strLastName, QStringLiteral("M\u00FCller"));
+
     // A first record of six fields under a header of three ends the
     // reading before it: nothing more, and no message.
-    EXPECT_TRUE(users->ReadCsvFile(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv/header3.csv")));
+    EXPECT_EQ(users->ReadCsvFile(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/csv/header3.csv")),
+              CViewUsers::CsvRead::Read);
     EXPECT_TRUE(users->UpdateData(true));
-    EXPECT_EQ(doc->GetUsers().GetSize(), 5);
+    EXPECT_EQ(doc->GetUsers().GetSize(), 8);
     EXPECT_EQ(recorder.messages().size(), 1);
 }
 
@@ -430,7 +446,7 @@ TEST(ClasswardenLargeLists, TenThousandUsersShowStoreAndImport)
     auto* users = qobject_cast<CViewUsers*>(frame->GetContainer()->GetCurrentPage());
     ASSERT_NE(users, nullptr);
     EXPECT_EQ(users->GetGrid()->GetRowCount(), 10005); // 5 rows more than the list and the heading
-    EXPECT_TRUE(users->ReadCsvFile(csv));
+    EXPECT_EQ(users->ReadCsvFile(csv), CViewUsers::CsvRead::Read);
     ASSERT_TRUE(frame->ExecuteCommand(ID_PAGE_FIRST + PageCourses));
     EXPECT_EQ(doc->GetUsers().GetSize(), 20000);
     EXPECT_TRUE(recorder.messages().isEmpty());

@@ -133,6 +133,41 @@ TEST(CsvFile, FieldsOutsideTheColumnsAndMissingFiles)
     EXPECT_EQ(error.m_cause, CFileException::fileNotFound);
 }
 
+// The separator is the one that splits the header line; the present one
+// breaks a tie, and a line none splits keeps it.
+TEST(CsvFile, SeparatorComesFromTheHeaderLine)
+{
+    struct Case { const char* text; char16_t present; char16_t chosen; };
+    const Case cases[] = {
+        {"Login;First;Last\ns1,x,y\n", u',', u';'},
+        {"Login,First,Last\n", u';', u','},
+        {"Login\tFirst\tLast,Name\n", u',', u'\t'},
+        {"\"Last, First\";Login\n", u',', u';'},   // quoted text does not count
+        {"a,b;c\n", u';', u';'},                   // a tie: the present one
+        {"a;b,c\n", u'|', u','},                   // a tie without it: the first in order
+        {"Login\nx;y;z\n", u',', u','},             // only the first line counts
+    };
+    for (const Case& c : cases) {
+        CCsvFile csv(WinApi::CodePage::Western);
+        csv.SetSeparator(QChar(c.present));
+        csv.SetText(QString::fromUtf8(c.text));
+        csv.ChooseSeparatorFromHeader();
+        EXPECT_EQ(csv.GetSeparator(), QChar(c.chosen)) << c.text;
+    }
+}
+
+TEST(CsvFile, RecordsKnowTheLineTheyStartOn)
+{
+    CCsvFile csv(WinApi::CodePage::Western);
+    csv.SetSeparator(u',');
+    csv.SetText(QStringLiteral("h\r\na\n\"two\r\nlines\"\n\nlast"));
+    csv.SetColumnCount(1);
+    QList<int> lines;
+    while (csv.ReadRecord())
+        lines << csv.GetRecordLine();
+    EXPECT_EQ(lines, (QList<int>{2, 3, 5, 6}));
+}
+
 // Large inputs stay linear: a record of 10,000 fields and 10 MB of text.
 TEST(CsvFile, LargeRecordsAndFiles)
 {
