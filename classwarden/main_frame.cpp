@@ -9,11 +9,15 @@
 #include "platform/classlib/tool_bar.h"
 
 #include <QDockWidget>
+#include <QFontMetrics>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
+
+#include <algorithm>
 
 using namespace Classwarden;
 
@@ -25,6 +29,13 @@ constexpr CommandId ID_USER_FILES_SECOND = 2001;
 // The identifiers of the menu bar and the toolbar, as object names.
 constexpr uint32_t ID_MENU_BAR = 59398;
 constexpr uint32_t ID_TOOL_BAR = 59392;
+
+// The navigation bar's first width, and its cells when the labels are short.
+constexpr int kNavigationBarWidth = 150;
+constexpr int kNavigationCellWidth = 124;
+constexpr int kNavigationCellHeight = 56;
+// Room beside a label inside its cell.
+constexpr int kNavigationLabelMargin = 12;
 
 constexpr ToolBarEntry kSeparator{-1, 1, 0};
 constexpr ToolBarEntry kEnd{0, 0, 0};
@@ -102,18 +113,30 @@ void CMainFrame::CreateNavigationBar()
     m_navigationList->setWrapping(false);
     m_navigationList->setIconSize(QSize(32, 32));
     m_navigationList->setSpacing(2);
-    m_navigationList->setGridSize(QSize(124, 56));
     m_navigationList->setUniformItemSizes(true);
+    int widestLabel = 0;
+    const QFontMetrics metrics(m_navigationList->font());
     for (int i = 0; i < kPageCount; ++i) {
-        auto* item = new QListWidgetItem(CFormViewWC::PageIcon(IDS_PAGE_TITLE_FIRST + uint32_t(i)),
-                                         LoadResourceString(IDS_PAGE_TITLE_FIRST + uint32_t(i)), m_navigationList);
+        const QString label = LoadResourceString(IDS_PAGE_TITLE_FIRST + uint32_t(i));
+        auto* item = new QListWidgetItem(CFormViewWC::PageIcon(IDS_PAGE_TITLE_FIRST + uint32_t(i)), label,
+                                         m_navigationList);
         item->setData(Qt::UserRole, uint32_t(ID_PAGE_FIRST + uint32_t(i)));
         item->setTextAlignment(Qt::AlignHCenter);
+        widestLabel = std::max(widestLabel, metrics.horizontalAdvance(label));
     }
+    // Every label shows whole, in every language and font: the cells are as
+    // wide as the longest label and its margins, and the bar as wide as a
+    // cell with the list's frame, spacing and a vertical scroll bar.
+    const int cellWidth = std::max(kNavigationCellWidth, widestLabel + kNavigationLabelMargin);
+    m_navigationList->setGridSize(QSize(cellWidth, kNavigationCellHeight));
+    const int scrollBar = m_navigationList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_navigationList);
+    m_navigationList->setMinimumWidth(cellWidth + 2 * (m_navigationList->frameWidth() + m_navigationList->spacing())
+                                      + scrollBar);
     tabs->addTab(m_navigationList, LoadResourceString(IDS_NAVIGATION_TAB, QStringLiteral("Views")));
     m_navigationBar->setWidget(tabs);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationBar);
-    resizeDocks({m_navigationBar}, {150}, Qt::Horizontal);
+    resizeDocks({m_navigationBar}, {std::max(kNavigationBarWidth, m_navigationBar->minimumSizeHint().width())},
+                Qt::Horizontal);
 
     connect(m_navigationList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         ExecuteCommand(CommandId(item->data(Qt::UserRole).toUInt()));
