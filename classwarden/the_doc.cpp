@@ -4,6 +4,7 @@
 #include "classwarden/main_frame.h"
 #include "framework/core/file_exception.h"
 #include "model/config/config_path.h"
+#include "platform/classlib/doc_template.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/win_app.h"
 
@@ -22,8 +23,10 @@ CMainFrame* mainFrame()
 
 CTheDoc::CTheDoc()
 {
+    OnCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     OnCommand(ID_REGISTER_FILE, [this] { RegisterConfigFile(); });
-    OnUpdateCommand(ID_REGISTER_FILE, [this](CCmdUI& ui) { ui.Enable(HasConfig()); });
+    // Only a file can be registered: not a new configuration before its first save.
+    OnUpdateCommand(ID_REGISTER_FILE, [this](CCmdUI& ui) { ui.Enable(!GetConfigPath().isEmpty()); });
     OnUpdateCommand(ID_FILE_SAVE, [this](CCmdUI& ui) { ui.Enable(HasConfig() && IsWritable()); });
 }
 
@@ -34,6 +37,17 @@ void CTheDoc::DeleteContents()
     SetConfigPath({});
     ClearLists();
     EnableNavigation(false);
+}
+
+void CTheDoc::OnFileNew()
+{
+    // Not in OnNewDocument: the framework makes a new document at the start
+    // and after a failed open too, and then there is no configuration.
+    CSingleDocTemplate* docTemplate = GetDocTemplate();
+    if (!docTemplate || !docTemplate->OpenDocumentFile({}))
+        return;
+    NewConfig();
+    UpdatePages(kHintReload);
 }
 
 bool CTheDoc::OnOpenDocument(const QString& path)
@@ -58,12 +72,15 @@ bool CTheDoc::OnSaveDocument(const QString& path)
         ReportFileError(CFileException(CFileException::accessDenied, GetConfigPath()));
         return false;
     }
+    // A new configuration keeps no path its save could not write.
+    const QString before = GetConfigPath();
     if (!path.isEmpty())
         SetConfigPath(path);
-    if (!StoreCurrentPage())
+    if (!StoreCurrentPage() || !SaveConfig()) {
+        if (IsUntitled())
+            SetConfigPath(before);
         return false;
-    if (!SaveConfig())
-        return false;
+    }
     SetModifiedFlag(false);
     return true;
 }
@@ -94,6 +111,7 @@ void CTheDoc::LoadDefaultConfig()
     } else {
         SetConfigPath({});
         ClearLists();
+        EnableNavigation(false);
     }
     SetModifiedFlag(false);
     UpdatePages(kHintReload);
@@ -101,7 +119,7 @@ void CTheDoc::LoadDefaultConfig()
 
 void CTheDoc::RegisterConfigFile()
 {
-    if (!HasConfig())
+    if (GetConfigPath().isEmpty())
         return;
     Message(WriteConfigFileRegistration(GetConfigPath()) ? IDS_REGISTERED : IDS_REGISTER_FAILED, {});
 }

@@ -16,6 +16,10 @@ public:
 
     // Opens the configuration: the profile value "ConfigFile" on success,
     // the lists emptied on failure; hint 100 either way.
+    // File New: after the usual new document (the framework's "no
+    // configuration", as at the start), a new, empty configuration whose
+    // pages work (NewConfig).
+    void OnFileNew();
     bool OnOpenDocument(const QString& path) override;
     // Makes the shown page store its controls and saves. A configuration
     // that is not writable is reported (61861) and not saved; false then,

@@ -162,8 +162,27 @@ void CConfigDocument::ClearLists()
     }
 }
 
+void CConfigDocument::NewConfig()
+{
+    ClearLists();
+    m_strConfigPath.clear();
+    m_xml = XmlDocument();
+    XmlLoadText(m_xml, QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                      "<Config Version=\"101\" database=\"0\">\n"
+                                      "  <Connections/>\n  <Courses/>\n  <Tests/>\n  <Users/>\n  <Groups/>\n"
+                                      "</Config>\n"));
+    m_config.m_strPath.clear();
+    m_config.m_doc = m_xml;
+    CXmlExchange exchange(XmlGetDocumentElement(m_xml), false);
+    m_config.ExchangeAttributes(exchange);
+    m_bWritable = true;
+    m_bUntitled = true;
+    EnableNavigation(true);
+}
+
 bool CConfigDocument::LoadConfig()
 {
+    m_bUntitled = false;
     if (m_strConfigPath.isEmpty())
         return false;
     const QString path = m_strConfigPath;
@@ -255,6 +274,10 @@ bool CConfigDocument::saveXml()
     }
 
     m_file.SetPath(m_strConfigPath);
+    // A new configuration goes where the person chose; the file dialog asked
+    // before an existing file there is replaced.
+    if (m_bUntitled)
+        m_file.Remember();
     const CConfigFileSync::Result result = m_file.Save(
         [this] { return Message(IDS_CONFIG_CHANGED, {m_strConfigPath}, Buttons::YesNo) == Answer::Yes; },
         [this]() -> std::optional<QByteArray> {
@@ -265,6 +288,7 @@ bool CConfigDocument::saveXml()
         });
     switch (result) {
     case CConfigFileSync::Result::Saved:
+        m_bUntitled = false;
         return true;
     case CConfigFileSync::Result::Conflict:
         return false;

@@ -7,7 +7,8 @@
 // CTheDoc is this and a document of the class layer; what needs a window
 // (messages, the modified flag, the views) goes through the virtual hooks.
 //
-// The lists are empty whenever the configuration path is empty.
+// The lists are empty whenever the configuration path is empty, unless a new
+// configuration is being made (File New).
 
 #include "model/config/config_file_sync.h"
 #include "model/config/content_array.h"
@@ -43,7 +44,13 @@ public:
     void SetConfigPath(const QString& path) { m_strConfigPath = path; }
     // Whether the file could be opened for reading and writing when loaded.
     bool IsWritable() const { return m_bWritable; }
-    bool HasConfig() const { return !m_strConfigPath.isEmpty(); }
+    // A configuration is loaded, or a new one is being made.
+    bool HasConfig() const { return !m_strConfigPath.isEmpty() || m_bUntitled; }
+    // A new configuration that has no file yet (File New until its first save).
+    bool IsUntitled() const { return m_bUntitled; }
+    // Starts a new, empty configuration without a file: lists on the file,
+    // no connections, writable; its first save writes the file chosen then.
+    void NewConfig();
 
     // Loads the file at the configuration path: a file that cannot be opened
     // for writing is reported and loads read-only, a missing one clears the
@@ -148,6 +155,7 @@ public:
 
 protected:
     bool m_bListsModified = false;
+    bool m_bUntitled = false;
 
 private:
     bool saveXml();

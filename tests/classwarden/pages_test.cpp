@@ -13,11 +13,13 @@
 #include "tests/model/config/settings_fixture.h"
 #include "userdata/user_data_storage.h"
 
+#include <QApplication>
 #include <QDockWidget>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -315,6 +317,41 @@ TEST_F(PagesTest, CsvImportTakesAllOrNothing)
     EXPECT_EQ(recorder.messages().size(), 1);
 }
 
+// File New gives an empty configuration whose pages work; its first Save
+// asks for the file name and writes a configuration that loads again.
+TEST_F(PagesTest, FileNewMakesAConfigurationThatTheFirstSaveNames)
+{
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_TRUE(doc->HasConfig());
+    EXPECT_TRUE(doc->GetConfigPath().isEmpty());
+    EXPECT_TRUE(frame->GetNavigationBar()->isEnabled());
+    EXPECT_EQ(doc->GetUsers().GetSize() + doc->GetGroups().GetSize() + doc->GetCourses().GetSize(), 0);
+    EXPECT_TRUE(frame->QueryCommandState(ID_FILE_SAVE).enabled());
+    EXPECT_FALSE(frame->QueryCommandState(ID_REGISTER_FILE).enabled());
+
+    auto* users = Show<CViewUsers>(PageUsers);
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(frame->QueryCommandState(ID_USER_NEW).enabled());
+    QueueLine(recorder, QStringLiteral("neo"));
+    EXPECT_TRUE(frame->ExecuteCommand(ID_USER_NEW));
+    EXPECT_GE(doc->AddGroup(QStringLiteral("Class N")), 0);
+    EXPECT_GE(doc->AddCourse(QStringLiteral("intro")), 0);
+
+    const QString made = dir.filePath(QStringLiteral("New.config"));
+    recorder.QueueFileName(made);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+    EXPECT_EQ(doc->GetConfigPath(), made);
+    EXPECT_FALSE(doc->IsUntitled());
+    EXPECT_TRUE(Messages().isEmpty()) << Messages().join(u',').toStdString();
+
+    ASSERT_TRUE(doc->OnOpenDocument(made));
+    EXPECT_EQ(Logins(), QStringList{QStringLiteral("neo=")});
+    ASSERT_EQ(doc->GetGroups().GetSize(), 1);
+    EXPECT_EQ(doc->GetGroups()[0]->m_strName, QStringLiteral("Class N"));
+    ASSERT_EQ(doc->GetCourses().GetSize(), 1);
+    EXPECT_TRUE(frame->QueryCommandState(ID_REGISTER_FILE).enabled());
+}
+
 TEST_F(PagesTest, ChangePasswordEmptiesThePasswordOfAUserFile)
 {
     // anna's file where her empty folder puts it, made by the store itself.
@@ -478,6 +515,44 @@ TEST(ClasswardenMissingConfiguration, IsReportedInTheInterfaceLanguage)
     EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_PAGE_FIRST + PageUsers).enabled());
     EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_FILE_SAVE).enabled());
     EXPECT_FALSE(app.GetMainFrame()->QueryCommandState(ID_OPTIONS_BROWSER_EMULATION).enabled());
+}
+
+} // namespace
+
+namespace {
+
+// Every label of the German navigation bar shows whole, also in a large
+// font: the bar is as wide as its longest label ("Benutzerdateien") needs.
+TEST(ClasswardenNavigationBar, FitsItsLongestLabel)
+{
+    ProgramChecks::SeededRegistry registry;
+    ProgramChecks::SeedLanguage(kProgram, 1031);
+    const QFont before = QApplication::font();
+    QFont large = before;
+    large.setPixelSize(20);
+    QApplication::setFont(large);
+    const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+    QTemporaryDir dir;
+    const QString config = dir.filePath(QStringLiteral("Tessaly.config"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TESSALY_TEST_DATA_DIR "/classwarden/Tessaly.config"), config));
+    MessageBoxRecorder recorder;
+    CTheApp app;
+    app.SetArguments({QCoreApplication::applicationFilePath(), config});
+    ASSERT_TRUE(app.InitInstance());
+    CMainFrame* frame = app.GetMainFrame();
+    frame->show();
+    QCoreApplication::processEvents();
+    QListWidget* list = frame->GetNavigationList();
+    const QFontMetrics metrics(list->font());
+    QStringList labels;
+    for (int i = 0; i < list->count(); ++i) {
+        const QListWidgetItem* item = list->item(i);
+        labels << item->text();
+        const QRect rect = list->visualItemRect(item);
+        EXPECT_GE(rect.width(), metrics.horizontalAdvance(item->text())) << item->text().toStdString();
+        EXPECT_LE(rect.right(), list->viewport()->width()) << item->text().toStdString();
+    }
+    EXPECT_TRUE(labels.contains(QStringLiteral("Benutzerdateien")));
 }
 
 } // namespace
