@@ -2,7 +2,8 @@
 // and 1,000 courses (each group registers 20 of them): reading users, groups
 // and courses, and registering 1,000 new courses (SaveCourse and
 // AddGroupCourse each, then Save). Argument: 0 the configuration file,
-// 1 SQLite, 2 PostgreSQL (a throwaway server started by the program).
+// 1 SQLite, 2 PostgreSQL (a throwaway server started by the program). Then
+// one registration on configuration files of growing size.
 #include "model/config/tessaly_config.h"
 #include "model/config/tessaly_settings.h"
 #include "model/config/tessaly_settings_sql.h"
@@ -192,6 +193,41 @@ void Register1000Courses(benchmark::State& state)
     }
 }
 
+// One registration (SaveCourse and AddGroupCourse) on the configuration file
+// holding the argument's number of courses: the cost of a call must not grow
+// with the entries already there.
+void RegisterOneCourseAmong(benchmark::State& state)
+{
+    const int existing = int(state.range(0));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tessaly.config"));
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<Config Version=\"101\" database=\"0\">\n<Courses>\n");
+    for (int i = 0; i < existing; ++i)
+        text += QStringLiteral("<Course Name=\"c%1\" Title=\"T\" Location=\"/c/\" Toolset=\"1\"/>\n").arg(i, 6, 10, QLatin1Char('0'));
+    text += QStringLiteral("</Courses>\n<Groups>\n");
+    for (int g = 0; g < kGroups; ++g)
+        text += QStringLiteral("<Group Name=\"%1\"><RegCourses/><RegTests/></Group>\n").arg(group(g));
+    text += QStringLiteral("</Groups>\n</Config>\n");
+    QFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(text.toUtf8()) >= 0;
+    file.close();
+    CTessalyConfig config;
+    std::unique_ptr<CTessalySettings> settings;
+    if (!written || !config.Load(path) || !(settings = config.CreateSettings())) {
+        state.SkipWithError("the configuration could not be made");
+        return;
+    }
+    int i = 0;
+    for (auto _ : state) {
+        // Names spread over the whole list, so that each finds its place among the others.
+        const QString name = QStringLiteral("c%1x%2").arg((i * 7919) % std::max(existing, 1), 6, 10, QLatin1Char('0')).arg(i);
+        settings->SaveCourse(name, QStringLiteral("New"), QString(), 2, QStringLiteral("/new/"));
+        settings->AddGroupCourse(name, group(i % kGroups));
+        ++i;
+    }
+    state.SetLabel("file");
+}
+
 } // namespace
 
 BENCHMARK(GetUsers)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
@@ -200,6 +236,7 @@ BENCHMARK(GetGroups)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetGroupCoursesOfAllGroups)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetGroupCoursesOfOneGroup)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(Register1000Courses)->DenseRange(0, 2)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(RegisterOneCourseAmong)->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
