@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -29,6 +30,7 @@ constexpr int64_t kSearchBuffer = kSearchStep + 4;
 constexpr uint32_t kReadBufferSize = 16384;
 constexpr uint16_t kFlagDataDescriptor = 1u << 3;
 constexpr uint16_t kFlagUtf8Name = 1u << 11;
+constexpr uint16_t kUnicodePathExtraId = 0x7075;
 
 uint32_t le32(const char* p)
 {
@@ -47,11 +49,9 @@ uint64_t le64(const char* p)
     return uint64_t(le32(p)) | uint64_t(le32(p + 4)) << 32;
 }
 
-// Fills the values a record defers to the ZIP64 extra field (those written as
-// all ones), in the field's order: uncompressed size, compressed size, local
-// header offset, disk. A value without its place in the field stays as written.
-void applyZip64Extra(const char* extra, qsizetype length, uint64_t* uncompressed, uint64_t* compressed,
-                     uint64_t* offset, uint32_t* disk)
+// The data of the first extra field with the id, or none; a field that runs
+// past the extra data ends the search.
+std::optional<QByteArrayView> extraField(const char* extra, qsizetype length, uint16_t wanted)
 {
     for (qsizetype at = 0; at + 4 <= length;) {
         const uint16_t id = le16(extra + at);
@@ -59,20 +59,49 @@ void applyZip64Extra(const char* extra, qsizetype length, uint64_t* uncompressed
         const char* data = extra + at + 4;
         at += 4 + size;
         if (at > length)
-            return;
-        if (id != kZip64ExtraId)
-            continue;
-        qsizetype used = 0;
-        for (uint64_t* value : {uncompressed, compressed, offset}) {
-            if (value && *value == 0xFFFFFFFFu && used + 8 <= size) {
-                *value = le64(data + used);
-                used += 8;
-            }
-        }
-        if (disk && *disk == 0xFFFFu && used + 4 <= size)
-            *disk = le32(data + used);
-        return;
+            break;
+        if (id == wanted)
+            return QByteArrayView(data, size);
     }
+    return std::nullopt;
+}
+
+// Fills the values a record defers to the ZIP64 extra field (those written as
+// all ones), in the field's order: uncompressed size, compressed size, local
+// header offset, disk. A value without its place in the field stays as written.
+void applyZip64Extra(const char* extra, qsizetype length, uint64_t* uncompressed, uint64_t* compressed,
+                     uint64_t* offset, uint32_t* disk)
+{
+    const std::optional<QByteArrayView> field = extraField(extra, length, kZip64ExtraId);
+    if (!field)
+        return;
+    const char* data = field->data();
+    const qsizetype size = field->size();
+    qsizetype used = 0;
+    for (uint64_t* value : {uncompressed, compressed, offset}) {
+        if (value && *value == 0xFFFFFFFFu && used + 8 <= size) {
+            *value = le64(data + used);
+            used += 8;
+        }
+    }
+    if (disk && *disk == 0xFFFFu && used + 4 <= size)
+        *disk = le32(data + used);
+}
+
+// The name of a central record: UTF-8 with the UTF-8 flag; else the UTF-8
+// name of a Unicode path extra field (version 1) whose CRC-32 is that of the
+// record's own name bytes, which tells that the field was written for this
+// name and not left behind by a tool that renamed the entry; else code page
+// 437.
+QString decodeName(const char* raw, uint16_t length, uint16_t flags, const char* extra, qsizetype extraLength)
+{
+    if (flags & kFlagUtf8Name)
+        return QString::fromUtf8(raw, length);
+    const std::optional<QByteArrayView> field = extraField(extra, extraLength, kUnicodePathExtraId);
+    if (field && field->size() >= 5 && field->at(0) == 1
+        && le32(field->data() + 1) == uint32_t(crc32(0, reinterpret_cast<const Bytef*>(raw), length)))
+        return QString::fromUtf8(field->sliced(5));
+    return WinApi::multiByteToWide(WinApi::CodePage::OemUnitedStates, QByteArray(raw, length));
 }
 
 } // namespace
@@ -143,13 +172,6 @@ void CZipFileReader::requireOpenFile() const
         throw std::invalid_argument("CZipFileReader: no archive is open");
 }
 
-QString CZipFileReader::decodeName(const QByteArray& raw, uint16_t flags) const
-{
-    if (flags & kFlagUtf8Name)
-        return QString::fromUtf8(raw);
-    return WinApi::multiByteToWide(m_codePage, raw);
-}
-
 bool CZipFileReader::findEndRecord(int64_t& position)
 {
     const int64_t fileSize = m_file.size();
@@ -165,7 +187,8 @@ bool CZipFileReader::findEndRecord(int64_t& position)
         if (!seek(start) || m_file.read(buffer.data(), end - start) != end - start)
             return false;
         for (int64_t i = end - start - 4; i >= 0; --i) {
-            if (le32(buffer.constData() + i) == kEndSignature && start + i > 0) {
+            // At the very start of the file it is the record of an empty archive.
+            if (le32(buffer.constData() + i) == kEndSignature) {
                 position = start + i;
                 return true;
             }
@@ -261,10 +284,13 @@ bool CZipFileReader::Open(const QString& path)
 // other names end with.
 void CZipFileReader::readDirectory()
 {
+    m_directory.clear();
     m_entries.clear();
     m_byName.clear();
     m_byFoldedName.clear();
     m_directoryEnd = ZipEndOfList;
+    if (m_entryCount == 0)
+        return;
     const int64_t start = m_archiveOffset + int64_t(m_centralOffset);
     if (!seek(start)) {
         m_directoryEnd = ZipIoError;
@@ -272,9 +298,9 @@ void CZipFileReader::readDirectory()
     }
     // The directory and what follows it up to the end of the file, which is
     // no more than the directory's stated size and the end records.
-    const QByteArray bytes = m_file.read(m_file.size() - start);
-    const char* data = bytes.constData();
-    const int64_t size = bytes.size();
+    m_directory = m_file.read(m_file.size() - start);
+    const char* data = m_directory.constData();
+    const int64_t size = m_directory.size();
     for (int64_t at = 0;;) {
         if (at + 4 > size) {
             m_directoryEnd = ZipIoError;
@@ -310,9 +336,10 @@ void CZipFileReader::readDirectory()
             m_directoryEnd = ZipIoError;
             return;
         }
-        applyZip64Extra(r + kCentralRecordSize + e.nameLength, e.extraLength, &e.uncompressedSize,
-                        &e.compressedSize, &e.localHeaderOffset, &e.diskNumberStart);
-        e.name = decodeName(QByteArray(r + kCentralRecordSize, e.nameLength), e.flags);
+        const char* extra = r + kCentralRecordSize + e.nameLength;
+        applyZip64Extra(extra, e.extraLength, &e.uncompressedSize, &e.compressedSize, &e.localHeaderOffset,
+                        &e.diskNumberStart);
+        e.name = decodeName(r + kCentralRecordSize, e.nameLength, e.flags, extra, e.extraLength);
         const qsizetype index = qsizetype(m_entries.size());
         // A name that comes again is found at its first place, as a walk from the start finds it.
         if (!m_byName.contains(e.name))
@@ -320,7 +347,7 @@ void CZipFileReader::readDirectory()
         const QString folded = e.name.toCaseFolded();
         if (!m_byFoldedName.contains(folded))
             m_byFoldedName.insert(folded, index);
-        m_entries.emplace_back(int64_t(m_centralOffset) + at, std::move(e));
+        m_entries.push_back({int64_t(m_centralOffset) + at, std::move(e), qsizetype(at + kCentralRecordSize)});
         if (uint64_t(m_entries.size()) >= m_entryCount)
             return;
         at = next;
@@ -337,8 +364,8 @@ bool CZipFileReader::LocateFile(const QString& name, bool ignoreCase)
         return fail(m_directoryEnd);
     }
     m_currentNumber = uint64_t(*found);
-    m_currentPosition = m_entries[size_t(*found)].first;
-    m_current = m_entries[size_t(*found)].second;
+    m_currentPosition = m_entries[size_t(*found)].position;
+    m_current = m_entries[size_t(*found)].info;
     m_currentValid = true;
     m_error = ZipOk;
     return true;
@@ -349,24 +376,33 @@ bool CZipFileReader::checkLocalHeader(uint32_t& localExtraLength)
     if (m_current.localHeaderOffset >= uint64_t(m_file.size())
         || !seek(m_archiveOffset + int64_t(m_current.localHeaderOffset)))
         return fail(ZipBadZipFile);
-    uint32_t signature = 0, dateTime = 0, crc = 0, compressed32 = 0, uncompressed32 = 0;
-    uint16_t version = 0, flags = 0, method = 0, nameLength = 0, extraLength = 0;
-    const bool ok = ReadUInt32(signature) && ReadUInt16(version) && ReadUInt16(flags) && ReadUInt16(method)
-        && ReadUInt32(dateTime) && ReadUInt32(crc) && ReadUInt32(compressed32) && ReadUInt32(uncompressed32)
-        && ReadUInt16(nameLength) && ReadUInt16(extraLength);
-    if (!ok)
+    // The fixed fields and the name, read at once.
+    const uint16_t centralNameLength = m_current.nameLength;
+    QByteArray header(kLocalHeaderSize + centralNameLength, Qt::Uninitialized);
+    if (m_file.read(header.data(), header.size()) != header.size())
         return fail(ZipBadZipFile);
+    const char* h = header.constData();
+    const uint32_t signature = le32(h);
+    const uint16_t flags = le16(h + 6);
+    const uint16_t method = le16(h + 8);
+    const uint32_t crc = le32(h + 14);
+    const uint16_t nameLength = le16(h + 26);
+    const uint16_t extraLength = le16(h + 28);
     if (signature != kLocalSignature)
         return fail(ZipBadZipFile);
     if (flags & kFlagEncrypted)
         return fail(ZipEncrypted);
-    if (method != m_current.compressionMethod || (method != 0 && method != 8) || nameLength != m_current.nameLength)
+    if (method != m_current.compressionMethod || (method != 0 && method != 8) || nameLength != centralNameLength)
         return fail(ZipBadZipFile);
-    uint64_t compressed = compressed32, uncompressed = uncompressed32;
+    // The name must be the central record's, byte for byte: a reader that
+    // goes by the local headers would see another file than we do.
+    const DirectoryEntry& entry = m_entries[size_t(m_currentNumber)];
+    if (QByteArrayView(h + kLocalHeaderSize, nameLength)
+        != QByteArrayView(m_directory.constData() + entry.nameOffset, nameLength))
+        return fail(ZipBadZipFile);
+    uint64_t compressed = le32(h + 18), uncompressed = le32(h + 22);
     if (compressed == 0xFFFFFFFFu || uncompressed == 0xFFFFFFFFu) {
         // ZIP64: the local extra field holds both sizes.
-        if (!seek(m_file.pos() + nameLength))
-            return fail(ZipBadZipFile);
         const QByteArray extra = m_file.read(extraLength);
         if (extra.size() != extraLength)
             return fail(ZipBadZipFile);

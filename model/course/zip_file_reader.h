@@ -7,6 +7,12 @@
 // once by Open and its names indexed, so finding every entry of a large
 // archive by name takes linear time. Encrypted entries are refused. Writing
 // archives is done elsewhere.
+//
+// Entry names are UTF-8 when the entry's UTF-8 flag (bit 11) is set or a
+// Unicode path extra field (0x7075) holds a UTF-8 name whose CRC-32 matches
+// the header's name; otherwise they are code page 437, as the ZIP format
+// says and the archivers of Windows write them. An archive without entries
+// (an end record alone) opens with none.
 
 #include <QByteArray>
 #include <QFile>
@@ -64,10 +70,6 @@ public:
     CZipFileReader(const CZipFileReader&) = delete;
     CZipFileReader& operator=(const CZipFileReader&) = delete;
 
-    // Code page of entry names without the UTF-8 flag (the interface
-    // language's ANSI code page; 1252 unless the caller says otherwise).
-    void SetCodePage(uint32_t codePage) { m_codePage = codePage; }
-
     bool Open(const QString& path);
     bool LocateFile(const QString& name, bool ignoreCase);
     bool OpenCurrentFile();
@@ -101,12 +103,21 @@ private:
     bool readZip64End(int64_t endPosition, int64_t& directoryEnd);
     void readDirectory();
     bool checkLocalHeader(uint32_t& localExtraLength);
-    QString decodeName(const QByteArray& raw, uint16_t flags) const;
     void requireOpenFile() const;
+
+    // An entry of the central directory as Open read it: the position of
+    // its record (from the start of the archive), its fields, and where its
+    // name's bytes lie in m_directory, which the local header's name must
+    // repeat.
+    struct DirectoryEntry
+    {
+        int64_t position = 0;
+        EntryInfo info;
+        qsizetype nameOffset = 0;
+    };
 
     QFile m_file;
     int32_t m_error = ZipOk;
-    uint32_t m_codePage = 1252;
     uint64_t m_entryCount = 0;
     uint16_t m_commentLength = 0;
     int64_t m_archiveOffset = 0;
@@ -116,11 +127,12 @@ private:
     uint64_t m_currentNumber = 0;
     bool m_currentValid = false;
     EntryInfo m_current;
-    // The central directory as Open read it, in its order, with the position
-    // of each record; the first entry of each name (exact and case-folded);
-    // and the code a lookup of another name ends with (the directory ended,
-    // or a record could not be read).
-    std::vector<std::pair<int64_t, EntryInfo>> m_entries;
+    // The central directory as Open read it: its bytes, its entries in its
+    // order; the first entry of each name (exact and case-folded); and the
+    // code a lookup of another name ends with (the directory ended, or a
+    // record could not be read).
+    QByteArray m_directory;
+    std::vector<DirectoryEntry> m_entries;
     QHash<QString, qsizetype> m_byName;
     QHash<QString, qsizetype> m_byFoldedName;
     int32_t m_directoryEnd = ZipEndOfList;

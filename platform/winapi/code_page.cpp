@@ -35,6 +35,7 @@ constexpr std::array kCodePages{
     CodePageEntry{CodePage::Utf16LE, Kind::Utf16LE, nullptr, false},
     CodePageEntry{CodePage::Utf16BE, Kind::Utf16BE, nullptr, false},
     CodePageEntry{CodePage::Utf8, Kind::Utf8, nullptr, false},
+    CodePageEntry{437, Kind::SingleByte, "CP437", false},
     CodePageEntry{866, Kind::SingleByte, "CP866", false},
     CodePageEntry{874, Kind::SingleByte, "CP874", true},
     CodePageEntry{932, Kind::MultiByte, "CP932", false},

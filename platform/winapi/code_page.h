@@ -16,6 +16,8 @@ inline constexpr uint32_t Ansi = 0;
 inline constexpr uint32_t Utf16LE = 1200;
 inline constexpr uint32_t Utf16BE = 1201;
 inline constexpr uint32_t Utf8 = 65001;
+// The DOS code page of the United States: ZIP entry names without the UTF-8 flag.
+inline constexpr uint32_t OemUnitedStates = 437;
 inline constexpr uint32_t Thai = 874;
 inline constexpr uint32_t ShiftJis = 932;
 inline constexpr uint32_t Gbk = 936;

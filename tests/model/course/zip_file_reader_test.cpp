@@ -168,8 +168,6 @@ TEST_F(ZipReaderTest, DamagedArchivesFailCleanly)
 import zipfile, struct
 with zipfile.ZipFile('one.zip','w',zipfile.ZIP_DEFLATED) as z:
     z.writestr('e.txt', b'hello hello hello hello hello ' * 40)
-with zipfile.ZipFile('empty.zip','w') as z: pass
-open('stubempty.zip','wb').write(b'stub' + open('empty.zip','rb').read())
 with zipfile.ZipFile('longcomment.zip','w') as z:
     z.writestr('e.txt', b'x'); z.comment = b'c' * 65520
 )PY"));
@@ -194,12 +192,13 @@ with zipfile.ZipFile('longcomment.zip','w') as z:
         {variant("method.zip", [&](QByteArray& b) { b[at.localMethod] = 12; b[at.centralMethod] = 12; }),
          CZipFileReader::ZipBadZipFile},
         {variant("mismatch.zip", [&](QByteArray& b) { b[at.localMethod] = 0; }), CZipFileReader::ZipBadZipFile},
+        // The local header names another file than the directory does.
+        {variant("localname.zip", [](QByteArray& b) { b[30] = 'f'; }), CZipFileReader::ZipBadZipFile},
         {variant("corrupt.zip", [&](QByteArray& b) { b[at.data + 3] = char(b[at.data + 3] ^ 0x55); }), 0},
         {variant("truncated.zip", [&](QByteArray& b) { b.remove(central, 10); }), CZipFileReader::ZipBadZipFile},
         {variant("pastend.zip", [&](QByteArray& b) { b[endRecord + 19] = char(0x7F); }), CZipFileReader::ZipBadZipFile},
         {variant("huge.zip", [&](QByteArray& b) { for (int i = 0; i < 4; ++i) b[central + 24 + i] = char(0xFF); }),
          CZipFileReader::ZipBadZipFile},
-        {path(QStringLiteral("stubempty.zip")), CZipFileReader::ZipBadZipFile},
         {path(QStringLiteral("longcomment.zip")), CZipFileReader::ZipBadZipFile},
         {path(QStringLiteral("missing.zip")), CZipFileReader::ZipBadZipFile},
     };
@@ -211,6 +210,83 @@ with zipfile.ZipFile('longcomment.zip','w') as z:
             EXPECT_EQ(error, c.error) << qPrintable(c.archive);
         else
             EXPECT_LT(error, 0) << qPrintable(c.archive);
+    }
+}
+
+// An archive without entries is an end record alone; it opens, and every
+// lookup ends with the list.
+TEST_F(ZipReaderTest, EmptyArchiveOpensWithoutEntries)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile
+with zipfile.ZipFile('empty.zip','w') as z: pass
+assert len(open('empty.zip','rb').read()) == 22
+open('stubempty.zip','wb').write(b'stub' + open('empty.zip','rb').read())
+)PY"));
+    for (const char* name : {"empty.zip", "stubempty.zip"}) {
+        SCOPED_TRACE(name);
+        CZipFileReader reader;
+        ASSERT_TRUE(reader.Open(path(QLatin1String(name))));
+        EXPECT_EQ(reader.GetError(), CZipFileReader::ZipOk);
+        EXPECT_EQ(reader.GetEntryCount(), 0u);
+        EXPECT_FALSE(reader.LocateFile(QStringLiteral("imsmanifest.xml"), true));
+        EXPECT_EQ(reader.GetError(), CZipFileReader::ZipEndOfList);
+    }
+}
+
+// Names as archivers write them: bytes in code page 437 without a flag (the
+// archivers of Windows), UTF-8 with the flag (Python), and a Unicode path
+// extra field beside a plain name, taken only while its CRC-32 is that of the
+// name beside it.
+TEST_F(ZipReaderTest, EntryNamesByFlagExtraFieldOrCodePage437)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile, struct, zlib
+def write(archive, name, raw, extra=b''):
+    # Written under a placeholder of the raw name's length, whose bytes are
+    # then put in both headers, so the name stands there without a flag.
+    placeholder = 'x' * len(raw)
+    info = zipfile.ZipInfo(placeholder)
+    info.extra = extra
+    info.compress_type = zipfile.ZIP_DEFLATED
+    with zipfile.ZipFile(archive, 'w') as z:
+        z.writestr(info, name.encode('utf-8') * 3)
+    b = open(archive, 'rb').read()
+    assert b.count(placeholder.encode()) == 2
+    b = b.replace(placeholder.encode(), raw)
+    open(archive, 'wb').write(b)
+    assert not zipfile.ZipFile(archive).infolist()[0].flag_bits & 0x800
+def unicode_path(raw, name, crc=None):
+    utf8 = name.encode('utf-8')
+    return struct.pack('<HHBI', 0x7075, 5 + len(utf8), 1, zlib.crc32(raw) if crc is None else crc) + utf8
+write('cp437.zip', '\u00dcbung/\u00e4pfel.html', b'\x9abung/\x84pfel.html')
+write('extra.zip', '\u00dcbung/\u00e4pfel.html', b'Ubung/apfel.html',
+      unicode_path(b'Ubung/apfel.html', '\u00dcbung/\u00e4pfel.html'))
+write('stale.zip', 'Ubung/apfel.html', b'Ubung/apfel.html',
+      unicode_path(b'Ubung/apfel.html', '\u00dcbung/\u00e4pfel.html', crc=1234))
+with zipfile.ZipFile('flagged.zip', 'w', zipfile.ZIP_DEFLATED) as z:
+    z.writestr('\u00dcbung/\u00e4pfel.html', '\u00dcbung/\u00e4pfel.html'.encode('utf-8') * 3)
+assert zipfile.ZipFile('flagged.zip').infolist()[0].flag_bits & 0x800
+# Python's own reading of the archive without the flag is the same.
+assert zipfile.ZipFile('cp437.zip').namelist() == ['\u00dcbung/\u00e4pfel.html']
+)PY"));
+    const struct
+    {
+        const char* archive;
+        QString name;
+    } cases[] = {
+        {"cp437.zip", QStringLiteral("\u00dcbung/\u00e4pfel.html")},
+        {"flagged.zip", QStringLiteral("\u00dcbung/\u00e4pfel.html")},
+        {"extra.zip", QStringLiteral("\u00dcbung/\u00e4pfel.html")},
+        {"stale.zip", QStringLiteral("Ubung/apfel.html")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.archive);
+        CZipFileReader reader;
+        ASSERT_TRUE(reader.Open(path(QLatin1String(c.archive))));
+        ASSERT_TRUE(reader.LocateFile(c.name, false));
+        EXPECT_EQ(reader.GetCurrentEntry().name, c.name);
+        EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), c.name.toUtf8().repeated(3));
     }
 }
 

@@ -50,6 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{1250, u"\u20AC\u0142", hex("80b3")},
                       RoundTrip{1251, u"\u041F\u0440\u0438\u0432\u0435\u0442", hex("cff0e8e2e5f2")},
                       RoundTrip{1253, u"\u03A9", hex("d9")},
+                      // ZIP entry names of Windows' archivers: "Übung" and box drawing.
+                      RoundTrip{437, u"\u00DCbung \u2554\u2550", hex("9a62756e67 20 c9cd")},
                       RoundTrip{874, u"\u0E44\u0E17\u0E22", hex("e4b7c2")},
                       RoundTrip{20866, u"\u041C\u0438\u0440", hex("edc9d2")},
                       RoundTrip{28591, u"\u00E9", hex("e9")},
@@ -127,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CodePage, UnknownCodePageConvertsNothing)
 {
-    for (const uint32_t codePage : {1u, 437u, 1259u, 28600u, 65000u, 0xFFFFFFFFu}) {
+    for (const uint32_t codePage : {1u, 500u, 1259u, 28600u, 65000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(codePage);
         EXPECT_FALSE(isCodePageSupported(codePage));
         bool ok = true;
@@ -141,7 +143,7 @@ TEST(CodePage, UnknownCodePageConvertsNothing)
 
 TEST(CodePage, EveryListedCodePageConvertsAscii)
 {
-    QList<uint32_t> codePages{1200, 1201, 65001, 874, 932, 936, 949, 950, 20866,
+    QList<uint32_t> codePages{1200, 1201, 65001, 437, 874, 932, 936, 949, 950, 20866,
                               28591, 28592, 28593, 28594, 28595, 28596, 28597, 28598, 28599, 28603, 28605};
     for (uint32_t codePage = 1250; codePage <= 1258; ++codePage)
         codePages.append(codePage);
