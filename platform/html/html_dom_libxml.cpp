@@ -19,6 +19,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -672,6 +673,95 @@ void moveStrayContentIntoBody(xmlDocPtr doc)
     }
 }
 
+bool isHtmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
+}
+
+// Whether the word (ASCII) stands at the position, in any case.
+bool wordAt(const QByteArray& input, qsizetype at, const char* word)
+{
+    const qsizetype length = qsizetype(qstrlen(word));
+    return at + length <= input.size() && qstrnicmp(input.constData() + at, word, length) == 0;
+}
+
+// The system identifier of the document type declaration at "<!", read as
+// written; none when the declaration has no closed one.
+std::optional<QByteArray> systemLiteralAt(const QByteArray& input, qsizetype at)
+{
+    const qsizetype end = input.size();
+    auto skipSpace = [&] {
+        while (at < end && isHtmlSpace(input[at]))
+            ++at;
+    };
+    auto keyword = [&](const char* word) {
+        if (!wordAt(input, at, word))
+            return false;
+        at += qsizetype(qstrlen(word));
+        return true;
+    };
+    auto literal = [&]() -> std::optional<QByteArray> {
+        if (at >= end || (input[at] != '"' && input[at] != '\''))
+            return std::nullopt;
+        const qsizetype close = input.indexOf(input[at], at + 1);
+        if (close < 0)
+            return std::nullopt;
+        const QByteArray value = input.mid(at + 1, close - at - 1);
+        at = close + 1;
+        return value;
+    };
+    at += 9; // "<!DOCTYPE"
+    skipSpace();
+    while (at < end && !isHtmlSpace(input[at]) && input[at] != '>')
+        ++at;
+    skipSpace();
+    if (keyword("PUBLIC")) {
+        skipSpace();
+        if (!literal())
+            return std::nullopt;
+        skipSpace();
+        return literal();
+    }
+    if (keyword("SYSTEM")) {
+        skipSpace();
+        return literal();
+    }
+    return std::nullopt;
+}
+
+// libxml2's HTML parser keeps as many bytes of a system identifier as the
+// identifier has characters, so one with characters beyond ASCII loses its
+// tail (and each save of the page cut it further). The identifier is read
+// again from the parser's input: the declaration whose identifier begins
+// with the parser's bytes and has as many characters as the parser kept
+// bytes (the first such one; two declarations that would both fit cannot be
+// told apart).
+void restoreSystemIdentifier(xmlDocPtr doc, const QByteArray& input)
+{
+    xmlDtdPtr dtd = doc->intSubset;
+    if (!dtd || !dtd->SystemID)
+        return;
+    const QByteArrayView kept(reinterpret_cast<const char*>(dtd->SystemID));
+    std::optional<QByteArray> whole;
+    for (qsizetype at = 0; (at = input.indexOf("<!", at)) >= 0; at += 2) {
+        if (!wordAt(input, at + 2, "DOCTYPE"))
+            continue;
+        const std::optional<QByteArray> literal = systemLiteralAt(input, at);
+        if (!literal || literal->size() <= kept.size() || !literal->startsWith(kept))
+            continue;
+        const qsizetype characters
+            = std::count_if(literal->begin(), literal->end(), [](char c) { return (uchar(c) & 0xC0) != 0x80; });
+        if (characters == kept.size()) {
+            whole = literal;
+            break;
+        }
+    }
+    if (!whole)
+        return;
+    xmlFree(const_cast<xmlChar*>(dtd->SystemID));
+    dtd->SystemID = xmlStrdup(toXml(*whole));
+}
+
 // A parsed page, or a new empty one when the text gives no tree at all.
 xmlDocPtr parsePage(const QString& text)
 {
@@ -680,6 +770,8 @@ xmlDocPtr parsePage(const QString& text)
     if (!input.trimmed().isEmpty())
         doc = htmlReadMemory(input.constData(), static_cast<int>(input.size()), nullptr, "UTF-8",
                              kParseOptions | HTML_PARSE_NODEFDTD);
+    if (doc)
+        restoreSystemIdentifier(doc, input);
     if (doc && xmlDocGetRootElement(doc)) {
         moveStrayContentIntoBody(doc);
         return doc;

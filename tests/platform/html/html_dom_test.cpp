@@ -411,6 +411,35 @@ TEST(HtmlDom, DoctypeIdentifiersKeepTheirQuotes)
     EXPECT_EQ(HtmlDocument::fromBytes(saved, QString(), 1252).toBytes(), saved);
 }
 
+// Identifiers with characters beyond ASCII survive saving whole, however
+// often the page is saved; of two declarations the page keeps the first.
+TEST(HtmlDom, DoctypeIdentifiersBeyondAsciiStayWhole)
+{
+    const struct {
+        const char* what;
+        QByteArray declaration;
+    } cases[] = {
+        {"system", "<!DOCTYPE html SYSTEM \"\xc3\xbc" "ber.dtd\">"},
+        {"public and system", "<!DOCTYPE html PUBLIC \"-//X//Y\" \"http://e.example/\xe2\x82\xac/\xc3\xa4.dtd\">"},
+        {"quotes inside", "<!DOCTYPE html SYSTEM 'a\xe2\x82\xac" "b\"c.dtd'>"},
+        {"four bytes", "<!doctype html system \"\xf0\x9f\x98\x80.dtd\">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray page = c.declaration + "<html><head><meta charset=\"utf-8\"></head><body>x</body></html>";
+        QByteArray saved = page;
+        for (int round = 0; round < 3; ++round)
+            saved = HtmlDocument::fromBytes(saved, QString(), 1252).toBytes();
+        // Keywords are written in capitals; the identifiers as they were.
+        const qsizetype name = c.declaration.indexOf(" html ") + 6;
+        const QByteArray identifiers = c.declaration.mid(name + 6, c.declaration.size() - name - 7);
+        EXPECT_TRUE(saved.contains(identifiers)) << saved.constData();
+        EXPECT_EQ(HtmlDocument::fromBytes(saved, QString(), 1252).toBytes(), saved);
+    }
+    const QString text = QStringLiteral("<!DOCTYPE html SYSTEM \"\u00fcber.dtd\"><!DOCTYPE html SYSTEM \"\u00fcbel.dtd\"><p>x</p>");
+    EXPECT_TRUE(HtmlDocument::fromText(text).toBytes().startsWith("<!DOCTYPE html SYSTEM \"\xc3\xbc" "ber.dtd\">"));
+}
+
 TEST(HtmlDom, BrokenInputGivesAUsableTree)
 {
     const struct {
