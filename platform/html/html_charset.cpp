@@ -174,19 +174,19 @@ QByteArray metaCharset(const QByteArray& b, qsizetype& pos)
         if (attribute.name == "http-equiv") {
             gotPragma = gotPragma || attribute.value == "content-type";
         } else if (attribute.name == "content") {
-            const QByteArray found = charsetOfContent(attribute.value);
+            const QByteArray found = charsetOfContent(attribute.value).trimmed();
             if (!found.isEmpty() && charset.isEmpty()) {
                 charset = found;
                 need = NeedPragma::Yes;
             }
         } else if (attribute.name == "charset") {
-            charset = attribute.value;
+            charset = attribute.value.trimmed();
             need = NeedPragma::No;
         }
     }
     if (need == NeedPragma::Unknown || (need == NeedPragma::Yes && !gotPragma))
         return {};
-    return charset.trimmed();
+    return charset;
 }
 
 } // namespace
@@ -196,19 +196,25 @@ QString declaredCharset(const QByteArray& head)
     // Declarations are ASCII; a UTF-16 page shows its own through its
     // byte-order mark instead.
     const QByteArray b = head.left(kPrescanBytes);
+    // A label that names no encoding does not end the scan (a later
+    // declaration may name one); it is the answer only when none does.
+    QByteArray unknown;
+    const auto result = [&]() -> QString { return QString::fromLatin1(unknown); };
     qsizetype pos = 0;
     while (pos < b.size()) {
         if (b.mid(pos, 4) == "<!--") {
             const qsizetype close = b.indexOf("-->", pos + 2);
             if (close < 0)
-                return {};
+                return result();
             pos = close + 3;
         } else if (startsWithNoCase(b, pos, "<meta") && pos + 5 < b.size()
                    && (isSpaceByte(b[pos + 5]) || b[pos + 5] == '/')) {
             pos += 6;
             const QByteArray charset = metaCharset(b, pos);
-            if (!charset.isEmpty())
+            if (!charset.isEmpty() && codePageOfLabel(QString::fromLatin1(charset)) != 0)
                 return QString::fromLatin1(charset);
+            if (unknown.isEmpty())
+                unknown = charset;
         } else if (b[pos] == '<' && pos + 1 < b.size()
                    && (isAsciiLetter(b[pos + 1])
                        || (b[pos + 1] == '/' && pos + 2 < b.size() && isAsciiLetter(b[pos + 2])))) {
@@ -222,13 +228,13 @@ QString declaredCharset(const QByteArray& head)
         } else if (b[pos] == '<' && pos + 1 < b.size() && (b[pos + 1] == '!' || b[pos + 1] == '/' || b[pos + 1] == '?')) {
             const qsizetype close = b.indexOf('>', pos + 1);
             if (close < 0)
-                return {};
+                return result();
             pos = close + 1;
         } else {
             ++pos;
         }
     }
-    return {};
+    return result();
 }
 
 uint32_t codePageOfLabel(QStringView label)

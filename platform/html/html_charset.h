@@ -14,7 +14,10 @@ namespace HtmlCharset {
 // The charset a page declares, found as the HTML standard's prescan finds it
 // in the first 1,024 bytes: <meta charset="...">, or the "charset=" of a
 // META element with http-equiv="Content-Type" and content; comments and the
-// attributes of other tags are skipped. The label as written; empty without one.
+// attributes of other tags are skipped. A label that names no encoding
+// (codePageOfLabel) does not end the scan: a later declaration that names
+// one is the answer. The label as written; the first unknown one when no
+// declaration names a known encoding; empty without any.
 QString declaredCharset(const QByteArray& head);
 
 // The code page that reads a charset label as browsers read it (the

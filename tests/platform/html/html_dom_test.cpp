@@ -335,6 +335,11 @@ TEST(HtmlDom, DeclaredCharsetIsFoundAsTheStandardsPrescanFindsIt)
         // The first 1,024 bytes only.
         {QByteArray(1100, ' ') + "<meta charset=big5>", ""},
         {"<!-- unterminated <meta charset=big5>", ""},
+        // A label that names no encoding does not stop the scan; alone, it
+        // is what the page declares.
+        {"<meta charset=klingon><meta charset=koi8-r>", "koi8-r"},
+        {"<meta http-equiv=content-type content='text/html; charset=x-bogus'><p><meta charset=latin2>", "latin2"},
+        {"<meta charset=klingon><meta charset=x-vulcan>", "klingon"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(HtmlCharset::declaredCharset(c.head).toLower(), QLatin1String(c.charset)) << c.head.constData();
