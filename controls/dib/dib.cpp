@@ -16,10 +16,11 @@ int32_t rowBytes(int bits, int width)
     return int32_t(((int64_t(bits) * width + 31) / 32) * 4);
 }
 
-// bits per pixel of planes × bits, rounded up to a depth that pictures have.
-int roundedDepth(int planes, int bitsPixel)
+// bits per pixel of planes × bits, rounded up to a depth that pictures have;
+// 0 beyond 32. Both come from the file, so their product is taken in 64 bits.
+int roundedDepth(uint16_t planes, uint16_t bitsPixel)
 {
-    const int bits = std::max(1, planes * bitsPixel);
+    const int64_t bits = std::max<int64_t>(1, int64_t(planes) * bitsPixel);
     for (int depth : {1, 4, 8, 16, 24, 32})
         if (bits <= depth)
             return depth;

@@ -135,6 +135,8 @@ TEST(Dib, MalformedRecordsFailAndBuildNothing)
         {"negative height", record(4, 1, -1, 4, 1, 24, QByteArray(4, '\0'))},
         {"no planes", record(4, 1, 1, 4, 0, 24, QByteArray(4, '\0'))},
         {"depth beyond 32", record(4, 1, 1, 4, 3, 24, QByteArray(4, '\0'))},
+        // 65535 × 65535 is beyond 32-bit int: no depth, not a wrapped one.
+        {"planes × bits beyond 32 bits", record(4, 1, 1, 4, 0xFFFF, 0xFFFF, QByteArray(4, '\0'))},
         {"stride shorter than a row", record(8, 3, 1, 8, 1, 24, QByteArray(8, '\0')).replace(16, 4, le32(4))},
         {"huge picture", record(0xFFFFFFF0u, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 1, 1, QByteArray(8, '\0'))},
         {"cut description", le32(4) + le32(0) + le32(1)},
