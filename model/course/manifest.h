@@ -109,8 +109,9 @@ public:
     // Lists for every item's resource the files its page needs and the style
     // sheet resources it depends on, after the files it declares that exist
     // and the dependencies it declares whose resource exists; files before
-    // dependencies.
-    void UpdateResourceFiles();
+    // dependencies. Returns the declared files that do not exist, which are
+    // left out (as declared, after the resource's "xml:base"; each once).
+    QStringList UpdateResourceFiles();
     void AddResourceFile(const XmlElement& resource, const QString& folder, const QString& path);
     QString AddResourceDependency(const XmlElement& resource, const QString& styleSheetHref);
 

@@ -276,8 +276,18 @@ QString CManifest::AddResourceDependency(const XmlElement& resource, const QStri
     return identifier;
 }
 
-void CManifest::UpdateResourceFiles()
+QStringList CManifest::UpdateResourceFiles()
 {
+    // What each resource declared when it was first met, to tell afterwards
+    // which declared files the package no longer lists.
+    struct Declared
+    {
+        XmlElement resource;
+        QString base;
+        QStringList files;
+    };
+    std::vector<Declared> declared;
+    QSet<QString> met;
     const XmlDocument& document = GetDocument();
     CHtmlDependencyParser parser;
     for (const XmlElement& item : SelectAllItems()) {
@@ -299,6 +309,10 @@ void CManifest::UpdateResourceFiles()
         const QStringList declaredFiles = childAttributes(resource, QStringLiteral("file"), QStringLiteral("href"));
         const QStringList declaredDependencies
             = childAttributes(resource, QStringLiteral("dependency"), QStringLiteral("identifierref"));
+        if (!met.contains(reference)) {
+            met.insert(reference);
+            declared.push_back({resource, base, declaredFiles});
+        }
         removeChildrenNamed(resource, QStringLiteral("file"));
         removeChildrenNamed(resource, QStringLiteral("dependency"));
         const QString relative = base + href;
@@ -356,6 +370,21 @@ void CManifest::UpdateResourceFiles()
         }
     }
     SetModified(true);
+    // A declared file is left out when it names no file that exists, unless
+    // the page's scan named it again.
+    QStringList dropped;
+    for (const Declared& d : declared) {
+        QSet<QString> listed;
+        for (const QString& href : childAttributes(d.resource, QStringLiteral("file"), QStringLiteral("href")))
+            listed.insert(QDir::cleanPath(href));
+        for (const QString& file : d.files) {
+            const QString named = QDir::cleanPath(d.base + file);
+            if (declaredFileHref(GetCourseFolder(), d.base, file).isEmpty() && !listed.contains(QDir::cleanPath(file))
+                && !listed.contains(named) && !dropped.contains(named))
+                dropped << named;
+        }
+    }
+    return dropped;
 }
 
 void MoveItemDataToFamilyAttributes(CManifest& manifest)
@@ -389,14 +418,15 @@ QString ScormBackupPath(const CManifest& manifest)
     return manifest.GetFilePath() + QStringLiteral(".bak");
 }
 
-bool ExportScorm(CManifest& manifest, const ScormExportSteps& steps, const QString& schemaFolder)
+ScormExportResult ExportScorm(CManifest& manifest, const ScormExportSteps& steps, const QString& schemaFolder)
 {
+    ScormExportResult result;
     // The first export's backup is the manifest as the person made it; later
     // exports keep it.
     if (!manifest.GetCourseFolder().isEmpty()) {
         const QString backup = ScormBackupPath(manifest);
         if (!QFileInfo::exists(backup) && !XmlSave(manifest.GetDocument(), backup))
-            return false;
+            return result;
     }
     if (steps.addNamespaces) {
         manifest.SetScormNamespaces(schemaFolder);
@@ -408,7 +438,7 @@ bool ExportScorm(CManifest& manifest, const ScormExportSteps& steps, const QStri
         manifest.SetScormMetadata();
     }
     if (steps.scanDependencies)
-        manifest.UpdateResourceFiles();
+        result.droppedFiles = manifest.UpdateResourceFiles();
     if (steps.removeFamilyEntries) {
         XmlRemoveAllMatching(manifest.GetDocument(), QStringLiteral("//icon"));
         XmlRemoveAllMatching(manifest.GetDocument(), QStringLiteral("//toolset"));
@@ -418,5 +448,6 @@ bool ExportScorm(CManifest& manifest, const ScormExportSteps& steps, const QStri
     if (steps.assignResourceTypes)
         manifest.SetScormResourceTypes();
     manifest.SetModified(true);
-    return true;
+    result.ok = true;
+    return result;
 }

@@ -307,6 +307,38 @@ TEST_F(ScormExportTest, LoopsAndSelfReferencesEndCleanly)
     EXPECT_EQ(skipped, QStringList{QStringLiteral("..\\..\\outside.png")});
 }
 
+// Files a resource declares that the course folder does not hold are left
+// out of the package, and the export says which.
+TEST_F(ScormExportTest, ExportListsTheDeclaredFilesItLeavesOut)
+{
+    XmlDocument document = m_manifest.GetDocument();
+    ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
+        "<manifest><organizations><organization>"
+        "<item identifier='P' identifierref='RP'/><item identifier='P2' identifierref='RP'/>"
+        "<item identifier='B' identifierref='RB'/></organization></organizations><resources>"
+        "<resource identifier='RP' href='pages/a.html'><file href='stale.html'/><file href='pages/plain.css'/></resource>"
+        "<resource identifier='RB' xml:base='pages/' href='b.html'><file href='gone.png'/><file href='plain.css'/></resource>"
+        "<resource identifier='UNUSED' href='x.html'><file href='never.png'/></resource>"
+        "</resources></manifest>")));
+    const ScormExportResult result = ExportScorm(m_manifest, ScormExportSteps(), QString());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.droppedFiles, (QStringList{QStringLiteral("stale.html"), QStringLiteral("pages/gone.png")}));
+    EXPECT_TRUE(childValues(m_manifest.FindResource(QStringLiteral("RP")), QStringLiteral("file"),
+                            QStringLiteral("href")).contains(QStringLiteral("pages/plain.css")));
+    EXPECT_FALSE(xml().contains(QStringLiteral("stale.html")));
+    EXPECT_FALSE(xml().contains(QStringLiteral("gone.png")));
+
+    // Nothing is left out a second time, nor without the scan.
+    EXPECT_TRUE(ExportScorm(m_manifest, ScormExportSteps(), QString()).droppedFiles.isEmpty());
+    ASSERT_TRUE(XmlLoadText(document, QStringLiteral(
+        "<manifest><organizations><organization><item identifier='P' identifierref='RP'/></organization>"
+        "</organizations><resources><resource identifier='RP' href='pages/a.html'><file href='stale.html'/>"
+        "</resource></resources></manifest>")));
+    ScormExportSteps steps;
+    steps.scanDependencies = false;
+    EXPECT_TRUE(ExportScorm(m_manifest, steps, QString()).droppedFiles.isEmpty());
+}
+
 TEST_F(ScormExportTest, BackupIsWrittenOnce)
 {
     const QString backup = ScormBackupPath(m_manifest);
