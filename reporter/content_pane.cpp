@@ -129,6 +129,17 @@ void CContentPane::Fill(CTheDoc& document, bool courses)
     tree.SetNotifier(&document);
 }
 
+void CContentPane::UpdateUserImages(const CTheDoc& document)
+{
+    CTouchTreeModel& tree = *m_tree;
+    for (int i = 0; i < tree.GetItemCount(); ++i) {
+        CTouchTreeItem* item = tree.GetItem(i);
+        if (item->m_kind == ContentItem::User)
+            item->m_image = document.HasData(static_cast<const CUser*>(item->m_data)) ? kImageUser : kImageNoData;
+    }
+    m_tree->viewport()->update();
+}
+
 void CContentPane::ExpandAll(bool expand)
 {
     CTouchTreeModel& tree = *m_tree;

@@ -34,6 +34,8 @@ public:
     // group (or heading) stays selected and expanded, without a notice to
     // the document, which becomes the tree's notifier afterwards.
     void Fill(CTheDoc& document, bool courses);
+    // The users' pictures after their data were read: with data or without.
+    void UpdateUserImages(const CTheDoc& document);
     // Every parent item gets (true) or loses its expanded flag.
     void ExpandAll(bool expand);
 

@@ -4,6 +4,7 @@
 #include "platform/classlib/tool_bar.h"
 #include "platform/resources/resource_lookup.h"
 #include "reporter/content_pane.h"
+#include "reporter/core/cell_texts.h"
 #include "reporter/reporter_ids.h"
 #include "reporter/wait_cursor.h"
 #include "reporter/the_doc.h"
@@ -12,6 +13,8 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -60,7 +63,21 @@ void CMainFrame::Create()
         }
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
-    statusBar();
+    m_readProgress = new QProgressBar(statusBar());
+    m_readProgress->setObjectName(QStringLiteral("ReadProgress"));
+    m_readProgress->setMaximumWidth(240);
+    m_readCancel = new QPushButton(ResourceText(IDS_CANCEL_READ, QStringLiteral("Cancel")), statusBar());
+    m_readCancel->setObjectName(QStringLiteral("ReadCancel"));
+    m_readCancel->setToolTip(ResourceText(IDS_CANCEL_READ_TIP, QStringLiteral("Stop reading the learners' results; "
+                                                                              "those not read yet are shown as not read.")));
+    connect(m_readCancel, &QPushButton::clicked, this, [this] {
+        if (CTheDoc* doc = GetTheDoc())
+            doc->CancelRead();
+    });
+    statusBar()->addPermanentWidget(m_readProgress);
+    statusBar()->addPermanentWidget(m_readCancel);
+    m_readProgress->hide();
+    m_readCancel->hide();
 
     m_contentPane = new CContentPane(this, this);
     addDockWidget(Qt::LeftDockWidgetArea, m_contentPane);
@@ -113,6 +130,25 @@ void CMainFrame::FillContent(bool courses)
 {
     if (CTheDoc* doc = GetTheDoc())
         m_contentPane->Fill(*doc, courses);
+}
+
+void CMainFrame::ShowReadProgress(int done, int total)
+{
+    if (!m_readProgress)
+        return;
+    m_readProgress->setRange(0, std::max(total, 1));
+    m_readProgress->setValue(std::clamp(done, 0, std::max(total, 1)));
+    m_readProgress->setFormat(ResourceText(IDS_READ_PROGRESS, QStringLiteral("Learners read: %v of %m")));
+    m_readProgress->show();
+    m_readCancel->show();
+}
+
+void CMainFrame::EndReadProgress()
+{
+    if (!m_readProgress)
+        return;
+    m_readProgress->hide();
+    m_readCancel->hide();
 }
 
 bool CMainFrame::CanSwitchView(CommandId viewCommand, bool forUpdate)

@@ -12,6 +12,8 @@ class CTheDoc;
 class CToolBar;
 class CViewList;
 class CViewReport;
+class QProgressBar;
+class QPushButton;
 
 class CMainFrame : public CSdiFrameWnd
 {
@@ -33,6 +35,13 @@ public:
     // Refills the content tree from the document.
     void FillContent(bool courses);
 
+    // The learners' read in the status bar: a progress bar (done of total)
+    // and a Cancel button, shown while it runs.
+    void ShowReadProgress(int done, int total);
+    void EndReadProgress();
+    QProgressBar* GetReadProgress() const { return m_readProgress; }
+    QPushButton* GetReadCancel() const { return m_readCancel; }
+
     bool SwitchView(CommandId viewCommand) override;
     bool CanSwitchView(CommandId viewCommand, bool forUpdate) override;
     // One menu for every view.
@@ -43,4 +52,6 @@ private:
     CContentPane* m_contentPane = nullptr;
     CViewReport* m_reportView = nullptr;
     CViewList* m_ratingView = nullptr;
+    QProgressBar* m_readProgress = nullptr;
+    QPushButton* m_readCancel = nullptr;
 };

@@ -28,6 +28,7 @@ inline constexpr CommandId ID_FILE_PRINT_PREVIEW = 57610;
 // Update hints of the document's views.
 inline constexpr long HINT_RELOADED = 100; // a configuration was loaded, or the content mode changed
 inline constexpr long HINT_SELECTION = 101; // the tree's selection changed
+inline constexpr long HINT_LEARNERS_READ = 102; // learners' data came in, or their read ended
 
 inline constexpr uint32_t IDB_CONTENT_IMAGES = 2;
 inline constexpr uint32_t IDR_CONTENT_TOOLBAR = 15;
@@ -42,3 +43,6 @@ inline constexpr uint32_t IDS_EXAMS = 3003;
 inline constexpr uint32_t IDS_EXPORT_COURSE_HEADER = 3032;
 inline constexpr uint32_t IDS_EXPORT_EXAM_HEADER = 3033;
 inline constexpr uint32_t IDS_SEARCH_CUE = 3035;
+inline constexpr uint32_t IDS_CANCEL_READ = 3037;
+inline constexpr uint32_t IDS_CANCEL_READ_TIP = 3038;
+inline constexpr uint32_t IDS_READ_PROGRESS = 3039;

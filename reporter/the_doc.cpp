@@ -6,6 +6,8 @@
 #include "model/config/config_path.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/win_app.h"
+#include "reporter/content_pane.h"
+#include "reporter/core/learner_loader.h"
 #include "reporter/core/result_table.h"
 #include "reporter/main_frame.h"
 #include "reporter/reporter_ids.h"
@@ -16,11 +18,19 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QProgressBar>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kConfigFile = QStringLiteral("ConfigFile");
+// How often the read's results are taken while it runs, and how often at
+// most the shown table is rebuilt for learners that came in.
+constexpr int kPollMs = 100;
+constexpr int kRebuildMs = 500;
+// Installations up to this many learners are read before the lists show.
+constexpr int kReadAtOnce = 100;
 
 } // namespace
 
@@ -52,7 +62,10 @@ CTheDoc::CTheDoc()
     OnCommand(ID_START_DUZEDORIVU, [this] { StartDuzedorivu(); });
 }
 
-CTheDoc::~CTheDoc() = default;
+CTheDoc::~CTheDoc()
+{
+    stopRead();
+}
 
 CMainFrame* CTheDoc::frame() const
 {
@@ -65,6 +78,11 @@ void CTheDoc::ReportMessage(uint32_t id, const QString& text)
     AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+bool CTheDoc::AskStoreRetry(const QString& text)
+{
+    return AfxMessageBox(text, MB_RETRYCANCEL | MB_ICONEXCLAMATION) == IDRETRY;
+}
+
 bool CTheDoc::OnNewDocument()
 {
     DeleteContents();
@@ -73,33 +91,28 @@ bool CTheDoc::OnNewDocument()
 
 void CTheDoc::DeleteContents()
 {
+    stopRead();
     m_selection = TreeSelection();
     CReporterData::DeleteContents();
 }
 
-bool CTheDoc::loadWithBusyDialog(const QString& path)
+bool CTheDoc::openWithBusyDialog(const QString& path)
 {
     if (path.isEmpty())
         return false;
     CWaitCursor cursor;
     CWaitAnimation busy(IDD_BUSY, 0, frame());
-    QElapsedTimer sincePump;
-    sincePump.start();
-    // The dialog lives on this thread: it moves while the load lets events
-    // run, at most every 50 ms between learners.
-    return LoadConfiguration(path, [&] {
-        if (sincePump.elapsed() >= 50) {
-            busy.Pump();
-            sincePump.restart();
-        }
-    });
+    busy.Pump();
+    // The learners are read afterwards, in the background (StartReading).
+    return OpenConfiguration(path);
 }
 
 bool CTheDoc::OnOpenDocument(const QString& path)
 {
+    stopRead();
     SetConfigPath(path);
     m_selection = TreeSelection();
-    const bool loaded = loadWithBusyDialog(path);
+    const bool loaded = openWithBusyDialog(path);
     if (loaded) {
         if (CWinApp* app = AfxGetApp())
             app->WriteProfileString(kSettings, kConfigFile, path);
@@ -112,6 +125,8 @@ bool CTheDoc::OnOpenDocument(const QString& path)
     UpdateAllViews(nullptr, HINT_RELOADED);
     if (CMainFrame* main = frame())
         main->FillContent(true);
+    if (loaded)
+        StartReading();
     return loaded;
 }
 
@@ -120,11 +135,12 @@ void CTheDoc::LoadInitialConfiguration()
     QString path = GetTessalyConfigPath();
     if (path.isEmpty() && AfxGetApp())
         path = AfxGetApp()->GetProfileString(kSettings, kConfigFile);
-    if (loadWithBusyDialog(path)) {
+    if (openWithBusyDialog(path)) {
         SetConfigPath(path);
         if (CWinApp* app = AfxGetApp())
             app->WriteProfileString(kSettings, kConfigFile, path);
         SetPathName(path, true);
+        StartReading();
     } else {
         SetConfigPath(QString());
     }
@@ -161,10 +177,152 @@ void CTheDoc::OnSelectionChanged(CTouchTreeModel* tree, CTouchTreeItem* item)
         SetCurrentContent(nullptr);
         break;
     }
+    if (m_loader) {
+        // The learners of the new table come before the others.
+        m_waitingFor = UnreadOf(shownUsers());
+        m_loader->Prioritize(m_waitingFor);
+    }
     if (CMainFrame* main = frame())
         main->SwitchView(ID_VIEW_SUMMARY_LIST);
     CWaitCursor cursor;
     UpdateAllViews(nullptr, HINT_SELECTION);
+}
+
+QList<CUser*> CTheDoc::shownUsers() const
+{
+    QList<CUser*> users;
+    if (!m_selection.valid)
+        return users;
+    switch (m_selection.kind) {
+    case ContentItem::UsersHeading:
+        if (const auto* group = static_cast<const CUserGroup*>(m_selection.data))
+            GetGroupUsers(users, group->m_strName);
+        break;
+    case ContentItem::User:
+        users.append(static_cast<CUser*>(m_selection.data));
+        break;
+    case ContentItem::Course:
+    case ContentItem::Exam:
+        if (const auto* group = static_cast<const CUserGroup*>(m_selection.parentData))
+            GetGroupUsers(users, group->m_strName);
+        break;
+    default:
+        break;
+    }
+    return users;
+}
+
+void CTheDoc::StartReading()
+{
+    stopRead();
+    LearnerStore store;
+    // An SQL store that did not open said so; its learners stay not read.
+    if (!GetLearnerStore(store) || NotReadCount() == 0)
+        return;
+    // A few learners are read at once, before the window shows them: a
+    // thread and a progress bar would take longer than the read.
+    if (NotReadCount() <= kReadAtOnce) {
+        CWaitCursor cursor;
+        ReadLearners();
+        if (CMainFrame* main = frame())
+            main->GetContentPane()->UpdateUserImages(*this);
+        return;
+    }
+    m_loader = std::make_unique<CLearnerLoader>(store, LearnerJobs());
+    SetReading(true);
+    m_waitingFor = UnreadOf(shownUsers());
+    m_loader->Start(UnreadLearners(m_waitingFor));
+    if (!m_poll) {
+        m_poll = std::make_unique<QTimer>();
+        m_poll->setInterval(kPollMs);
+        QObject::connect(m_poll.get(), &QTimer::timeout, m_poll.get(), [this] { PollRead(); });
+    }
+    m_poll->start();
+    m_sinceRebuild.start();
+    if (CMainFrame* main = frame())
+        main->ShowReadProgress(Users().GetSize() - NotReadCount(), Users().GetSize());
+}
+
+void CTheDoc::PollRead()
+{
+    if (!m_loader)
+        return;
+    // Whether the loader was done before its last results are taken.
+    const bool ended = m_loader->GetState() != CLearnerLoader::State::Running;
+    bool shownCame = false;
+    for (LearnerSummary& summary : m_loader->TakeRead()) {
+        const auto it = std::find(m_waitingFor.begin(), m_waitingFor.end(), summary.index);
+        if (it != m_waitingFor.end()) {
+            m_waitingFor.erase(it);
+            shownCame = true;
+        }
+        AcceptLearner(std::move(summary));
+    }
+    if (CMainFrame* main = frame())
+        main->ShowReadProgress(Users().GetSize() - NotReadCount(), Users().GetSize());
+    if (ended) {
+        finishRead();
+        return;
+    }
+    if (shownCame && (m_waitingFor.empty() || m_sinceRebuild.elapsed() >= kRebuildMs)) {
+        m_sinceRebuild.restart();
+        UpdateAllViews(nullptr, HINT_LEARNERS_READ);
+    }
+}
+
+void CTheDoc::finishRead()
+{
+    if (m_poll)
+        m_poll->stop();
+    for (LearnerSummary& summary : m_loader->TakeRead())
+        AcceptLearner(std::move(summary));
+    ReportStoreMessages(m_loader->TakeMessages());
+    if (m_loader->GetState() == CLearnerLoader::State::Failed
+        && AskStoreRetry(StoreFailureText(m_loader->Store(), m_loader->FailureReason()))) {
+        m_waitingFor = UnreadOf(shownUsers());
+        m_loader->Start(UnreadLearners(m_waitingFor));
+        m_poll->start();
+        return;
+    }
+    m_loader.reset();
+    SetReading(false);
+    if (CMainFrame* main = frame()) {
+        main->EndReadProgress();
+        main->GetContentPane()->UpdateUserImages(*this);
+    }
+    // The totals, and every learner not read marked so.
+    UpdateAllViews(nullptr, HINT_LEARNERS_READ);
+}
+
+void CTheDoc::CancelRead()
+{
+    if (m_loader)
+        m_loader->Cancel();
+}
+
+void CTheDoc::WaitForRead()
+{
+    while (m_loader) {
+        QCoreApplication::processEvents();
+        PollRead();
+        if (m_loader)
+            QThread::msleep(5);
+    }
+}
+
+void CTheDoc::stopRead()
+{
+    if (m_poll)
+        m_poll->stop();
+    if (m_loader) {
+        m_loader->Cancel();
+        m_loader->Wait();
+        m_loader.reset();
+    }
+    SetReading(false);
+    m_waitingFor.clear();
+    if (CMainFrame* main = frame())
+        main->EndReadProgress();
 }
 
 void CTheDoc::StartDuzedorivu()

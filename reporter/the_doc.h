@@ -9,7 +9,14 @@
 #include "reporter/core/reporter_data.h"
 #include "reporter/touchtree/touch_tree_model.h"
 
+#include <QElapsedTimer>
+
+#include <memory>
+#include <vector>
+
+class CLearnerLoader;
 class CMainFrame;
+class QTimer;
 
 // What the tree's selection stands for, as the views read it.
 struct TreeSelection
@@ -49,14 +56,38 @@ public:
     // CTouchTreeNotifier
     void OnSelectionChanged(CTouchTreeModel* tree, CTouchTreeItem* item) override;
 
+    // ---- The learners' read after a configuration opened
+    // The learners are read on threads of their own, those the shown table
+    // needs first; the views are rebuilt as they come and once more when
+    // the read is done (the totals wait for it). Progress and Cancel are in
+    // the status bar; a failing store asks Retry or Cancel once.
+    void StartReading();
+    // Ends the read; the learners not read stay so.
+    void CancelRead();
+    // Waits until the read has ended (messages answered as they come).
+    void WaitForRead();
+    // Takes what the read gave so far and moves the progress; ends the
+    // read when nothing is left. Runs on a timer while reading.
+    void PollRead();
+
 protected:
     void ReportMessage(uint32_t id, const QString& text) override;
+    bool AskStoreRetry(const QString& text) override;
 
 private:
-    bool loadWithBusyDialog(const QString& path);
+    bool openWithBusyDialog(const QString& path);
+    void finishRead();
+    void stopRead();
+    // The learners the table of the selection shows.
+    QList<CUser*> shownUsers() const;
     CMainFrame* frame() const;
 
     TreeSelection m_selection;
+    std::unique_ptr<CLearnerLoader> m_loader;
+    std::unique_ptr<QTimer> m_poll;
+    // Indices of the learners the shown table waits for.
+    std::vector<int> m_waitingFor;
+    QElapsedTimer m_sinceRebuild;
 };
 
 // The busy dialog of a configuration load (dialog 130, a marquee); made once.

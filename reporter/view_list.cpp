@@ -75,6 +75,18 @@ void CViewList::OnUpdate(CView* sender, long hint)
     if (hint == HINT_SELECTION) {
         if (CTheDoc* doc = GetTheDoc())
             Build(doc->GetSelection());
+    } else if (hint == HINT_LEARNERS_READ) {
+        // The same table with the learners that came in; the focus stays on
+        // its row.
+        CTheDoc* doc = GetTheDoc();
+        if (!doc || (!m_ratingMode && !doc->GetSelection().valid))
+            return;
+        const int row = GetFocusCell().row;
+        Build(doc->GetSelection());
+        if (!m_ratingMode && row > 1 && row < GetRowCount()) {
+            SelectCell(row, 0);
+            EnsureVisible(row, 0);
+        }
     }
 }
 

@@ -42,4 +42,8 @@ public:
     // Installs a host (nullptr restores the default) and returns the one
     // installed before; the caller keeps ownership.
     static IUserDataHost* setCurrent(IUserDataHost* host);
+    // A host for the calling thread alone, ahead of the installed one
+    // (nullptr removes it): a store read on a thread of its own must not
+    // show windows from there.
+    static void setCurrentForThread(IUserDataHost* host);
 };

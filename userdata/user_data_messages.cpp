@@ -60,6 +60,7 @@ public:
 
 DefaultHost g_defaultHost;
 IUserDataHost* g_host = nullptr;
+thread_local IUserDataHost* t_threadHost = nullptr;
 
 } // namespace
 
@@ -67,6 +68,8 @@ IUserDataHost::~IUserDataHost() = default;
 
 IUserDataHost& IUserDataHost::current()
 {
+    if (t_threadHost)
+        return *t_threadHost;
     return g_host ? *g_host : g_defaultHost;
 }
 
@@ -75,6 +78,11 @@ IUserDataHost* IUserDataHost::setCurrent(IUserDataHost* host)
     IUserDataHost* previous = g_host;
     g_host = host;
     return previous;
+}
+
+void IUserDataHost::setCurrentForThread(IUserDataHost* host)
+{
+    t_threadHost = host;
 }
 
 QString UserDataMessageText(uint32_t id, const QStringList& insertions)

@@ -153,25 +153,49 @@ bool CUserDataSql::OpenDataSource(const QString& initializationString)
 
 bool CUserDataSql::ready()
 {
-    if (m_initString.isEmpty())
-        return IsOpen();
-    if (IsOpen() && !m_checkConnection)
-        return true;
-    if (IsOpen() && !SqlHr::Failed(ExecuteCommand(QStringLiteral("SELECT 1")))) {
-        m_checkConnection = false;
-        return true;
-    }
-    // The server went away (or the last opening failed): a new connection.
-    m_columnNames.clear();
-    const HRESULT hr = OpenFromInitializationString(m_initString);
+    const HRESULT hr = connect();
     if (SqlHr::Failed(hr)) {
         ReportOleDbErrors(hr);
         return false;
     }
+    return true;
+}
+
+HRESULT CUserDataSql::connect()
+{
+    if (m_initString.isEmpty()) {
+        if (IsOpen())
+            return SqlHr::Ok;
+        SetErrorInfo(std::nullopt);
+        return SqlHr::InvalidArg;
+    }
+    if (IsOpen() && !m_checkConnection)
+        return SqlHr::Ok;
+    if (IsOpen() && !SqlHr::Failed(ExecuteCommand(QStringLiteral("SELECT 1")))) {
+        m_checkConnection = false;
+        return SqlHr::Ok;
+    }
+    // The server went away (or the last opening failed): a new connection.
+    m_columnNames.clear();
+    const HRESULT hr = OpenFromInitializationString(m_initString);
+    if (SqlHr::Failed(hr))
+        return hr;
     if (GetDriver() == Driver::SQLite)
         ExecuteCommand(QStringLiteral("PRAGMA synchronous=FULL"));
     m_checkConnection = false;
-    return true;
+    return SqlHr::Ok;
+}
+
+QString CUserDataSql::takeErrorText(HRESULT hr)
+{
+    const std::optional<std::vector<SqlErrorRecord>> records = GetErrorInfo();
+    SetErrorInfo(std::nullopt);
+    if (!records || records->empty())
+        return SqlResultText(hr);
+    QStringList texts;
+    for (const SqlErrorRecord& record : *records)
+        texts.append(record.source.isEmpty() ? record.description : record.source + QStringLiteral(": ") + record.description);
+    return texts.join(u'\n');
 }
 
 void CUserDataSql::failed(HRESULT hr)
@@ -444,6 +468,108 @@ void CUserDataSql::CollectCourseScores(CCourseScoreMap& scores)
         else
             Report(QStringLiteral("%1: %2").arg(course.id, error));
     }
+}
+
+bool CUserDataSql::ReadSummaries(const QStringList& logins, const SummaryHandler& learner, QString* failure,
+                                 QStringList* damaged)
+{
+    HRESULT hr = connect();
+    if (SqlHr::Failed(hr)) {
+        if (failure)
+            *failure = takeErrorText(hr);
+        return false;
+    }
+    std::vector<CUserResults> results(size_t(logins.size()));
+    // User id to the indices that carry it (a login given twice gets the same rows).
+    QHash<QString, QList<int>> indices;
+    QVariantList ids;
+    for (int i = 0; i < logins.size(); ++i) {
+        const QString id = logins.at(i).toUpper();
+        // An id longer than the column has no rows.
+        if (SettingsSchema::CharacterCount(id) > kIdWidth)
+            continue;
+        auto it = indices.find(id);
+        if (it == indices.end()) {
+            it = indices.insert(id, {});
+            ids.append(id);
+        }
+        it->append(i);
+    }
+    // Per user and course, the first score row, as a query per user takes it.
+    struct Course
+    {
+        int user;
+        QString id;
+        QByteArray first;
+        bool anyFilled = false;
+    };
+    std::vector<Course> courses;
+    QHash<std::pair<int, QString>, size_t> courseIndex;
+    if (!ids.isEmpty()) {
+        QString marks(ids.size() * 2 - 1, u',');
+        for (qsizetype i = 0; i < marks.size(); i += 2)
+            marks[i] = u'?';
+        try {
+            ThrowOnFailure(ForEachRow(QStringLiteral("SELECT * FROM History WHERE UserID IN (%1)").arg(marks), ids,
+                                      [&](const QSqlQuery& row) {
+                                          RequireColumns(*this, row, 4);
+                                          const auto it = indices.constFind(row.value(0).toString());
+                                          if (it != indices.constEnd()) {
+                                              const QString course = row.value(1).toString();
+                                              const int64_t seconds = secondsAt(row, 3);
+                                              for (int i : *it)
+                                                  results[size_t(i)].AddCourseTime(course, seconds);
+                                          }
+                                          return true;
+                                      }));
+            ThrowOnFailure(ForEachRow(QStringLiteral("SELECT * FROM Results WHERE (StreamID = ?) AND UserID IN (%1)").arg(marks),
+                                      QVariantList{kScoreStream} + ids, [&](const QSqlQuery& row) {
+                                          RequireColumns(*this, row, 5);
+                                          const auto user = indices.constFind(row.value(0).toString());
+                                          if (user == indices.constEnd())
+                                              return true;
+                                          const int first = user->front();
+                                          const QString course = row.value(1).toString();
+                                          const QByteArray bytes = blobAt(row, 4);
+                                          auto it = courseIndex.constFind({first, course});
+                                          if (it == courseIndex.constEnd()) {
+                                              it = courseIndex.insert({first, course}, courses.size());
+                                              courses.push_back({first, course, bytes, false});
+                                          }
+                                          if (!bytes.isEmpty())
+                                              courses[*it].anyFilled = true;
+                                          return true;
+                                      }));
+        } catch (HRESULT thrown) {
+            m_checkConnection = true;
+            if (failure)
+                *failure = takeErrorText(thrown);
+            return false;
+        }
+    }
+    for (const Course& course : courses) {
+        if (!course.anyFilled || course.first.isEmpty())
+            continue;
+        auto score = std::make_unique<CCourseScore>();
+        CSqlBlob blob(course.first);
+        QString error;
+        if (!AddArchiveToCourseScore(blob, *score, &error)) {
+            if (damaged)
+                damaged->append(QStringLiteral("%1, %2: %3").arg(logins.at(course.user), course.id, error));
+            continue;
+        }
+        const QList<int>& same = indices.value(logins.at(course.user).toUpper());
+        for (int i : same) {
+            if (i == course.user)
+                continue;
+            auto copy = std::make_unique<CCourseScore>(*score);
+            results[size_t(i)].m_scores[course.id] = std::move(copy);
+        }
+        results[size_t(course.user)].m_scores[course.id] = std::move(score);
+    }
+    for (int i = 0; i < logins.size(); ++i)
+        learner(i, results[size_t(i)]);
+    return true;
 }
 
 // ---- Page form values -----------------------------------------------------------------

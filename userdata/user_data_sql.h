@@ -91,6 +91,20 @@ public:
     using CUserDataBase::GetHistoryXml;
     virtual QString GetHistoryXml(const QString& userId, const QString& courseId);
 
+    // ---- Many learners at once (the results viewer)
+    // The history summaries and course scores of several users (login
+    // names), read with two queries for all of them, as LoadHistorySummary
+    // and CollectCourseScores read one user's: learner is called for each
+    // user in the order given, with the user's index in the list and the
+    // summary (empty when the user has no rows). Nothing is shown: when the
+    // store fails, no learner of the call is passed on and the result is
+    // false with the reason in failure (the next call checks the
+    // connection and opens it again); a results archive that cannot be read
+    // is left out and named in damaged.
+    using SummaryHandler = std::function<void(int index, CUserResults& results)>;
+    bool ReadSummaries(const QStringList& logins, const SummaryHandler& learner, QString* failure,
+                       QStringList* damaged = nullptr);
+
     // ---- Opening and the user
     // Opens the configuration's selected connection; false without a
     // message when there is none, reported when it cannot be opened.
@@ -120,6 +134,10 @@ private:
     // Whether a data source is there to use; after a failure it checks the
     // connection and opens it again when it was lost (reported when that fails).
     bool ready();
+    // The same without a message: the failure's code, its records kept.
+    HRESULT connect();
+    // The error records of the failed call as one text, taken off the data source.
+    QString takeErrorText(HRESULT hr);
     // Reports the failure; the next slot checks the connection.
     void failed(HRESULT hr);
     // False, with the message, when the value does not fit the column.

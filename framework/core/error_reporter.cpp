@@ -36,12 +36,23 @@ IErrorReporterTrace& IErrorReporterTrace::Instance()
     return instance;
 }
 
+namespace {
+thread_local IErrorReporter* t_threadReporter = nullptr;
+}
+
 IErrorReporter& GetErrorReporter()
 {
+    if (t_threadReporter)
+        return *t_threadReporter;
     return g_current ? *g_current : IErrorReporterConsole::Instance();
 }
 
 void SetErrorReporter(IErrorReporter* reporter)
 {
     g_current = reporter;
+}
+
+void SetThreadErrorReporter(IErrorReporter* reporter)
+{
+    t_threadReporter = reporter;
 }

@@ -39,3 +39,6 @@ IErrorReporter& GetErrorReporter();
 // Makes the reporter current; null restores the console variant. The
 // reporter must live as long as it is current.
 void SetErrorReporter(IErrorReporter* reporter);
+// A reporter for the calling thread alone, ahead of the current one (null
+// removes it), for work on a thread of its own.
+void SetThreadErrorReporter(IErrorReporter* reporter);

@@ -4,10 +4,13 @@
 
 namespace {
 IErrorReporter* g_userReporter = nullptr;
+thread_local IErrorReporter* t_threadReporter = nullptr;
 }
 
 IErrorReporter& GetUserMessageReporter()
 {
+    if (t_threadReporter)
+        return *t_threadReporter;
     return g_userReporter ? *g_userReporter : IErrorReporterConsole::Instance();
 }
 
@@ -19,4 +22,9 @@ void SetUserMessageReporter(IErrorReporter* reporter)
 void ShowUserMessage(const QString& text)
 {
     GetUserMessageReporter().Report(text);
+}
+
+void SetThreadUserMessageReporter(IErrorReporter* reporter)
+{
+    t_threadReporter = reporter;
 }

@@ -12,5 +12,9 @@ class IErrorReporter;
 IErrorReporter& GetUserMessageReporter();
 // Null restores the console reporter.
 void SetUserMessageReporter(IErrorReporter* reporter);
+// A reporter for the calling thread alone, ahead of the process-wide one
+// (null removes it): work on a thread of its own collects its texts there
+// and the program shows them on the thread of its windows.
+void SetThreadUserMessageReporter(IErrorReporter* reporter);
 
 void ShowUserMessage(const QString& text);

@@ -6,6 +6,7 @@
 #include "model/config/tessaly_settings.h"
 #include "model/questions/database_qa.h"
 #include "reporter/core/cell_texts.h"
+#include "reporter/core/learner_loader.h"
 #include "userdata/user_data_factory.h"
 #include "userdata/user_data_sql.h"
 #include "userdata/user_data_storage.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr uint32_t IDS_CONFIG_UNREADABLE = 153;
 constexpr uint32_t IDS_CONFIG_ERROR = 154;
+constexpr uint32_t IDS_STORE_FAILED = 155;
+constexpr uint32_t IDS_STORE_MESSAGES = 156;
+// Texts of one read shown at most; the rest is counted.
+constexpr qsizetype kMaxStoreMessages = 20;
 
 QString lowerKey(const QString& text)
 {
@@ -66,6 +71,9 @@ void CReporterData::DeleteContents()
     m_currentUser = nullptr;
     m_currentContent = nullptr;
     m_hasData.clear();
+    m_read.clear();
+    m_userIndex.clear();
+    m_reading = false;
     m_groupPages.clear();
     m_results.clear();
     m_groups.DeleteAll();
@@ -80,6 +88,14 @@ void CReporterData::DeleteContents()
 
 bool CReporterData::LoadConfiguration(const QString& path, const Pump& pump)
 {
+    if (!OpenConfiguration(path))
+        return false;
+    ReadLearners(pump);
+    return true;
+}
+
+bool CReporterData::OpenConfiguration(const QString& path)
+{
     if (path.isEmpty())
         return false;
     try {
@@ -91,7 +107,7 @@ bool CReporterData::LoadConfiguration(const QString& path, const Pump& pump)
                                            {path}));
             return false;
         }
-        return loadConfiguration(pump);
+        return loadConfiguration();
     } catch (const std::exception& error) {
         DeleteContents();
         QString reason = QString::fromUtf8(error.what());
@@ -106,7 +122,7 @@ bool CReporterData::LoadConfiguration(const QString& path, const Pump& pump)
     }
 }
 
-bool CReporterData::loadConfiguration(const Pump& pump)
+bool CReporterData::loadConfiguration()
 {
     m_settings = m_config.CreateSettings();
     if (!m_settings)
@@ -131,7 +147,8 @@ bool CReporterData::loadConfiguration(const Pump& pump)
             m_sql = std::move(sql);
     }
 
-    loadLearners(pump);
+    for (int i = 0; i < m_users.GetSize(); ++i)
+        m_userIndex.insert(lowerKey(m_users[i]->m_strLoginName), i);
 
     for (CContent* course : m_courses) {
         course->GetPageCount();
@@ -171,19 +188,146 @@ bool CReporterData::withUserStore(const CUser& user, Read read)
     return true;
 }
 
-void CReporterData::loadLearners(const Pump& pump)
+bool CReporterData::AskStoreRetry(const QString& text)
 {
-    for (CUser* user : m_users) {
-        CUserResults& results = GetUserResults(user->m_strLoginName);
-        const bool read = withUserStore(*user, [&results](CUserDataBase& store) {
-            store.LoadHistorySummary(results);
-            store.CollectCourseScores(results.m_scores);
-        });
-        if (read)
-            m_hasData.insert(user);
-        if (pump)
-            pump();
+    ReportMessage(IDS_STORE_FAILED, text);
+    return false;
+}
+
+bool CReporterData::GetLearnerStore(LearnerStore& store) const
+{
+    store = LearnerStore();
+    if (!UsesSqlUserData(m_config)) {
+        store.kind = LearnerStore::Kind::Files;
+        store.name = m_config.GetUserPath();
+        return true;
     }
+    CConnection connection;
+    if (!m_sql || !m_config.GetSelectedConnection(connection))
+        return false;
+    store.kind = LearnerStore::Kind::Sql;
+    store.initString = connection.m_strInitString;
+    const CInitializationString init = CInitializationString::Parse(connection.m_strInitString);
+    const QString source = init.Value(CInitializationString::DataSourceKey()).trimmed();
+    const QString catalog = init.Value(CInitializationString::InitialCatalogKey()).trimmed();
+    // Never the password: the file, or the database and its server.
+    store.name = catalog.isEmpty() || CDatabaseSql::DriverForProvider(init.Value(CInitializationString::ProviderKey()))
+                                          == CDatabaseSql::Driver::SQLite
+                     ? source
+                     : QStringLiteral("%1 (%2)").arg(catalog, source);
+    return true;
+}
+
+std::vector<LearnerJob> CReporterData::LearnerJobs() const
+{
+    std::vector<LearnerJob> jobs;
+    jobs.reserve(size_t(m_users.GetSize()));
+    const bool files = !UsesSqlUserData(m_config);
+    for (const CUser* user : m_users)
+        jobs.push_back({user->m_strLoginName, files ? GetUserDataPath(user->m_strLoginName) : QString()});
+    return jobs;
+}
+
+std::vector<int> CReporterData::UnreadLearners(const std::vector<int>& first) const
+{
+    std::vector<int> indices;
+    std::vector<char> added(size_t(m_users.GetSize()), 0);
+    auto add = [&](int i) {
+        if (i >= 0 && i < m_users.GetSize() && !added[size_t(i)] && !m_read.count(m_users[i])) {
+            added[size_t(i)] = 1;
+            indices.push_back(i);
+        }
+    };
+    for (int i : first)
+        add(i);
+    for (int i = 0; i < m_users.GetSize(); ++i)
+        add(i);
+    return indices;
+}
+
+std::vector<int> CReporterData::UnreadOf(const QList<CUser*>& users) const
+{
+    std::vector<int> indices;
+    for (const CUser* user : users) {
+        if (!user || m_read.count(user))
+            continue;
+        const auto it = m_userIndex.constFind(lowerKey(user->m_strLoginName));
+        if (it != m_userIndex.constEnd())
+            indices.push_back(*it);
+    }
+    return indices;
+}
+
+void CReporterData::AcceptLearner(LearnerSummary&& summary)
+{
+    if (summary.index < 0 || summary.index >= m_users.GetSize() || !summary.results)
+        return;
+    const CUser* user = m_users[summary.index];
+    m_results[lowerKey(user->m_strLoginName)] = std::move(summary.results);
+    m_read.insert(user);
+    if (summary.hasData)
+        m_hasData.insert(user);
+    else
+        m_hasData.erase(user);
+}
+
+void CReporterData::ReportStoreMessages(const QStringList& texts)
+{
+    QStringList unique;
+    for (const QString& text : texts) {
+        if (!text.isEmpty() && !unique.contains(text))
+            unique.append(text);
+    }
+    if (unique.isEmpty())
+        return;
+    QStringList shown = unique.mid(0, kMaxStoreMessages);
+    if (unique.size() > kMaxStoreMessages)
+        shown.append(FormatInsertions(ResourceText(IDS_STORE_MESSAGES, QStringLiteral("... and %d more.")),
+                                      {qlonglong(unique.size() - kMaxStoreMessages)}));
+    ReportMessage(IDS_STORE_MESSAGES, shown.join(u'\n'));
+}
+
+QString CReporterData::StoreFailureText(const LearnerStore& store, const QString& reason) const
+{
+    QString text = ResourceText(IDS_STORE_FAILED, QStringLiteral("The results store \"%1\" cannot be read:\n\n%2\n\n"
+                                                                 "Retry reads the learners not read yet; Cancel shows them as not read."));
+    text.replace(QStringLiteral("%1"), store.name);
+    text.replace(QStringLiteral("%2"), reason.trimmed().isEmpty() ? QStringLiteral("Unknown error") : reason.trimmed());
+    return text;
+}
+
+void CReporterData::ReadLearners(const Pump& pump)
+{
+    LearnerStore store;
+    if (!GetLearnerStore(store))
+        return;
+    CLearnerLoader loader(store, LearnerJobs());
+    m_reading = true;
+    for (;;) {
+        loader.Run(UnreadLearners(), [&] {
+            for (LearnerSummary& summary : loader.TakeRead())
+                AcceptLearner(std::move(summary));
+            if (pump)
+                pump();
+        });
+        for (LearnerSummary& summary : loader.TakeRead())
+            AcceptLearner(std::move(summary));
+        ReportStoreMessages(loader.TakeMessages());
+        if (loader.GetState() != CLearnerLoader::State::Failed
+            || !AskStoreRetry(StoreFailureText(store, loader.FailureReason())))
+            break;
+    }
+    m_reading = false;
+}
+
+bool CReporterData::IsRead(const CUser* user) const
+{
+    return user && m_read.count(user) != 0;
+}
+
+int CReporterData::NotReadCount() const
+{
+    return int(m_users.GetSize()) - int(m_read.size());
 }
 
 bool CReporterData::IsExam(const CContent* content) const

@@ -14,6 +14,7 @@
 #include "model/config/tessaly_config.h"
 #include "model/config/user.h"
 #include "model/config/user_group.h"
+#include "reporter/core/learner_reader.h"
 #include "userdata/user_results.h"
 
 #include <QHash>
@@ -42,8 +43,39 @@ public:
 
     // Loads the configuration file and every learner's summary; false after
     // the reason was reported (153: not readable; 154: an error while
-    // loading). The data are emptied first, also when loading fails.
+    // loading). The data are emptied first, also when loading fails. A
+    // store that fails while the learners are read is reported once
+    // (AskStoreRetry); the learners it did not give stay "not read".
     bool LoadConfiguration(const QString& path, const Pump& pump = {});
+    // The configuration file and its lists alone; every learner is then
+    // "not read" until ReadLearners or AcceptLearner takes its summary.
+    bool OpenConfiguration(const QString& path);
+    // Reads the learners not read yet on this thread.
+    void ReadLearners(const Pump& pump = {});
+
+    // ---- Reading the learners (here or on threads of a loader)
+    // Where the learners' data are; false when there is no store to read
+    // (an SQL store whose connection failed): the learners stay not read.
+    bool GetLearnerStore(LearnerStore& store) const;
+    // One job per user, in the order of Users().
+    std::vector<LearnerJob> LearnerJobs() const;
+    // The learners not read yet, as indices of Users(); those given first.
+    std::vector<int> UnreadLearners(const std::vector<int>& first = {}) const;
+    // The indices in Users() of these users that are not read yet.
+    std::vector<int> UnreadOf(const QList<CUser*>& users) const;
+    // Takes a learner's summary read by a loader.
+    void AcceptLearner(LearnerSummary&& summary);
+    // Shows what the store reported while reading, in one message.
+    void ReportStoreMessages(const QStringList& texts);
+    // The message for a store that failed: the store's name and the reason.
+    QString StoreFailureText(const LearnerStore& store, const QString& reason) const;
+    // Whether a read of the learners is going on (the totals wait for its end).
+    bool IsReading() const { return m_reading; }
+    void SetReading(bool reading) { m_reading = reading; }
+    // Whether the learner's data were read (with data or without); false
+    // for a learner whose read was cancelled or whose store failed.
+    bool IsRead(const CUser* user) const;
+    int NotReadCount() const;
     // Empties the arrays, drops the back ends and every summary.
     void DeleteContents();
 
@@ -107,10 +139,12 @@ public:
 protected:
     // Where failures are told; the program shows message boxes.
     virtual void ReportMessage(uint32_t id, const QString& text);
+    // A store failed while the learners were read: true to try again, false
+    // to end the read (the rest stays not read). Here: reported, ended.
+    virtual bool AskStoreRetry(const QString& text);
 
 private:
-    bool loadConfiguration(const Pump& pump);
-    void loadLearners(const Pump& pump);
+    bool loadConfiguration();
     template<class Read>
     bool withUserStore(const CUser& user, Read read);
 
@@ -127,5 +161,8 @@ private:
     CContent* m_currentContent = nullptr;
     QHash<QString, std::shared_ptr<CUserResults>> m_results; // by login, lower case
     std::unordered_set<const CUser*> m_hasData;
+    std::unordered_set<const CUser*> m_read;
+    QHash<QString, int> m_userIndex; // login in lower case to its index in m_users
+    bool m_reading = false;
     QHash<const CUserGroup*, int> m_groupPages;
 };

@@ -125,6 +125,28 @@ int questionCount(const CContent& content)
     return int(content.m_mapMaxScore.size());
 }
 
+constexpr uint32_t IDS_NOT_READ = 3036;
+
+QString notReadText()
+{
+    return ResourceText(IDS_NOT_READ, QStringLiteral("not read"));
+}
+
+// The row of a learner whose data were not read: the bar without values,
+// no time, and "not read" in every further column, so that no figure of
+// the learner looks like one of a learner without data.
+std::vector<CellDescription> notReadRow(const CellDescription& bar, size_t columns)
+{
+    std::vector<CellDescription> row{bar};
+    row.front().bar = BarValues();
+    CellDescription time = timeCell(0);
+    time.blank = true;
+    row.push_back(time);
+    while (row.size() < columns)
+        row.push_back(textCell(notReadText()));
+    return row;
+}
+
 } // namespace
 
 // The question databases one build grades with, each loaded once; a
@@ -218,8 +240,12 @@ ResultTable CResultTableBuilder::membersTable(const QString& groupName)
     ResultTable table = startTable(courses ? kMembersCourses : kMembersExams,
                                    {groupName, qlonglong(users.size()), registered});
     for (CUser* user : users) {
-        const CUserResults& results = m_data.GetUserResults(user->m_strLoginName);
         CellDescription bar = barCell(DisplayName(*user), user);
+        if (!m_data.IsRead(user)) {
+            table.rows.push_back(notReadRow(bar, table.rowTypes.size()));
+            continue;
+        }
+        const CUserResults& results = m_data.GetUserResults(user->m_strLoginName);
         if (courses) {
             int completed = 0;
             int working = 0;
@@ -309,6 +335,8 @@ ResultTable CResultTableBuilder::contentTable(CContent& content, const QString& 
 
 std::vector<CellDescription> CResultTableBuilder::courseRow(CUser& user, CContent& course, const QString& label)
 {
+    if (!m_data.IsRead(&user))
+        return notReadRow(barCell(label, &user, &course), kUserCourses.rowTypes.size());
     const CUserResults& results = m_data.GetUserResults(user.m_strLoginName);
     const int64_t visited = int64_t(results.GetCount(course.m_strName)) * 100;
     const int64_t maximum = int64_t(course.GetPageCount()) * 100;
@@ -337,6 +365,8 @@ std::vector<CellDescription> CResultTableBuilder::courseRow(CUser& user, CConten
 
 std::vector<CellDescription> CResultTableBuilder::examRow(CUser& user, CContent& exam, const QString& label)
 {
+    if (!m_data.IsRead(&user))
+        return notReadRow(barCell(label, &user, &exam), kUserExams.rowTypes.size());
     const CUserResults& results = m_data.GetUserResults(user.m_strLoginName);
     CellDescription bar = barCell(label, &user, &exam);
     bar.bar.maximum = unsignedValue(exam.m_nScoreSum);
@@ -389,9 +419,19 @@ ResultTable CResultTableBuilder::BuildRating()
     const qsizetype count = names.size();
     std::vector<CScoreTotals> grades(static_cast<size_t>(count));
     CScoreTotals overall;
+    ResultTable table = startTable(kRating, {content->m_strTitle, qlonglong(content->m_nScoreSum)});
+    // The totals of a group are shown once every learner was read.
+    if (m_data.IsReading())
+        return table;
     QList<CUser*> users;
     m_data.GetGroupUsers(users, current->m_strMemberOf);
+    int64_t notRead = 0;
     for (CUser* user : users) {
+        if (!m_data.IsRead(user)) {
+            // Left out of the totals, counted in a row of their own.
+            ++notRead;
+            continue;
+        }
         CScoreStatistics statistics;
         try {
             database.ComputeScoreStatistics(m_data.FindScore(user->m_strLoginName, content->m_strName), statistics);
@@ -405,7 +445,6 @@ ResultTable CResultTableBuilder::BuildRating()
         if (statistics.gradeIndex >= 0 && statistics.gradeIndex < count)
             grades[size_t(statistics.gradeIndex)].Add(statistics);
     }
-    ResultTable table = startTable(kRating, {content->m_strTitle, qlonglong(content->m_nScoreSum)});
     for (qsizetype g = 0; g < count; ++g) {
         const CScoreTotals& totals = grades[size_t(g)];
         CellDescription bar = barCell(names.at(g));
@@ -417,6 +456,11 @@ ResultTable CResultTableBuilder::BuildRating()
         else
             time.blank = true;
         table.rows.push_back({bar, time, textCell(CountText(totals.added)), percentCell(totals.score, totals.maxScore)});
+    }
+    if (notRead > 0) {
+        CellDescription time = timeCell(0);
+        time.blank = true;
+        table.rows.push_back({barCell(notReadText()), time, textCell(CountText(notRead)), textCell()});
     }
     return table;
 }
