@@ -510,15 +510,23 @@ bool CUserDataSql::ReadSummaries(const QStringList& logins, const SummaryHandler
         for (qsizetype i = 0; i < marks.size(); i += 2)
             marks[i] = u'?';
         try {
-            ThrowOnFailure(ForEachRow(QStringLiteral("SELECT * FROM History WHERE UserID IN (%1)").arg(marks), ids,
-                                      [&](const QSqlQuery& row) {
-                                          RequireColumns(*this, row, 4);
+            // The visits summed per user and course by the database: one
+            // row per course instead of one per page. The columns are named
+            // as the table names them; a time below 0 counts as none.
+            const QString user = columnName(kHistory, 0);
+            const QString course = columnName(kHistory, 1);
+            const QString seconds = columnName(kHistory, 3);
+            ThrowOnFailure(ForEachRow(QStringLiteral("SELECT %1, %2, COUNT(*), SUM(CASE WHEN %3 > 0 THEN %3 ELSE 0 END) "
+                                                     "FROM History WHERE %1 IN (%4) GROUP BY %1, %2")
+                                          .arg(user, course, seconds, marks),
+                                      ids, [&](const QSqlQuery& row) {
                                           const auto it = indices.constFind(row.value(0).toString());
                                           if (it != indices.constEnd()) {
-                                              const QString course = row.value(1).toString();
-                                              const int64_t seconds = secondsAt(row, 3);
+                                              const QString id = row.value(1).toString();
+                                              const int32_t visits = row.value(2).toInt();
+                                              const int64_t total = secondsAt(row, 3);
                                               for (int i : *it)
-                                                  results[size_t(i)].AddCourseTime(course, seconds);
+                                                  results[size_t(i)].AddCourseVisits(id, visits, total);
                                           }
                                           return true;
                                       }));

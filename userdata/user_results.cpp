@@ -9,12 +9,17 @@ void CUserResults::ResetHistory()
 
 void CUserResults::AddCourseTime(const QString& courseId, int64_t seconds)
 {
+    AddCourseVisits(courseId, 1, seconds);
+}
+
+void CUserResults::AddCourseVisits(const QString& courseId, int32_t visits, int64_t seconds)
+{
     if (courseId.isEmpty())
         return;
     CourseInfo_t& info = m_courses[courseId];
     info.time += seconds;
-    info.count += 1;
-    m_nCount += 1;
+    info.count += visits;
+    m_nCount += visits;
     m_nTotalTime += seconds;
 }
 

@@ -26,6 +26,8 @@ public:
     // Adds a visit's seconds to a course (nothing for an empty id): its
     // count and the overall count rise by one.
     void AddCourseTime(const QString& courseId, int64_t seconds);
+    // The same for several visits at once: their number and summed seconds.
+    void AddCourseVisits(const QString& courseId, int32_t visits, int64_t seconds);
     // The course's values (0 when it has none), or the overall ones for an
     // empty id.
     int64_t GetTime(const QString& courseId = {}) const;

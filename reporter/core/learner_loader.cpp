@@ -71,10 +71,9 @@ void CLearnerLoader::prepare(const std::vector<int>& indices, int threads)
 
 void CLearnerLoader::Start(const std::vector<int>& indices)
 {
-    // One connection reads SQL; files are opened on a few threads at once.
-    const int threads = m_store.kind == LearnerStore::Kind::Sql
-                            ? 1
-                            : std::clamp(int(std::thread::hardware_concurrency()) / 2, 1, 4);
+    // A few threads at once, each with its own files or its own connection;
+    // one core is left to the program's window.
+    const int threads = std::clamp(int(std::thread::hardware_concurrency()) - 1, 1, 6);
     prepare(indices, threads);
     for (int i = 0; i < threads; ++i)
         m_threads.emplace_back([this] { work({}); });
@@ -100,11 +99,13 @@ void CLearnerLoader::work(const std::function<void()>& pump)
         QString reason;
         if (!reader.Read(m_jobs, indices, read, &reason, &messages.texts)) {
             std::lock_guard lock(m_mutex);
-            if (m_failure.isEmpty())
+            // A read cancelled meanwhile ends as cancelled; otherwise the
+            // first failure is the read's, and the other threads stop too.
+            if (!m_cancel) {
                 m_failure = reason;
-            failed = true;
-            // The other threads stop too: the read ends with this failure.
-            m_cancel = true;
+                failed = true;
+                m_cancel = true;
+            }
             break;
         }
         {

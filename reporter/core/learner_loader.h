@@ -32,8 +32,8 @@ public:
     CLearnerLoader(const CLearnerLoader&) = delete;
     CLearnerLoader& operator=(const CLearnerLoader&) = delete;
 
-    // Reads the learners of the indices, in that order, on threads of the
-    // loader's own (one per SQL connection; several for files).
+    // Reads the learners of the indices, in that order, on a few threads of
+    // the loader's own (an SQL store gets a connection per thread).
     void Start(const std::vector<int>& indices);
     // The same on the calling thread, until the read ends; between batches
     // pump runs (it may cancel).

@@ -19,7 +19,7 @@ int CLearnerReader::BatchSize(const LearnerStore& store)
 {
     // SQL: two queries for this many learners; files: a small share of the
     // work, so that a learner asked for first waits little.
-    return store.kind == LearnerStore::Kind::Sql ? 250 : 8;
+    return store.kind == LearnerStore::Kind::Sql ? 100 : 8;
 }
 
 bool CLearnerReader::Read(const std::vector<LearnerJob>& jobs, const std::vector<int>& indices,
