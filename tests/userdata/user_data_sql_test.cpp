@@ -377,6 +377,93 @@ TEST_P(SqlSlots, LogInReadsTheUserAndTheGroup)
     EXPECT_TRUE(recorder.messages.isEmpty());
 }
 
+// Many learners read at once give each learner what one learner's slots
+// give: visits summed per course (a time below 0 or none counts as 0), the
+// first score row of each course, a damaged archive named and left out;
+// a learner without rows gets an empty summary, and nothing is shown.
+TEST_P(ForeignSqlSlots, SummariesOfManyLearnersAreThoseOfOneAtATime)
+{
+    const auto insertVisit = [&](const QString& user, const QString& course, const QString& page, const QVariant& seconds) {
+        ASSERT_EQ(store.ExecuteCommand(QStringLiteral("INSERT INTO History VALUES (?, ?, ?, ?)"), {user, course, page, seconds}),
+                  SqlHr::Ok);
+    };
+    const auto insertScore = [&](const QString& user, const QString& course, const QByteArray& data) {
+        ASSERT_EQ(store.ExecuteCommand(QStringLiteral("INSERT INTO Results VALUES (?, ?, ?, ?, ?)"),
+                                       {user, course, QString(), QStringLiteral("Score.qadb"), data}),
+                  SqlHr::Ok);
+    };
+    insertVisit(QStringLiteral("ANNA"), QStringLiteral("C1"), QStringLiteral("p1"), 30);
+    insertVisit(QStringLiteral("ANNA"), QStringLiteral("C1"), QStringLiteral("p2"), -5);
+    insertVisit(QStringLiteral("ANNA"), QStringLiteral("C2"), QStringLiteral("p1"), QVariant());
+    insertVisit(QStringLiteral("ANNA"), QString(), QStringLiteral("p9"), 7);
+    insertVisit(QStringLiteral("BEN"), QStringLiteral("C1"), QStringLiteral("p1"), 12);
+    insertVisit(QStringLiteral("OTHER"), QStringLiteral("C1"), QStringLiteral("p1"), 99);
+    insertScore(QStringLiteral("ANNA"), QStringLiteral("C1"), scoreArchive(QStringLiteral("a1"), {{QStringLiteral("q"), 2, 2}}));
+    insertScore(QStringLiteral("ANNA"), QStringLiteral("C1"), scoreArchive(QStringLiteral("a2"), {{QStringLiteral("q"), 5, 1}}));
+    insertScore(QStringLiteral("BEN"), QStringLiteral("C1"), QByteArray("", 0));
+    insertScore(QStringLiteral("BEN"), QStringLiteral("C1"), scoreArchive(QStringLiteral("b2"), {{QStringLiteral("q"), 3, 1}}));
+    insertScore(QStringLiteral("BEN"), QStringLiteral("C2"), QByteArray("damaged"));
+
+    const QStringList logins{QStringLiteral("anna"), QStringLiteral("nobody"), QStringLiteral("Ben"), QString(60, u'x')};
+    std::vector<CUserResults> many(size_t(logins.size()));
+    std::vector<int> order;
+    QString failure;
+    QStringList damaged;
+    ASSERT_TRUE(store.ReadSummaries(
+        logins,
+        [&](int index, CUserResults& results) {
+            order.push_back(index);
+            many[size_t(index)] = std::move(results);
+        },
+        &failure, &damaged))
+        << failure.toStdString();
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(damaged.size(), 1);
+    EXPECT_TRUE(damaged.value(0).contains(QStringLiteral("Ben, C2"))) << damaged.join(u'\n').toStdString();
+    recorder.messages.clear();
+
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(logins.at(i).toStdString());
+        CUser user;
+        user.m_strLoginName = logins.at(i);
+        store.SetUser(user);
+        CUserResults one;
+        store.LoadHistorySummary(one);
+        store.CollectCourseScores(one.m_scores);
+        const CUserResults& read = many[size_t(i)];
+        EXPECT_EQ(read.GetTime(), one.GetTime());
+        EXPECT_EQ(read.GetCount(), one.GetCount());
+        for (const QString& course : {QStringLiteral("C1"), QStringLiteral("C2")}) {
+            EXPECT_EQ(read.GetTime(course), one.GetTime(course)) << course.toStdString();
+            EXPECT_EQ(read.GetCount(course), one.GetCount(course)) << course.toStdString();
+        }
+        ASSERT_EQ(read.m_scores.size(), one.m_scores.size());
+        for (const auto& [course, score] : one.m_scores) {
+            ASSERT_TRUE(read.m_scores.count(course)) << course.toStdString();
+            EXPECT_EQ(read.m_scores.at(course)->points, score->points);
+            EXPECT_EQ(read.m_scores.at(course)->databasePath, score->databasePath);
+        }
+    }
+    EXPECT_EQ(many[0].GetTime(), 30);
+    EXPECT_EQ(many[0].GetCount(QStringLiteral("C1")), 2);
+    EXPECT_EQ(many[0].GetCount(QStringLiteral("C2")), 1);
+    EXPECT_EQ(many[0].m_scores.at(QStringLiteral("C1"))->databasePath, QStringLiteral("a1"));
+    EXPECT_EQ(many[2].m_scores.count(QStringLiteral("C1")), 0u);
+    EXPECT_EQ(many[2].GetTime(), 12);
+    EXPECT_EQ(many[1].GetCount(), 0);
+    EXPECT_EQ(many[3].GetCount(), 0);
+
+    // A store gone away: false with the reason, no learner passed on, nothing shown.
+    recorder.messages.clear();
+    const HRESULT dropped = store.ExecuteCommand(QStringLiteral("DROP TABLE History"));
+    ASSERT_EQ(dropped, SqlHr::Ok);
+    order.clear();
+    EXPECT_FALSE(store.ReadSummaries(logins, [&](int index, CUserResults&) { order.push_back(index); }, &failure));
+    EXPECT_TRUE(order.empty());
+    EXPECT_FALSE(failure.isEmpty());
+    EXPECT_TRUE(recorder.messages.isEmpty()) << recorder.messages.join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, SqlSlots,
                          testing::Combine(testing::Values(Driver::SQLite, Driver::PostgreSQL),
                                           testing::Values(Layout::Ours, Layout::Foreign)),
