@@ -207,6 +207,7 @@ bool CReporterData::GetLearnerStore(LearnerStore& store) const
         return false;
     store.kind = LearnerStore::Kind::Sql;
     store.initString = connection.m_strInitString;
+    store.busyTimeoutMs = m_busyTimeoutMs;
     const CInitializationString init = CInitializationString::Parse(connection.m_strInitString);
     const QString source = init.Value(CInitializationString::DataSourceKey()).trimmed();
     const QString catalog = init.Value(CInitializationString::InitialCatalogKey()).trimmed();
@@ -303,12 +304,15 @@ void CReporterData::ReadLearners(const Pump& pump)
         return;
     CLearnerLoader loader(store, LearnerJobs());
     m_reading = true;
+    m_cancelReading = false;
     for (;;) {
         loader.Run(UnreadLearners(), [&] {
             for (LearnerSummary& summary : loader.TakeRead())
                 AcceptLearner(std::move(summary));
             if (pump)
                 pump();
+            if (m_cancelReading)
+                loader.Cancel();
         });
         for (LearnerSummary& summary : loader.TakeRead())
             AcceptLearner(std::move(summary));

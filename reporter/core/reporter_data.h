@@ -52,6 +52,11 @@ public:
     bool OpenConfiguration(const QString& path);
     // Reads the learners not read yet on this thread.
     void ReadLearners(const Pump& pump = {});
+    // From a pump: ends the read on this thread after the learners at hand.
+    void CancelReading() { m_cancelReading = true; }
+    // How long a read of an SQLite store waits for another program's write
+    // (milliseconds); -1: the data source's own wait.
+    void SetStoreBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
 
     // ---- Reading the learners (here or on threads of a loader)
     // Where the learners' data are; false when there is no store to read
@@ -164,5 +169,7 @@ private:
     std::unordered_set<const CUser*> m_read;
     QHash<QString, int> m_userIndex; // login in lower case to its index in m_users
     bool m_reading = false;
+    bool m_cancelReading = false;
+    int m_busyTimeoutMs = -1;
     QHash<const CUserGroup*, int> m_groupPages;
 };

@@ -1,6 +1,8 @@
 #include "tests/reporter/reporter_fixture.h"
 
+#include "framework/sql/database_sql.h"
 #include "model/config/config_path.h"
+#include "userdata/user_data_sql.h"
 #include "tests/support/test_environment.h"
 #include "tests/userdata/user_data_fixture.h"
 
@@ -117,4 +119,42 @@ void ReporterInstallation::install()
 QString ReporterInstallation::userFile(const QString& login) const
 {
     return m_folder + QStringLiteral("/users/%1/%1.dat").arg(login);
+}
+
+bool ReporterInstallation::UseSqlStore(const QString& initString, int learners)
+{
+    QFile file(configPath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QString text = QString::fromUtf8(file.readAll());
+    file.close();
+    QString users;
+    for (int l = 0; l < learners; ++l)
+        users += QStringLiteral("    <User LoginName=\"L%1\" FirstName=\"F%1\" LastName=\"L%1\" MemberOf=\"G1\" UserPath=\"\"/>\n")
+                     .arg(l, 4, 10, QLatin1Char('0'));
+    text.replace(QStringLiteral("database=\"0\""), QStringLiteral("database=\"1\""));
+    text.replace(QStringLiteral("Provider=SQLite;Data Source=results.db;Password=secret-word"), initString.toHtmlEscaped());
+    text.replace(QStringLiteral("  </Users>"), users + QStringLiteral("  </Users>"));
+    if (!TestSupport::writeFile(configPath(), text.toUtf8()))
+        return false;
+
+    // The tables, then every learner's rows in one transaction.
+    CUserDataSql tables;
+    if (!tables.OpenDataSource(initString))
+        return false;
+    CDatabaseSql& db = tables;
+    if (SqlHr::Failed(db.BeginTransaction()))
+        return false;
+    for (int l = 0; l < learners; ++l) {
+        const QString user = QStringLiteral("L%1").arg(l, 4, 10, QLatin1Char('0'));
+        const QVariantList rows{user, QStringLiteral("C1"), QStringLiteral("p1"), 10,
+                                user, QStringLiteral("C1"), QStringLiteral("p2"), 20};
+        if (SqlHr::Failed(db.ExecuteCommand(QStringLiteral("INSERT INTO History VALUES (?, ?, ?, ?), (?, ?, ?, ?)"), rows))
+            || SqlHr::Failed(db.ExecuteCommand(
+                QStringLiteral("INSERT INTO Results VALUES (?, ?, ?, ?, ?)"),
+                {user, QStringLiteral("E1"), QString(), QStringLiteral("Score.qadb"),
+                 scoreArchive(QStringLiteral("e1.qadb"), {{QStringLiteral("e1"), l % 11, 1}})})))
+            return false;
+    }
+    return !SqlHr::Failed(db.CommitTransaction());
 }

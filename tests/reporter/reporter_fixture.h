@@ -28,6 +28,10 @@ public:
     QString folder() const { return m_folder; }
     QString configPath() const { return m_folder + QStringLiteral("/Tessaly.config"); }
     QString userFile(const QString& login) const;
+    // Moves the installation onto an SQL store (the initialisation string)
+    // with that many further learners in G1 ("L0000", ...): two visits of C1
+    // each (p1 10 s, p2 20 s) and an E1 score of (number % 11) points.
+    bool UseSqlStore(const QString& initString, int learners);
 
 private:
     void install();
