@@ -11,11 +11,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
+#include <QFileInfo>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 CGridExportDialog::CGridExportDialog(QWidget* parent)
@@ -44,10 +47,20 @@ CGridExportDialog::CGridExportDialog(QWidget* parent)
     edit->setObjectName(ObjectNameOf(kFileName));
     edit->SetBrowseFile(IDS_TEXT_FILTER, QStringLiteral("txt"), false);
     label->setBuddy(edit);
-    // The file dialog gets its filter just before it shows.
-    connect(edit, &CBrowseEdit::notify, this, [edit](CBrowseEditNotify& record, int&) {
-        if (record.code == BEN_BROWSE)
+    m_folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (m_folder.isEmpty() || !QFileInfo(m_folder).isDir())
+        m_folder = QDir::homePath();
+    // The file dialog gets its filter and its folder just before it shows;
+    // the folder of a file chosen in it is where names typed later go.
+    connect(edit, &CBrowseEdit::notify, this, [this, edit](CBrowseEditNotify& record, int&) {
+        if (record.code == BEN_BROWSE) {
             edit->SetBrowseFile(IDS_TEXT_FILTER, QStringLiteral("txt"), false);
+            edit->SetInitialDir(m_folder, false);
+        } else if (record.code == BEN_BROWSED && !record.text.trimmed().isEmpty()) {
+            const QFileInfo chosen(record.text.trimmed());
+            if (chosen.isAbsolute())
+                m_folder = chosen.absolutePath();
+        }
     });
     grid->addWidget(label, 1, 0, 1, 2);
     grid->addWidget(edit, 2, 0, 1, 2);
@@ -135,11 +148,23 @@ bool WriteUtf16File(const QString& path, const QString& text)
     return true;
 }
 
+QString CGridExportDialog::FilePath() const
+{
+    QString path = m_fileName.trimmed();
+    if (path.isEmpty())
+        return path;
+    if (QFileInfo(path).isRelative())
+        path = QDir(m_folder).filePath(path);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".txt");
+    return QDir::cleanPath(path);
+}
+
 bool DeliverExportText(const QString& text, const CGridExportDialog& dialog)
 {
     if (dialog.m_destination == 0) {
         QApplication::clipboard()->setText(text);
         return true;
     }
-    return WriteUtf16File(dialog.m_fileName, text);
+    return WriteUtf16File(dialog.FilePath(), text);
 }

@@ -24,7 +24,16 @@ public:
 
     int m_destination = 0; // 0 clipboard, 1 file
     int m_separator = 1;   // 0 list separator, 1 tab
-    QString m_fileName;
+    QString m_fileName;    // as typed or chosen
+    // The folder the file dialog shows, where a name without a folder is
+    // written: the user's documents at first, then the folder of the file
+    // last chosen in the file dialog.
+    QString m_folder;
+
+    // The file the export writes: a name without a folder lies in m_folder
+    // (never in the program's working folder), and a name without an
+    // extension gets ".txt".
+    QString FilePath() const;
 
     // A tab for Tab, nothing (the user's list separator) for List.
     QString Separator() const { return m_separator == 1 ? QStringLiteral("\t") : QString(); }

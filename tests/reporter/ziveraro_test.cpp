@@ -585,4 +585,45 @@ TEST(ReporterExport, DialogChecksTheFileName)
     EXPECT_EQ(recorder.messages()[1].text, QStringLiteral("Invalid filename."));
 }
 
+// A bare name goes into the folder the file dialog shows, never into the
+// working folder, and gets ".txt" when it has no extension.
+TEST(ReporterExport, BareNameGoesIntoTheShownFolderWithTxt)
+{
+    QTemporaryDir shown;
+    QTemporaryDir working;
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(working.path()));
+    struct Case
+    {
+        QString typed;
+        QString written;
+    };
+    const QString absolute = shown.filePath(QStringLiteral("elsewhere/abs"));
+    for (const Case& c : {Case{QStringLiteral("scores"), shown.filePath(QStringLiteral("scores.txt"))},
+                          Case{QStringLiteral(" scores.csv "), shown.filePath(QStringLiteral("scores.csv"))},
+                          Case{QStringLiteral("sub/list"), shown.filePath(QStringLiteral("sub/list.txt"))},
+                          Case{absolute, absolute + QStringLiteral(".txt")}}) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CGridExportDialog dialog;
+        dialog.m_folder = shown.path();
+        dialog.m_destination = 1;
+        dialog.m_fileName = c.typed;
+        EXPECT_EQ(dialog.FilePath(), c.written);
+    }
+
+    // Through the dialog as a person fills it in: the file lies in the shown folder.
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        dialog.Item<QRadioButton>(CGridExportDialog::kFile)->setChecked(true);
+        dialog.Item<QLineEdit>(CGridExportDialog::kFileName)->setText(QStringLiteral("results"));
+    });
+    CGridExportDialog dialog;
+    dialog.m_folder = shown.path();
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(DeliverExportText(QStringLiteral("a\tb\r\n"), dialog));
+    EXPECT_TRUE(QFile::exists(shown.filePath(QStringLiteral("results.txt"))));
+    EXPECT_TRUE(QDir(working.path()).entryList(QDir::Files).isEmpty());
+    QDir::setCurrent(previous);
+}
+
 } // namespace
