@@ -31,6 +31,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QImage>
 #include <QLineEdit>
@@ -391,6 +393,87 @@ TEST_F(ZiveraroOnFixture, ClickOnTheUsersHeadingShowsTheMembersTable)
     if (const QByteArray folder = qgetenv("TESSALY_SCREENSHOT_DIR"); !folder.isEmpty()) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(folder) + QStringLiteral("/members.png")));
     }
+}
+
+// ---------------------------------------------------------------- the learners' read
+
+// An installation of 1,000 further learners in G1 on an SQLite store: the
+// lists show before the learners are read, which goes on in the background
+// with its progress and Cancel in the status bar.
+class ZiveraroOverManyLearners : public ZiveraroOnFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(installation.ok());
+        ASSERT_TRUE(installation.UseSqlStore(
+            QStringLiteral("Provider=SQLite;Data Source=%1/results.db").arg(installation.folder()), 1000));
+        ZiveraroOnFixture::SetUp();
+    }
+    int64_t ratingCount() const
+    {
+        int64_t count = 0;
+        CViewList* rating = frame->GetRatingView();
+        for (int row = 1; row < rating->GetRowCount(); ++row)
+            count += rating->GetItemText(row, 2).trimmed().toLongLong();
+        return count;
+    }
+};
+
+TEST_F(ZiveraroOverManyLearners, ListsFirstThenTheTotalsWhenTheReadIsDone)
+{
+    ASSERT_TRUE(doc->IsReading());
+    EXPECT_FALSE(frame->GetReadProgress()->isHidden());
+    EXPECT_FALSE(frame->GetReadCancel()->isHidden());
+    EXPECT_EQ(frame->GetReadProgress()->maximum(), 1004);
+    EXPECT_GE(itemIndex(ContentItem::User, user(u"L0999")), 0);
+
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SHOW_EXAMS));
+    select(ContentItem::User, user(u"anna"));
+    select(ContentItem::Exam, doc->Exams().FindByName(QStringLiteral("E1")));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COURSE_RATING));
+    // The totals wait for the read: the rating has its title and no rows.
+    CViewList* rating = frame->GetRatingView();
+    EXPECT_EQ(rating->GetItemText(0, 0), QStringLiteral("Exam One (10 points)"));
+    EXPECT_EQ(rating->GetRowCount(), 1);
+
+    doc->WaitForRead();
+    EXPECT_FALSE(doc->IsReading());
+    EXPECT_TRUE(frame->GetReadProgress()->isHidden());
+    EXPECT_TRUE(frame->GetReadCancel()->isHidden());
+    EXPECT_EQ(doc->NotReadCount(), 0);
+    EXPECT_GT(rating->GetRowCount(), 1);
+    EXPECT_EQ(ratingCount(), 1004);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+TEST_F(ZiveraroOverManyLearners, CancelInTheStatusBarMarksTheRestNotReadInTheListAndItsExport)
+{
+    select(ContentItem::UsersHeading, group(u"G1"));
+    frame->GetReadCancel()->click();
+    doc->WaitForRead();
+    EXPECT_FALSE(doc->IsReading());
+    EXPECT_TRUE(frame->GetReadProgress()->isHidden());
+    EXPECT_TRUE(recorder.messages().isEmpty());
+
+    // The table was rebuilt when the read ended: each learner as read.
+    ASSERT_EQ(summary()->GetRowCount(), 1005);
+    for (int row = 1; row < summary()->GetRowCount(); ++row) {
+        auto* bar = dynamic_cast<CGridCellBar*>(summary()->GetCell(row, 0));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(bar->m_user, nullptr);
+        const bool marked = summary()->GetItemText(row, 2) == QStringLiteral("not read");
+        EXPECT_EQ(marked, !doc->IsRead(bar->m_user)) << bar->m_label.toStdString();
+    }
+    const QString exported = GridExportText(*summary(), QStringLiteral("\t"));
+    EXPECT_EQ(exported.count(QStringLiteral("not read")), 2 * doc->NotReadCount());
+
+    // Course Rating after the cancel: those not read are counted apart.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_SHOW_EXAMS));
+    select(ContentItem::User, user(u"anna"));
+    select(ContentItem::Exam, doc->Exams().FindByName(QStringLiteral("E1")));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_COURSE_RATING));
+    EXPECT_EQ(ratingCount(), 1004);
 }
 
 // ---------------------------------------------------------------- cells
