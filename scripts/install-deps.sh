@@ -20,6 +20,8 @@ packages=(
   postgresql python3 python3-olefile libgsf-bin fonts-liberation xvfb xauth zip unzip poppler-utils
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  # the command-line client the results benchmark compares with (psql comes with postgresql)
+  sqlite3
 )
 
 source "$(dirname "$0")/apt-install.sh"

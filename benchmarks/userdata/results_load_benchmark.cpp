@@ -417,7 +417,10 @@ void Peer(benchmark::State& state, Store store)
         }
         environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("PGPASSWORD"), server->password);
-        arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-h"), server->host, QStringLiteral("-p"),
+        // Unaligned rows without headings: the client reads the rows and
+        // writes them as plainly as it can.
+        arguments = {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-A"), QStringLiteral("-t"),
+                     QStringLiteral("-h"), server->host, QStringLiteral("-p"),
                      QString::number(server->port), QStringLiteral("-U"), server->user, QStringLiteral("-d"),
                      sqlFixture().postgresDatabase, QStringLiteral("-c"), historyQuery, QStringLiteral("-c"), resultsQuery};
     }
