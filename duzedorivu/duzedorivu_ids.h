@@ -50,6 +50,7 @@ inline constexpr uint32_t IDD_CUSTOMIZE = 3521;
 inline constexpr uint32_t IDS_DOC_TEMPLATE = 1;
 inline constexpr uint32_t IDS_COPY_MISSING_TEMPLATES = 305;
 inline constexpr uint32_t IDS_TEMPLATES_MISSING = 306;
+inline constexpr uint32_t IDS_NOT_A_DATABASE = 399; // "%1 is not a question database."
 inline constexpr uint32_t IDS_DELETE_GROUP = 307;
 inline constexpr uint32_t IDS_DELETE_ENTRY = 309;
 inline constexpr uint32_t IDS_NEW_IDENTS = 311;

@@ -1,5 +1,6 @@
 #include "duzedorivu/import_wizard.h"
 
+#include "duzedorivu/the_doc.h"
 #include "duzedorivu/tree_ctrl_qa.h"
 #include "framework/widgets/browse_edit.h"
 #include "platform/classlib/message_box.h"
@@ -126,7 +127,7 @@ bool CImportSelectQA::DoDataExchange(bool saveAndValidate)
     m_tree->DeleteAllItems();
     // A file that is no question database was shown as such by the load;
     // the tree stays empty and Finish takes nothing.
-    if (m_database.Load(path))
+    if (CTheDoc::LoadDatabaseFile(m_database, path))
         m_tree->Fill();
     else
         m_database.document = XmlDocument();

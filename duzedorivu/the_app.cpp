@@ -89,9 +89,10 @@ bool CTheApp::InitInstance()
     CCommandLineInfo info{SwitchTable(kSwitches)};
     info.Parse(GetArguments());
 
-    // 9. A named database is opened.
-    if (!info.m_strFileName.isEmpty() && !OpenDocumentFile(info.m_strFileName))
-        return false;
+    // 9. A named database is opened. One that cannot be opened has said why;
+    //    the program goes on with an empty untitled database, as after Open.
+    if (!info.m_strFileName.isEmpty())
+        OpenDocumentFile(info.m_strFileName);
 
     // 10. The question asked for is selected; a missing one is not reported.
     if (const auto ident = info.SwitchValue(QStringLiteral("id")); ident && !ident->isEmpty()) {
@@ -111,8 +112,12 @@ int CTheApp::ExitInstance()
 
 CTemplates& CTheApp::GetDuzedorivuConfig()
 {
-    if (!m_config.IsLoaded() && !m_config.Load(kConfigFile))
+    // Every user of the configuration asks for it: the person hears once
+    // that it is missing.
+    if (!m_config.IsLoaded() && !m_config.Load(kConfigFile) && !m_configMissingShown) {
+        m_configMissingShown = true;
         AfxMessageBox(IDS_TEMPLATES_MISSING, MB_OK | MB_ICONEXCLAMATION);
+    }
     return m_config;
 }
 

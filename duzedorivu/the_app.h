@@ -44,6 +44,7 @@ public:
 private:
     CDatabaseQA m_database;
     CTemplates m_config;
+    bool m_configMissingShown = false;
     int m_copyType = 0;
 };
 

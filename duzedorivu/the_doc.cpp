@@ -99,16 +99,30 @@ void CTheDoc::DeleteContents()
     m_database.NewFromTemplate(TemplateText());
 }
 
+bool CTheDoc::LoadDatabaseFile(CDatabaseQA& database, const QString& path)
+{
+    if (!database.Load(path))
+        return false;
+    if (database.GetRoot().isNull()) {
+        // Any other XML would open as an empty database whose later saves
+        // and commands fail without saying why.
+        AfxMessageBox(IDS_NOT_A_DATABASE, MB_OK | MB_ICONEXCLAMATION, {QDir::toNativeSeparators(path)});
+        return false;
+    }
+    return true;
+}
+
 bool CTheDoc::OnOpenDocument(const QString& path)
 {
-    if (!m_database.Load(path)) {
+    if (!LoadDatabaseFile(m_database, path)) {
         m_database.NewFromTemplate(TemplateText());
         SendHint(HINT_CLEAR);
         return false;
     }
-    // Older files get the feedback texts of this version's template.
-    const bool upgraded = m_database.version < 200;
-    if (upgraded && m_database.UpgradeGlobal(TemplateText()))
+    // Older files get the feedback texts of this version's template; the
+    // file counts as changed only when that added something.
+    bool upgraded = false;
+    if (m_database.version < 200 && m_database.UpgradeGlobal(TemplateText(), &upgraded))
         m_database.SetVersion(200);
 
     // Without the style sheet the questions show unstyled: offer the

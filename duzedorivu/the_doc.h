@@ -27,6 +27,10 @@ public:
     static QString FileFilter();
     // The new-database template of the interface language ("NEW.QADB").
     static QString TemplateText();
+    // Loads a database file as Open and Import do: a file that cannot be read
+    // or parsed gives the load's message, a well-formed file of another kind
+    // the message that it is no question database. False in both cases.
+    static bool LoadDatabaseFile(CDatabaseQA& database, const QString& path);
 
     CDatabaseQA& GetDatabase() const { return m_database; }
     // Where the configuration comes from (the application's, loaded on

@@ -108,7 +108,9 @@ bool CTreeViewQA::Create(ConfigSource config)
     const QString folder = templates ? templates->GetFolder() : QString();
     m_templatesFolder = folder;
     if (folder.isEmpty() || !m_formatter.LoadFormatFile(folder, kFormatFile)) {
-        AfxMessageBox(IDS_TEMPLATES_MISSING, MB_OK | MB_ICONEXCLAMATION);
+        // A configuration that could not be loaded was reported by its source.
+        if (!templates || templates->IsLoaded())
+            AfxMessageBox(IDS_TEMPLATES_MISSING, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     SetTreeImageList(this, IDB_TREE_IMAGES);

@@ -103,7 +103,9 @@ public:
     // holds, creating "global" under the root when it is missing. Feedback
     // already there is neither compared nor replaced. False when the template
     // does not parse, has no such "global", or the database has no root.
-    bool UpgradeGlobal(const QString& templateText);
+    // `changed` tells whether the document was changed (a "global" made or
+    // feedback appended), whatever the result.
+    bool UpgradeGlobal(const QString& templateText, bool* changed = nullptr);
     // The version field and the root's "version" attribute (when there is a root).
     void SetVersion(uint16_t number);
     // Saves the document to the file atomically. On success the file becomes

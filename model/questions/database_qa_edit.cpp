@@ -51,8 +51,10 @@ bool CDatabaseQA::NewFromTemplate(const QString& templateText)
     return true;
 }
 
-bool CDatabaseQA::UpgradeGlobal(const QString& templateText)
+bool CDatabaseQA::UpgradeGlobal(const QString& templateText, bool* changed)
 {
+    if (changed)
+        *changed = false;
     XmlDocument source;
     if (!XmlLoadText(source, templateText))
         return false;
@@ -62,11 +64,16 @@ bool CDatabaseQA::UpgradeGlobal(const QString& templateText)
     XmlNode global = XmlSelectSingleNode(document, QStringLiteral("//global"));
     if (global.isNull()) {
         const XmlNode root = GetRoot();
-        if (root)
+        if (root) {
             global = XmlAppendNewElement(root, QStringLiteral("global"));
+            if (changed)
+                *changed = !global.isNull();
+        }
     }
     if (feedback.isNull() || global.isNull())
         return false;
+    if (changed && feedback.firstChild())
+        *changed = true;
     XmlCopyChildren(document, feedback, global, true);
     return true;
 }

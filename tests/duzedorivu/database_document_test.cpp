@@ -205,19 +205,45 @@ TEST_F(DatabaseDocument, YesCopiesOnlyTheMissingTemplates)
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("css/Duzedorivu.css"))));
 }
 
-TEST_F(DatabaseDocument, OpenOfAnOlderFileUpgradesItsFeedbackAndMarksItModified)
+TEST_F(DatabaseDocument, OpenOfAnOlderFileIsModifiedOnlyWhenTheUpgradeChangedIt)
 {
-    MessageBoxRecorder recorder;
-    recorder.QueueAnswer(IDNO);
-    const QString old = folder.filePath(QStringLiteral("old.qadb"));
-    ASSERT_TRUE(TestSupport::writeFile(old, "<?xml version=\"1.0\"?><questestinterop>"
-                                            "<item ident=\"QAOLD\" title=\"Old\" type=\"1\"><text>T</text></item>"
-                                            "</questestinterop>"));
-    ASSERT_TRUE(document.OnOpenDocument(old));
-    EXPECT_TRUE(document.IsModified());
-    EXPECT_EQ(database.version, 200);
-    EXPECT_EQ(XmlGetLength(XmlSelectNodes(database.document, QStringLiteral("/questestinterop/global/feedback"))), 14);
-    EXPECT_EQ(TreeOrder(), QStringList{QStringLiteral("/QAOLD")});
+    const QByteArray ownTexts = "<global><feedback ident=\"qafb001\" class=\"qaempty\">Mine</feedback></global>";
+    const struct
+    {
+        const char* name;
+        QByteArray root;     // the root's start tag
+        QByteArray global;   // what the file's root holds before its question
+        bool modified;
+        int version;         // after the open
+        int feedback;        // global feedback texts after the open
+    } cases[] = {
+        // Version 100 gets the template's 14 texts.
+        {"no version, no texts", "<questestinterop>", "", true, 200, 14},
+        // The template has no texts for version 150: nothing is changed.
+        {"version 150 with its own texts", "<questestinterop version=\"150\">", ownTexts, false, 150, 1},
+        // ... but a missing "global" is made.
+        {"version 150 without texts", "<questestinterop version=\"150\">", "", true, 150, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageBoxRecorder recorder;
+        recorder.QueueAnswer(IDNO); // no templates copied
+        recorder.QueueAnswer(IDNO); // nothing saved
+        const QString old = folder.filePath(QStringLiteral("old.qadb"));
+        ASSERT_TRUE(TestSupport::writeFile(old, "<?xml version=\"1.0\"?>" + c.root + c.global
+                                                    + "<item ident=\"QAOLD\" title=\"Old\" type=\"1\"><text>T</text>"
+                                                      "</item></questestinterop>"));
+        ASSERT_TRUE(document.OnOpenDocument(old));
+        EXPECT_EQ(document.IsModified(), c.modified);
+        EXPECT_EQ(database.version, c.version);
+        EXPECT_EQ(XmlGetLength(XmlSelectNodes(database.document, QStringLiteral("/questestinterop/global/feedback"))),
+                  c.feedback);
+        EXPECT_EQ(TreeOrder(), QStringList{QStringLiteral("/QAOLD")});
+        // Closing a file nobody changed asks nothing.
+        const qsizetype asked = recorder.messages().size();
+        EXPECT_TRUE(document.SaveModified());
+        EXPECT_EQ(recorder.messages().size(), asked + (c.modified ? 1 : 0));
+    }
 }
 
 TEST_F(DatabaseDocument, OpenOfABrokenFileShowsTheTemplateAndNothingInTheTree)

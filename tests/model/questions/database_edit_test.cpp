@@ -141,15 +141,12 @@ TEST_F(DatabaseEdit, OpeningUpgradesTheGlobalFeedbackOfOlderFiles)
         ASSERT_TRUE(database.Load(file));
         EXPECT_EQ(database.version, c.versionRead);
 
-        // What opening does: upgrade below 200; the document counts as
-        // modified whenever an upgrade was tried, whatever it gave.
-        bool modified = false;
-        if (database.version < 200) {
-            modified = true;
-            if (database.UpgradeGlobal(english))
-                database.SetVersion(200);
-        }
-        EXPECT_EQ(modified, c.versionRead < 200);
+        // What opening does below 200. Each of these files lacks either the
+        // texts or the "global" element, so the upgrade changes it.
+        bool changed = false;
+        if (database.version < 200 && database.UpgradeGlobal(english, &changed))
+            database.SetVersion(200);
+        EXPECT_EQ(changed, c.versionRead < 200);
         EXPECT_EQ(database.version, c.upgraded ? 200 : c.versionRead);
 
         const XmlNode root = database.GetRoot();
