@@ -4,6 +4,8 @@
 
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/item_qa.h"
+#include "model/questions/layout_merge.h"
 #include "platform/classlib/dialog.h"
 
 #include <QFrame>
@@ -75,11 +77,9 @@ bool CFormGlobal::DoDataExchange(bool saving)
     if (saving && !(root == m_loadedRoot))
         return true; // the grid shows other content: writing it would put it here
     XmlNode global = XmlSelectSingleNode(database->document, QStringLiteral("//global"));
-    if (global.isNull())
-        global = XmlAppendChild(root, XmlCreateElement(database->document, QStringLiteral("global")));
-    const XmlNodeList feedback = XmlSelectNodes(global, QStringLiteral("feedback"));
-
     if (!saving) {
+        const XmlNodeList feedback
+            = global.isNull() ? XmlNodeList() : XmlSelectNodes(global, QStringLiteral("feedback"));
         const int count = XmlGetLength(feedback);
         m_grid->ClearCells(false);
         while (m_grid->GetRowCount() < count + kFreeRows + 1)
@@ -95,19 +95,37 @@ bool CFormGlobal::DoDataExchange(bool saving)
         return true;
     }
 
-    if (m_grid->IsModified(-1, -1))
-        MarkModified();
-    for (int j = 0; j < XmlGetLength(feedback); ++j)
-        XmlRemoveChild(global, XmlGetItem(feedback, j));
+    // Texts nobody edited stay as the file has them.
+    if (!m_grid->IsModified(-1, -1))
+        return true;
+    MarkModified();
+    if (global.isNull())
+        global = XmlAppendChild(root, XmlCreateElement(database->document, QStringLiteral("global")));
+    // The rows written over the feedback elements of a copy in order, then
+    // only what differs carried over, in the layout the file has.
+    XmlNode copy;
+    global.cloneNode(true, &copy);
+    const QList<XmlNode> elements = ChildElements(copy, QStringLiteral("feedback"));
+    qsizetype used = 0;
     for (int r = 1; r < m_grid->GetRowCount(); ++r) {
         const QString ident = m_grid->GetItemText(r, kIdent);
         if (ident.isEmpty())
             continue;
-        const XmlElement element = XmlCreateElement(database->document, QStringLiteral("feedback"));
+        const XmlElement element = used < elements.size()
+            ? elements[used]
+            : XmlAppendChild(copy, XmlCreateElement(database->document, QStringLiteral("feedback")));
+        ++used;
         XmlSetAttribute(element, QStringLiteral("ident"), ident);
-        XmlSetAttribute(element, QStringLiteral("class"), m_grid->GetItemText(r, kClass));
+        const QString cssClass = m_grid->GetItemText(r, kClass);
+        if (cssClass.isEmpty())
+            XmlRemoveAttribute(element, QStringLiteral("class"));
+        else
+            XmlSetAttribute(element, QStringLiteral("class"), cssClass);
         XmlSetText(element, m_grid->GetItemText(r, kText));
-        XmlAppendChild(global, element);
     }
+    for (qsizetype j = used; j < elements.size(); ++j)
+        XmlRemoveChild(copy, elements[j]);
+    MergeKeepingLayout(global, copy);
+    m_grid->SetModified(false, -1, -1);
     return true;
 }

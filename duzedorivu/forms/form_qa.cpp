@@ -236,6 +236,11 @@ bool CFormQA::DoDataExchange(bool saving)
         if (item->automaticLogic)
             item->BuildConditions();
         m_database->SaveItem(*item);
+        // What was typed is in the database now: storing again without a
+        // new edit changes nothing, so a saved file stays unmodified.
+        ExchangeEditModified(false);
+        for (CGridView* grid : living(shared().grids))
+            grid->SetModified(false, -1, -1);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "framework/xml/xml_dom.h"
 
 #include "framework/core/save_file.h"
+#include "framework/xml/xml_line_break.h"
 #include "framework/xml/xml_dom_p.h"
 #include "framework/xml/xml_query.h"
 #include "platform/libxml/node_link.h"
@@ -248,6 +249,19 @@ QByteArray serializeNode(xmlNodePtr n, const char* encoding)
     }
     xmlBufferFree(buffer);
     return out;
+}
+
+// Every line break of the serialised text written as the one given. A CR
+// of the content is serialised as a character reference, so every raw CR
+// belongs to a line break; no encoding written here uses the bytes of CR and
+// LF inside another character.
+void applyLineBreak(QByteArray& bytes, const QByteArray& lineBreak)
+{
+    if (lineBreak.isEmpty())
+        return;
+    bytes.replace("\r\n", "\n");
+    if (lineBreak != "\n")
+        bytes.replace("\n", lineBreak);
 }
 
 // The encoding named by a leading <?xml ...?> instruction, empty without one.
@@ -1129,6 +1143,7 @@ HRESULT XmlDocument::serialize(QByteArray* bytes) const
         QByteArray u8;
         for (xmlNodePtr c = docNode->children; c; c = c->next)
             u8 += serializeNode(c, "UTF-8") + "\r\n";
+        applyLineBreak(u8, m_doc->lineBreak);
         if (encoding.isEmpty()) {
             *bytes = u8;
         } else {
@@ -1151,6 +1166,7 @@ HRESULT XmlDocument::serialize(QByteArray* bytes) const
             return XmlHr::Fail;
         *bytes += part + "\r\n";
     }
+    applyLineBreak(*bytes, m_doc->lineBreak);
     return XmlHr::Ok;
 }
 
@@ -1342,6 +1358,18 @@ void XmlDocument::setPreserveWhiteSpace(bool on)
 {
     if (m_doc)
         m_doc->preserveWhiteSpace = on;
+}
+
+QByteArray XmlGetLineBreak(const XmlDocument& document)
+{
+    const std::shared_ptr<XmlDocumentData>& data = Access::data(document);
+    return data ? data->lineBreak : QByteArray();
+}
+
+void XmlSetLineBreak(const XmlDocument& document, const QByteArray& lineBreak)
+{
+    if (const std::shared_ptr<XmlDocumentData>& data = Access::data(document))
+        data->lineBreak = lineBreak;
 }
 
 HRESULT XmlDocument::setProperty(const QString& name, const QVariant& value)

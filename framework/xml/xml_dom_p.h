@@ -25,6 +25,8 @@ struct XmlDocumentData
 
     bool async = true;
     bool preserveWhiteSpace = false;
+    // Empty: CR LF between top-level nodes, the text's own line breaks inside.
+    QByteArray lineBreak;
     bool xpath = false;
     QString url;
     XmlParseError parseError;

@@ -3,6 +3,7 @@
 #include "framework/core/mem_stream.h"
 #include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_line_break.h"
 #include "model/formatter/auto_doc.h"
 #include "model/questions/choice_qa.h"
 #include "model/questions/combo_box_qa.h"
@@ -16,7 +17,9 @@
 #include "model/questions/unscramble_qa.h"
 #include "platform/html/html_dom.h"
 
+#include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 std::unique_ptr<CItemQA> CreateItemQA(uint32_t type)
 {
@@ -103,6 +106,22 @@ std::optional<QString> islandText(const QString& source, qsizetype index)
     return std::nullopt;
 }
 
+// The line break of the file's first line: saves write the style the file
+// has. Empty (the document's default) for a file of one line.
+QByteArray fileLineBreak(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(64 * 1024);
+    const auto encoding = QStringConverter::encodingForData(head);
+    const QString text = QStringDecoder(encoding.value_or(QStringConverter::Utf8)).decode(head);
+    const qsizetype end = text.indexOf(u'\n');
+    if (end < 0)
+        return {};
+    return end > 0 && text[end - 1] == u'\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
+}
+
 } // namespace
 
 CDatabaseQA::CDatabaseQA() = default;
@@ -151,6 +170,7 @@ bool CDatabaseQA::Load(const QString& filePath)
     if (root)
         version = uint16_t(XmlGetAttributeUInt(root, QStringLiteral("version"), 100));
     path = filePath;
+    XmlSetLineBreak(document, fileLineBreak(filePath));
     return true;
 }
 

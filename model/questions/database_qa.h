@@ -124,8 +124,10 @@ public:
     // a new ident, except the rows of "material" and "resources" lists, and
     // sets the modified flag.
     void RenewIdentifiers(const XmlNode& top = XmlNode());
-    // Writes the item into the parent of its element (found by its ident);
-    // false when there is no such element or the write fails.
+    // Writes the item into its element (found by its ident); false when
+    // there is no such element. An element that already reads as the item is
+    // left untouched; otherwise only what differs is changed, in the layout
+    // the file has (layout_merge.h).
     bool SaveItem(CItemQA& item);
     // "questestinterop"; null when there is none.
     XmlElement GetRoot() const;
@@ -252,4 +254,8 @@ private:
     friend class EvaluationScope;
 
     void writeItemLines(const XmlNode& element, QString& text) const;
+    // The markup the item writes into an empty element; for an element, that
+    // of the item read from it: equal texts mean equal content.
+    QString itemContent(CItemQA& item);
+    QString itemContent(const XmlNode& element);
 };

@@ -7,7 +7,10 @@
 #include "framework/core/file_path.h"
 #include "framework/core/system_utilities.h"
 #include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_node_copy.h"
+#include "model/questions/layout_merge.h"
+#include "model/questions/qa_messages.h"
 
 namespace {
 
@@ -124,12 +127,74 @@ void CDatabaseQA::RenewIdentifiers(const XmlNode& top)
     modified = true;
 }
 
+QString CDatabaseQA::itemContent(CItemQA& item)
+{
+    const XmlElement scratch = XmlNewElement(document, QStringLiteral("item"));
+    CXmlExchange x(scratch, true);
+    item.Exchange(x);
+    return scratch.xml();
+}
+
+QString CDatabaseQA::itemContent(const XmlNode& element)
+{
+    const std::unique_ptr<CItemQA> stored
+        = CreateItemQA(uint32_t(XmlGetElementAttributeInt(element, QStringLiteral("type"), 0)));
+    if (!stored)
+        return element.xml();
+    CXmlExchange x(element, false);
+    stored->Exchange(x);
+    return itemContent(*stored);
+}
+
 bool CDatabaseQA::SaveItem(CItemQA& item)
 {
     const XmlNode element = SelectItem(item.ident);
     if (element.isNull())
         return false;
-    return item.SaveToDatabase(XmlGetParentNode(element));
+    // What the element would read as, compared with what the item writes:
+    // an item shown in a form and stored unedited leaves its element alone.
+    const QString wanted = itemContent(item);
+    if (itemContent(element) == wanted)
+        return true;
+
+    // The item written into a copy of its element, then only the difference
+    // carried over, so that what the author laid out stays as it was.
+    XmlNode copy;
+    element.cloneNode(true, &copy);
+    CXmlExchange x(copy, true);
+    item.Exchange(x);
+    LayoutMergeReport report;
+    MergeKeepingLayout(element, copy, &report);
+    // An attribute the exchange adds with the value that its absence reads
+    // as (a duration of 0, "WizGen" No) is left out.
+    for (auto [node, name] : std::as_const(report.addedAttributes)) {
+        const std::optional<QString> value = node.attribute(name);
+        if (!value)
+            continue;
+        node.removeAttribute(name);
+        if (itemContent(element) != wanted)
+            node.setAttribute(name, *value);
+    }
+    // So is an empty element the exchange makes on its way ("resprocessing"
+    // of a question without conditions).
+    for (XmlNode added : std::as_const(report.addedElements)) {
+        if (added.hasChildNodes() || added.attributes().length() > 0)
+            continue;
+        XmlNode parent = added.parentNode();
+        const XmlNode next = added.nextSibling();
+        const XmlNode space = added.previousSibling();
+        RemoveKeepingLayout(parent, added);
+        if (itemContent(element) != wanted) {
+            if (space && space.parentNode().isNull())
+                parent.insertBefore(space, next);
+            parent.insertBefore(added, next);
+        }
+    }
+    if (itemContent(element) != wanted) {
+        qCWarning(lcQuestions) << "layout-keeping save missed a change of" << item.ident << "; written whole";
+        return item.SaveToDatabase(XmlGetParentNode(element));
+    }
+    return true;
 }
 
 XmlElement CDatabaseQA::GetRoot() const

@@ -86,7 +86,7 @@ bool CDatabaseQA::Translate(const QString& wordListPath)
 
     VisitTranslatableTexts(
         *this,
-        [&](CItemQA& question, const XmlNode& element) {
+        [&](CItemQA& question, const XmlNode&) {
             // The question gets only the pairs of its own texts: the same
             // outcome as the whole list, without searching it per text.
             QStringList own;
@@ -101,7 +101,7 @@ bool CDatabaseQA::Translate(const QString& wordListPath)
                 }
             }
             question.TranslateTexts(keys, values);
-            question.SaveToDatabase(XmlGetParentNode(element));
+            SaveItem(question);
         },
         [&](QString& text) {
             const auto found = lookup.constFind(text);

@@ -227,10 +227,17 @@ TEST_F(FeedbackForm, ContentReplacedBehindTheFormsBackIsNeverOverwritten)
     EXPECT_EQ(form->GetGrid()->GetItemText(1, 0), u"x1");
     EXPECT_TRUE(form->GetGrid()->GetItemText(2, 0).isEmpty());
 
-    // A database without "global" gets one when the form loads.
+    // A database without "global" is left as it is by showing it and
+    // storing nothing; a text typed in makes the element.
     db.document.loadXML(QStringLiteral("<questestinterop/>"), &parsed);
     form->OnUpdate(nullptr, QaHint::DatabaseClosed);
-    EXPECT_FALSE(XmlSelectSingleNode(db.document, QStringLiteral("/questestinterop/global")).isNull());
+    ASSERT_TRUE(form->UpdateData(true));
+    EXPECT_EQ(db.document.xml(), QStringLiteral("<questestinterop/>\r\n"));
+    form->GetGrid()->SetItemText(1, 0, QStringLiteral("qafb001"));
+    form->GetGrid()->SetItemText(1, 1, QStringLiteral("Choose!"));
+    form->GetGrid()->SetModified(true, 1, 1);
+    ASSERT_TRUE(form->UpdateData(true));
+    EXPECT_EQ(idents(), QStringList{QStringLiteral("qafb001")});
 }
 
 // ---- The text fields' context menu

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <functional>
 
 namespace {
 
@@ -327,6 +328,85 @@ TEST_F(DatabaseEdit, SaveItemWritesInPlace)
     stranger.ident = QStringLiteral("nowhere");
     EXPECT_FALSE(database.SaveItem(stranger));
     EXPECT_TRUE(database.SelectItem(QStringLiteral("nowhere")).isNull());
+}
+
+// What a save of one edited question writes into a file laid out by hand:
+// the lines of what changed, each indented like its neighbours, and nothing else.
+TEST_F(DatabaseEdit, SaveItemChangesOnlyTheLinesOfWhatChanged)
+{
+    const QByteArray file = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                            "<questestinterop version=\"200\">\n"
+                            "  <item title=\"Capital\" ident=\"Q\" type=\"1\" score=\"2\" version=\"1\">\n"
+                            "    <text>Which city?</text>\n"
+                            "    <answer sel=\"0\">London</answer>\n"
+                            "    <answer sel=\"1\">Paris</answer>\n"
+                            "    <answer sel=\"0\">Rome</answer>\n"
+                            "    <feedback ident=\"own\" class=\"qapassed\">Yes.</feedback>\n"
+                            "    <hint>On the Seine.</hint>\n"
+                            "  </item>\n"
+                            "</questestinterop>\n";
+    const struct
+    {
+        const char* name;
+        std::function<void(CChoiceQA&)> edit;
+        QByteArray from; // the lines that change ...
+        QByteArray to;   // ... and what replaces them
+    } cases[] = {
+        {"nothing edited", [](CChoiceQA&) {}, "", ""},
+        {"an answer's text", [](CChoiceQA& q) { q.answers[1].text = QStringLiteral("Paris, France"); },
+         "    <answer sel=\"1\">Paris</answer>\n", "    <answer sel=\"1\">Paris, France</answer>\n"},
+        {"an answer added",
+         [](CChoiceQA& q) { q.answers.append({QStringLiteral("Berlin"), false}); },
+         "    <answer sel=\"0\">Rome</answer>\n",
+         "    <answer sel=\"0\">Rome</answer>\n    <answer sel=\"0\">Berlin</answer>\n"},
+        {"an answer removed", [](CChoiceQA& q) { q.answers.removeAt(1); },
+         "    <answer sel=\"1\">Paris</answer>\n    <answer sel=\"0\">Rome</answer>\n",
+         "    <answer sel=\"0\">Rome</answer>\n"},
+        {"the score: no default attributes come with it", [](CChoiceQA& q) { q.score = 3; },
+         "score=\"2\"", "score=\"3\""},
+        {"the hint removed", [](CChoiceQA& q) { q.hint.clear(); }, "    <hint>On the Seine.</hint>\n", ""},
+        {"automatic logic switched on",
+         [](CChoiceQA& q) {
+             q.automaticLogic = true;
+             q.BuildConditions();
+         },
+         "version=\"1\">\n    <text>",
+         "version=\"1\" WizGen=\"Yes\">\n    <text>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(database.Load(writeFile(dir, QStringLiteral("db.qadb"), file)));
+        std::unique_ptr<CItemQA> item = database.CreateItem(QStringLiteral("Q"));
+        auto* choice = dynamic_cast<CChoiceQA*>(item.get());
+        ASSERT_NE(choice, nullptr);
+        c.edit(*choice);
+        ASSERT_TRUE(database.SaveItem(*choice));
+        ASSERT_TRUE(database.Save(dir.filePath(QStringLiteral("db.qadb"))));
+        QByteArray expected = file;
+        if (!QByteArray(c.from).isEmpty()) {
+            ASSERT_TRUE(expected.contains(c.from));
+            expected.replace(c.from, c.to);
+        }
+        const QByteArray saved = readFile(dir.filePath(QStringLiteral("db.qadb")));
+        if (QByteArray(c.name) == "automatic logic switched on") {
+            // The new conditions: a block of their own, one a line, in the item's indentation.
+            const QByteArray conditions = "    <resprocessing>\n      <condition ";
+            EXPECT_TRUE(saved.contains(conditions)) << saved.toStdString();
+            EXPECT_FALSE(saved.contains("\n\n")) << saved.toStdString();
+            EXPECT_TRUE(saved.contains("</condition>\n    </resprocessing>\n")) << saved.toStdString();
+            EXPECT_TRUE(saved.startsWith(expected.left(expected.indexOf("    <resprocessing>"))));
+        } else {
+            EXPECT_EQ(saved.toStdString(), expected.toStdString());
+        }
+        // What was saved reads back as the item that was stored.
+        std::unique_ptr<CItemQA> again = database.CreateItem(QStringLiteral("Q"));
+        auto* read = dynamic_cast<CChoiceQA*>(again.get());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->answers, choice->answers);
+        EXPECT_EQ(read->hint, choice->hint);
+        EXPECT_EQ(read->conditions, choice->conditions);
+        EXPECT_EQ(read->score, choice->score);
+    }
 }
 
 TEST_F(DatabaseEdit, FolderOfThePath)
