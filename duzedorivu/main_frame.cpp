@@ -16,6 +16,9 @@
 
 #include <QStatusBar>
 
+#include <algorithm>
+#include <iterator>
+
 CMainFrame::CMainFrame(CDatabaseQA& database)
     : m_database(database)
 {
@@ -73,6 +76,20 @@ bool CMainFrame::Create(std::function<CTemplates*()> config)
     return true;
 }
 
+
+bool CMainFrame::OnCmdMsg(CommandId id, Route route, CCmdUI* ui)
+{
+    static constexpr CommandId kReadTheQuestions[] = {
+        ID_DB_QTI_EXPORT,       ID_TREE_COPY_HTML,     ID_OPTIONS_WORD_LIST, ID_OPTIONS_TRANSLATE,
+        ID_OPTIONS_APPLY_LOGIC, ID_OPTIONS_NEW_IDENTS, ID_OPTIONS_MERGE_GLOBAL, ID_DB_IMPORT,
+    };
+    if (route == Route::Execute && std::find(std::begin(kReadTheQuestions), std::end(kReadTheQuestions), id)
+                                       != std::end(kReadTheQuestions)) {
+        if (auto* document = dynamic_cast<CTheDoc*>(GetActiveDocument()))
+            document->StoreEdits();
+    }
+    return CSdiFrameWnd::OnCmdMsg(id, route, ui);
+}
 
 CTreeViewEditQA* CMainFrame::GetTree() const
 {

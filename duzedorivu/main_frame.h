@@ -40,6 +40,9 @@ public:
     void OnTranslateDatabase();
     void OnScoring();
 
+    // Commands that read the questions take the open form's edits first.
+    bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
+
 private:
 
     CDatabaseQA& m_database;

@@ -94,6 +94,13 @@ void CTheDoc::SendHint(long hint, CItemQA* item, bool flag)
     m_hintFlag = outerFlag;
 }
 
+void CTheDoc::StoreEdits()
+{
+    SendHint(HINT_STORE_EDITS);
+    if (m_database.modified)
+        SetModifiedFlag(true);
+}
+
 void CTheDoc::DeleteContents()
 {
     m_database.NewFromTemplate(TemplateText());
@@ -152,9 +159,7 @@ bool CTheDoc::OnSaveDocument(const QString& path)
 
 bool CTheDoc::SaveModified(bool ask)
 {
-    SendHint(HINT_STORE_EDITS);
-    if (m_database.modified)
-        SetModifiedFlag(true);
+    StoreEdits();
     if (!ask && !GetPathName().isEmpty())
         return !IsModified() || DoFileSave();
     return CDocument::SaveModified();

@@ -44,6 +44,9 @@ public:
     // and the flag while the hint is sent.
     void SendHint(long hint, CItemQA* item = nullptr, bool flag = false);
     CItemQA* GetHintItem() const { return m_hintItem; }
+    // What the open form shows goes into the database, as a save takes it:
+    // every command that reads the questions calls this first.
+    void StoreEdits();
     bool GetHintFlag() const { return m_hintFlag; }
 
     // ---- Document steps.

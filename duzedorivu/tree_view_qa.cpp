@@ -85,6 +85,8 @@ CTreeViewQA::CTreeViewQA(CDatabaseQA& database, QWidget* parent)
     OnCommand(ID_TREE_DELETE, [this] { OnDelete(); });
     OnUpdateCommand(ID_TREE_DELETE, selected);
     OnCommand(ID_TREE_COPY_HTML, [this] {
+        if (m_document)
+            m_document->StoreEdits();
         const CTheApp* app = GetTheApp();
         CopyHtml(app ? app->GetCopyType() : 0);
     });

@@ -14,6 +14,8 @@
 #include "tests/duzedorivu/duzedorivu_fixture.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QDockWidget>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -24,6 +26,17 @@ namespace {
 
 class Program : public ProgramFixture
 {
+protected:
+    // The Question tab shown, with the question's text field.
+    void ShowQuestionForm(CFormSingleSel*& form, QPlainTextEdit*& text)
+    {
+        CViewTabQA* view = frame->GetMainView();
+        ASSERT_TRUE(view->ActivateTab(CViewTabQA::TabQuestion));
+        form = qobject_cast<CFormSingleSel*>(view->GetTabView(CViewTabQA::TabQuestion));
+        ASSERT_NE(form, nullptr);
+        text = form->findChild<QPlainTextEdit*>(CDialog::ObjectNameOf(CFormQA::kQuestionEdit));
+        ASSERT_NE(text, nullptr);
+    }
 };
 
 } // namespace
@@ -92,11 +105,9 @@ TEST_F(Program, EditsTheQuestionSavesItAndPreviewsIt)
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("geography.qadb - Duzedorivu"));
     EXPECT_EQ(frame->GetTree()->GetSelectedItem()->text(0), QStringLiteral("Capital"));
     CViewTabQA* view = frame->GetMainView();
-    ASSERT_TRUE(view->ActivateTab(CViewTabQA::TabQuestion));
-    auto* form = qobject_cast<CFormSingleSel*>(view->GetTabView(CViewTabQA::TabQuestion));
-    ASSERT_NE(form, nullptr);
-    auto* text = form->findChild<QPlainTextEdit*>(CDialog::ObjectNameOf(CFormQA::kQuestionEdit));
-    ASSERT_NE(text, nullptr);
+    CFormSingleSel* form = nullptr;
+    QPlainTextEdit* text = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowQuestionForm(form, text));
     EXPECT_EQ(text->toPlainText(), QStringLiteral("Which city is the capital of France?"));
 
     // A person edits the question and one answer, then saves.
@@ -119,4 +130,39 @@ TEST_F(Program, EditsTheQuestionSavesItAndPreviewsIt)
     const HtmlDocument page = preview->WaitForSnapshot(CHtmlView::World::Main, 20000);
     EXPECT_TRUE(page.body().innerText().contains(QStringLiteral("Which city is the French capital?")));
     Screenshot(QStringLiteral("26_preview.png"));
+}
+
+// A question typed into the form and not yet saved is what the commands that
+// read the questions see: the QTI file and the HTML copied.
+TEST_F(Program, CommandsThatReadTheQuestionsTakeTheFormsPendingEdit)
+{
+    Start({QStringLiteral("/lang"), QStringLiteral("1033"), QStringLiteral("/id"), kCapital, path});
+    CFormSingleSel* form = nullptr;
+    QPlainTextEdit* text = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowQuestionForm(form, text));
+    const struct
+    {
+        const char* name;
+        std::function<void()> run;
+        std::function<QString()> result;
+    } commands[] = {
+        {"QTI export", [this] { ASSERT_TRUE(frame->ExecuteCommand(ID_DB_QTI_EXPORT)); },
+         [this] {
+             QFile written(folder.filePath(QStringLiteral("QTI.xml")));
+             return written.open(QIODevice::ReadOnly) ? QString::fromUtf8(written.readAll()) : QString();
+         }},
+        {"Copy HTML from the tree",
+         [this] { ASSERT_TRUE(frame->GetTree()->OnCmdMsg(ID_TREE_COPY_HTML, CCmdTarget::Route::Execute, nullptr)); },
+         [] { return QGuiApplication::clipboard()->text(); }},
+    };
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const QString typed = QStringLiteral("Which city, asked for the %1?").arg(QString::fromLatin1(command.name));
+        text->selectAll();
+        text->insertPlainText(typed);
+        command.run();
+        EXPECT_TRUE(command.result().contains(typed)) << command.result().toStdString();
+        // The edit is in the database and the document knows it.
+        EXPECT_TRUE(app.GetTheDoc()->IsModified());
+    }
 }
