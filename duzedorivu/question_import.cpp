@@ -4,6 +4,7 @@
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_node_copy.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/layout_merge.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QSet>
@@ -14,6 +15,11 @@ const QString kIdent = QStringLiteral("ident");
 // Questions and groups; the rows of material and resource lists are "item"
 // elements too, but their idents name materials and files.
 const QString kItemQuery = QStringLiteral("item[not(parent::material) and not(parent::resources)]");
+
+// What a database without its own takes from the imported one: it keeps its
+// own where it has one.
+const QStringList kTakenWhenMissing
+    = {QStringLiteral("metadata"), QStringLiteral("outcomes"), QStringLiteral("matcol")};
 
 // How many entries of a left-out element are worth naming.
 int32_t countOf(const XmlNode& element)
@@ -75,10 +81,22 @@ QuestionImportReport ImportQuestionsFrom(CDatabaseQA& destination, CDatabaseQA& 
             if (!child.isElement())
                 continue;
             if (child.nodeName() != QStringLiteral("item")) {
-                report.leftOut.append({child.nodeName(), countOf(child)});
+                const bool wanted = kTakenWhenMissing.contains(child.nodeName())
+                    && XmlSelectSingleNode(destinationRoot, child.nodeName()).isNull();
+                if (!wanted) {
+                    report.leftOut.append({child.nodeName(), countOf(child)});
+                    continue;
+                }
+                // Before the questions, where a database keeps these.
+                const XmlNode firstItem = XmlSelectSingleNode(destinationRoot, QStringLiteral("item"));
+                InsertKeepingLayout(destinationRoot, XmlImportNode(destination.document, child, true), firstItem);
+                report.taken.append({child.nodeName(), countOf(child)});
+                destination.modified = true;
                 continue;
             }
-            report.added.append(XmlAppendChild(destinationRoot, XmlImportNode(destination.document, child, true)));
+            const XmlNode copy = XmlImportNode(destination.document, child, true);
+            InsertKeepingLayout(destinationRoot, copy, XmlNode());
+            report.added.append(copy);
             destination.modified = true;
         }
     } catch (const CComException& error) {
@@ -96,25 +114,33 @@ QString text(uint32_t id, const char* fallback)
     return found.isEmpty() ? QString::fromUtf8(fallback) : found;
 }
 
+// One line per element: its name, with how many conditions or lists it holds.
+QString elementLines(const QList<QuestionImportReport::LeftOut>& elements)
+{
+    QStringList lines;
+    for (const QuestionImportReport::LeftOut& element : elements) {
+        const QString name = u'"' + element.name + u'"';
+        if (element.count < 0)
+            lines << name;
+        else if (element.name == QStringLiteral("outcomes"))
+            lines << text(IDS_IMPORT_CONDITIONS, "%1 (%2 conditions)").arg(name, QString::number(element.count));
+        else
+            lines << text(IDS_IMPORT_LISTS, "%1 (%2 lists)").arg(name, QString::number(element.count));
+    }
+    return lines.join(u'\n');
+}
+
 } // namespace
 
 QString QuestionImportReportText(const QuestionImportReport& report)
 {
     QStringList paragraphs;
-    if (!report.leftOut.isEmpty()) {
-        QStringList lines;
-        for (const QuestionImportReport::LeftOut& element : report.leftOut) {
-            const QString name = u'"' + element.name + u'"';
-            if (element.count < 0)
-                lines << name;
-            else if (element.name == QStringLiteral("outcomes"))
-                lines << text(IDS_IMPORT_CONDITIONS, "%1 (%2 conditions)").arg(name, QString::number(element.count));
-            else
-                lines << text(IDS_IMPORT_LISTS, "%1 (%2 lists)").arg(name, QString::number(element.count));
-        }
+    if (!report.taken.isEmpty())
+        paragraphs << text(IDS_IMPORT_TAKEN, "These parts of the other database were taken, since this database had none:\n%1")
+                          .arg(elementLines(report.taken));
+    if (!report.leftOut.isEmpty())
         paragraphs << text(IDS_IMPORT_LEFT_OUT, "These parts of the other database were not imported:\n%1")
-                          .arg(lines.join(u'\n'));
-    }
+                          .arg(elementLines(report.leftOut));
     if (report.renewed > 0)
         paragraphs << text(IDS_IMPORT_RENEWED, "%1 imported entries got new identifiers.").arg(report.renewed);
     if (!report.notCopied.isEmpty())

@@ -2,6 +2,7 @@
 // Taking the questions of another database into the open one, without a
 // window: feedback texts, idents, what is left out and the resource files.
 #include "duzedorivu/question_import.h"
+#include "model/questions/layout_merge.h"
 
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/database_qa.h"
@@ -177,6 +178,59 @@ TEST_F(QuestionImport, OnlyQuestionsAndGroupsArriveAndTheRestIsNamed)
     const QString text = QuestionImportReportText(report);
     for (const QString& part : {u"\"metadata\""_s, u"\"outcomes\" (7 conditions)"_s, u"\"matcol\" (2 lists)"_s})
         EXPECT_NE(text.indexOf(part), -1) << text.toStdString();
+}
+
+// What this database lacks of the other's metadata, scoring scale and
+// material lists is taken, in its lines before the questions; what it has
+// stays its own.
+TEST_F(QuestionImport, WhatTheDatabaseLacksIsTakenAndNamed)
+{
+    const struct
+    {
+        QStringList missing; // removed from the destination before the import
+        QStringList taken;
+        QStringList leftOut;
+    } cases[] = {
+        {{u"outcomes"_s}, {u"outcomes"_s}, {u"metadata"_s, u"matcol"_s}},
+        {{u"metadata"_s, u"outcomes"_s, u"matcol"_s}, {u"metadata"_s, u"outcomes"_s, u"matcol"_s}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.missing.join(u',').toStdString());
+        ASSERT_TRUE(destination.Load(targetFolder + u"/target.qadb"_s));
+        ASSERT_TRUE(source.Load(sourceFolder + u"/source.qadb"_s));
+        for (const QString& name : c.missing) {
+            const XmlNode element = XmlSelectSingleNode(destination.GetRoot(), name);
+            ASSERT_FALSE(element.isNull());
+            RemoveKeepingLayout(destination.GetRoot(), element);
+        }
+        const QuestionImportReport report = ImportQuestionsFrom(destination, source);
+        QStringList taken;
+        for (const auto& element : report.taken)
+            taken << element.name;
+        QStringList leftOut;
+        for (const auto& element : report.leftOut)
+            leftOut << element.name;
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(leftOut, c.leftOut);
+        // The scale the scoring dialog shows: the other database's where this one had none.
+        const int32_t outcomes = XmlGetLength(XmlSelectNodes(destination.document, u"/questestinterop/outcomes/outcome"_s));
+        EXPECT_EQ(outcomes, c.missing.contains(u"outcomes"_s) ? 7 : 2);
+        EXPECT_EQ(XmlGetText(XmlSelectSingleNode(destination.document, u"/questestinterop/metadata/comment"_s)),
+                  c.missing.contains(u"metadata"_s) ? u"Source"_s : u"Target"_s);
+
+        const QString text = QuestionImportReportText(report);
+        const qsizetype takenAt = text.indexOf(u"were taken, since this database had none"_s);
+        ASSERT_NE(takenAt, -1) << text.toStdString();
+        EXPECT_NE(text.indexOf(u"\"outcomes\" (7 conditions)"_s, takenAt), -1) << text.toStdString();
+
+        // Each taken part stands on its own line, before the first question.
+        const QString path = targetFolder + u"/taken.qadb"_s;
+        ASSERT_TRUE(destination.Save(path));
+        const QByteArray saved = readAll(path);
+        EXPECT_TRUE(saved.contains("</outcomes>\n  ")) << saved.toStdString();
+        EXPECT_LT(saved.indexOf("<outcomes>"), saved.indexOf("<item ident=\"QA"));
+        EXPECT_FALSE(saved.contains("\n\n")) << saved.toStdString();
+    }
 }
 
 TEST_F(QuestionImport, ResourcesCopyOnlyInsideAndTheRestIsListed)
