@@ -48,6 +48,12 @@ bool RunQtiExport(const CDatabaseQA& database, CFormatterQA& formatter)
                                                        QStringLiteral("These gaps were exported without scoring:\n\n%1")),
                                     {unscoredGapLines(writer.GetUnscoredGaps())});
         }
+        if (!writer.GetSimplifiedItems().isEmpty()) {
+            text += QStringLiteral("\n\n")
+                + FormatMessageText(LoadResourceString(IDS_QTI_SIMPLIFIED,
+                                                       QStringLiteral("Scoring simplified for these questions:\n\n%1")),
+                                    {writer.GetSimplifiedItems().join(u'\n')});
+        }
         AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
         return true;
     }

@@ -12,6 +12,7 @@ inline constexpr unsigned IDS_QTI_WRITTEN = 380;
 inline constexpr unsigned IDS_QTI_UNSCORED_GAPS = 381;
 inline constexpr unsigned IDS_QTI_NOTHING_TO_EXPORT = 382;
 inline constexpr unsigned IDS_QTI_UNSCORED_GAP = 383;
+inline constexpr unsigned IDS_QTI_SIMPLIFIED = 385;
 
 // Runs the export with the question tree's formatter; every outcome is shown.
 // True when the file was written.

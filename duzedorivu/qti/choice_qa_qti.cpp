@@ -1,6 +1,7 @@
 #include "duzedorivu/qti/choice_qa_qti.h"
 
 #include "duzedorivu/qti/qti_export.h"
+#include "duzedorivu/qti/qti_logic.h"
 #include "framework/xml/xml_helpers.h"
 
 namespace {
@@ -23,19 +24,30 @@ QList<bool> writeChoicePresentation(CQtiExport& writer, const CChoiceQA& item, c
     return right;
 }
 
+// The question's own logic where it is hand-written and QTI can say it.
+bool writeOwnLogic(CQtiExport& writer, const CChoiceQA& item, qsizetype answers)
+{
+    if (item.automaticLogic)
+        return false;
+    if (WriteOwnLogic(writer, item, {QtiResponses::Kind::Choice, int(answers)}))
+        return true;
+    writer.AddSimplifiedItem(item.title);
+    return false;
+}
+
 } // namespace
 
 void CSingleChoiceQA_QTI::WriteQti(CQtiExport& writer)
 {
     const QList<bool> right = writeChoicePresentation(writer, *this, QStringLiteral("Single"));
     // Without answers there is nothing a condition could test.
-    if (!right.isEmpty())
-        writer.WriteSingleChoiceResprocessing(right);
+    if (!right.isEmpty() && !writeOwnLogic(writer, *this, right.size()))
+        writer.WriteSingleChoiceResprocessing(right, score);
 }
 
 void CMultiChoiceQA_QTI::WriteQti(CQtiExport& writer)
 {
     const QList<bool> right = writeChoicePresentation(writer, *this, QStringLiteral("Multiple"));
-    if (!right.isEmpty())
-        writer.WriteMultipleChoiceResprocessing(right);
+    if (!right.isEmpty() && !writeOwnLogic(writer, *this, right.size()))
+        writer.WriteMultipleChoiceResprocessing(right, score);
 }

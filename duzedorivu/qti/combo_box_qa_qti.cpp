@@ -1,6 +1,7 @@
 #include "duzedorivu/qti/combo_box_qa_qti.h"
 
 #include "duzedorivu/qti/qti_export.h"
+#include "duzedorivu/qti/qti_logic.h"
 #include "framework/xml/xml_helpers.h"
 
 #include <stdexcept>
@@ -32,33 +33,37 @@ void CComboBoxQA_QTI::WriteQti(CQtiExport& writer)
 
     writer.WritePresentationText(text);
     const XmlElement flow = writer.Flow();
-    writer.WriteMaterial(flow, QStringLiteral("<table style=\"width:100%\"><colgroup><col/><col /></colgroup>"));
+    // Each statement a paragraph of its own with its list behind it: a
+    // response cannot stand inside the markup of a table.
     for (qsizetype k = 0; k < statements.size(); ++k) {
-        writer.WriteMaterial(flow, QStringLiteral("<tr><td>") + statements[k] + QStringLiteral("</td><td>"));
+        writer.WriteMaterial(flow, statements[k]);
         CQtiExport::AppendChoiceResponse(flow, fieldIdent(k), choices);
-        writer.WriteMaterial(flow, QStringLiteral("</td></tr>"));
     }
-    writer.WriteMaterial(flow, QStringLiteral("</table>"));
     if (statements.isEmpty())
         return;
+    if (!automaticLogic) {
+        if (WriteOwnLogic(writer, *this, {QtiResponses::Kind::Fields, int(statements.size())}))
+            return;
+        writer.AddSimplifiedItem(title);
+    }
 
-    writer.BeginResprocessing();
+    writer.BeginResprocessing(score);
     for (qsizetype k = 0; k < statements.size(); ++k) {
         for (qsizetype j = 0; j < choices.size(); ++j) {
             const XmlElement condition = writer.AppendRespCondition();
             appendVarequal(XmlAppendNewElement(condition, QStringLiteral("conditionvar")), k, j);
-            const bool isRight = j == right[k];
-            if (isRight)
-                CQtiExport::AppendScore(condition, true);
             writer.WriteFeedback(condition, QStringLiteral("%1_response_%2").arg(k).arg(j),
-                                 isRight ? QStringLiteral("#qafb500") : QStringLiteral("#qafb300"));
+                                 j == right[k] ? QStringLiteral("#qafb500") : QStringLiteral("#qafb300"));
         }
     }
 
+    // Every field right gives the question's points.
     XmlElement condition = writer.AppendRespCondition();
     XmlElement conditionvar = XmlAppendNewElement(condition, QStringLiteral("conditionvar"));
     for (qsizetype k = 0; k < statements.size(); ++k)
         appendVarequal(conditionvar, k, right[k]);
+    if (score > 0)
+        CQtiExport::AppendScore(condition, score);
     writer.WriteFeedback(condition, QStringLiteral("response_allcorrect"), QStringLiteral("#qafb500"));
 
     // "not" holds one term: several fields are joined by "and" inside it.

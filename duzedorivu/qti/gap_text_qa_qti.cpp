@@ -1,6 +1,7 @@
 #include "duzedorivu/qti/gap_text_qa_qti.h"
 
 #include "duzedorivu/qti/qti_export.h"
+#include "duzedorivu/qti/xhtml_pieces.h"
 #include "framework/core/line_parser.h"
 #include "framework/xml/xml_helpers.h"
 
@@ -154,44 +155,40 @@ void CGapTextQA_QTI::WriteQti(CQtiExport& writer)
 {
     writer.WritePresentationText(text);
     const XmlElement flow = writer.Flow();
-    const QString html = writer.Html(gapText);
-    auto appendPart = [&](qsizetype from, qsizetype to) {
-        XmlSetText(XmlAppendNewElement(XmlAppendNewElement(flow, QStringLiteral("material")), QStringLiteral("mattext")),
-                   html.mid(from, to - from));
-    };
-    qsizetype position = 0;
-    for (qsizetype g = 0; g < gaps.size(); ++g) {
+    // The sentence cut at its placeholders, each piece balanced; a gap whose
+    // placeholder is missing gets its field right after the text written so far.
+    const XhtmlPieces parts = SplitXhtmlAtGaps(writer.Html(gapText), int(gaps.size()));
+    auto appendResponse = [&](qsizetype g) {
         const CItemGapTextQA& gap = gaps[g];
-        const QString placeholder = QStringLiteral("{%1}").arg(g + 1);
-        const qsizetype found = html.indexOf(placeholder, position);
-        // A placeholder that is missing (or stands before an earlier one)
-        // puts the gap's field right after the text written so far.
-        if (found >= 0)
-            appendPart(position, found);
-        const XmlElement render = [&] {
-            if (gap.kind == CItemGapTextQA::List) {
-                qsizetype right = -1;
-                CQtiExport::AppendChoiceResponse(flow, gapIdent(g), listWords(gap.answer, right));
-                return XmlElement();
-            }
-            const bool isText = gap.kind == CItemGapTextQA::Text || gap.kind == CItemGapTextQA::TextNoCase;
-            const XmlElement response =
-                XmlAppendNewElement(flow, isText ? QStringLiteral("response_str") : QStringLiteral("response_num"));
-            if (!isText)
-                XmlSetAttribute(response, QStringLiteral("numtype"), QStringLiteral("Decimal"));
-            XmlSetAttribute(response, QStringLiteral("ident"), gapIdent(g));
-            XmlSetAttribute(response, QStringLiteral("rcardinality"), QStringLiteral("Single"));
-            const XmlElement fib = XmlAppendNewElement(response, QStringLiteral("render_fib"));
-            if (!isText)
-                XmlSetAttribute(fib, QStringLiteral("fibtype"), QStringLiteral("Decimal"));
-            return fib;
-        }();
-        if (render && gap.width != 0)
-            XmlSetAttribute(render, QStringLiteral("columns"), QString::number(gap.width));
-        if (found >= 0)
-            position = found + placeholder.size();
+        if (gap.kind == CItemGapTextQA::List) {
+            qsizetype right = -1;
+            CQtiExport::AppendChoiceResponse(flow, gapIdent(g), listWords(gap.answer, right));
+            return;
+        }
+        const bool isText = gap.kind == CItemGapTextQA::Text || gap.kind == CItemGapTextQA::TextNoCase;
+        const XmlElement response =
+            XmlAppendNewElement(flow, isText ? QStringLiteral("response_str") : QStringLiteral("response_num"));
+        if (!isText)
+            XmlSetAttribute(response, QStringLiteral("numtype"), QStringLiteral("Decimal"));
+        XmlSetAttribute(response, QStringLiteral("ident"), gapIdent(g));
+        XmlSetAttribute(response, QStringLiteral("rcardinality"), QStringLiteral("Single"));
+        const XmlElement fib = XmlAppendNewElement(response, QStringLiteral("render_fib"));
+        if (!isText)
+            XmlSetAttribute(fib, QStringLiteral("fibtype"), QStringLiteral("Decimal"));
+        if (gap.width != 0)
+            XmlSetAttribute(fib, QStringLiteral("columns"), QString::number(gap.width));
+    };
+    auto appendPiece = [&](qsizetype i) {
+        if (!parts.pieces[i].isEmpty())
+            writer.WriteXhtmlMaterial(flow, parts.pieces[i]);
+    };
+    qsizetype cut = 0;
+    for (qsizetype g = 0; g < gaps.size(); ++g) {
+        if (cut < parts.gaps.size() && parts.gaps[cut] == g + 1)
+            appendPiece(cut++);
+        appendResponse(g);
     }
-    appendPart(position, html.size());
+    appendPiece(cut);
     if (gaps.isEmpty())
         return;
 
@@ -203,18 +200,24 @@ void CGapTextQA_QTI::WriteQti(CQtiExport& writer)
             writer.AddUnscoredGap(title, int(g + 1));
     }
 
-    writer.BeginResprocessing();
+    // Hand-written logic of a gap text tests the gaps' texts and numbers in
+    // ways QTI's conditions cannot follow: its scoring is the automatic one.
+    if (!automaticLogic)
+        writer.AddSimplifiedItem(title);
+    writer.BeginResprocessing(score);
     for (qsizetype g = 0; g < gaps.size(); ++g) {
         const XmlElement condition = writer.AppendRespCondition();
         WriteGapVarequal(writer, g, XmlAppendNewElement(condition, QStringLiteral("conditionvar")));
-        CQtiExport::AppendScore(condition, true);
         writer.WriteFeedback(condition, QStringLiteral("%1_response_0").arg(g), QStringLiteral("#qafb500"));
     }
 
+    // Every gap right gives the question's points.
     XmlElement condition = writer.AppendRespCondition();
     const XmlElement all = XmlAppendNewElement(condition, QStringLiteral("conditionvar"));
     for (qsizetype g = 0; g < gaps.size(); ++g)
         WriteGapVarequal(writer, g, all);
+    if (score > 0)
+        CQtiExport::AppendScore(condition, score);
     writer.WriteFeedback(condition, QStringLiteral("response_allcorrect"), QStringLiteral("#qafb500"));
 
     // "not" holds one term: several are joined by "and" inside it.

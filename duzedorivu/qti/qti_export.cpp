@@ -3,6 +3,7 @@
 #include "duzedorivu/qti/choice_qa_qti.h"
 #include "duzedorivu/qti/combo_box_qa_qti.h"
 #include "duzedorivu/qti/gap_text_qa_qti.h"
+#include "duzedorivu/qti/xhtml_pieces.h"
 #include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/formatter/qa/formatter_qa.h"
@@ -33,6 +34,7 @@ bool CQtiExport::Export(const QString& path)
 {
     m_questionCount = 0;
     m_unscoredGaps.clear();
+    m_simplifiedItems.clear();
     m_html.clear();
     m_feedbackTexts.clear();
     m_item = XmlElement();
@@ -154,10 +156,15 @@ void CQtiExport::WritePresentationText(const QString& text)
 
 void CQtiExport::WriteMaterial(const XmlNode& parent, const QString& text)
 {
+    WriteXhtmlMaterial(parent, HtmlToXhtml(Html(text)));
+}
+
+void CQtiExport::WriteXhtmlMaterial(const XmlNode& parent, const QString& xhtml)
+{
     const XmlElement material = XmlAppendNewElement(parent, QStringLiteral("material"));
     const XmlElement mattext = XmlAppendNewElement(material, QStringLiteral("mattext"));
     XmlSetAttribute(mattext, QStringLiteral("texttype"), kTextHtml);
-    XmlSetText(mattext, Html(text));
+    XmlSetText(mattext, xhtml);
 }
 
 XmlElement CQtiExport::WriteResponseLabel(const XmlNode& parent, int index, const QString& answer)
@@ -168,17 +175,19 @@ XmlElement CQtiExport::WriteResponseLabel(const XmlNode& parent, int index, cons
     return label;
 }
 
-void CQtiExport::BeginResprocessing()
+void CQtiExport::BeginResprocessing(uint32_t maxScore)
 {
     m_resprocessing = XmlAppendNewElement(m_item, QStringLiteral("resprocessing"));
     const XmlElement outcomes = XmlAppendNewElement(m_resprocessing, QStringLiteral("outcomes"));
-    XmlAppendNewElement(outcomes, QStringLiteral("decvar"));
+    const XmlElement decvar = XmlAppendNewElement(outcomes, QStringLiteral("decvar"));
+    XmlSetAttribute(decvar, QStringLiteral("minvalue"), QStringLiteral("0"));
+    XmlSetAttribute(decvar, QStringLiteral("maxvalue"), QString::number(maxScore));
 }
 
-XmlElement CQtiExport::AppendRespCondition()
+XmlElement CQtiExport::AppendRespCondition(bool continueWalk)
 {
     const XmlElement condition = XmlAppendNewElement(m_resprocessing, QStringLiteral("respcondition"));
-    XmlSetAttribute(condition, QStringLiteral("continue"), QStringLiteral("Yes"));
+    XmlSetAttribute(condition, QStringLiteral("continue"), continueWalk ? QStringLiteral("Yes") : QStringLiteral("No"));
     return condition;
 }
 
@@ -191,11 +200,11 @@ XmlElement CQtiExport::AppendTerm(const XmlNode& parent, const QString& name, co
     return term;
 }
 
-void CQtiExport::AppendScore(const XmlNode& condition, bool right)
+void CQtiExport::AppendScore(const XmlNode& condition, uint32_t points)
 {
     const XmlElement setvar = XmlAppendNewElement(condition, QStringLiteral("setvar"));
     XmlSetAttribute(setvar, QStringLiteral("action"), QStringLiteral("Add"));
-    XmlSetTextInt(setvar, right ? 1 : 0);
+    XmlSetText(setvar, QString::number(points));
 }
 
 void CQtiExport::AppendChoiceResponse(const XmlNode& flow, const QString& ident, const QStringList& entries)
@@ -207,12 +216,13 @@ void CQtiExport::AppendChoiceResponse(const XmlNode& flow, const QString& ident,
     for (qsizetype j = 0; j < entries.size(); ++j) {
         const XmlElement label = XmlAppendNewElement(choice, QStringLiteral("response_label"));
         XmlSetAttribute(label, QStringLiteral("ident"), QString::number(j));
+        // The entry's text as it stands: a reader shows it in a list.
         XmlSetText(XmlAppendNewElement(XmlAppendNewElement(label, QStringLiteral("material")), QStringLiteral("mattext")),
                    entries[j]);
     }
 }
 
-XmlElement CQtiExport::WriteRespCondition(int value, bool right, bool addScore, bool negated, const QString& label,
+XmlElement CQtiExport::WriteRespCondition(int value, uint32_t points, bool negated, const QString& label,
                                           const QString& feedbackReference)
 {
     const XmlElement condition = AppendRespCondition();
@@ -220,8 +230,8 @@ XmlElement CQtiExport::WriteRespCondition(int value, bool right, bool addScore, 
     if (negated)
         parent = XmlAppendNewElement(parent, QStringLiteral("not"));
     AppendTerm(parent, QStringLiteral("varequal"), m_responseIdent, QString::number(value));
-    if (addScore)
-        AppendScore(condition, right);
+    if (points > 0)
+        AppendScore(condition, points);
     if (!label.isEmpty())
         WriteFeedback(condition, QStringLiteral("response_") + label, feedbackReference);
     return condition;
@@ -229,41 +239,39 @@ XmlElement CQtiExport::WriteRespCondition(int value, bool right, bool addScore, 
 
 void CQtiExport::WriteFeedback(const XmlNode& respcondition, const QString& label, const QString& feedbackReference)
 {
+    WriteFeedbackText(respcondition, label, FeedbackText(feedbackReference));
+}
+
+void CQtiExport::WriteFeedbackText(const XmlNode& respcondition, const QString& label, const QString& text)
+{
     XmlSetAttribute(XmlAppendNewElement(respcondition, QStringLiteral("displayfeedback")), QStringLiteral("linkrefid"),
                     label);
     const XmlElement feedback = XmlAppendNewElement(m_item, QStringLiteral("itemfeedback"));
     XmlSetAttribute(feedback, QStringLiteral("ident"), label);
-    WriteMaterial(XmlAppendNewElement(feedback, QStringLiteral("flow_mat")),
-                  FeedbackText(feedbackReference));
+    WriteMaterial(XmlAppendNewElement(feedback, QStringLiteral("flow_mat")), text);
 }
 
-void CQtiExport::WriteSingleChoiceResprocessing(const QList<bool>& right)
+void CQtiExport::WriteSingleChoiceResprocessing(const QList<bool>& right, uint32_t points)
 {
-    BeginResprocessing();
+    BeginResprocessing(points);
     int lastRight = -1;
     for (int i = 0; i < right.size(); ++i) {
-        WriteRespCondition(i, right[i], true, false, QString::number(i),
+        WriteRespCondition(i, 0, false, QString::number(i),
                            right[i] ? QStringLiteral("#qafb500") : QStringLiteral("#qafb300"));
         if (right[i])
             lastRight = i;
     }
-    WriteRespCondition(lastRight, false, false, false, QStringLiteral("allcorrect"), QStringLiteral("#qafb500"));
-    WriteRespCondition(lastRight, false, false, true, QStringLiteral("onenotcorrect"), QStringLiteral("#qafb300"));
+    // The right answer gives the question's points.
+    WriteRespCondition(lastRight, points, false, QStringLiteral("allcorrect"), QStringLiteral("#qafb500"));
+    WriteRespCondition(lastRight, 0, true, QStringLiteral("onenotcorrect"), QStringLiteral("#qafb300"));
 }
 
-void CQtiExport::WriteMultipleChoiceResprocessing(const QList<bool>& right)
+void CQtiExport::WriteMultipleChoiceResprocessing(const QList<bool>& right, uint32_t points)
 {
-    BeginResprocessing();
-    for (int i = 0; i < right.size(); ++i) {
-        // Every answer whose state (chosen or not) is right adds 1.
-        if (right[i]) {
-            WriteRespCondition(i, true, false, true, QString(), QString());
-            WriteRespCondition(i, true, true, false, QString::number(i), QStringLiteral("#qafb500"));
-        } else {
-            WriteRespCondition(i, true, false, false, QString::number(i), QStringLiteral("#qafb300"));
-            WriteRespCondition(i, true, true, true, QString(), QString());
-        }
-    }
+    BeginResprocessing(points);
+    // Each answer chosen shows its feedback.
+    for (int i = 0; i < right.size(); ++i)
+        WriteRespCondition(i, 0, false, QString::number(i), right[i] ? QStringLiteral("#qafb500") : QStringLiteral("#qafb300"));
     // The term that holds when answer i is as it should be; negated, when it is not.
     auto appendTerm = [this](const XmlNode& parent, int i, bool negated) {
         const XmlElement holder = negated ? XmlAppendNewElement(parent, QStringLiteral("not")) : parent;
@@ -273,6 +281,9 @@ void CQtiExport::WriteMultipleChoiceResprocessing(const QList<bool>& right)
     XmlElement conditionvar = XmlAppendNewElement(condition, QStringLiteral("conditionvar"));
     for (int i = 0; i < right.size(); ++i)
         appendTerm(conditionvar, i, !right[i]);
+    // Every answer as it should be gives the question's points.
+    if (points > 0)
+        AppendScore(condition, points);
     WriteFeedback(condition, QStringLiteral("response_allcorrect"), QStringLiteral("#qafb500"));
 
     // The terms of one "conditionvar" are all required; one wrong answer is

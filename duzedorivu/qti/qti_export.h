@@ -7,10 +7,15 @@
 // children of the root, in document order.
 //
 // Each question's texts are turned into HTML by the question formatter, so
-// the file shows what the program's own pages show. Scoring is written as
-// QTI response conditions that a reader of the standard scores as the
-// question means; a gap whose condition has no such form is written as it
-// stands and reported (UnscoredGaps), since no peer can score it.
+// the file shows what the program's own pages show, and written as XHTML,
+// each "mattext" well-formed on its own. Scoring is written as QTI response
+// conditions that a reader of the standard scores as the question's own
+// logic does, up to the question's points: the automatic logic as the right
+// answers giving the points, hand-written logic condition by condition
+// (qti_logic.h). Hand-written logic QTI cannot express is written as the
+// automatic logic and reported (SimplifiedItems); a gap whose condition has
+// no QTI form is written as it stands and reported (UnscoredGaps), since no
+// peer can score it.
 
 #include "framework/xml/xml_dom.h"
 #include "model/questions/database_qa.h"
@@ -18,6 +23,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class CFormatterQA;
 class CItemQA;
@@ -54,6 +60,9 @@ public:
     // Questions written by the last export.
     int GetQuestionCount() const { return m_questionCount; }
     const QList<UnscoredGap>& GetUnscoredGaps() const { return m_unscoredGaps; }
+    // Titles of the questions whose hand-written logic was written as the
+    // automatic logic's scoring.
+    const QStringList& GetSimplifiedItems() const { return m_simplifiedItems; }
 
     // ---- The steps the item writers use.
 
@@ -66,28 +75,37 @@ public:
     // "presentation/flow/material/mattext" with the HTML of the question text.
     void WritePresentationText(const QString& text);
     XmlElement WriteResponseLabel(const XmlNode& parent, int index, const QString& answer);
-    // "material/mattext" (HTML) under the parent.
+    // "material/mattext" (the text's HTML as XHTML) under the parent.
     void WriteMaterial(const XmlNode& parent, const QString& text);
-    // The item's "resprocessing" with its score variable; it becomes current.
-    void BeginResprocessing();
+    // "material/mattext" holding a piece of XHTML as it is.
+    void WriteXhtmlMaterial(const XmlNode& parent, const QString& xhtml);
+    // The item's "resprocessing" with its score variable, whose largest value
+    // is the question's points; it becomes current.
+    void BeginResprocessing(uint32_t maxScore);
     // A condition on the current response: "varequal" of the value (inside
-    // "not" when negated), a score step when asked ("1" when right, else
-    // "0"), and with a label the feedback "response_<label>".
-    XmlElement WriteRespCondition(int value, bool right, bool addScore, bool negated, const QString& label,
+    // "not" when negated), the points added when above 0, and with a label
+    // the feedback "response_<label>".
+    XmlElement WriteRespCondition(int value, uint32_t points, bool negated, const QString& label,
                                   const QString& feedbackReference);
     // "displayfeedback" in the condition and the item's "itemfeedback" with
     // the HTML of the database's global feedback the reference names.
     void WriteFeedback(const XmlNode& respcondition, const QString& label, const QString& feedbackReference);
-    void WriteSingleChoiceResprocessing(const QList<bool>& right);
-    void WriteMultipleChoiceResprocessing(const QList<bool>& right);
+    // The same with the feedback's text itself.
+    void WriteFeedbackText(const XmlNode& respcondition, const QString& label, const QString& text);
+    // The automatic logic of a choice question: all answers as their right
+    // flags say give the points, with each answer's feedback.
+    void WriteSingleChoiceResprocessing(const QList<bool>& right, uint32_t points);
+    void WriteMultipleChoiceResprocessing(const QList<bool>& right, uint32_t points);
+    // A question whose hand-written logic was written as the automatic one.
+    void AddSimplifiedItem(const QString& title) { m_simplifiedItems.append(title); }
 
-    // A "respcondition" (continue "Yes") under the current resprocessing.
-    XmlElement AppendRespCondition();
+    // A "respcondition" under the current resprocessing.
+    XmlElement AppendRespCondition(bool continueWalk = true);
     // A condition term ("varequal", "vargte", ...) on the response under the parent.
     static XmlElement AppendTerm(const XmlNode& parent, const QString& name, const QString& respident,
                                  const QString& value);
-    // The score step of a condition: "1" added when right, else "0".
-    static void AppendScore(const XmlNode& condition, bool right);
+    // The score step of a condition: the points added.
+    static void AppendScore(const XmlNode& condition, uint32_t points);
     // A "response_str" choosing one of the entries, each a "response_label"
     // whose ident is its index, holding the entry's text as it stands.
     static void AppendChoiceResponse(const XmlNode& flow, const QString& ident, const QStringList& entries);
@@ -117,6 +135,7 @@ private:
     Outcome m_outcome = Outcome::Written;
     int m_questionCount = 0;
     QList<UnscoredGap> m_unscoredGaps;
+    QStringList m_simplifiedItems;
     // The same feedback and entry texts come back in every question; the
     // formatter turns equal texts into equal HTML.
     QHash<QString, QString> m_html;

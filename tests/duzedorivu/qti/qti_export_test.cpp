@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                  R"(<item ident="Q" title="a &lt; b &amp; c ]]&gt;" type="1"><text>x &amp;lt; y</text>)"
                  R"(<answer sel="1">]]&gt;</answer><answer sel="0">&amp;amp; &lt;![CDATA[</answer></item>)",
                  {{"//item/@title", "a < b & c ]]>"},
-                  {"//response_label[@ident='0']/material/mattext", "<p>]]></p>"},
-                  {"//response_label[@ident='1']/material/mattext", "<p>&amp; <![CDATA[</p>"}},
+                  {"//response_label[@ident='0']/material/mattext", "<p>]]&gt;</p>"},
+                  {"//response_label[@ident='1']/material/mattext", "<p>&amp; &lt;![CDATA[</p>"}},
                  {}},
         EdgeCase{"QuotedIdents",
                  R"(<item ident="Q&quot;1'" title="say &quot;hi&quot; it's" type="2"><text>t</text><answer sel="1">a</answer></item>)",
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"SelectionWithoutEntriesOrFields",
                  R"(<item ident="Q" title="T" type="4"><text>t</text></item>)",
                  {},
-                 {{"//item/presentation/flow/material", 3}, {"//resprocessing", 0}}},
+                 {{"//item/presentation/flow/material", 1}, {"//resprocessing", 0}}},
         EdgeCase{"GapTextWithoutPlaceholders",
                  R"(<item ident="Q" title="T" type="3"><text>t</text><answer>No gaps here.</answer><wizard>)"
                  R"(<gap ident="1" type="0" width="3">x</gap><gap ident="2" type="2" width="0">{2} = 5</gap></wizard></item>)",
@@ -292,6 +292,193 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{9, "{1} = 7", {T{varequal, QStringLiteral("7"), {}}}, true},
         TermCase{4, "r\\;ed;green;2", {T{varequal, QStringLiteral("1"), {}}}, true},
         TermCase{4, "red;green", {T{varequal, QStringLiteral("-1"), {}}}, false}));
+
+// A QTI reader's scoring of one item for a response (response ident ->
+// the values chosen or typed): the response conditions in order, each whose
+// terms all hold adding its points, a condition that holds with continue "No"
+// ending the walk, the sum kept within the score variable's range.
+class QtiScorer
+{
+public:
+    explicit QtiScorer(const QMap<QString, QStringList>& response) : m_response(response) {}
+
+    int Score(const XmlNode& item) const
+    {
+        const XmlNode decvar = XmlSelectSingleNode(item, QStringLiteral("resprocessing/outcomes/decvar"));
+        int score = 0;
+        const XmlNodeList conditions = XmlSelectNodes(item, QStringLiteral("resprocessing/respcondition"));
+        for (int32_t i = 0; i < XmlGetLength(conditions); ++i) {
+            const XmlNode condition = XmlGetItem(conditions, i);
+            if (!All(XmlSelectSingleNode(condition, QStringLiteral("conditionvar"))))
+                continue;
+            const XmlNodeList steps = XmlSelectNodes(condition, QStringLiteral("setvar[@action='Add']"));
+            for (int32_t j = 0; j < XmlGetLength(steps); ++j)
+                score += XmlGetText(XmlGetItem(steps, j)).toInt();
+            if (XmlGetAttribute(condition, QStringLiteral("continue")) == QStringLiteral("No"))
+                break;
+        }
+        const QString low = XmlGetAttribute(decvar, QStringLiteral("minvalue"));
+        const QString high = XmlGetAttribute(decvar, QStringLiteral("maxvalue"));
+        if (!low.isEmpty())
+            score = std::max(score, low.toInt());
+        if (!high.isEmpty())
+            score = std::min(score, high.toInt());
+        return score;
+    }
+
+private:
+    bool All(const XmlNode& parent) const
+    {
+        for (XmlNode c = XmlGetFirstChild(parent); c; c = c.nextSibling()) {
+            if (c.isElement() && !Holds(c))
+                return false;
+        }
+        return true;
+    }
+    bool Holds(const XmlNode& term) const
+    {
+        const QString name = XmlGetNodeName(term);
+        const QStringList values = m_response.value(XmlGetAttribute(term, QStringLiteral("respident")));
+        if (name == QLatin1String("and"))
+            return All(term);
+        if (name == QLatin1String("or")) {
+            for (XmlNode c = XmlGetFirstChild(term); c; c = c.nextSibling()) {
+                if (c.isElement() && Holds(c))
+                    return true;
+            }
+            return false;
+        }
+        if (name == QLatin1String("not"))
+            return !All(term);
+        if (name == QLatin1String("other"))
+            return true;
+        if (name == QLatin1String("unanswered"))
+            return values.isEmpty();
+        if (name == QLatin1String("varequal")) {
+            const Qt::CaseSensitivity cs = XmlGetAttribute(term, QStringLiteral("case")) == QStringLiteral("Yes")
+                ? Qt::CaseSensitive
+                : Qt::CaseInsensitive;
+            for (const QString& value : values) {
+                if (value.compare(XmlGetText(term), cs) == 0)
+                    return true;
+            }
+            return false;
+        }
+        ADD_FAILURE() << "a term this reader does not know: " << name.toStdString();
+        return false;
+    }
+
+    QMap<QString, QStringList> m_response;
+};
+
+// A response from plain texts: response ident -> values.
+QMap<QString, QStringList> R(std::initializer_list<std::pair<const char*, std::initializer_list<const char*>>> values = {})
+{
+    QMap<QString, QStringList> response;
+    for (const auto& [ident, chosen] : values) {
+        QStringList list;
+        for (const char* value : chosen)
+            list << QString::fromUtf8(value);
+        response.insert(QString::fromUtf8(ident), list);
+    }
+    return response;
+}
+
+// Every question scores in QTI as the database's own logic scores it: the
+// points of the question, of a partly right response where its logic gives
+// some, nothing for a wrong one. Each mattext reads back as XHTML.
+TEST_F(QtiExportTest, ResponsesScoreAsTheDatabaseLogicScoresThem)
+{
+    loadItems(QStringLiteral(
+        R"(<item ident="QS" title="Single" type="1" score="5" WizGen="Yes"><text>Capital?</text>)"
+        R"(<answer sel="0">London</answer><answer sel="1">Paris</answer></item>)"
+        R"(<item ident="QM" title="Multi" type="2" score="4" WizGen="Yes"><text>Primes?</text>)"
+        R"(<answer sel="1">2</answer><answer sel="0">4</answer><answer sel="1">7</answer></item>)"
+        R"(<item ident="QH" title="Partial" type="2" score="3"><resprocessing>)"
+        R"(<condition score="0" continue="No"><eval>UNANSWERED</eval><ref>#qafb300</ref></condition>)"
+        R"(<condition score="3" continue="No"><eval>CHECK(1) &amp; CHECK(3) &amp; ~CHECK(2)</eval><ref>own</ref></condition>)"
+        R"(<condition score="1" continue="No"><eval>(check(1) | CHECK(3)) &amp; ~CHECK(2)</eval><ref>#qafb500</ref></condition>)"
+        R"(<condition score="0" continue="No"><eval>OTHER</eval><ref>#qafb300</ref></condition>)"
+        R"(</resprocessing><text>Primes?</text><answer sel="1">2</answer><answer sel="0">4</answer>)"
+        R"(<answer sel="1">7</answer><feedback ident="own">All &lt;b&gt;three&lt;/b&gt; right.</feedback></item>)"
+        R"(<item ident="QSEL" title="Pairs" type="4" score="6" WizGen="Yes"><resprocessing eval="0"/><text>Match.</text>)"
+        R"(<left sel="2">France</left><left sel="1">Italy</left><right>Rome</right><right>Paris</right></item>)"
+        R"(<item ident="QSELH" title="Pairs by hand" type="4" score="4"><resprocessing eval="0">)"
+        R"(<condition score="4" continue="No"><eval>SEL(1, 2) &amp; SEL(2, 1)</eval><ref>#qafb500</ref></condition>)"
+        R"(<condition score="2" continue="No"><eval>SEL(1, 2) | SEL(2, 1)</eval><ref>#qafb300</ref></condition>)"
+        R"(</resprocessing><text>Match.</text>)"
+        R"(<left sel="2">France</left><left sel="1">Italy</left><right>Rome</right><right>Paris</right></item>)"
+        R"(<item ident="QG" title="Gaps" type="3" score="5" WizGen="Yes"><text>Fill in.</text>)"
+        R"(<answer>The &lt;b&gt;capital {1}&lt;/b&gt; lies on the {2}.</answer><wizard type="0">)"
+        R"(<gap ident="1" type="0" width="10">Paris</gap><gap ident="2" type="1" width="8">Seine</gap></wizard></item>)"
+        R"(<item ident="QX" title="Simplified" type="1" score="2"><resprocessing>)"
+        R"(<condition score="2" continue="No"><eval>CHECK(1) &amp; NUM(1)</eval><ref>#qafb500</ref></condition>)"
+        R"(</resprocessing><text>t</text><answer sel="1">a</answer><answer sel="0">b</answer></item>)"));
+    const XmlDocument written = exportValid();
+    ASSERT_FALSE(written.isNull());
+
+    const struct
+    {
+        const char* item;
+        QMap<QString, QStringList> response;
+        int score;
+    } cases[] = {
+        {"QS", R({{"TF01", {"1"}}}), 5},
+        {"QS", R({{"TF01", {"0"}}}), 0},
+        {"QS", R(), 0},
+        {"QM", R({{"TF01", {"0", "2"}}}), 4},
+        {"QM", R({{"TF01", {"0"}}}), 0},
+        {"QM", R({{"TF01", {"0", "1", "2"}}}), 0},
+        {"QH", R({{"TF01", {"0", "2"}}}), 3},
+        {"QH", R({{"TF01", {"2"}}}), 1},
+        {"QH", R({{"TF01", {"0", "1"}}}), 0},
+        {"QH", R(), 0},
+        {"QSEL", R({{"gap_0", {"1"}}, {"gap_1", {"0"}}}), 6},
+        {"QSEL", R({{"gap_0", {"1"}}, {"gap_1", {"1"}}}), 0},
+        {"QSELH", R({{"gap_0", {"1"}}, {"gap_1", {"0"}}}), 4},
+        {"QSELH", R({{"gap_0", {"1"}}, {"gap_1", {"1"}}}), 2},
+        {"QSELH", R({{"gap_0", {"0"}}, {"gap_1", {"1"}}}), 0},
+        {"QG", R({{"gap_0", {"Paris"}}, {"gap_1", {"seine"}}}), 5},
+        {"QG", R({{"gap_0", {"paris"}}, {"gap_1", {"Seine"}}}), 0},
+        {"QX", R({{"TF01", {"0"}}}), 2},
+        {"QX", R({{"TF01", {"1"}}}), 0},
+    };
+    for (const auto& c : cases) {
+        const XmlNode item = XmlSelectByAttribute(written, QStringLiteral("//item"), QStringLiteral("ident"),
+                                                  QString::fromLatin1(c.item));
+        ASSERT_FALSE(item.isNull()) << c.item;
+        QStringList shown;
+        for (auto it = c.response.cbegin(); it != c.response.cend(); ++it)
+            shown << it.key() + u'=' + it.value().join(u',');
+        EXPECT_EQ(QtiScorer(c.response).Score(item), c.score) << c.item << " " << shown.join(u' ').toStdString();
+    }
+    // The score variable holds the question's points.
+    for (const auto& [ident, points] : {std::pair{"QS", "5"}, std::pair{"QH", "3"}, std::pair{"QSEL", "6"}}) {
+        EXPECT_EQ(textAt(written, QStringLiteral("//item[@ident='%1']/resprocessing/outcomes/decvar/@maxvalue")
+                                      .arg(QLatin1String(ident))),
+                  QLatin1String(points));
+    }
+    // Only the question whose logic has no QTI form is named.
+    CQtiExport writer(m_database, *m_formatter);
+    ASSERT_TRUE(writer.Export(m_target));
+    EXPECT_EQ(writer.GetSimplifiedItems(), QStringList{QStringLiteral("Simplified")});
+
+    // Every mattext is a well-formed XHTML fragment; the gap sentence keeps
+    // its bold text balanced around the first field.
+    const XmlNodeList texts = XmlSelectNodes(written, QStringLiteral("//mattext[@texttype='text/html']"));
+    ASSERT_GT(XmlGetLength(texts), 0);
+    for (int32_t i = 0; i < XmlGetLength(texts); ++i) {
+        const QString text = XmlGetText(XmlGetItem(texts, i));
+        XmlDocument fragment;
+        EXPECT_TRUE(XmlLoadText(fragment, QStringLiteral("<div>") + text + QStringLiteral("</div>"))) << text.toStdString();
+    }
+    EXPECT_EQ(textAt(written, QStringLiteral("//item[@ident='QG']/presentation/flow/material[2]/mattext")),
+              QStringLiteral("<p>The <b>capital </b></p>"));
+    EXPECT_EQ(textAt(written, QStringLiteral("//item[@ident='QG']/presentation/flow/material[3]/mattext")),
+              QStringLiteral("<p><b></b> lies on the </p>"));
+    EXPECT_EQ(textAt(written, QStringLiteral("//item[@ident='QH']/itemfeedback[@ident='response_c1']//mattext")),
+              QStringLiteral("<p>All <b>three</b> right.</p>"));
+}
 
 TEST_F(QtiExportTest, FailuresKeepTheOldFile)
 {
