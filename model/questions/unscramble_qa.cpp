@@ -1,6 +1,7 @@
 #include "model/questions/unscramble_qa.h"
 
 #include "framework/xml/xml_exchange.h"
+#include "model/questions/qa_source.h"
 
 #include <QRandomGenerator>
 
@@ -57,10 +58,13 @@ void CUnscrambleQA::WriteSource(QString& out) const
     }
     if (!m_random && n > 1 && std::is_sorted(order.begin(), order.end()))
         std::rotate(order.begin(), order.begin() + 1, order.end());
+    // Each cell shows the item's picture and the number of its piece; the
+    // page cuts that piece out of the picture.
+    const QString cellStart = QLatin1String("@qaunscramblecell ") + QaSource::Text(picture, QaSource::Place::AfterTag)
+        + QLatin1String(" | ");
     for (uint32_t row = 0; row < r; ++row) {
         out += QLatin1String("@qaunscramblerow\r\n");
         for (uint32_t col = 0; col < c; ++col)
-            out += QLatin1String("@qaunscramblecell ") + QString::number(order[row * c + col])
-                + QLatin1String(".jpg\r\n");
+            out += cellStart + QString::number(order[row * c + col]) + QLatin1String("\r\n");
     }
 }

@@ -14,7 +14,8 @@ public:
 
     void Exchange(CXmlExchange& x) override;
     // The pieces in an order drawn from the puzzle (ident, picture, size):
-    // the same each time, never the solved one when there are two pieces or more.
+    // the same each time, never the solved one when there are two pieces or
+    // more. Each cell names the picture and its piece's number, from 1.
     void WriteSource(QString& text) const override;
 
     // Random numbers for the shuffle: a number below the bound. Tests set a

@@ -15,7 +15,8 @@ namespace {
 std::vector<int> pieces(const QString& source)
 {
     std::vector<int> out;
-    static const QRegularExpression cell(QStringLiteral("@qaunscramblecell (\\d+)\\.jpg"));
+    // Every cell shows the puzzle's own picture.
+    static const QRegularExpression cell(QStringLiteral("@qaunscramblecell img/tower\\.jpg \\| (\\d+)\r\n"));
     for (auto it = cell.globalMatch(source); it.hasNext();)
         out.push_back(it.next().captured(1).toInt());
     return out;
@@ -26,6 +27,7 @@ TEST(ItemSources, PuzzlePiecesAreAPermutation)
 {
     CUnscrambleQA puzzle;
     puzzle.ident = QStringLiteral("P");
+    puzzle.picture = QStringLiteral("img/tower.jpg");
     puzzle.rows = 3;
     puzzle.columns = 4;
     QString first;
@@ -46,6 +48,7 @@ TEST(ItemSources, PuzzlePiecesAreAPermutation)
 
     // Whatever the puzzle, the page never starts solved.
     CUnscrambleQA pair;
+    pair.picture = QStringLiteral("img/tower.jpg");
     pair.rows = 1;
     pair.columns = 2;
     for (int k = 0; k < 20; ++k) {

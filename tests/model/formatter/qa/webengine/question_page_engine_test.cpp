@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -47,7 +48,13 @@ protected:
 const char* const kHelpers = R"(
 window.t = {
   pieces: function () { return Array.from(document.querySelectorAll("img.QApiece")); },
-  order: function () { return t.pieces().map(function (p) { return p.getAttribute("src"); }); },
+  order: function () { return t.pieces().map(function (p) { return p.getAttribute("data-piece"); }); },
+  cuts: function () {
+    return t.pieces().map(function (p) {
+      return [p.getAttribute("data-piece"), p.getAttribute("src"), p.naturalWidth, p.style.width, p.style.height,
+              p.style.objectPosition].join(" ");
+    });
+  },
   columns: function () { return document.querySelector("table.QApuzzle tr").cells.length; },
   click: function (k) {
     var e = new MouseEvent("click", { bubbles: true, cancelable: true });
@@ -175,14 +182,14 @@ TEST_F(QuestionPageEngine, PuzzleIsSolvedWithTheMouseAndWithTheKeyboard)
 
     QStringList solved;
     for (int k = 1; k <= start.size(); ++k)
-        solved.append(QStringLiteral("%1.jpg").arg(k));
+        solved.append(QString::number(k));
     ASSERT_NE(start, solved);
 
     // Piece by piece into place, each by another kind of input.
     int moves = 0;
     for (int k = 0; k < start.size(); ++k) {
         const QStringList order = run(QStringLiteral("t.order()")).toStringList();
-        const int from = int(order.indexOf(QStringLiteral("%1.jpg").arg(k + 1)));
+        const int from = int(order.indexOf(QString::number(k + 1)));
         ASSERT_GE(from, k);
         if (from == k)
             continue;
@@ -212,12 +219,34 @@ TEST_F(QuestionPageEngine, PuzzleIsSolvedWithTheMouseAndWithTheKeyboard)
         }
         }
         const QStringList after = run(QStringLiteral("t.order()")).toStringList();
-        ASSERT_EQ(after[k], QStringLiteral("%1.jpg").arg(k + 1)) << "move " << moves << ": " << after.join(u' ').toStdString();
+        ASSERT_EQ(after[k], QString::number(k + 1)) << "move " << moves << ": " << after.join(u' ').toStdString();
         if (after != solved)
             EXPECT_EQ(run(QStringLiteral("t.status()")).toString(), QString());
     }
     EXPECT_GE(moves, 3) << "the fixed order needs every kind of input";
     EXPECT_EQ(run(QStringLiteral("t.status()")).toString(), QStringLiteral("The picture is complete."));
+    EXPECT_TRUE(page->console.isEmpty()) << page->console.join(u'\n').toStdString();
+}
+
+// Every piece shows the item's picture, cut to its own part: a picture of
+// 60 x 40 pixels in 2 rows of 3 gives pieces of 20 x 20.
+TEST_F(QuestionPageEngine, PuzzlePiecesShowTheirPartOfTheItemsPicture)
+{
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder.filePath(QStringLiteral("tower.jpg")), "PNG"));
+    ASSERT_NO_FATAL_FAILURE(open(database.GetTestSource(false), QStringLiteral("test.html")));
+    QStringList cuts = run(QStringLiteral("t.cuts()")).toStringList();
+    ASSERT_EQ(cuts.size(), 6);
+    cuts.sort();
+    EXPECT_EQ(cuts, (QStringList{
+                        QStringLiteral("1 tower.jpg 60 20px 20px 0% 0%"),
+                        QStringLiteral("2 tower.jpg 60 20px 20px 50% 0%"),
+                        QStringLiteral("3 tower.jpg 60 20px 20px 100% 0%"),
+                        QStringLiteral("4 tower.jpg 60 20px 20px 0% 100%"),
+                        QStringLiteral("5 tower.jpg 60 20px 20px 50% 100%"),
+                        QStringLiteral("6 tower.jpg 60 20px 20px 100% 100%"),
+                    }));
     EXPECT_TRUE(page->console.isEmpty()) << page->console.join(u'\n').toStdString();
 }
 
