@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -132,6 +133,27 @@ TEST_F(LockTest, SecondOpenerFailsAfterASaveReplacedTheFile)
     EXPECT_TRUE(heldByUs(path));
     first.value()->close();
     EXPECT_TRUE(CompoundFile::open(path, StorageAccess::ReadWrite).ok());
+}
+
+// Two programs that each add to a counter in the file, one open and save at
+// a time, lose no addition: every save renames a new file into place, and
+// the lock goes with it.
+TEST_F(LockTest, TwoProcessesAddingToOneFileLoseNothing)
+{
+    constexpr int kTimes = 100;
+    std::vector<std::unique_ptr<QProcess>> children;
+    for (int i = 0; i < 2; ++i) {
+        children.push_back(std::make_unique<QProcess>());
+        children.back()->start(QStringLiteral(SAVE_CHILD), {path, QStringLiteral("count"), QString::number(kTimes)});
+    }
+    for (const auto& child : children) {
+        ASSERT_TRUE(child->waitForFinished(120000));
+        EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardError().toStdString();
+    }
+    auto file = CompoundFile::open(path, StorageAccess::ReadOnly);
+    ASSERT_TRUE(file.ok());
+    EXPECT_EQ(file.value()->root().openStream(QStringLiteral("Counter"), StorageAccess::ReadOnly).value()->readAll(),
+              QByteArray::number(2 * kTimes));
 }
 
 // A save that replaces the file between a locker's open and its flock: the
