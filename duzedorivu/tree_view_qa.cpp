@@ -20,6 +20,7 @@
 #include "framework/xml/xml_query.h"
 #include "model/course/templates.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/layout_merge.h"
 #include "model/questions/qa_source.h"
 #include "platform/classlib/message_box.h"
 
@@ -341,7 +342,7 @@ void CTreeViewQA::OnUp()
         throw std::invalid_argument("no previous entry");
     const XmlNode element = ElementOf(entry);
     const XmlNode before = ElementOf(previous);
-    XmlInsertBefore(before.parentNode(), element, before);
+    MoveKeepingLayout(element, before.parentNode(), before);
     MoveItemUp();
     SetDatabaseModified();
 }
@@ -354,7 +355,7 @@ void CTreeViewQA::OnDown()
         return;
     const XmlNode element = ElementOf(entry);
     const XmlNode after = ElementOf(next);
-    XmlInsertBefore(after.parentNode(), element, nextElementOf(after));
+    MoveKeepingLayout(element, after.parentNode(), nextElementOf(after));
     MoveItemDown();
     SetDatabaseModified();
 }
@@ -374,7 +375,7 @@ void CTreeViewQA::OnIndent()
         throw std::invalid_argument("no previous entry");
     if (!IsGroup(previous))
         return;
-    XmlAppendChild(ElementOf(previous), ElementOf(entry));
+    MoveKeepingLayout(ElementOf(entry), ElementOf(previous), XmlNode());
     IndentItem();
     viewport()->update();
     SetDatabaseModified();
@@ -387,7 +388,7 @@ void CTreeViewQA::OnOutdent()
     if (!parent)
         return;
     const XmlNode parentElement = ElementOf(parent);
-    XmlInsertBefore(parentElement.parentNode(), ElementOf(entry), nextElementOf(parentElement));
+    MoveKeepingLayout(ElementOf(entry), parentElement.parentNode(), nextElementOf(parentElement));
     OutdentItem();
     viewport()->update();
     SetDatabaseModified();
@@ -550,14 +551,14 @@ QTreeWidgetItem* CTreeViewEditQA::NewGroup(const QString& title)
     QTreeWidgetItem* after = nullptr;
     if (selected && !IsGroup(selected)) {
         const XmlNode question = ElementOf(selected);
-        XmlInsertBefore(question.parentNode(), element, nextElementOf(question));
+        InsertKeepingLayout(question.parentNode(), element, nextElementOf(question));
         parent = selected->parent();
         after = selected;
     } else if (selected) {
-        XmlAppendChild(ElementOf(selected), element);
+        InsertKeepingLayout(ElementOf(selected), element, XmlNode());
         parent = selected;
     } else {
-        XmlAppendChild(m_database.GetRoot(), element);
+        InsertKeepingLayout(m_database.GetRoot(), element, XmlNode());
     }
     QTreeWidgetItem* entry = InsertNewEntry(element, parent, after);
     SetDatabaseModified();
@@ -590,7 +591,7 @@ QTreeWidgetItem* CTreeViewEditQA::NewQuestion(uint32_t type, const QString& titl
                    .replace(QStringLiteral("%d"), QString::number(count + 1));
     }
     const XmlNode element = m_database.NewItemElement(type, name);
-    XmlInsertBefore(container, element, before);
+    InsertKeepingLayout(container, element, before);
     if (hardware) {
         XmlNode metadata = XmlSelectSingleNode(element, QStringLiteral("metadata"));
         if (metadata.isNull())

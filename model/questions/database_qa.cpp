@@ -10,6 +10,7 @@
 #include "model/questions/free_text_qa.h"
 #include "model/questions/gap_text_qa.h"
 #include "model/questions/image_switch_qa.h"
+#include "model/questions/layout_merge.h"
 #include "model/questions/matrix_qa.h"
 #include "model/questions/page_access.h"
 #include "model/questions/qa_messages.h"
@@ -337,7 +338,7 @@ bool CDatabaseQA::DeleteItem(const QString& ident)
     const XmlNode element = SelectItem(ident);
     if (element.isNull())
         return false;
-    XmlRemoveChild(XmlGetParentNode(element), element);
+    RemoveKeepingLayout(XmlGetParentNode(element), element);
     return true;
 }
 

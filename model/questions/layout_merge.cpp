@@ -276,11 +276,27 @@ void RemoveKeepingLayout(const XmlNode& parentNode, const XmlNode& child)
     if (isLineSpace(before))
         parent.removeChild(before);
     parent.removeChild(child);
+    // An element left with nothing but the line its end tag stood on is
+    // empty again.
+    for (XmlNode rest = parent.firstChild(); rest; rest = rest.nextSibling()) {
+        if (!isBlankText(rest))
+            return;
+    }
+    if (parent.isElement())
+        removeAllChildren(parent);
 }
 
 void InsertKeepingLayout(const XmlNode& parentNode, const XmlNode& node, const XmlNode& reference)
 {
     XmlNode parent = parentNode;
+    if (!parent.hasChildNodes() && parent.isElement() && isLineSpace(parent.previousSibling())) {
+        // The first child of an element on a line of its own: on a line
+        // below it, one step deeper, the end tag on a line of its own.
+        parent.appendChild(newText(parent, childLineSpace(parent)));
+        parent.appendChild(node);
+        parent.appendChild(newText(parent, u'\n' + lineIndent(parent)));
+        return;
+    }
     const bool oneALine = isLineSpace(parent.firstChild()) || isLineSpace(parent.lastChild());
     if (!oneALine) {
         parent.insertBefore(node, reference);
@@ -298,4 +314,39 @@ void InsertKeepingLayout(const XmlNode& parentNode, const XmlNode& node, const X
     } else {
         parent.insertBefore(node, reference);
     }
+}
+
+namespace {
+
+// The line breaks inside the element start their lines at another depth:
+// what began with the old indentation begins with the new one.
+void reindent(const XmlNode& element, const QString& from, const QString& to)
+{
+    for (XmlNode child = element.firstChild(); child; child = child.nextSibling()) {
+        if (child.isElement()) {
+            reindent(child, from, to);
+        } else if (isLineSpace(child)) {
+            QStringList lines = child.nodeValue().toString().split(u'\n');
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                if (lines[i].startsWith(from))
+                    lines[i] = to + lines[i].mid(from.size());
+            }
+            XmlNode text = child;
+            text.setText(lines.join(u'\n'));
+        }
+    }
+}
+
+} // namespace
+
+void MoveKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode& reference)
+{
+    if (reference == node)
+        return;
+    const QString before = lineIndent(node);
+    RemoveKeepingLayout(node.parentNode(), node);
+    InsertKeepingLayout(parent, node, reference);
+    const QString after = lineIndent(node);
+    if (!before.isEmpty() && !after.isEmpty() && before != after)
+        reindent(node, before, after);
 }

@@ -34,5 +34,9 @@ void MergeKeepingLayout(const XmlNode& target, const XmlNode& source, LayoutMerg
 // one a line.
 void InsertKeepingLayout(const XmlNode& parent, const XmlNode& node, const XmlNode& reference);
 
+// Moves the node before the reference of the parent (to its end without
+// one), its line going with it.
+void MoveKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode& reference);
+
 // Removes the child element together with the white space that indents it.
 void RemoveKeepingLayout(const XmlNode& parent, const XmlNode& child);

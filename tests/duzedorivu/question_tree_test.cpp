@@ -68,6 +68,70 @@ TEST_F(QuestionTree, EveryEditKeepsTheDocumentInTreeOrder)
     EXPECT_EQ(XmlSelectNodes(database.document, QStringLiteral("//item[@title='Streams']")).length(), 1);
 }
 
+// Moving, adding and deleting entries changes the lines of those entries
+// only: each lands on lines of its own, indented for where it now stands.
+TEST_F(QuestionTree, StructuralEditsKeepTheFilesLayout)
+{
+    QFile fixture(TestSupport::dataPath(kFixture));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString original = QString::fromUtf8(fixture.readAll());
+    // An entry's lines, from its start tag to its end tag and line break.
+    const auto block = [&](const QString& title) {
+        const qsizetype start = original.lastIndexOf(u'\n', original.indexOf(QStringLiteral("title=\"%1\"").arg(title))) + 1;
+        const QString indent = original.mid(start, original.indexOf(u'<', start) - start);
+        const qsizetype end = original.indexOf(u'\n' + indent + QStringLiteral("</item>\n"), start);
+        return original.mid(start, end + indent.size() + 9 - start);
+    };
+    const QString rivers = block(QStringLiteral("Rivers"));
+    const QString capital = block(QStringLiteral("Capital"));
+    const QString mountains = block(QStringLiteral("Mountains"));
+    const QString asia = QStringLiteral("  <item ident=\"%1\" title=\"Asia\"/>\n").arg(kAsia);
+    QString deeper = mountains;
+    deeper.replace(u'\n' + QStringLiteral("  "), u'\n' + QStringLiteral("    "));
+    deeper.prepend(QStringLiteral("  "));
+
+    MessageBoxRecorder recorder;
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        QString expected;
+    } cases[] = {
+        {"up", [&] { Select(kCapital); tree.OnUp(); }, QString(original).replace(rivers + capital, capital + rivers)},
+        {"down", [&] { Select(kRivers); tree.OnDown(); }, QString(original).replace(rivers + capital, capital + rivers)},
+        {"delete", [&] { recorder.QueueAnswer(IDYES); Select(kMountains); tree.OnDelete(); },
+         QString(original).remove(mountains)},
+        {"indent into an empty group", [&] { Select(kMountains); tree.OnIndent(); },
+         QString(original).remove(mountains).replace(
+             asia, QStringLiteral("  <item ident=\"%1\" title=\"Asia\">\n").arg(kAsia) + deeper + QStringLiteral("  </item>\n"))},
+        {"outdent and back", [&] { Select(kMountains); tree.OnIndent(); tree.OnOutdent(); }, original},
+    };
+    const QString saved = folder.filePath(QStringLiteral("saved.qadb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(database.Load(path));
+        tree.Reload();
+        c.run();
+        ASSERT_TRUE(database.Save(saved));
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(), c.expected.toStdString());
+    }
+
+    // A new question after another: one line of its own, in the other's indentation.
+    ASSERT_TRUE(database.Load(path));
+    tree.Reload();
+    Select(kCapital);
+    const QString ident = tree.IdentOf(tree.NewQuestion(5, QStringLiteral("Free"), false, false));
+    ASSERT_TRUE(database.Save(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).toStdString(),
+              QString(original)
+                  .replace(capital, capital + QStringLiteral("    <item ident=\"%1\" title=\"Free\" type=\"5\"/>\n").arg(ident))
+                  .toStdString());
+}
+
 TEST_F(QuestionTree, NewEntriesGetTheirDefaultTitlesAndPlaces)
 {
     tree.setCurrentItem(nullptr);
