@@ -101,30 +101,35 @@ bool CFormGlobal::DoDataExchange(bool saving)
     MarkModified();
     if (global.isNull())
         global = XmlAppendChild(root, XmlCreateElement(database->document, QStringLiteral("global")));
-    // The rows written over the feedback elements of a copy in order, then
-    // only what differs carried over, in the layout the file has.
+    // The rows written as the feedback elements of a copy, each over the
+    // element of its ident where there is one, then only what differs
+    // carried over, in the layout the file has.
     XmlNode copy;
     global.cloneNode(true, &copy);
-    const QList<XmlNode> elements = ChildElements(copy, QStringLiteral("feedback"));
-    qsizetype used = 0;
+    QList<XmlNode> elements = ChildElements(copy, QStringLiteral("feedback"));
+    for (const XmlNode& element : std::as_const(elements))
+        XmlRemoveChild(copy, element);
     for (int r = 1; r < m_grid->GetRowCount(); ++r) {
         const QString ident = m_grid->GetItemText(r, kIdent);
         if (ident.isEmpty())
             continue;
-        const XmlElement element = used < elements.size()
-            ? elements[used]
-            : XmlAppendChild(copy, XmlCreateElement(database->document, QStringLiteral("feedback")));
-        ++used;
+        XmlElement element;
+        for (qsizetype j = 0; j < elements.size() && element.isNull(); ++j) {
+            if (XmlGetAttribute(elements[j], QStringLiteral("ident")) == ident)
+                element = elements.takeAt(j);
+        }
+        if (element.isNull())
+            element = XmlCreateElement(database->document, QStringLiteral("feedback"));
+        XmlAppendChild(copy, element);
         XmlSetAttribute(element, QStringLiteral("ident"), ident);
         const QString cssClass = m_grid->GetItemText(r, kClass);
-        if (cssClass.isEmpty())
+        // No empty class is added, nor one the file has taken away.
+        if (cssClass.isEmpty() && !XmlGetAttribute(element, QStringLiteral("class")).isEmpty())
             XmlRemoveAttribute(element, QStringLiteral("class"));
-        else
+        else if (!cssClass.isEmpty())
             XmlSetAttribute(element, QStringLiteral("class"), cssClass);
         XmlSetText(element, m_grid->GetItemText(r, kText));
     }
-    for (qsizetype j = used; j < elements.size(); ++j)
-        XmlRemoveChild(copy, elements[j]);
     MergeKeepingLayout(global, copy);
     m_grid->SetModified(false, -1, -1);
     return true;

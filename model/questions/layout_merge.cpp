@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 bool isBlankText(const XmlNode& node)
@@ -191,16 +193,22 @@ void mergeChildren(XmlNode target, const XmlNode& source, LayoutMergeReport* rep
         return;
     }
 
-    // The k-th source child of a name stands for the k-th target child of it.
+    // The k-th source child of a name stands for the k-th target child of it;
+    // children with an ident only for those with the same ident, so that one
+    // taken out of a list leaves the others' lines alone.
+    const auto key = [](const XmlNode& element) {
+        const std::optional<QString> ident = element.attribute(QStringLiteral("ident"));
+        return ident ? element.nodeName() + u'\n' + *ident : element.nodeName();
+    };
     QHash<QString, QList<XmlNode>> targetByName;
     for (const XmlNode& element : targetElements)
-        targetByName[element.nodeName()].append(element);
+        targetByName[key(element)].append(element);
     QHash<QString, qsizetype> seen;
     QList<XmlNode> counterpart;
     QSet<qsizetype> kept;
     for (const XmlNode& element : sourceElements) {
-        const QList<XmlNode>& sameName = targetByName.value(element.nodeName());
-        const qsizetype k = seen[element.nodeName()]++;
+        const QList<XmlNode>& sameName = targetByName.value(key(element));
+        const qsizetype k = seen[key(element)]++;
         counterpart.append(k < sameName.size() ? sameName[k] : XmlNode());
         if (k < sameName.size())
             kept.insert(targetElements.indexOf(sameName[k]));

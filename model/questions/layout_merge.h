@@ -2,8 +2,8 @@
 
 // Writes a new version of an element into the element a file holds while
 // keeping what the author wrote: children that did not change keep their
-// bytes and their place, the k-th child of a name stands for the k-th child
-// of that name in the new version, a new child is written behind the last of
+// bytes and their place, the k-th child of a name (and ident) stands for the
+// k-th child of that name in the new version, a new child is written behind the last of
 // its name, indented like its neighbours, and a child that went takes its
 // line with it. Databases are kept under version control and compared by
 // hand, so a save must not touch what nobody edited.
@@ -25,8 +25,9 @@ struct LayoutMergeReport
 };
 
 // Makes `target` hold what `source` holds (attributes, child elements, text),
-// changing only what differs. Both are elements of the same document; the
-// source is only read.
+// changing only what differs. Children with an "ident" attribute stand for
+// the target's children of the same name and ident. Both are elements of the
+// same document; the source is only read.
 void MergeKeepingLayout(const XmlNode& target, const XmlNode& source, LayoutMergeReport* report = nullptr);
 
 // Inserts the node before the reference (appends without one), on a line of

@@ -4,6 +4,7 @@
 // answer changes that answer's line and nothing else.
 #include "duzedorivu/duzedorivu_ids.h"
 #include "duzedorivu/forms/expandable_grid.h"
+#include "duzedorivu/forms/form_global.h"
 #include "duzedorivu/forms/form_qa.h"
 #include "duzedorivu/view_tab_qa.h"
 #include "tests/duzedorivu/duzedorivu_fixture.h"
@@ -114,4 +115,44 @@ TEST_F(SaveLayout, UneditedQuestionsKeepEveryByteAndAnEditChangesOneLine)
         EXPECT_EQ(ChangedLines(original, ReadAll(file)), ChangedLines(c.answer, c.edited));
         EXPECT_TRUE(recorder.messages().isEmpty());
     }
+}
+
+// The database-wide feedback texts: an edited text changes its own line, a
+// text taken out takes its line with it, and nothing gains an empty class.
+TEST_F(SaveLayout, EditedFeedbackTextsChangeTheirOwnLinesOnly)
+{
+    const QByteArray original = ReadAll(TestSupport::dataPath(QStringLiteral("duzedorivu/layout/layout.qadb")));
+    const QByteArray mine = "    <feedback ident=\"mine\">A text of the author's own, without a class.</feedback>\n";
+    const QByteArray wrong = "    <feedback ident=\"qafb300\" class=\"qafailed\">Sorry, but this is wrong.</feedback>\n";
+    const struct
+    {
+        const char* what;
+        int row;
+        int column;
+        QString text;
+        QByteArray expected;
+    } cases[] = {
+        {"a text edited", 4, 1, QStringLiteral("My own text."),
+         QByteArray(original).replace(mine, "    <feedback ident=\"mine\">My own text.</feedback>\n")},
+        {"a text taken out", 2, 0, QString(), QByteArray(original).replace(wrong, "")},
+    };
+    Start({QStringLiteral("/lang"), QStringLiteral("1033")});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = folder.filePath(QStringLiteral("%1.qadb").arg(&c - cases));
+        ASSERT_TRUE(TestSupport::writeFile(file, original));
+        ASSERT_NE(app.OpenDocumentFile(file), nullptr);
+        CViewTabQA* view = frame->GetMainView();
+        frame->GetTree()->SelectItemByIdent(QStringLiteral("QAL000000000000000000000000000001"));
+        QApplication::processEvents();
+        ASSERT_TRUE(view->ActivateTab(CViewTabQA::TabFeedback));
+        auto* form = qobject_cast<CFormGlobal*>(view->GetTabView(CViewTabQA::TabFeedback));
+        ASSERT_NE(form, nullptr);
+        CGridView& grid = *form->GetGrid();
+        grid.SetItemText(c.row, c.column, c.text);
+        grid.SetModified(true, c.row, c.column);
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_SAVE));
+        EXPECT_EQ(ReadAll(file).toStdString(), c.expected.toStdString());
+    }
+    EXPECT_TRUE(recorder.messages().isEmpty());
 }
