@@ -234,20 +234,37 @@ TEST_F(ImportWizard, CancelChangesNothing)
 TEST_F(ImportWizard, ASourceThatIsNoDatabaseImportsNothing)
 {
     const QString broken = other.filePath(u"broken.qadb"_s);
-    ASSERT_TRUE(TestSupport::writeFile(broken, "<questestinterop><item ident=\"x\">"));
-    const QStringList before = treeTopTitles();
-    runImport(ID_WIZFINISH, [&](Wizard& wizard) {
-        wizard.chooseFile(broken);
-        EXPECT_EQ(wizard.shown(), IDD_IMPORT_SELECT_QUESTIONS);
-        EXPECT_EQ(wizard.questions().m_tree->topLevelItemCount(), 0);
-        wizard.next();
-        wizard.sheet.PressFinish();
-    });
-    ASSERT_FALSE(recorder.messages().isEmpty());
-    EXPECT_TRUE(recorder.messages()[0].text.startsWith(u"Unable to load database file:"_s));
-    EXPECT_NE(recorder.messages()[0].text.indexOf(broken), -1);
-    EXPECT_EQ(treeTopTitles(), before);
-    EXPECT_FALSE(database.modified);
+    const QString foreign = other.filePath(u"settings.qadb"_s);
+    const struct
+    {
+        QString path;
+        const char* content;
+        QString message;
+    } cases[] = {
+        {broken, "<questestinterop><item ident=\"x\">", u"Unable to load database file:"_s},
+        // Well-formed, with questions-like elements, but another kind of file.
+        {foreign, "<configuration><item ident=\"x\" title=\"t\" type=\"1\"/></configuration>",
+         foreign + u" is not a question database."_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_TRUE(TestSupport::writeFile(c.path, c.content));
+        const QStringList before = treeTopTitles();
+        const qsizetype told = recorder.messages().size();
+        runImport(ID_WIZFINISH, [&](Wizard& wizard) {
+            wizard.chooseFile(c.path);
+            EXPECT_EQ(wizard.shown(), IDD_IMPORT_SELECT_QUESTIONS);
+            EXPECT_EQ(wizard.questions().m_tree->topLevelItemCount(), 0);
+            wizard.next();
+            wizard.sheet.PressFinish();
+        });
+        ASSERT_GT(recorder.messages().size(), told);
+        const QString text = recorder.messages()[told].text;
+        EXPECT_TRUE(text.startsWith(c.message)) << text.toStdString();
+        EXPECT_NE(text.indexOf(c.path), -1);
+        EXPECT_EQ(treeTopTitles(), before);
+        EXPECT_FALSE(database.modified);
+    }
 }
 
 TEST_F(ImportWizard, AfterCloseTheResourcesGoToTheClosedDatabasesFolder)

@@ -45,6 +45,24 @@ TEST_F(QtiCommandTest, WritesIntoTheDatabaseFolderAndSaysWhatItWrote)
                   .arg(QDir::toNativeSeparators(m_target)));
 }
 
+// A question whose hand-written logic QTI cannot express is named with what
+// its scoring became.
+TEST_F(QtiCommandTest, SaysWhichQuestionsScoringWasSimplified)
+{
+    loadItems(QStringLiteral(
+        R"(<item ident="QX" title="By hand" type="1" score="2"><resprocessing>)"
+        R"(<condition score="2" continue="No"><eval>CHECK(1) &amp; NUM(1)</eval><ref>#qafb500</ref></condition>)"
+        R"(</resprocessing><text>t</text><answer sel="1">a</answer><answer sel="0">b</answer></item>)"
+        R"(<item ident="QA" title="Automatic" type="1" score="2" WizGen="Yes"><text>t</text>)"
+        R"(<answer sel="1">a</answer></item>)"));
+    EXPECT_TRUE(RunQtiExport(m_database, *m_formatter));
+    ASSERT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_TRUE(m_boxes.messages()[0].text.endsWith(
+        QStringLiteral("Scoring simplified for these questions: their own logic cannot be written as QTI conditions, "
+                       "so all right answers give the question's points and anything else none:\n\nBy hand")))
+        << m_boxes.messages()[0].text.toStdString();
+}
+
 TEST_F(QtiCommandTest, NothingWrittenIsSaidAndKeepsTheOldFile)
 {
     struct Case
