@@ -5,6 +5,7 @@
 #include "controls/grid/cell_format.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/layout_merge.h"
 #include "platform/classlib/message_box.h"
 
 #include <QHBoxLayout>
@@ -87,22 +88,25 @@ bool CRatingDlg::DoDataExchange(bool saveAndValidate)
     const XmlNode root = m_database.GetRoot();
     if (root.isNull())
         return true;
-    XmlNode outcomes = XmlSelectSingleNode(root, kOutcomes);
-    if (!outcomes.isNull()) {
-        const XmlNodeList old = XmlSelectNodes(outcomes, kOutcome);
-        for (int32_t i = 0; i < XmlGetLength(old); ++i)
-            XmlRemoveChild(outcomes, XmlGetItem(old, i));
-    }
+    // The rows as a new version of the scale; only what differs from the
+    // file's goes into it, in the layout the file has.
+    const XmlElement wanted = XmlCreateElement(m_database.document, kOutcomes);
     for (int row = 1; row < m_grid->GetRowCount(); ++row) {
         const QString condition = m_grid->GetItemText(row, kConditionColumn);
         if (condition.isEmpty())
             continue;
-        if (outcomes.isNull())
-            outcomes = XmlAppendNewElement(root, kOutcomes);
-        const XmlNode outcome = XmlAppendNewElement(outcomes, kOutcome);
+        const XmlNode outcome = XmlAppendNewElement(wanted, kOutcome);
         XmlSetAttribute(outcome, kCondition, condition);
         XmlSetAttribute(outcome, kRating, m_grid->GetItemText(row, kRatingColumn));
     }
+    XmlNode outcomes = XmlSelectSingleNode(root, kOutcomes);
+    if (outcomes.isNull()) {
+        if (!wanted.hasChildNodes())
+            return true;
+        outcomes = XmlCreateElement(m_database.document, kOutcomes);
+        InsertKeepingLayout(root, outcomes, XmlNode());
+    }
+    MergeKeepingLayout(outcomes, wanted);
     return true;
 }
 

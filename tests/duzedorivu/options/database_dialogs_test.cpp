@@ -300,6 +300,31 @@ TEST_F(Dialogs, ScoringKeepsLongScalesAndAnEmptyOutcomesElement)
     EXPECT_EQ(XmlGetXml(XmlSelectSingleNode(database.document, QStringLiteral("//outcomes"))), QStringLiteral("<outcomes/>"));
 }
 
+// A rating changed in the dialog changes its own line of the file.
+TEST_F(Dialogs, ScoringChangesOnlyTheLinesOfWhatChanged)
+{
+    const QString file = folder.filePath(QStringLiteral("target.qadb"));
+    QFile source(TestSupport::dataPath(QStringLiteral("duzedorivu/import/target.qadb")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray original = source.readAll();
+    ASSERT_TRUE(TestSupport::writeFile(file, original));
+    ASSERT_TRUE(database.Load(file));
+    recorder.QueueDialog(IDOK, [](CDialog& d) {
+        CExpandableGrid& grid = *static_cast<CRatingDlg&>(d).GetGrid();
+        ASSERT_EQ(grid.GetItemText(2, 2), QStringLiteral("failed"));
+        grid.SetCellText(2, 2, QStringLiteral("not yet"));
+    });
+    CRatingDlg dialog(database);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_TRUE(database.Save(file));
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll().toStdString(),
+              QByteArray(original)
+                  .replace("<outcome condition=\"OTHER\" rating=\"failed\"/>", "<outcome condition=\"OTHER\" rating=\"not yet\"/>")
+                  .toStdString());
+}
+
 TEST_F(Dialogs, TheMetadataPaneButtonsOpenTheListDialogs)
 {
     Select(kCapital);
