@@ -46,3 +46,5 @@ inline constexpr uint32_t IDS_SEARCH_CUE = 3035;
 inline constexpr uint32_t IDS_CANCEL_READ = 3037;
 inline constexpr uint32_t IDS_CANCEL_READ_TIP = 3038;
 inline constexpr uint32_t IDS_READ_PROGRESS = 3039;
+inline constexpr uint32_t IDS_NO_DUZEDORIVU = 3050;     // Start Duzedorivu: the program is not there
+inline constexpr uint32_t IDS_NO_SCORE_LIST = 3051;     // Results List: no templates folder with its page

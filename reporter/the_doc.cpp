@@ -327,10 +327,16 @@ void CTheDoc::stopRead()
 
 void CTheDoc::StartDuzedorivu()
 {
-    QStringList command{QCoreApplication::applicationDirPath() + QStringLiteral("/Duzedorivu")};
+    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/Duzedorivu");
+    QStringList command{program};
     if (CContent* content = GetCurrentContent()) {
         command << QStringLiteral("/lang") << QString::number(GetLangResourceManager().GetLanguage())
                 << content->GetDatabasePath();
     }
-    StartProcess(command, false);
+    if (!StartProcess(command, false)) {
+        ReportMessage(IDS_NO_DUZEDORIVU,
+                      LoadResourceString(IDS_NO_DUZEDORIVU,
+                                         QStringLiteral("Duzedorivu could not be started: %1 is not installed."))
+                          .arg(program));
+    }
 }

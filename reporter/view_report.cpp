@@ -87,8 +87,18 @@ void CViewReport::RefreshReport()
     m_pagePath = page;
     if (page.isEmpty()) {
         Navigate(QStringLiteral("about:blank"));
+        // Once, not at every row: the list would otherwise stay blank without a word.
+        if (!m_toldNoScoreList) {
+            m_toldNoScoreList = true;
+            AfxMessageBox(LoadResourceString(IDS_NO_SCORE_LIST,
+                                             QStringLiteral("The Results List needs the page %1 of the templates "
+                                                            "folder, which is not installed; the list stays empty."))
+                              .arg(QStringLiteral("ScoreList.html")),
+                          MB_OK | MB_ICONEXCLAMATION);
+        }
         return;
     }
+    m_toldNoScoreList = false;
     // The page asks for the history by login and content id: it finds
     // them in its address.
     QUrl url = PageRoots::instance().urlOfLocalFile(page, true);

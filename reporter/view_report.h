@@ -45,5 +45,7 @@ private:
     CViewList* m_summaryList;
     bool m_extended = false;
     bool m_contentPage = false;
+    // The missing score list was reported; again only after a page was found.
+    bool m_toldNoScoreList = false;
     QString m_pagePath;
 };

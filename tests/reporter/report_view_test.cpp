@@ -130,6 +130,22 @@ TEST_F(ReportView, EveryHostMethodAnswersThePage)
     EXPECT_EQ(fileBytes(installation.userFile(QStringLiteral("anna"))), annaBefore);
 }
 
+// Without a templates folder the Results List stays blank and says why,
+// once, not at every row.
+TEST_F(ReportView, AMissingScoreListIsReportedOnce)
+{
+    start(installation.folder() + QStringLiteral("/no-templates"));
+    select(ContentItem::Course, doc->Courses().FindByName(QStringLiteral("C2")));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_VIEW_RESULTS_LIST));
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEXT_ROW));
+    CViewReport* view = frame->GetReportView();
+    EXPECT_TRUE(view->GetPagePath().isEmpty());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].text,
+              QStringLiteral("The Results List needs the page ScoreList.html of the templates folder, which is not "
+                             "installed; the list stays empty."));
+}
+
 TEST_F(ReportView, ShippedScoreListAndTheExtendedReport)
 {
     start(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../templates"));

@@ -348,6 +348,15 @@ TEST_F(ZiveraroOnFixture, DuzedorivuStartsBesideWithTheDatabase)
     EXPECT_EQ(started[1][1], QStringLiteral("/lang"));
     EXPECT_EQ(started[1][2], QStringLiteral("1033"));
     EXPECT_EQ(QDir::cleanPath(started[1][3]), QDir::cleanPath(installation.folder() + QStringLiteral("/courses/C1/c1.qadb")));
+    EXPECT_TRUE(recorder.messages().isEmpty());
+
+    // Without Duzedorivu beside it, the command says so.
+    SetProcessLauncher([](const QStringList&, bool) { return StartedProcess{}; });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_START_DUZEDORIVU));
+    SetProcessLauncher(previous);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].text, QStringLiteral("Duzedorivu could not be started: %1 is not installed.")
+                                               .arg(QCoreApplication::applicationDirPath() + QStringLiteral("/Duzedorivu")));
 }
 
 TEST_F(ZiveraroOnFixture, RatingViewAndExamScoring)
