@@ -4,6 +4,7 @@
 #include "controls/propgrid/property_change_notifier.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/database_qa.h"
+#include "model/questions/layout_merge.h"
 
 namespace {
 
@@ -69,8 +70,11 @@ void ExchangeMetadata(CDatabaseQA& database, CGridProperty* property, const XmlN
         return;
     }
 
-    if (metadata.isNull())
-        metadata = AppendElement(node, kMetadata);
+    if (metadata.isNull()) {
+        // On a line of its own in a question laid out one child a line.
+        metadata = XmlCreateElement(XmlGetOwnerDocument(node), kMetadata);
+        InsertKeepingLayout(node, metadata, XmlNode());
+    }
     if (!place) {
         // No option chosen leaves no severity rather than a huge number.
         const int32_t data = list->GetSelectedData();

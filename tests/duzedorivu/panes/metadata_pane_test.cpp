@@ -118,6 +118,24 @@ TEST_F(MetadataTest, NodeWithoutMetadata)
     EXPECT_EQ(XmlGetAttribute(metadata, u"severity"_s, u"none"_s), u"none"_s);
 }
 
+// Metadata made for a question laid out one child a line gets a line of
+// its own, indented like the question's other children.
+TEST_F(MetadataTest, NewMetadataStandsOnALineOfItsOwn)
+{
+    // A document as a database file is read: white space kept.
+    database.document = XmlDocument();
+    ASSERT_TRUE(database.CreateDocument());
+    ASSERT_TRUE(XmlLoadText(database.document, u"<questestinterop>\n  <item ident=\"q3\" title=\"Laid out\" type=\"5\">\n"
+                                               u"    <text>t</text>\n  </item>\n</questestinterop>"_s));
+    NodeOwner owner(database, Item(u"q3"_s));
+    grid.SetChangeNotifier(&owner);
+    grid.UpdateAllValues();
+    Row(101)->SetValue(CPropVariant::Text(u"New"_s));
+    grid.OnPropertyChanged(Row(101));
+    EXPECT_EQ(XmlGetXml(Item(u"q3"_s)).toStdString(), (u"<item ident=\"q3\" title=\"Laid out\" type=\"5\">\n    <text>t</text>\n"
+                                         u"    <metadata><comment>New</comment></metadata>\n  </item>"_s).toStdString());
+}
+
 TEST(PropertiesBarTest, GridFillsThePaneAndFollowsTheMenuFont)
 {
     const QFont saved = QApplication::font();
