@@ -33,10 +33,15 @@ public:
         std::memcpy(&bits, &v, sizeof bits);
         return dword(uint32_t(bits)).dword(uint32_t(bits >> 32));
     }
-    // The Unicode marker FF FE FF, a one-byte length, the UTF-16 units.
+    // The Unicode marker FF FE FF, the length (a byte below 255, else FF and
+    // a word), the UTF-16 units.
     FormulaBytes& string(const QString& text)
     {
-        byte(0xFF).word(0xFFFE).byte(uint8_t(text.size()));
+        byte(0xFF).word(0xFFFE);
+        if (text.size() < 255)
+            byte(uint8_t(text.size()));
+        else
+            byte(0xFF).word(uint16_t(text.size()));
         for (QChar c : text)
             word(c.unicode());
         return *this;
