@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <libxml/parser.h>
@@ -391,6 +392,8 @@ XmlDocumentData::~XmlDocumentData()
         xmlFreeDoc(d);
     if (doc)
         xmlFreeDoc(doc);
+    if (queryContext)
+        xmlXPathFreeContext(queryContext);
 }
 
 // ---------------------------------------------------------------- XmlNode
@@ -695,10 +698,29 @@ HRESULT runQuery(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr context, 
             return XmlHr::BadQuery;
         expression = *translated;
     }
-    xmlXPathContextPtr ctx = xmlXPathNewContext(context->doc);
+    // The document's own context when no other query holds it, set to this
+    // query's document and node as a new one would be.
+    const bool shared = !d->queryContextTaken.exchange(true);
+    if (shared && !d->queryContext) {
+        d->queryContext = xmlXPathNewContext(context->doc);
+        if (d->queryContext)
+            d->queryContext->error = silentStructuredError;
+    }
+    xmlXPathContextPtr ctx = shared ? d->queryContext : xmlXPathNewContext(context->doc);
+    const auto release = qScopeGuard([&] {
+        if (!shared) {
+            if (ctx)
+                xmlXPathFreeContext(ctx);
+        } else {
+            d->queryContextTaken = false;
+        }
+    });
     if (!ctx)
         return XmlHr::Fail;
+    ctx->doc = context->doc;
     ctx->node = context;
+    ctx->contextSize = -1;
+    ctx->proximityPosition = -1;
     ctx->error = silentStructuredError;
     const QByteArray u8 = expression.toUtf8();
     xmlXPathObjectPtr result = xmlXPathEvalExpression(X(u8), ctx);
@@ -714,7 +736,6 @@ HRESULT runQuery(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr context, 
     }
     if (result)
         xmlXPathFreeObject(result);
-    xmlXPathFreeContext(ctx);
     return hr;
 }
 

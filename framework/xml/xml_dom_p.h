@@ -5,7 +5,9 @@
 #include "framework/xml/xml_dom.h"
 
 #include <libxml/tree.h>
+#include <libxml/xpath.h>
 
+#include <atomic>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +24,12 @@ struct XmlDocumentData
     // Nodes made or removed that may have no parent: freed with the data
     // when they are still outside any tree then.
     std::unordered_set<xmlNodePtr> orphans;
+
+    // The query context, made once: making one registers every XPath
+    // function anew, which costs more than most queries. Taken by one query
+    // at a time; a query that finds it taken makes its own.
+    xmlXPathContextPtr queryContext = nullptr;
+    std::atomic<bool> queryContextTaken = false;
 
     bool async = true;
     bool preserveWhiteSpace = false;

@@ -15,7 +15,10 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
+#include <vector>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -110,6 +113,39 @@ TEST(XmlQueries, ResultListIsASnapshot)
     EXPECT_EQ(list.length(), 3);
     EXPECT_TRUE(list.item(0).parentNode().isNull());
     EXPECT_TRUE(list.item(3).isNull());
+}
+
+// Each query answers from its own node and that node's document, with
+// positions counted afresh, also over a tree its document replaced, and
+// while other threads query the same document.
+TEST(XmlQueries, EachQueryAnswersFromItsOwnNodeAndDocument)
+{
+    XmlDocument doc = parse(QStringLiteral("<r><a n='1'><b/><b/></a><a n='2'><b/></a></r>"));
+    const XmlNode second = XmlSelectSingleNode(doc, QStringLiteral("//a[@n='2']"));
+    EXPECT_EQ(XmlSelectNodes(second, QStringLiteral("b")).length(), 1);
+    EXPECT_EQ(XmlSelectNodes(doc, QStringLiteral("//b")).length(), 3);
+    EXPECT_EQ(XmlGetAttribute(XmlSelectSingleNode(doc, QStringLiteral("//a[last()]")), QStringLiteral("n")), u"2");
+    EXPECT_EQ(XmlGetAttribute(XmlSelectSingleNode(second, QStringLiteral("../a[1]")), QStringLiteral("n")), u"1");
+
+    ASSERT_TRUE(XmlLoadText(doc, QStringLiteral("<r><a n='3'/></r>")));
+    EXPECT_EQ(XmlSelectNodes(doc, QStringLiteral("//a")).length(), 1);
+    EXPECT_EQ(XmlSelectNodes(second, QStringLiteral("b")).length(), 1);
+    EXPECT_EQ(XmlSelectNodes(second, QStringLiteral("/r/a")).length(), 2) << "the replaced tree's own root";
+    EXPECT_EQ(XmlSelectNodes(doc, QStringLiteral("/r/a")).length(), 1);
+
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                if (XmlSelectNodes(doc, QStringLiteral("//a[@n='3']")).length() != 1)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, 0);
 }
 
 TEST(XmlDom, RemovedNodesStayUsableAfterTheirDocumentIsReplaced)
