@@ -26,6 +26,13 @@ bool isReference(QChar c)
     return c == u'$' || c == u'#' || c == u'\u00A7';
 }
 
+// A character of a format text that is written as it stands: no reference,
+// no line break, no caret escape.
+bool isPlainText(QChar c)
+{
+    return !isReference(c) && c != u'\n' && c != u'\r' && c != u'^';
+}
+
 bool isAsciiDigit(QChar c)
 {
     return c.unicode() >= u'0' && c.unicode() <= u'9';
@@ -301,6 +308,15 @@ void CCurTopicInfoBase::FormatEntry(const QString& textIn, CFmtBase* entry, cons
     while (i < n) {
         const QChar c = t[i];
         if (!isReference(c)) {
+            // Characters that copyChar writes as they stand go out as one run.
+            qsizetype end = i;
+            while (end < n && isPlainText(t[end]))
+                ++end;
+            if (end > i) {
+                WriteText(t.mid(i, end - i));
+                i = end;
+                continue;
+            }
             copyChar(t, i, entry);
             continue;
         }

@@ -30,6 +30,10 @@ public:
     void ReplaceText(int slot, const QString& text);
 
     virtual bool Matches(const CMatchKey& key);
+    // The name lookups find the entry by (compared without regard to case),
+    // or null for an entry without one. An entry that matches a key always
+    // has the key's name.
+    virtual const QString* LookupName() const { return nullptr; }
     // Called when the entry is closed: 0 or a message number.
     virtual int Validate() { return 0; }
 
@@ -61,6 +65,7 @@ class CFmtTag : public CFmtBase
 public:
     using CFmtBase::CFmtBase;
     bool Matches(const CMatchKey& key) override;
+    const QString* LookupName() const override { return &tagName; }
 
     QString tagName;
     int fieldCount = -1;
@@ -77,6 +82,7 @@ class CFmtFile : public CFmtBase
 public:
     enum Slot { Pre = 0, Post = 1 };
     CFmtFile() : CFmtBase(2) {}
+    const QString* LookupName() const override { return &name; }
     QString name;
 };
 
@@ -135,6 +141,7 @@ class CFmtConst : public CFmtBase
 {
 public:
     CFmtConst() : CFmtBase(1) {}
+    const QString* LookupName() const override { return &name; }
     QString name;
 };
 

@@ -107,7 +107,7 @@ int CFmtList::AddPending()
     std::unique_ptr<CFmtBase> entry = std::move(m_pending);
     if (int rc = entry->Validate())
         return rc;
-    m_entries.push_back(std::move(entry));
+    AddEntry(std::move(entry));
     return 0;
 }
 
@@ -115,7 +115,19 @@ void CFmtList::Append(std::unique_ptr<CFmtBase> entry, const CFmtInput& input)
 {
     entry->fileIndex = input.FileIndex();
     entry->line = input.LineNumber();
+    AddEntry(std::move(entry));
+}
+
+void CFmtList::AddEntry(std::unique_ptr<CFmtBase> entry)
+{
     m_entries.push_back(std::move(entry));
+    m_byNameValid = false;
+}
+
+void CFmtList::ClearEntries()
+{
+    m_entries.clear();
+    m_byNameValid = false;
 }
 
 void CFmtList::SkipEntry(CFmtInput& input)
@@ -175,7 +187,7 @@ int CFmtList::SplitFields(const QString& value, int min, int max, CLineParser& f
 
 void CFmtList::Clear()
 {
-    m_entries.clear();
+    ClearEntries();
     m_pending.reset();
     m_entryOpen = false;
 }
@@ -183,15 +195,46 @@ void CFmtList::Clear()
 void CFmtList::RemoveEntriesOfFile(int fileIndex)
 {
     std::erase_if(m_entries, [&](const auto& e) { return e->fileIndex == fileIndex; });
+    m_byNameValid = false;
     m_pending.reset();
     m_entryOpen = false;
 }
 
+const std::vector<CFmtBase*>* CFmtList::entriesNamed(const QString& name) const
+{
+    if (!m_byNameValid) {
+        m_byName.clear();
+        for (const auto& e : m_entries) {
+            if (const QString* entryName = e->LookupName())
+                m_byName[entryName->toCaseFolded()].push_back(e.get());
+        }
+        m_byNameValid = true;
+    }
+    const auto found = m_byName.constFind(name.toCaseFolded());
+    return found == m_byName.cend() ? nullptr : &*found;
+}
+
+// Only entries with the key's name can match it, and they are met in list
+// order: the same entry as a walk over the whole list, with the same calls
+// of Matches (which may choose an entry's conditional text).
 CFmtBase* CFmtList::FindMatchingEntry(const CMatchKey& key) const
 {
-    for (const auto& e : m_entries) {
-        if (e->Matches(key))
-            return e.get();
+    if (const std::vector<CFmtBase*>* named = entriesNamed(key.name)) {
+        for (CFmtBase* e : *named) {
+            if (e->Matches(key))
+                return e;
+        }
+    }
+    return nullptr;
+}
+
+CFmtBase* CFmtList::FindNamed(const QString& name) const
+{
+    if (const std::vector<CFmtBase*>* named = entriesNamed(name)) {
+        for (CFmtBase* e : *named) {
+            if (e->LookupName()->compare(name, Qt::CaseInsensitive) == 0)
+                return e;
+        }
     }
     return nullptr;
 }
@@ -297,12 +340,7 @@ int CFmtListFile::ParseDirective(const QString& name, const QString& value, CFmt
 
 CFmtFile* CFmtListFile::FindFile(const QString& name) const
 {
-    for (const auto& e : m_entries) {
-        auto* f = static_cast<CFmtFile*>(e.get());
-        if (f->name.compare(name, Qt::CaseInsensitive) == 0)
-            return f;
-    }
-    return nullptr;
+    return static_cast<CFmtFile*>(FindNamed(name));
 }
 
 // ---- topic ----
@@ -363,9 +401,7 @@ int CFmtListTopic::ParseDirective(const QString& name, const QString& value, CFm
 
 bool CFmtListTopic::HasTag(const QString& name) const
 {
-    return std::any_of(m_entries.begin(), m_entries.end(), [&](const auto& e) {
-        return static_cast<CFmtTopic*>(e.get())->tagName.compare(name, Qt::CaseInsensitive) == 0;
-    });
+    return FindNamed(name) != nullptr;
 }
 
 // ---- paragraph ----
@@ -545,12 +581,7 @@ int CFmtListConst::ParseDirective(const QString&, const QString& value, CFmtInpu
 
 CFmtConst* CFmtListConst::FindConstant(const QString& name) const
 {
-    for (const auto& e : m_entries) {
-        auto* c = static_cast<CFmtConst*>(e.get());
-        if (c->name.compare(name, Qt::CaseInsensitive) == 0)
-            return c;
-    }
-    return nullptr;
+    return static_cast<CFmtConst*>(FindNamed(name));
 }
 
 CFmtConst* CFmtListConst::AddConstant(const QString& name, const QString& value)
@@ -559,7 +590,7 @@ CFmtConst* CFmtListConst::AddConstant(const QString& name, const QString& value)
     c->name = name;
     c->ReplaceText(0, value);
     CFmtConst* result = c.get();
-    m_entries.push_back(std::move(c));
+    AddEntry(std::move(c));
     return result;
 }
 
@@ -802,12 +833,12 @@ int CFmtListToken::ParseDirective(const QString& name, const QString& value, CFm
 
 int CFmtListToken::CheckSection()
 {
-    return m_entries.empty() ? FmtMsg::TokenSectionEmpty : 0;
+    return Entries().empty() ? FmtMsg::TokenSectionEmpty : 0;
 }
 
 CFmtToken* CFmtListToken::FirstToken() const
 {
-    return m_entries.empty() ? nullptr : static_cast<CFmtToken*>(m_entries.front().get());
+    return Entries().empty() ? nullptr : static_cast<CFmtToken*>(Entries().front().get());
 }
 
 // ---- dependencies ----
@@ -841,9 +872,9 @@ int CFmtListDep::ParseDirective(const QString&, const QString& value, CFmtInput&
 QStringList CFmtListDep::TakeFileNames()
 {
     QStringList names;
-    for (const auto& e : m_entries)
+    for (const auto& e : Entries())
         names.append(static_cast<CFmtDep*>(e.get())->fileName);
-    m_entries.clear();
+    ClearEntries();
     return names;
 }
 
@@ -871,7 +902,7 @@ int CFmtListHHP::ParseDirective(const QString&, const QString& value, CFmtInput&
         return rc;
     const QString name = f.GetString(0).trimmed();
     const QString text = ReadBlock(input, QString(), false);
-    for (const auto& e : m_entries) {
+    for (const auto& e : Entries()) {
         auto* h = static_cast<CFmtHHP*>(e.get());
         if (h->name.compare(name, Qt::CaseInsensitive) == 0) {
             h->ReplaceText(0, h->GetText(0) + u'\n' + text);

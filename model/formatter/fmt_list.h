@@ -2,6 +2,7 @@
 
 #include "model/formatter/fmt_entry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -33,6 +34,9 @@ public:
     const std::vector<std::unique_ptr<CFmtBase>>& Entries() const { return m_entries; }
     // The first entry that matches the key, or null.
     CFmtBase* FindMatchingEntry(const CMatchKey& key) const;
+    // The first entry whose lookup name is the name (without regard to
+    // case), or null.
+    CFmtBase* FindNamed(const QString& name) const;
 
 protected:
     struct Keyword
@@ -52,6 +56,10 @@ protected:
 
     CFmtBase* Pending() const { return m_pending.get(); }
     void Append(std::unique_ptr<CFmtBase> entry, const CFmtInput& input);
+    // Adds an entry made without input (no file, no line).
+    void AddEntry(std::unique_ptr<CFmtBase> entry);
+    // Drops every entry, leaving a pending one.
+    void ClearEntries();
     // The value and the continuation lines, up to a line beginning with ".",
     // ";" or "["; trailing CR, LF and TAB removed.
     static QString ReadBlock(CFmtInput& input, const QString& value, bool withValue = true);
@@ -59,9 +67,16 @@ protected:
     static int SplitFields(const QString& value, int min, int max, CLineParser& fields);
 
     CAutoDoc& m_doc;
-    std::vector<std::unique_ptr<CFmtBase>> m_entries;
 
 private:
+    // The entries with a lookup name, in list order, by the name case-folded;
+    // made again on the first lookup after the entries changed.
+    const std::vector<CFmtBase*>* entriesNamed(const QString& name) const;
+
+    std::vector<std::unique_ptr<CFmtBase>> m_entries;
+    mutable QHash<QString, std::vector<CFmtBase*>> m_byName;
+    mutable bool m_byNameValid = false;
+
     int AddPending();
     void SkipEntry(CFmtInput& input);
     static bool ParseOutputNames(const QString& output);
