@@ -3,7 +3,8 @@
 // incompressible 1 MiB "pictures" and 80 text pages of 1 MiB that deflate to
 // about a quarter) and one of 10,000 small pages (0.5 to 4 KiB each). Our
 // reader (whole-entry reads with CRC checks) runs beside "unzip -p" over the
-// same archive with its output thrown away.
+// same archive with its output thrown away; the ratio of the two times
+// (medians when repeated) is printed at the end of the run.
 #include "model/course/zip_file_reader.h"
 
 #include <QCoreApplication>
@@ -16,9 +17,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -174,13 +179,62 @@ BENCHMARK(BM_UnzipPipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ZipFileReader10000Small)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnzipPipe10000Small)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The console's report, then each reader time against its peer's.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter() : ConsoleReporter(OO_None) {}
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[name] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                m_times[name].push_back(run.GetAdjustedRealTime());
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const auto& [reader, peer] : {std::pair{"BM_ZipFileReader", "BM_UnzipPipe"},
+                                           std::pair{"BM_ZipFileReader10000Small", "BM_UnzipPipe10000Small"}}) {
+            const double ours = time(reader);
+            const double theirs = time(peer);
+            if (ours > 0 && theirs > 0)
+                std::printf("%s / %s: %.2f\n", reader, peer, ours / theirs);
+        }
+    }
+
+private:
+    double time(const std::string& name)
+    {
+        if (const auto median = m_medians.find(name); median != m_medians.end())
+            return median->second;
+        std::vector<double>& times = m_times[name];
+        if (times.empty())
+            return 0;
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    }
+
+    std::map<std::string, double> m_medians;
+    std::map<std::string, std::vector<double>> m_times;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;
 }

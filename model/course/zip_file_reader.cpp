@@ -2,10 +2,13 @@
 
 #include "platform/winapi/code_page.h"
 
+#include <QVarLengthArray>
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <optional>
 #include <stdexcept>
@@ -28,6 +31,7 @@ constexpr int64_t kSearchLimit = 0xFFFF;
 constexpr int64_t kSearchStep = 1024;
 constexpr int64_t kSearchBuffer = kSearchStep + 4;
 constexpr uint32_t kReadBufferSize = 16384;
+constexpr qsizetype kWindowSize = 65536;
 constexpr uint16_t kFlagDataDescriptor = 1u << 3;
 constexpr uint16_t kFlagUtf8Name = 1u << 11;
 constexpr uint16_t kUnicodePathExtraId = 0x7075;
@@ -145,7 +149,27 @@ bool CZipFileReader::fail(int32_t code)
 
 bool CZipFileReader::seek(int64_t position)
 {
-    return position >= 0 && m_file.seek(position);
+    return position >= 0 && (m_file.pos() == position || m_file.seek(position));
+}
+
+bool CZipFileReader::readAt(int64_t position, char* out, qsizetype length)
+{
+    if (position < 0 || length < 0 || position > m_fileSize || length > m_fileSize - position)
+        return false;
+    if (position >= m_windowStart && position - m_windowStart + length <= m_windowLength) {
+        std::memcpy(out, m_window.constData() + (position - m_windowStart), size_t(length));
+        return true;
+    }
+    if (length >= kWindowSize)
+        return seek(position) && m_file.read(out, length) == length;
+    const qsizetype fill = qsizetype(std::min<int64_t>(kWindowSize, m_fileSize - position));
+    m_windowLength = 0;
+    if (!seek(position) || m_file.read(m_window.data(), fill) != fill)
+        return false;
+    m_windowStart = position;
+    m_windowLength = fill;
+    std::memcpy(out, m_window.constData(), size_t(length));
+    return true;
 }
 
 bool CZipFileReader::ReadUInt16(uint16_t& value)
@@ -244,11 +268,16 @@ bool CZipFileReader::Open(const QString& path)
 {
     Close();
     m_file.setFileName(path);
-    if (!m_file.open(QIODevice::ReadOnly))
+    // The reader does its own read-ahead (readAt).
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return fail(ZipBadZipFile);
+    m_fileSize = m_file.size();
+    m_windowLength = 0;
+    if (m_window.size() != kWindowSize)
+        m_window.resize(kWindowSize);
 
     int64_t endPosition = 0;
-    if (!findEndRecord(endPosition) || endPosition + kEndRecordSize > m_file.size()) {
+    if (!findEndRecord(endPosition) || endPosition + kEndRecordSize > m_fileSize) {
         m_file.close();
         return fail(ZipBadZipFile);
     }
@@ -298,7 +327,7 @@ void CZipFileReader::readDirectory()
     }
     // The directory and what follows it up to the end of the file, which is
     // no more than the directory's stated size and the end records.
-    m_directory = m_file.read(m_file.size() - start);
+    m_directory = m_file.read(m_fileSize - start);
     const char* data = m_directory.constData();
     const int64_t size = m_directory.size();
     for (int64_t at = 0;;) {
@@ -373,13 +402,13 @@ bool CZipFileReader::LocateFile(const QString& name, bool ignoreCase)
 
 bool CZipFileReader::checkLocalHeader(uint32_t& localExtraLength)
 {
-    if (m_current.localHeaderOffset >= uint64_t(m_file.size())
-        || !seek(m_archiveOffset + int64_t(m_current.localHeaderOffset)))
+    if (m_current.localHeaderOffset >= uint64_t(m_fileSize))
         return fail(ZipBadZipFile);
+    const int64_t headerPosition = m_archiveOffset + int64_t(m_current.localHeaderOffset);
     // The fixed fields and the name, read at once.
     const uint16_t centralNameLength = m_current.nameLength;
-    QByteArray header(kLocalHeaderSize + centralNameLength, Qt::Uninitialized);
-    if (m_file.read(header.data(), header.size()) != header.size())
+    QVarLengthArray<char, 512> header(kLocalHeaderSize + centralNameLength);
+    if (!readAt(headerPosition, header.data(), header.size()))
         return fail(ZipBadZipFile);
     const char* h = header.constData();
     const uint32_t signature = le32(h);
@@ -403,8 +432,8 @@ bool CZipFileReader::checkLocalHeader(uint32_t& localExtraLength)
     uint64_t compressed = le32(h + 18), uncompressed = le32(h + 22);
     if (compressed == 0xFFFFFFFFu || uncompressed == 0xFFFFFFFFu) {
         // ZIP64: the local extra field holds both sizes.
-        const QByteArray extra = m_file.read(extraLength);
-        if (extra.size() != extraLength)
+        QByteArray extra(extraLength, Qt::Uninitialized);
+        if (!readAt(headerPosition + kLocalHeaderSize + nameLength, extra.data(), extraLength))
             return fail(ZipBadZipFile);
         applyZip64Extra(extra.constData(), extra.size(), &uncompressed, &compressed, nullptr, nullptr);
     }
@@ -434,14 +463,21 @@ bool CZipFileReader::OpenCurrentFile()
     if (m_current.compressionMethod != 0 && m_current.compressionMethod != 8)
         return fail(ZipBadZipFile);
 
-    std::unique_ptr<OpenEntry> entry(new (std::nothrow) OpenEntry);
-    if (!entry)
-        return fail(ZipInternalError);
-    try {
-        entry->readBuffer.resize(kReadBufferSize);
-    } catch (const std::bad_alloc&) {
-        return fail(ZipInternalError);
+    std::unique_ptr<OpenEntry> entry = std::move(m_spare);
+    if (!entry) {
+        entry.reset(new (std::nothrow) OpenEntry);
+        if (!entry)
+            return fail(ZipInternalError);
+        try {
+            entry->readBuffer.resize(kReadBufferSize);
+        } catch (const std::bad_alloc&) {
+            return fail(ZipInternalError);
+        }
     }
+    entry->crc = 0;
+    entry->localExtraRead = 0;
+    entry->buffered = 0;
+    entry->bufferStart = 0;
     entry->expectedCrc = m_current.crc32;
     entry->compressedLeft = m_current.compressedSize;
     entry->uncompressedLeft = m_current.uncompressedSize;
@@ -449,8 +485,15 @@ bool CZipFileReader::OpenCurrentFile()
     entry->localExtraOffset = m_current.localHeaderOffset + kLocalHeaderSize + m_current.nameLength;
     entry->localExtraSize = localExtra;
     entry->nextCompressed = int64_t(entry->localExtraOffset) + localExtra;
-    if (entry->method == 8)
-        entry->inflateReady = inflateInit2(&entry->stream, -MAX_WBITS) == Z_OK;
+    if (entry->method == 8) {
+        // A stream that served an earlier entry starts again where it can.
+        if (entry->inflateReady && inflateReset2(&entry->stream, -MAX_WBITS) != Z_OK) {
+            inflateEnd(&entry->stream);
+            entry->inflateReady = false;
+        }
+        if (!entry->inflateReady)
+            entry->inflateReady = inflateInit2(&entry->stream, -MAX_WBITS) == Z_OK;
+    }
     m_open = std::move(entry);
     m_error = ZipOk;
     return true;
@@ -474,7 +517,7 @@ int64_t CZipFileReader::ReadCurrentData(char* buffer, uint32_t length)
     while (room > 0) {
         if (e.buffered == 0 && e.compressedLeft > 0) {
             const uint32_t chunk = uint32_t(std::min<uint64_t>(kReadBufferSize, e.compressedLeft));
-            if (!seek(m_archiveOffset + e.nextCompressed) || m_file.read(e.readBuffer.data(), chunk) != chunk)
+            if (!readAt(m_archiveOffset + e.nextCompressed, e.readBuffer.data(), chunk))
                 return ZipIoError;
             e.nextCompressed += chunk;
             e.compressedLeft -= chunk;
@@ -522,7 +565,7 @@ bool CZipFileReader::CloseCurrentFile()
         return fail(ZipParamError);
     const bool complete = m_open->uncompressedLeft == 0;
     const bool crcOk = m_open->crc == m_open->expectedCrc;
-    m_open.reset();
+    releaseOpenEntry();
     if (complete && !crcOk)
         return fail(ZipCrcError);
     m_error = ZipOk;
@@ -535,7 +578,7 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
         return std::nullopt;
     const uint64_t size = m_current.uncompressedSize;
     if (size > kMaxWholeEntrySize) {
-        m_open.reset();
+        releaseOpenEntry();
         m_error = ZipInternalError;
         return std::nullopt;
     }
@@ -543,7 +586,7 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
     try {
         data.resize(qsizetype(size));
     } catch (const std::bad_alloc&) {
-        m_open.reset();
+        releaseOpenEntry();
         m_error = ZipInternalError;
         return std::nullopt;
     }
@@ -551,7 +594,7 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
     while (uint64_t(total) < size) {
         const int64_t n = ReadCurrentData(data.data() + total, uint32_t(size - total));
         if (n <= 0) {
-            m_open.reset();
+            releaseOpenEntry();
             m_error = n < 0 ? int32_t(n) : int32_t(ZipIoError);
             return std::nullopt;
         }
@@ -562,9 +605,15 @@ std::optional<QByteArray> CZipFileReader::ReadCurrentFile()
     return data;
 }
 
+void CZipFileReader::releaseOpenEntry()
+{
+    m_spare = std::move(m_open);
+}
+
 void CZipFileReader::Close()
 {
     m_open.reset();
+    m_spare.reset();
     m_currentValid = false;
     if (m_file.isOpen())
         m_file.close();

@@ -95,6 +95,13 @@ private:
 
     bool fail(int32_t code);
     bool seek(int64_t position);
+    // Reads length bytes at the position (from the start of the file)
+    // through a read-ahead window, so the header and data of consecutive
+    // small entries cost one read of the file; false when the file ends
+    // first or a read fails.
+    bool readAt(int64_t position, char* out, qsizetype length);
+    // Ends reading the open entry; its read state is kept for the next.
+    void releaseOpenEntry();
     // Little-endian numbers at the current file position; false when the file
     // ended or reported an error.
     bool ReadUInt16(uint16_t& value);
@@ -117,6 +124,10 @@ private:
     };
 
     QFile m_file;
+    int64_t m_fileSize = 0;
+    QByteArray m_window;
+    int64_t m_windowStart = 0;
+    qsizetype m_windowLength = 0;
     int32_t m_error = ZipOk;
     uint64_t m_entryCount = 0;
     uint16_t m_commentLength = 0;
@@ -137,4 +148,7 @@ private:
     QHash<QString, qsizetype> m_byFoldedName;
     int32_t m_directoryEnd = ZipEndOfList;
     std::unique_ptr<OpenEntry> m_open;
+    // The read state of the last entry read: its buffer and inflate stream
+    // are set up once and reset for each entry.
+    std::unique_ptr<OpenEntry> m_spare;
 };
