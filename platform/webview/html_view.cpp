@@ -4,7 +4,11 @@
 #include "platform/html/html_charset.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/live_script.h"
+#include "platform/webview/desktop_opener.h"
+#include "platform/webview/page_keeper.h"
 #include "platform/webview/page_roots.h"
+#include "platform/webview/page_watchdog.h"
+#include "platform/webview/request_guard.h"
 #include "platform/webview/web_host_page.h"
 #include "platform/webview/web_startup.h"
 #include "platform/winapi/code_page.h"
@@ -31,6 +35,8 @@
 #include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <QElapsedTimer>
 
 #include <limits>
 #include <memory>
@@ -71,10 +77,11 @@ QString failWith(const ExternalMethod* method, const QString& why)
     return failureJson(method);
 }
 
-// Runs events until `finished` is set or the time is over.
-bool waitFor(const bool& finished, int timeoutMs)
+// Runs events until the condition holds or the time is over (no limit
+// when negative).
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
 {
-    if (finished)
+    if (condition())
         return true;
     QEventLoop loop;
     QTimer timer;
@@ -82,13 +89,60 @@ bool waitFor(const bool& finished, int timeoutMs)
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (finished)
+        if (condition())
             loop.quit();
     });
-    timer.start(timeoutMs);
+    if (timeoutMs >= 0)
+        timer.start(timeoutMs);
     poll.start(5);
     loop.exec();
-    return finished;
+    return condition();
+}
+
+bool waitFor(const bool& finished, int timeoutMs)
+{
+    return waitUntil([&finished] { return finished; }, timeoutMs);
+}
+
+// A print the engine longer than this is ended with its page.
+constexpr int kPrintLimitMs = 120000;
+
+// Scales content wider than the paper (the page overflows its view and is
+// wider than the printable width, in CSS pixels) down to that width, for
+// print only. Answers the factor.
+QString fitToWidthScript(double printableCssPixels)
+{
+    return QStringLiteral(R"JS(
+(function (w) {
+  var id = 'tsy-print-fit', old = document.getElementById(id);
+  if (old) old.remove();
+  var d = document.documentElement;
+  if (!d) return 1;
+  var need = Math.max(d.scrollWidth, document.body ? document.body.scrollWidth : 0);
+  if (need <= d.clientWidth + 1 || need <= w) return 1;
+  var f = Math.floor(w / need * 1000) / 1000;
+  var s = document.createElement('style');
+  s.id = id;
+  s.setAttribute('data-tessaly-host', '');
+  s.textContent = '@media print { html { zoom: ' + f + ' !important; } }';
+  (document.head || d).appendChild(s);
+  return f;
+})(%1);
+)JS")
+        .arg(printableCssPixels);
+}
+
+const QString kRemoveFitScript =
+    QStringLiteral("(function () { var s = document.getElementById('tsy-print-fit'); if (s) s.remove(); })();");
+
+// The page the view shows in place of one that ended.
+QByteArray endedPageHtml(const QString& text, const QString& address)
+{
+    return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+                          "<body style=\"font-family: sans-serif; margin: 2em\"><p><b>%1</b></p>"
+                          "<p style=\"color: #555; overflow-wrap: anywhere\">%2</p></body></html>")
+        .arg(text.toHtmlEscaped(), address.toHtmlEscaped())
+        .toUtf8();
 }
 
 } // namespace
@@ -138,6 +192,7 @@ QWebEngineProfile* CHtmlView::profile()
                                      " main must call RunBeforeApplicationHooks first";
         // Off the record: nothing of a session stays on disk.
         profile = new QWebEngineProfile(qApp);
+        profile->setUrlRequestInterceptor(new ProfileRequestGuard(profile));
         profile->installUrlSchemeHandler(PageRoots::scheme().toLatin1(), CreatePageSchemeHandler(profile));
         for (const QString& scheme : WebView::ProgramSchemes())
             profile->installUrlSchemeHandler(scheme.toLatin1(), CreatePageSchemeHandler(profile));
@@ -145,6 +200,7 @@ QWebEngineProfile* CHtmlView::profile()
         settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
         settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
         settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
         settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
         settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
     }
@@ -156,11 +212,22 @@ CHtmlView::CHtmlView(QWidget* parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    m_keeper = PageKeeper::create();
     m_view = new HtmlWebEngineView(this);
     m_page = new WebHostPage(profile(), this);
+    // Both live with the page, which may outlive the view.
+    m_guard = new PageRequestGuard(m_viewer, m_page);
+    m_page->setUrlRequestInterceptor(m_guard);
+    m_watchdog = new PageWatchdog(m_page, m_page);
     m_view->setPage(m_page);
     layout->addWidget(m_view);
 
+    connect(m_watchdog, &PageWatchdog::hung, this, [this] {
+        m_hungByWatchdog = true;
+        m_hungAddress = GetLocationURL();
+    });
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(status); });
     connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
         m_busy = true;
         m_loaded = false;
@@ -168,8 +235,10 @@ CHtmlView::CHtmlView(QWidget* parent)
     connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) { OnProgressChange(percent); });
     connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { OnTitleChange(title); });
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            noteLoadStarted(info.url());
             return;
+        }
         noteLoaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, info.errorCode());
     });
     // window.print() holds the page until the request is answered, and the
@@ -197,9 +266,23 @@ CHtmlView::CHtmlView(QWidget* parent)
 
 CHtmlView::~CHtmlView()
 {
+    PageRoots::instance().releaseViewer(m_viewer);
+    m_page->detachView();
+    if (m_keeper->held()) {
+        // The engine still holds a print, a dialog or a call of the page:
+        // page and widget stay, hidden, until it is done with them.
+        layout()->removeWidget(m_view);
+        PageKeeper::adopt(m_keeper, m_view, m_page);
+        return;
+    }
     // The page goes before the view that shows it.
     m_view->setPage(nullptr);
     delete m_page;
+}
+
+void CHtmlView::SetRemoteContentAllowed(bool allowed)
+{
+    m_guard->setRemoteContent(allowed ? WebView::RemoteContent::ImagesStylesFonts : WebView::RemoteContent::Refused);
 }
 
 QString CHtmlView::originOf(const QUrl& url) const
@@ -276,6 +359,9 @@ void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
     }
     if (programInitiated) {
         m_programUrl = url;
+        if (url.adjusted(QUrl::RemoveFragment) != m_pendingProgramUrl.adjusted(QUrl::RemoveFragment))
+            m_hangRetried = false;
+        m_pendingProgramUrl = url;
         // The origin is known before the first document of it exists.
         trust(url);
     } else {
@@ -284,6 +370,7 @@ void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
     m_loaded = false;
     m_busy = true;
     m_page->load(url);
+    m_watchdog->watch();
 }
 
 void CHtmlView::Navigate(const QString& target)
@@ -351,7 +438,7 @@ QString CHtmlView::GetLocationName() const
 
 QByteArray CHtmlView::servedBytes() const
 {
-    return PageRoots::instance().servedPage(m_page->url()).value_or(QByteArray());
+    return PageRoots::instance().servedPage(m_viewer, m_page->url()).value_or(QByteArray());
 }
 
 QString CHtmlView::servedText() const
@@ -363,10 +450,27 @@ QString CHtmlView::servedText() const
     return WinApi::decodeWithByteOrderMark(served, codePage ? codePage : WinApi::CodePage::Utf8);
 }
 
+void CHtmlView::noteLoadStarted(const QUrl& url)
+{
+    m_page->newPage();
+    m_guard->newPage();
+    PageRoots& roots = PageRoots::instance();
+    roots.beginServedPages(m_viewer);
+    // A text loaded into the view ends when the view goes elsewhere.
+    const QUrl text = roots.viewTextUrl(m_viewer);
+    if (!text.isEmpty() && text != url.adjusted(QUrl::RemoveFragment))
+        roots.clearViewText(m_viewer);
+    m_watchdog->watch();
+}
+
 void CHtmlView::noteLoaded(const QUrl& url, bool ok, int status)
 {
     m_busy = false;
     m_loaded = true;
+    PageRoots::instance().keepServedPages(m_viewer, m_page->url());
+    if (url.adjusted(QUrl::RemoveFragment) == m_pendingProgramUrl.adjusted(QUrl::RemoveFragment))
+        m_pendingProgramUrl.clear();
+    m_watchdog->watch();
     const QString local = PageRoots::instance().localPathOf(url);
     const QString reported = local.isEmpty() ? url.toString() : local;
     OnHistoryChange(m_page->history()->canGoBack(), m_page->history()->canGoForward());
@@ -409,7 +513,7 @@ bool CHtmlView::LoadText(const QString& html, const QUrl& baseUrl)
     const QByteArray mark = codePage == WinApi::CodePage::Utf8 ? QByteArray() : WinApi::byteOrderMark(codePage);
     const QByteArray bytes = mark + HtmlCharset::encodeWithReferences(codePage, html);
     const QString charset = WinApi::charsetOfCodePage(codePage);
-    if (!PageRoots::instance().setOverride(target, bytes, "text/html;charset=" + charset.toLatin1()))
+    if (!PageRoots::instance().setViewText(m_viewer, target, bytes, "text/html;charset=" + charset.toLatin1()))
         return false;
     m_charset = charset;
     loadUrl(target, true);
@@ -495,12 +599,17 @@ QString CHtmlView::bridgeCall(const QString& payload)
     case ExternalResult::Text: reply.insert(QStringLiteral("r"), result.toString()); break;
     case ExternalResult::None: reply.insert(QStringLiteral("r"), QJsonValue::Null); break;
     }
+    // A journal that cannot reach its page goes as false, which the page refuses whole.
+    const auto journalValue = [](const HtmlDocument& document) -> QJsonValue {
+        const std::optional<QJsonArray> journal = LiveDocument::takeJournal(document);
+        return journal ? QJsonValue(*journal) : QJsonValue(false);
+    };
     if (!context.page.isNull())
-        reply.insert(QStringLiteral("j"), LiveDocument::takeJournal(context.page));
+        reply.insert(QStringLiteral("j"), journalValue(context.page));
     QJsonObject documentJournals;
     for (qsizetype i = 0; i < context.documents.size(); ++i) {
         if (!context.documents.at(i).isNull())
-            documentJournals.insert(QString::number(i), LiveDocument::takeJournal(context.documents.at(i)));
+            documentJournals.insert(QString::number(i), journalValue(context.documents.at(i)));
     }
     if (!documentJournals.isEmpty())
         reply.insert(QStringLiteral("d"), documentJournals);
@@ -509,6 +618,7 @@ QString CHtmlView::bridgeCall(const QString& payload)
 
 void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> done)
 {
+    m_watchdog->watch();
     const quint32 worldId = world == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     const QUrl url = m_page->url();
     QPointer<CHtmlView> self(this);
@@ -544,11 +654,17 @@ void CHtmlView::ApplyJournal(const HtmlDocument& document, std::function<void(bo
         done(false);
         return;
     }
-    const QJsonArray journal = LiveDocument::takeJournal(document);
+    const std::optional<QJsonArray> journal = LiveDocument::takeJournal(document);
+    if (!journal) {
+        // A change the page cannot take: none of them is applied.
+        done(false);
+        return;
+    }
+    m_watchdog->watch();
     const quint32 worldId = info->second == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     const QString script = QStringLiteral("window.__tsyLive ? window.__tsyLive.applyTo(%1, %2) : false;")
                                .arg(info->first)
-                               .arg(QString::fromUtf8(QJsonDocument(journal).toJson(QJsonDocument::Compact)));
+                               .arg(QString::fromUtf8(QJsonDocument(*journal).toJson(QJsonDocument::Compact)));
     m_page->runJavaScript(script, worldId, [done = std::move(done)](const QVariant& value) { done(value.toBool()); });
 }
 
@@ -606,46 +722,160 @@ void CHtmlView::PrintPage(bool preview, const QString& templatePath)
     // 300 dpi prints text sharply without images of a hundred megabytes.
     QPrinter printer(QPrinter::PrinterResolution);
     printer.setResolution(300);
+    const QPointer<CHtmlView> self(this);
+    bool failed = false;
     if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { PrintToPrinter(*target); });
+        // Not the view's child: the view may go while the preview paints.
+        QPrintPreviewDialog dialog(&printer);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [self, &failed](QPrinter* target) {
+            if (!self || !self->PrintToPrinter(*target))
+                failed = true;
+        });
         MessageBoxPresenter::current().RunPrintPreview(dialog);
-        return;
+    } else {
+        if (!MessageBoxPresenter::current().RunPrintDialog(this, printer))
+            return;
+        failed = !PrintToPrinter(printer);
     }
-    if (MessageBoxPresenter::current().RunPrintDialog(this, printer))
-        PrintToPrinter(printer);
+    if (failed && self) {
+        MessageBoxRequest request;
+        request.text = WebViewString(WebViewText::PageNotPrinted);
+        request.flags = MB_OK | MB_ICONEXCLAMATION;
+        ShowMessageBox(request);
+    }
 }
 
 bool CHtmlView::PrintToPrinter(QPrinter& printer)
 {
-    auto state = std::make_shared<std::pair<bool, bool>>(false, false);
-    auto connection = std::make_shared<QMetaObject::Connection>();
+    // Only copies from here on: the view may be destroyed while this waits.
+    const QPointer<CHtmlView> self(this);
+    const std::shared_ptr<PageKeeper> keeper = m_keeper;
+    const QPointer<PageWatchdog> watchdog = m_watchdog;
+    QWebEnginePage* page = m_page;
+    QWebEngineView* engineView = m_view;
+    struct Job
+    {
+        bool fitted = false;
+        bool ended = false; // the page's render process ended
+        bool done = false;
+        bool ok = false;
+    };
+    auto job = std::make_shared<Job>();
+    QList<QMetaObject::Connection> connections;
+    connections.append(connect(page, &QWebEnginePage::renderProcessTerminated, page, [job] { job->ended = true; }));
+    const auto disconnectAll = [&connections] {
+        for (const QMetaObject::Connection& connection : connections)
+            QObject::disconnect(connection);
+    };
+    // Every wait goes on only while the page answers.
+    const auto keepWatching = [watchdog] {
+        if (watchdog && !watchdog->watching())
+            watchdog->watch();
+    };
+
+    const double printableCssPixels = printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
+    page->runJavaScript(fitToWidthScript(printableCssPixels), QWebEngineScript::ApplicationWorld,
+                        [job](const QVariant&) { job->fitted = true; });
+    waitUntil(
+        [&] {
+            keepWatching();
+            return job->fitted || job->ended || !self;
+        },
+        -1);
+    if (!self || job->ended) {
+        disconnectAll();
+        qCWarning(lcHtmlView) << "The page ended before it was printed";
+        return false;
+    }
+
+    // The engine holds the page (and the printer) until it reports back or
+    // the page's process ends.
+    keeper->hold();
+    const auto finish = [job, keeper](bool ok) {
+        if (job->done)
+            return;
+        job->done = true;
+        job->ok = ok;
+        PageKeeper::release(keeper);
+    };
+    connections.append(connect(page, &QWebEnginePage::renderProcessTerminated, page, [finish] { finish(false); }));
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
         // Printing to a file: the engine writes the PDF itself, with its text
         // as text rather than as pictures of the pages.
-        *connection = connect(m_page, &QWebEnginePage::pdfPrintingFinished, this,
-                              [state, connection](const QString&, bool ok) {
-                                  state->first = true;
-                                  state->second = ok;
-                                  QObject::disconnect(*connection);
-                              });
-        m_page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        connections.append(connect(page, &QWebEnginePage::pdfPrintingFinished, page,
+                                   [finish](const QString&, bool ok) { finish(ok); }));
+        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
     } else {
-        *connection = connect(m_view, &QWebEngineView::printFinished, this, [state, connection](bool ok) {
-            state->first = true;
-            state->second = ok;
-            QObject::disconnect(*connection);
-        });
-        m_view->print(&printer);
+        connections.append(connect(engineView, &QWebEngineView::printFinished, engineView, [finish](bool ok) { finish(ok); }));
+        engineView->print(&printer);
     }
-    // The engine paints on the printer from another thread until it reports
-    // back, so the printer must live until then, however long it takes; a
-    // PDF the engine writes itself needs no printer, and gets a time limit.
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty();
-    waitFor(state->first, toFile ? 120000 : std::numeric_limits<int>::max());
-    if (!state->second)
+    QElapsedTimer elapsed;
+    elapsed.start();
+    bool ending = false;
+    waitUntil(
+        [&] {
+            if (job->done)
+                return true;
+            keepWatching();
+            if (!ending && elapsed.elapsed() > kPrintLimitMs && watchdog) {
+                ending = true;
+                watchdog->endPage();
+            }
+            return false;
+        },
+        -1);
+    disconnectAll();
+    if (self)
+        page->runJavaScript(kRemoveFitScript, QWebEngineScript::ApplicationWorld);
+    if (!job->ok)
         qCWarning(lcHtmlView) << "Printing the page failed";
-    return state->second;
+    return job->ok;
+}
+
+void CHtmlView::openIfClicked(const QUrl& url)
+{
+    const QPointer<CHtmlView> self(this);
+    m_page->runJavaScript(QStringLiteral("window.__tsyClicks ? window.__tsyClicks.take() : ''"),
+                          QWebEngineScript::ApplicationWorld, [self, url](const QVariant& value) {
+                              const QString clicked = value.toString();
+                              if (!clicked.isEmpty() && QUrl(clicked) == url) {
+                                  WebView::OpenOnDesktop(url);
+                                  return;
+                              }
+                              if (self)
+                                  self->m_guard->log().note(self->m_page->url(), url);
+                          });
+}
+
+void CHtmlView::onRenderProcessTerminated(int status)
+{
+    if (status == QWebEnginePage::NormalTerminationStatus)
+        return;
+    const bool hung = std::exchange(m_hungByWatchdog, false);
+    const QString address = hung ? m_hungAddress : GetLocationURL();
+    m_busy = false;
+    m_loaded = true;
+    // A navigation the program asked for while the page hung gets one more try.
+    if (hung && m_pendingProgramUrl.isValid() && !m_hangRetried) {
+        m_hangRetried = true;
+        loadUrl(m_pendingProgramUrl, true);
+        return;
+    }
+    showEndedPage(hung ? WebViewText::PageStoppedResponding : WebViewText::PageEnded, address);
+}
+
+void CHtmlView::showEndedPage(WebViewText text, const QString& address)
+{
+    PageRoots& roots = PageRoots::instance();
+    if (m_endedRoot.isEmpty())
+        m_endedRoot = roots.addMemoryRoot();
+    QUrl url = m_endedRoot;
+    url.setPath(QStringLiteral("/ended.html"));
+    if (!roots.setViewText(m_viewer, url, endedPageHtml(WebViewString(text), address), "text/html;charset=utf-8"))
+        return;
+    m_charset = QStringLiteral("utf-8");
+    m_pendingProgramUrl.clear();
+    loadUrl(url, false);
 }
 
 void CHtmlView::OnBeforeNavigate2(const QString&, bool, bool, bool&)

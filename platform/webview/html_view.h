@@ -1,8 +1,12 @@
 #pragma once
 
 // The class layer's HTML view: a view that shows pages in the web engine.
-// Every page comes through the internal page scheme (page_roots.h); the
-// program navigates to addresses, local paths, resources or "about:blank",
+// Every page comes through the internal page scheme (page_roots.h), and
+// nothing a page asks for leaves it (request_guard.h); a web link the user
+// clicks opens in the desktop's browser (desktop_opener.h). A page that stops
+// answering is ended and replaced by a short page of the view's own
+// (page_watchdog.h). The program navigates to addresses, local paths,
+// resources or "about:blank",
 // hears of navigations through the virtual notifications, offers page
 // scripts a method table as window.external, reads and changes the live page
 // as an HtmlDocument, and prints.
@@ -11,6 +15,8 @@
 #include "platform/classlib/view_printing.h"
 #include "platform/html/html_dom.h"
 #include "platform/webview/external_methods.h"
+#include "platform/webview/page_roots.h"
+#include "platform/webview/webview_strings.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -20,8 +26,12 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class PageKeeper;
+class PageRequestGuard;
+class PageWatchdog;
 class QWebEngineView;
 class QWebEngineProfile;
 class QWebChannel;
@@ -57,10 +67,12 @@ public:
     QUrl currentUrl() const;
 
     // --- Page text ---
-    // Loads the text as the page at the address (an override there; a new
-    // private root when the address is empty or not served by a root). The
-    // text is encoded in the charset it declares, else the current page's,
-    // else the interface language's ANSI code page.
+    // Loads the text as the page at the address (a new private root when the
+    // address is empty or not served by a root). The text is this view's
+    // alone: other views get what the root holds there, and it ends when
+    // this view navigates elsewhere. The text is encoded in the charset it
+    // declares, else the current page's, else the interface language's ANSI
+    // code page.
     bool LoadText(const QString& html, const QUrl& baseUrl = QUrl());
     // The bytes served for the page shown now; empty when unknown.
     QByteArray servedBytes() const;
@@ -101,13 +113,21 @@ public:
 
     // --- Page links to file: URLs outside the roots (refused by default) ---
     void SetFileLinksAllowed(bool allowed) { m_fileLinksAllowed = allowed; }
+    // --- Remote images, styles and fonts (refused by default), for views
+    // that show an author's page as a browser would; never scripts, frames,
+    // XHR, fetch, sockets, forms or navigations ---
+    void SetRemoteContentAllowed(bool allowed);
 
     // --- Printing ---
+    // Content wider than the paper is scaled down to its width.
     // Prints the page through the print dialog; with a print template
-    // (which the engine cannot apply: it is logged).
+    // (which the engine cannot apply: it is logged). A print that fails
+    // tells the user.
     void PrintPage(bool preview, const QString& templatePath = QString());
     // Prints the page on a printer the caller set up; waits (events keep
-    // running) until the engine is done with the printer.
+    // running) until the engine is done with the printer or the page has
+    // ended (a page that stops answering is ended). The view may be
+    // destroyed meanwhile: its page is kept until the engine is done.
     bool PrintToPrinter(QPrinter& printer);
 
     QWebEngineView* webView() const { return m_view; }
@@ -140,9 +160,25 @@ private:
     void loadUrl(const QUrl& url, bool programInitiated);
     QString bridgeCall(const QString& payload);
     void noteLoaded(const QUrl& url, bool ok, int status);
+    void noteLoadStarted(const QUrl& url);
+    // Opens a web address in the desktop's browser when the user's last
+    // click in the page was on a link to it.
+    void openIfClicked(const QUrl& url);
+    void onRenderProcessTerminated(int status);
+    // Shows the view's own page with the text and the address of the page it replaces.
+    void showEndedPage(WebViewText text, const QString& address);
 
+    PageRoots::Viewer m_viewer = PageRoots::newViewer();
     QWebEngineView* m_view = nullptr;
     WebHostPage* m_page = nullptr;
+    PageRequestGuard* m_guard = nullptr;
+    PageWatchdog* m_watchdog = nullptr;
+    std::shared_ptr<PageKeeper> m_keeper;
+    QUrl m_pendingProgramUrl;  // the program's last navigation, until it has loaded
+    bool m_hangRetried = false; // that navigation was tried again after a hang
+    bool m_hungByWatchdog = false;
+    QString m_hungAddress;
+    QUrl m_endedRoot;
     QList<ExternalMethod> m_methods;
     QSet<QString> m_trusted;
     QUrl m_programUrl; // the address the program asked for, until it loads

@@ -67,7 +67,7 @@ public:
     QJsonObject rawSelection;
 
     Node nodeOf(int number) const { return m_nodes.value(number, 0); }
-    QJsonArray takeJournal();
+    std::optional<QJsonArray> takeJournal();
 
     // --- Reading: the off-screen document answers ---
     Node documentNode() const override { return m_inner->documentNode(); }
@@ -293,14 +293,16 @@ private:
     QSet<Node> m_dirtySet;
 };
 
-QJsonArray LiveBackend::takeJournal()
+std::optional<QJsonArray> LiveBackend::takeJournal()
 {
     // Subtrees whose children changed are sent whole, once, from their
     // highest changed element that the page already has.
     QSet<Node> candidates;
+    bool reachable = true;
     for (Node node : m_dirty) {
         if (node == m_inner->documentNode()) {
             qCWarning(lcLiveDocument) << "A change at the top of the page cannot reach the live page";
+            reachable = false;
             continue;
         }
         if (isAttached(node))
@@ -332,6 +334,8 @@ QJsonArray LiveBackend::takeJournal()
     m_entries.clear();
     m_dirty.clear();
     m_dirtySet.clear();
+    if (!reachable)
+        return std::nullopt;
     return journal;
 }
 
@@ -390,7 +394,7 @@ bool isLive(const HtmlDocument& document)
     return liveBackend(document) != nullptr;
 }
 
-QJsonArray takeJournal(const HtmlDocument& document)
+std::optional<QJsonArray> takeJournal(const HtmlDocument& document)
 {
     LiveBackend* live = liveBackend(document);
     return live ? live->takeJournal() : QJsonArray();

@@ -48,8 +48,10 @@ HtmlDocument fromSnapshot(const QJsonObject& snapshot, const QString& servedText
 bool isLive(const HtmlDocument& document);
 
 // The changes made since the snapshot (or since the last takeJournal), as the
-// page script applies them; the journal starts anew.
-QJsonArray takeJournal(const HtmlDocument& document);
+// page script applies them; the journal starts anew. Nothing when a change
+// cannot reach the live page (one above its html element): then none of
+// them may be applied.
+std::optional<QJsonArray> takeJournal(const HtmlDocument& document);
 
 // The selection recorded with the snapshot.
 std::optional<LiveSelection> selection(const HtmlDocument& document);

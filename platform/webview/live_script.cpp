@@ -196,11 +196,11 @@ METHODS.forEach(function (m) {
     var r;
     try { r = JSON.parse(text); } catch (x) { return m.f; }
     if (!r || typeof r !== 'object') return m.f;
-    if (top && r.j && !L.apply(top.nodes, r.j)) console.warn('The host\'s changes did not fit the page');
+    if (top && r.j !== undefined && !L.apply(top.nodes, r.j)) console.warn('The host\'s changes did not fit the page');
     if (r.d) {
       docs.forEach(function (entry) {
         var j = r.d[String(entry[0])];
-        if (j && !L.apply(entry[1], j)) console.warn('The host\'s changes did not fit the document');
+        if (j !== undefined && !L.apply(entry[1], j)) console.warn('The host\'s changes did not fit the document');
       });
     }
     return r.r === null ? undefined : r.r;
@@ -218,9 +218,20 @@ const char16_t kFileLinks[] = uR"JS(
 (function () {
 if (window.__tsyFileLinks) return;
 window.__tsyFileLinks = true;
+// The user's last click on a link (never a script's): the host opens a web
+// address on the desktop only when it was clicked.
+var last = null;
+window.__tsyClicks = {
+  take: function () {
+    var c = last;
+    last = null;
+    return c && Date.now() - c.t < 2000 ? c.href : '';
+  }
+};
 document.addEventListener('click', function (e) {
   for (var a = e.target; a; a = a.parentNode) {
     if (a.nodeType === 1 && a.localName === 'a' && a.href) {
+      last = e.isTrusted ? {href: a.href, t: Date.now()} : null;
       if (a.protocol === 'file:') {
         e.preventDefault();
         window.prompt('\u0001tsy-file\u0001', a.href);

@@ -20,7 +20,8 @@ inline constexpr char16_t kPromptMarker[] = u"\u0001tsy-host\u0001";
 inline constexpr char16_t kFileLinkMarker[] = u"\u0001tsy-file\u0001";
 
 // Hands clicks on links to file: addresses to the host (the engine itself
-// never lets a page open them); runs in the application world.
+// never lets a page open them) and records the user's last click on a link
+// (window.__tsyClicks.take()); runs in the application world.
 QString fileLinks();
 // Defines window.__tsyLive in the world it runs in (once).
 QString library();

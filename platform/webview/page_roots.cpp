@@ -13,8 +13,23 @@ namespace {
 
 // Pages and their files larger than this are not served.
 constexpr qint64 kMaxServedBytes = 256 * 1024 * 1024;
-// How many served pages are kept for the views that show them.
-constexpr qsizetype kServedPagesKept = 32;
+
+bool isHiddenStep(QStringView step)
+{
+    return step.startsWith(u'.');
+}
+
+// Whether a step of the path below the folder is hidden.
+bool hasHiddenStep(const QString& path, const QString& folder)
+{
+    if (!path.startsWith(folder + u'/'))
+        return false;
+    for (const QStringView step : QStringView(path).mid(folder.size() + 1).split(u'/')) {
+        if (isHiddenStep(step))
+            return true;
+    }
+    return false;
+}
 
 QString randomHost()
 {
@@ -91,7 +106,7 @@ std::optional<QString> PageRoots::safeRelativePath(const QUrl& url)
             continue;
         const QByteArray decoded = QByteArray::fromPercentEncoding(raw);
         const QString step = QString::fromUtf8(decoded);
-        if (step == u"." || step == u".." || step.contains(QChar(0xFFFD)))
+        if (isHiddenStep(step) || step.contains(QChar(0xFFFD)))
             return std::nullopt;
         for (const QChar c : step) {
             if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F)
@@ -107,21 +122,48 @@ QString PageRoots::overrideKey(const QString& host, const QString& relative)
     return host + u'/' + relative.toLower();
 }
 
-bool PageRoots::setOverride(const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType)
+PageRoots::Viewer PageRoots::newViewer()
+{
+    static QAtomicInteger<quint64> next(0);
+    return ++next;
+}
+
+bool PageRoots::setViewText(Viewer viewer, const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType)
 {
     const std::optional<QString> relative = safeRelativePath(url);
     QMutexLocker lock(&m_mutex);
-    if (!relative || url.scheme() != scheme() || !m_roots.contains(url.host()))
+    if (!viewer || !relative || url.scheme() != scheme() || !m_roots.contains(url.host()))
         return false;
-    m_overrides.insert(overrideKey(url.host(), *relative), {bytes, mimeType});
+    m_viewTexts.insert(viewer, ViewText{url.adjusted(QUrl::RemoveFragment), overrideKey(url.host(), *relative),
+                                        bytes, mimeType});
     return true;
+}
+
+QUrl PageRoots::viewTextUrl(Viewer viewer) const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_viewTexts.value(viewer).url;
+}
+
+void PageRoots::clearViewText(Viewer viewer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_viewTexts.remove(viewer);
+}
+
+void PageRoots::releaseViewer(Viewer viewer)
+{
+    QMutexLocker lock(&m_mutex);
+    m_viewTexts.remove(viewer);
+    m_served.remove(viewer);
 }
 
 void PageRoots::removeOverride(const QUrl& url)
 {
     if (const std::optional<QString> relative = safeRelativePath(url)) {
+        const QString key = overrideKey(url.host(), *relative);
         QMutexLocker lock(&m_mutex);
-        m_overrides.remove(overrideKey(url.host(), *relative));
+        m_viewTexts.removeIf([&](const auto& entry) { return entry.value().key == key; });
     }
 }
 
@@ -131,7 +173,7 @@ bool PageRoots::isRootUrl(const QUrl& url) const
     return url.scheme() == scheme() && m_roots.contains(url.host());
 }
 
-PageReply PageRoots::resolve(const QUrl& url) const
+PageReply PageRoots::resolve(const QUrl& url, Viewer viewer) const
 {
     PageReply reply;
     const std::optional<QString> relative = safeRelativePath(url);
@@ -148,10 +190,11 @@ PageReply PageRoots::resolve(const QUrl& url) const
             return reply;
         }
         root = *it;
-        if (const auto o = m_overrides.constFind(overrideKey(url.host(), *relative)); o != m_overrides.constEnd()) {
+        if (const auto text = m_viewTexts.constFind(viewer);
+            viewer && text != m_viewTexts.constEnd() && text->key == overrideKey(url.host(), *relative)) {
             reply.ok = true;
-            reply.bytes = o->first;
-            reply.mimeType = o->second;
+            reply.bytes = text->bytes;
+            reply.mimeType = text->mimeType;
             return reply;
         }
     }
@@ -175,7 +218,8 @@ PageReply PageRoots::resolve(const QUrl& url) const
     }
     const QString path = ResolvePathIgnoringCase(root.location + u'/' + *relative);
     const QFileInfo info(path);
-    if (!IsPathInsideFolder(path, root.location) || !info.isFile()) {
+    // A link inside the folder may lead to a hidden file of it.
+    if (!IsPathInsideFolder(path, root.location) || !info.isFile() || hasHiddenStep(RealPathLocation(path), root.location)) {
         reply.error = QStringLiteral("Not found");
         return reply;
     }
@@ -228,25 +272,43 @@ QString PageRoots::localPathOf(const QUrl& url) const
     return relative->isEmpty() ? it->location : it->location + u'/' + *relative;
 }
 
-std::optional<QByteArray> PageRoots::servedPage(const QUrl& url) const
+std::optional<QByteArray> PageRoots::servedPage(Viewer viewer, const QUrl& url) const
 {
     const QUrl key = url.adjusted(QUrl::RemoveFragment);
     QMutexLocker lock(&m_mutex);
-    for (qsizetype i = m_served.size() - 1; i >= 0; --i) {
-        if (m_served.at(i).first == key)
-            return m_served.at(i).second;
-    }
-    return std::nullopt;
+    const auto view = m_served.constFind(viewer);
+    if (view == m_served.constEnd())
+        return std::nullopt;
+    const auto page = view->pages.constFind(key);
+    if (page == view->pages.constEnd())
+        return std::nullopt;
+    return page->bytes;
 }
 
-void PageRoots::rememberServedPage(const QUrl& url, const QByteArray& bytes)
+void PageRoots::rememberServedPage(Viewer viewer, const QUrl& url, const QByteArray& bytes)
 {
-    const QUrl key = url.adjusted(QUrl::RemoveFragment);
+    if (!viewer)
+        return;
     QMutexLocker lock(&m_mutex);
-    m_served.removeIf([&](const auto& entry) { return entry.first == key; });
-    m_served.append({key, bytes});
-    while (m_served.size() > kServedPagesKept)
-        m_served.removeFirst();
+    ViewPages& view = m_served[viewer];
+    view.pages.insert(url.adjusted(QUrl::RemoveFragment), Served{bytes, view.generation});
+}
+
+void PageRoots::beginServedPages(Viewer viewer)
+{
+    QMutexLocker lock(&m_mutex);
+    ++m_served[viewer].generation;
+}
+
+void PageRoots::keepServedPages(Viewer viewer, const QUrl& shown)
+{
+    const QUrl key = shown.adjusted(QUrl::RemoveFragment);
+    QMutexLocker lock(&m_mutex);
+    const auto view = m_served.find(viewer);
+    if (view == m_served.end())
+        return;
+    const quint64 current = view->generation;
+    view->pages.removeIf([&](const auto& entry) { return entry.value().generation != current && entry.key() != key; });
 }
 
 QByteArray PageMimeType(const QString& fileName)

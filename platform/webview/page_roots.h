@@ -3,14 +3,18 @@
 // The roots the internal page scheme serves from. Every root is its own
 // origin ("<scheme>://<random host>/"): a disk folder, a folder of the
 // resource bundle (custom resources of one type) or a private root that holds
-// only texts given in memory. Texts in memory ("overrides") may also stand
-// at paths inside the other roots and then win over what is there.
+// only texts given in memory. A text in memory belongs to one view (a
+// "viewer", numbered by newViewer): it may stand at a path inside any root,
+// wins over what is there for that view alone, and every other view (and
+// every request that names no view) gets what the root holds.
 //
 // Nothing outside a root is ever served: the path of a request is split into
 // steps before decoding, and a step that decodes to "..", ".", a separator,
 // a NUL or a control character, a path longer than the limit, or a file
-// whose real location (links followed) leaves the folder is refused. A step
-// missing in exact case is looked up without regard to case.
+// whose real location (links followed) leaves the folder is refused. Hidden
+// files and files in hidden folders (a step that starts with ".") are never
+// served, whatever the root. A step missing in exact case is looked up
+// without regard to case.
 
 #include <QByteArray>
 #include <QHash>
@@ -49,13 +53,23 @@ public:
     // A new private root that serves only overrides.
     QUrl addMemoryRoot();
 
-    // Text served at the address (which must lie inside a root) instead of
-    // what the root holds there; false outside the roots.
-    bool setOverride(const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType);
+    // A view's number, never 0 (0 stands for no view).
+    using Viewer = quint64;
+    static Viewer newViewer();
+    // The one text the view is given at the address (which must lie inside a
+    // root) instead of what the root holds there; it replaces the view's
+    // text before. False outside the roots.
+    bool setViewText(Viewer viewer, const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType);
+    // The address of the view's text; empty when it has none.
+    QUrl viewTextUrl(Viewer viewer) const;
+    void clearViewText(Viewer viewer);
+    // Ends the view's text and forgets the pages served to it.
+    void releaseViewer(Viewer viewer);
+    // Ends the text of any view at the address.
     void removeOverride(const QUrl& url);
 
-    // What a request for the address gets.
-    PageReply resolve(const QUrl& url) const;
+    // What a request for the address gets, from the view (0: no view).
+    PageReply resolve(const QUrl& url, Viewer viewer = 0) const;
 
     // Whether the address belongs to one of the roots.
     bool isRootUrl(const QUrl& url) const;
@@ -67,10 +81,15 @@ public:
     // roots and addresses.
     QString localPathOf(const QUrl& url) const;
 
-    // The bytes last served for an HTML page at the address (the text the
-    // engine parsed), kept for the most recent pages only.
-    std::optional<QByteArray> servedPage(const QUrl& url) const;
-    void rememberServedPage(const QUrl& url, const QByteArray& bytes);
+    // The bytes last served to the view for an HTML page at the address (the
+    // text the engine parsed). Every view keeps the pages of what it shows:
+    // beginServedPages marks the start of a new top-level page, and
+    // keepServedPages (once it has loaded) forgets what was served before
+    // that, but the address shown.
+    std::optional<QByteArray> servedPage(Viewer viewer, const QUrl& url) const;
+    void rememberServedPage(Viewer viewer, const QUrl& url, const QByteArray& bytes);
+    void beginServedPages(Viewer viewer);
+    void keepServedPages(Viewer viewer, const QUrl& shown);
 
     // Longest request path (in characters, encoded) that is considered.
     static constexpr qsizetype kMaxPathLength = 4096;
@@ -88,12 +107,30 @@ private:
     static std::optional<QString> safeRelativePath(const QUrl& url);
     static QString overrideKey(const QString& host, const QString& relative);
 
+    struct ViewText
+    {
+        QUrl url;
+        QString key; // overrideKey of the address
+        QByteArray bytes;
+        QByteArray mimeType;
+    };
+    struct Served
+    {
+        QByteArray bytes;
+        quint64 generation = 0;
+    };
+    struct ViewPages
+    {
+        quint64 generation = 0;
+        QHash<QUrl, Served> pages; // by address without fragment
+    };
+
     mutable QMutex m_mutex;
     QHash<QString, Root> m_roots;          // by host
     QHash<QString, QString> m_folderHosts; // real folder -> host
     QHash<QString, QString> m_resourceHosts;
-    QHash<QString, std::pair<QByteArray, QByteArray>> m_overrides; // host + "/" + lower-case path
-    QList<std::pair<QUrl, QByteArray>> m_served;
+    QHash<Viewer, ViewText> m_viewTexts;
+    QHash<Viewer, ViewPages> m_served;
 };
 
 // The content type of a file name by its suffix ("text/html" for pages).

@@ -4,6 +4,9 @@
 #include "platform/webview/html_view.h"
 #include "platform/webview/live_script.h"
 #include "platform/webview/page_roots.h"
+#include "platform/webview/page_keeper.h"
+#include "platform/webview/page_watchdog.h"
+#include "platform/webview/request_guard.h"
 #include "platform/webview/web_startup.h"
 
 #include <QBuffer>
@@ -32,14 +35,16 @@ public:
             job->fail(QWebEngineUrlRequestJob::RequestDenied);
             return;
         }
-        const PageReply reply = PageRoots::instance().resolve(url);
+        // The view the request comes from, as its page's guard marked it.
+        const PageRoots::Viewer viewer = job->requestHeaders().value(WebView::kViewerHeader).toULongLong();
+        const PageReply reply = PageRoots::instance().resolve(url, viewer);
         if (!reply.ok) {
             qCDebug(lcWebPage) << "Not served:" << url.toString() << reply.error;
             job->fail(QWebEngineUrlRequestJob::UrlNotFound);
             return;
         }
         if (reply.mimeType.startsWith("text/html"))
-            PageRoots::instance().rememberServedPage(url, reply.bytes);
+            PageRoots::instance().rememberServedPage(viewer, url, reply.bytes);
         auto* buffer = new QBuffer(job);
         buffer->setData(reply.bytes);
         buffer->open(QIODevice::ReadOnly);
@@ -52,6 +57,12 @@ public:
 bool isProgramScheme(const QString& scheme)
 {
     return WebView::ProgramSchemes().contains(scheme);
+}
+
+// Addresses a clicked link may open in the desktop's browser.
+bool isWebScheme(const QString& scheme)
+{
+    return scheme == u"http" || scheme == u"https";
 }
 
 } // namespace
@@ -67,8 +78,16 @@ WebHostPage::WebHostPage(QWebEngineProfile* profile, CHtmlView* view)
 {
 }
 
-bool WebHostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame)
+void WebHostPage::newPage()
 {
+    m_dialogsStopped = false;
+    m_lastDialogEnd.invalidate();
+}
+
+bool WebHostPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
+{
+    if (!m_view)
+        return false;
     const bool programInitiated = isMainFrame && m_view->m_programUrl.isValid()
         && url.adjusted(QUrl::RemoveFragment) == m_view->m_programUrl.adjusted(QUrl::RemoveFragment);
     if (programInitiated)
@@ -90,8 +109,18 @@ bool WebHostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
             return false;
         const QUrl mapped = PageRoots::instance().urlOfLocalFile(url.toLocalFile(), true);
         if (mapped.isValid())
-            QMetaObject::invokeMethod(m_view, [view = m_view, mapped] { view->loadUrl(mapped, false); },
+            QMetaObject::invokeMethod(m_view, [view = m_view, mapped] { if (view) view->loadUrl(mapped, false); },
                                       Qt::QueuedConnection);
+        return false;
+    }
+    if (url.scheme() != PageRoots::scheme() && url.scheme() != u"about") {
+        // Nothing else loads here. A web link the user clicked in the page
+        // opens in the desktop's browser; scripts, forms, redirects and
+        // refreshes get nothing.
+        if (isMainFrame && type == NavigationTypeLinkClicked && isWebScheme(url.scheme()) && !programInitiated)
+            m_view->openIfClicked(url);
+        else
+            m_view->m_guard->log().note(this->url(), url);
         return false;
     }
     if (programInitiated)
@@ -99,9 +128,38 @@ bool WebHostPage::acceptNavigationRequest(const QUrl& url, NavigationType, bool 
     return true;
 }
 
+bool WebHostPage::runDialog(PageDialog::Kind kind, const QString& text, const QString& defaultAnswer, QString* answer)
+{
+    if (!m_view || m_dialogsStopped)
+        return false;
+    // From the second dialog in quick succession on, the page may be stopped.
+    const bool offerStop = m_lastDialogEnd.isValid() && m_lastDialogEnd.elapsed() < 1000;
+    const std::shared_ptr<PageKeeper> keeper = m_view->m_keeper;
+    const QPointer<PageWatchdog> watchdog = m_view->m_watchdog;
+    const QPointer<QWidget> window = m_view->window();
+    keeper->hold();
+    watchdog->pause();
+    PageDialog dialog(kind, text, defaultAnswer, offerStop, window);
+    const int result = dialog.DoModal();
+    if (watchdog)
+        watchdog->resume();
+    m_lastDialogEnd.start();
+    if (dialog.stopChecked() || dialog.closeRequested())
+        m_dialogsStopped = true;
+    if (dialog.closeRequested() && window)
+        QMetaObject::invokeMethod(window, [window] { if (window) window->close(); }, Qt::QueuedConnection);
+    const bool accepted = result == IDOK && m_view && !dialog.closeRequested();
+    if (accepted && answer)
+        *answer = dialog.answer();
+    PageKeeper::release(keeper);
+    return accepted;
+}
+
 bool WebHostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& msg, const QString& defaultValue,
                                    QString* result)
 {
+    if (!m_view)
+        return false;
     const QString fileMarker = QString::fromUtf16(LiveScript::kFileLinkMarker);
     // The engine cuts a prompt's message at 10,240 characters but passes its
     // default text whole: the marker is the message, the payload the default.
@@ -114,29 +172,28 @@ bool WebHostPage::javaScriptPrompt(const QUrl& securityOrigin, const QString& ms
     const QString marker = QString::fromUtf16(LiveScript::kPromptMarker);
     if (msg == marker && m_view->isTrustedOrigin(m_view->originOf(securityOrigin))
         && m_view->isTrustedOrigin(m_view->originOf(url()))) {
+        // The page waits for the program, which may ask the user.
+        const std::shared_ptr<PageKeeper> keeper = m_view->m_keeper;
+        const QPointer<PageWatchdog> watchdog = m_view->m_watchdog;
+        keeper->hold();
+        watchdog->pause();
         *result = m_view->bridgeCall(defaultValue);
+        if (watchdog)
+            watchdog->resume();
+        PageKeeper::release(keeper);
         return true;
     }
-    TextPromptRequest request;
-    request.text = msg;
-    request.defaultText = defaultValue;
-    return MessageBoxPresenter::current().AskText(m_view, request, *result);
+    return runDialog(PageDialog::Kind::Prompt, msg, defaultValue, result);
 }
 
 void WebHostPage::javaScriptAlert(const QUrl&, const QString& msg)
 {
-    MessageBoxRequest request;
-    request.text = msg;
-    request.flags = MB_OK | MB_ICONEXCLAMATION;
-    ShowMessageBox(request);
+    runDialog(PageDialog::Kind::Alert, msg, QString(), nullptr);
 }
 
 bool WebHostPage::javaScriptConfirm(const QUrl&, const QString& msg)
 {
-    MessageBoxRequest request;
-    request.text = msg;
-    request.flags = MB_OKCANCEL | MB_ICONQUESTION;
-    return ShowMessageBox(request) == IDOK;
+    return runDialog(PageDialog::Kind::Confirm, msg, QString(), nullptr);
 }
 
 void WebHostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,

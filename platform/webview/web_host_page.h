@@ -1,18 +1,30 @@
 #pragma once
 
-// The engine page of a CHtmlView: decides navigations, answers the bridge
-// prompts of trusted documents, shows alert/confirm/prompt through the
-// message-box presenter and logs console messages.
+// The engine page of a CHtmlView: decides navigations (nothing but the page
+// scheme loads; a web link the user clicks opens on the desktop), answers
+// the bridge prompts of trusted documents, shows alert/confirm/prompt in a
+// page dialog and logs console messages.
 
+#include "platform/webview/page_dialog.h"
+
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QWebEnginePage>
 
 class CHtmlView;
+class PageRequestGuard;
 
 class WebHostPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
     WebHostPage(QWebEngineProfile* profile, CHtmlView* view);
+
+    // The view goes: the page (kept until the engine is done with it)
+    // answers nothing more.
+    void detachView() { m_view = nullptr; }
+    // A new top-level page: dialogs and refusals start anew.
+    void newPage();
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -25,7 +37,12 @@ protected:
     QWebEnginePage* createWindow(WebWindowType type) override;
 
 private:
-    CHtmlView* m_view;
+    // Shows the page's dialog; false when it was not shown or not accepted.
+    bool runDialog(PageDialog::Kind kind, const QString& text, const QString& defaultAnswer, QString* answer);
+
+    QPointer<CHtmlView> m_view;
+    QElapsedTimer m_lastDialogEnd;
+    bool m_dialogsStopped = false;
 };
 
 // Serves the page scheme from PageRoots.

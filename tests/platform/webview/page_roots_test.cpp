@@ -25,6 +25,10 @@ protected:
         writeFile(dir.filePath(QStringLiteral("course/Page.html")), "<p>inside</p>");
         writeFile(dir.filePath(QStringLiteral("course/img/a.png")), "png");
         writeFile(dir.filePath(QStringLiteral("secret.txt")), "outside");
+        writeFile(dir.filePath(QStringLiteral("course/.hidden/secret.txt")), "outside");
+        writeFile(dir.filePath(QStringLiteral("course/.profile.html")), "outside");
+        ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("course/.hidden/secret.txt")),
+                                dir.filePath(QStringLiteral("course/shown.txt"))));
         ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("secret.txt")), dir.filePath(QStringLiteral("course/link.txt"))));
         ASSERT_TRUE(QFile::link(dir.path(), dir.filePath(QStringLiteral("course/up"))));
         root = PageRoots::instance().addFolder(dir.filePath(QStringLiteral("course")));
@@ -53,6 +57,10 @@ TEST_F(PageRootsTest, ServesFilesInsideTheRootAndNothingOutside)
                                 QStringLiteral("/..%5csecret.txt"), QStringLiteral("/img%5c..%5c..%5csecret.txt"),
                                 QStringLiteral("/Page.html%00.png"), QStringLiteral("/link.txt"),
                                 QStringLiteral("/up/secret.txt"), QStringLiteral("/img"), longPath,
+                                // Hidden files and folders, by name, encoded, or behind a link.
+                                QStringLiteral("/.hidden/secret.txt"), QStringLiteral("/%2Ehidden/secret.txt"),
+                                QStringLiteral("/.HIDDEN/SECRET.TXT"), QStringLiteral("/.profile.html"),
+                                QStringLiteral("/shown.txt"),
                                 QStringLiteral("/missing.html")}) {
         const PageReply reply = PageRoots::instance().resolve(at(path));
         EXPECT_FALSE(reply.ok) << path.left(60).toStdString();
@@ -60,34 +68,71 @@ TEST_F(PageRootsTest, ServesFilesInsideTheRootAndNothingOutside)
     }
 }
 
-TEST_F(PageRootsTest, RootsAreSeparateOriginsAndOverridesStayInside)
+TEST_F(PageRootsTest, TextsInMemoryAnswerOnlyTheirView)
 {
-    EXPECT_EQ(PageRoots::instance().addFolder(dir.filePath(QStringLiteral("course"))), root);
-    const QUrl memory = PageRoots::instance().addMemoryRoot();
+    PageRoots& roots = PageRoots::instance();
+    EXPECT_EQ(roots.addFolder(dir.filePath(QStringLiteral("course"))), root);
+    const QUrl memory = roots.addMemoryRoot();
     EXPECT_NE(memory.host(), root.host());
+    const PageRoots::Viewer first = PageRoots::newViewer();
+    const PageRoots::Viewer second = PageRoots::newViewer();
 
     QUrl page = memory;
     page.setPath(QStringLiteral("/page.html"));
-    EXPECT_FALSE(PageRoots::instance().resolve(page).ok);
-    ASSERT_TRUE(PageRoots::instance().setOverride(page, "<p>memory</p>", "text/html;charset=utf-8"));
-    const PageReply reply = PageRoots::instance().resolve(page);
+    EXPECT_FALSE(roots.resolve(page, first).ok);
+    ASSERT_TRUE(roots.setViewText(first, page, "<p>memory</p>", "text/html;charset=utf-8"));
+    const PageReply reply = roots.resolve(page, first);
     EXPECT_TRUE(reply.ok);
     EXPECT_EQ(reply.bytes, "<p>memory</p>");
     EXPECT_EQ(reply.mimeType, "text/html;charset=utf-8");
-    // Another root does not see it.
-    QUrl elsewhere = root;
-    elsewhere.setPath(QStringLiteral("/page.html"));
-    elsewhere.setHost(PageRoots::instance().addMemoryRoot().host());
-    EXPECT_FALSE(PageRoots::instance().resolve(elsewhere).ok);
-    // An override over a file of a folder root wins; none outside a root.
+    // Neither another view nor a request without a view sees it.
+    EXPECT_FALSE(roots.resolve(page, second).ok);
+    EXPECT_FALSE(roots.resolve(page).ok);
+
+    // A text over a file of a folder root wins for its view alone, and a
+    // view's next text replaces its last.
     QUrl inside = root;
     inside.setPath(QStringLiteral("/Page.html"));
-    ASSERT_TRUE(PageRoots::instance().setOverride(inside, "<p>new</p>", "text/html"));
-    EXPECT_EQ(PageRoots::instance().resolve(inside).bytes, "<p>new</p>");
-    PageRoots::instance().removeOverride(inside);
-    EXPECT_EQ(PageRoots::instance().resolve(inside).bytes, "<p>inside</p>");
-    EXPECT_FALSE(PageRoots::instance().setOverride(QUrl(QStringLiteral("tsypage://unknownhost/x.html")), "x", "text/html"));
-    EXPECT_FALSE(PageRoots::instance().setOverride(at(QStringLiteral("/%2e%2e/x.html")), "x", "text/html"));
+    ASSERT_TRUE(roots.setViewText(first, inside, "<p>new</p>", "text/html"));
+    EXPECT_EQ(roots.resolve(inside, first).bytes, "<p>new</p>");
+    EXPECT_EQ(roots.resolve(inside, second).bytes, "<p>inside</p>");
+    EXPECT_EQ(roots.viewTextUrl(first), inside);
+    EXPECT_FALSE(roots.resolve(page, first).ok);
+    roots.releaseViewer(first);
+    EXPECT_EQ(roots.resolve(inside, first).bytes, "<p>inside</p>");
+    EXPECT_TRUE(roots.viewTextUrl(first).isEmpty());
+
+    EXPECT_FALSE(roots.setViewText(first, QUrl(QStringLiteral("tsypage://unknownhost/x.html")), "x", "text/html"));
+    EXPECT_FALSE(roots.setViewText(first, at(QStringLiteral("/%2e%2e/x.html")), "x", "text/html"));
+    EXPECT_FALSE(roots.setViewText(0, inside, "x", "text/html"));
+}
+
+TEST_F(PageRootsTest, ServedPagesStayWithTheirViewWhileShown)
+{
+    PageRoots& roots = PageRoots::instance();
+    const PageRoots::Viewer view = PageRoots::newViewer();
+    const PageRoots::Viewer other = PageRoots::newViewer();
+    const auto url = [&](int i) { return at(QStringLiteral("/frame%1.html").arg(i)); };
+    // A page with more frames than any fixed count: all stay while shown.
+    roots.beginServedPages(view);
+    for (int i = 0; i < 40; ++i)
+        roots.rememberServedPage(view, url(i), QByteArray::number(i));
+    roots.rememberServedPage(other, url(0), "other");
+    roots.keepServedPages(view, url(0));
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(roots.servedPage(view, url(i)).value_or(QByteArray()), QByteArray::number(i)) << i;
+    EXPECT_EQ(roots.servedPage(other, url(0)).value_or(QByteArray()), "other");
+
+    // The next page: what the view showed before goes once it has loaded.
+    roots.beginServedPages(view);
+    roots.rememberServedPage(view, url(50), "next");
+    roots.keepServedPages(view, url(50));
+    EXPECT_FALSE(roots.servedPage(view, url(1)));
+    EXPECT_EQ(roots.servedPage(view, url(50)).value_or(QByteArray()), "next");
+    EXPECT_EQ(roots.servedPage(other, url(0)).value_or(QByteArray()), "other");
+    roots.releaseViewer(view);
+    EXPECT_FALSE(roots.servedPage(view, url(50)));
+    roots.releaseViewer(other);
 }
 
 TEST_F(PageRootsTest, LocalPathsAndAddressesMapBothWays)

@@ -5,6 +5,7 @@
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/webview/html_view.h"
 #include "platform/webview/live_document.h"
+#include "platform/webview/page_dialog.h"
 #include "platform/webview/page_roots.h"
 #include "tests/platform/webview/engine_test_support.h"
 
@@ -219,14 +220,21 @@ TEST_F(WebViewTest, ExternalMethodsAnswerSynchronously)
     EXPECT_EQ(js("document.getElementById('out').textContent").toString(), QStringLiteral("done"));
 
     // The page's own dialogs go to the presenter.
-    recorder.QueueText(QStringLiteral("typed"));
-    recorder.QueueAnswer(IDCANCEL);
+    QStringList asked;
+    const auto answer = [&asked](const QString& text) {
+        return [&asked, text](CDialog& dialog) {
+            auto& box = dynamic_cast<PageDialog&>(dialog);
+            asked.append(box.text() + u'/' + box.answer());
+            box.setAnswer(text);
+        };
+    };
+    recorder.QueueDialog(IDOK, answer(QStringLiteral("typed")));
+    recorder.QueueDialog(IDCANCEL, answer(QString()));
+    recorder.QueueDialog(IDOK, answer(QString()));
     EXPECT_EQ(js("prompt('Name?', 'x')").toString(), QStringLiteral("typed"));
     EXPECT_EQ(js("confirm('Go?')").toBool(), false);
     EXPECT_EQ(js("alert('Hello'); 1").toInt(), 1);
-    ASSERT_EQ(recorder.textRequests().size(), 1);
-    EXPECT_EQ(recorder.textRequests().first().defaultText, QStringLiteral("x"));
-    EXPECT_EQ(recorder.messages().last().text, QStringLiteral("Hello"));
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("Name?/x"), QStringLiteral("Go?/"), QStringLiteral("Hello/")}));
     // A malformed payload fails without calling anything.
     log.clear();
     EXPECT_EQ(js("String(prompt('\\u0001tsy-host\\u0001', '{\"m\":\"Note\",\"a\":[1]'))").toString(),
@@ -273,9 +281,10 @@ TEST_F(WebViewTest, OnlyOriginsTheProgramNavigatedToGetTheHost)
     ASSERT_TRUE(waitUntil([&] { return view.currentUrl() == strangerPage && js("document.readyState") == u"complete"; }));
     EXPECT_EQ(js("typeof window.external.IsReady"), QStringLiteral("undefined"));
     // Its marked prompts are ordinary prompts.
-    recorder.QueueText(QStringLiteral("answer"));
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) { dynamic_cast<PageDialog&>(dialog).setAnswer(QStringLiteral("answer")); });
     EXPECT_EQ(js("prompt('\\u0001tsy-host\\u0001', '{\"m\":\"IsReady\",\"a\":[]}')"), QStringLiteral("answer"));
-    EXPECT_EQ(recorder.textRequests().size(), 1);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(recorder.dialogs().first().id, PageDialog::kDialogId);
     ASSERT_FALSE(view.navigations.isEmpty());
     EXPECT_FALSE(view.navigations.first().programInitiated);
 
@@ -340,6 +349,15 @@ TEST_F(WebViewTest, SnapshotCarriesLiveStateAndJournalAppliesAllOrNothing)
     runScript(view, QStringLiteral("document.getElementById('keep').remove(); 1"));
     page.elementById(QStringLiteral("tag")).setAttribute(QStringLiteral("class"), QStringLiteral("second"));
     page.elementById(QStringLiteral("keep")).setAttribute(QStringLiteral("title"), QStringLiteral("x"));
+    EXPECT_FALSE(view.WaitForJournal(page));
+    EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('tag').className")).toString(), QStringLiteral("marked"));
+
+    // So does a change above the html element, which the page cannot take:
+    // reported as not applied, and nothing of the journal reaches the page.
+    page = view.WaitForSnapshot();
+    ASSERT_FALSE(page.isNull());
+    page.elementById(QStringLiteral("tag")).setAttribute(QStringLiteral("class"), QStringLiteral("third"));
+    ASSERT_FALSE(page.documentNode().appendChild(page.createComment(QStringLiteral("after html"))).isNull());
     EXPECT_FALSE(view.WaitForJournal(page));
     EXPECT_EQ(runScript(view, QStringLiteral("document.getElementById('tag').className")).toString(), QStringLiteral("marked"));
 }

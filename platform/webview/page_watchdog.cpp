@@ -1,0 +1,138 @@
+#include "platform/webview/page_watchdog.h"
+
+#include <QFile>
+#include <QLoggingCategory>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+
+#include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcWatchdog, "tessaly.webview.watchdog")
+
+namespace {
+
+constexpr int kProbeIntervalMs = 1000;
+// Render processes hang below the zygote, a few generations down.
+constexpr int kMaxGenerations = 8;
+
+const QString kProbe = QStringLiteral("'tsy-alive'");
+
+// The parent of a process, from /proc; 0 when unknown.
+qint64 parentOf(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    // "pid (name) state ppid ...": the name may hold spaces and parentheses.
+    const QByteArray line = stat.read(4096);
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0)
+        return 0;
+    const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
+} // namespace
+
+PageWatchdog::PageWatchdog(QWebEnginePage* page, QObject* parent)
+    : QObject(parent)
+    , m_page(page)
+{
+    m_timer.setInterval(kProbeIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &PageWatchdog::tick);
+}
+
+bool PageWatchdog::isOwnChildProcess(qint64 pid)
+{
+    const qint64 self = ::getpid();
+    if (pid <= 1 || pid == self)
+        return false;
+    qint64 current = pid;
+    for (int i = 0; i < kMaxGenerations; ++i) {
+        current = parentOf(current);
+        if (current == self)
+            return true;
+        if (current <= 1)
+            return false;
+    }
+    return false;
+}
+
+void PageWatchdog::watch()
+{
+    if (!m_page || m_timer.isActive())
+        return;
+    ++m_round;
+    m_since.start();
+    m_timer.start();
+    if (!m_paused)
+        probe();
+}
+
+void PageWatchdog::pause()
+{
+    ++m_paused;
+}
+
+void PageWatchdog::resume()
+{
+    if (m_paused == 0 || --m_paused > 0)
+        return;
+    if (m_timer.isActive()) {
+        // The time the page spent in the dialog or call does not count.
+        m_timer.stop();
+        watch();
+    }
+}
+
+void PageWatchdog::probe()
+{
+    if (!m_page)
+        return;
+    QPointer<PageWatchdog> self(this);
+    const quint64 round = m_round;
+    m_page->runJavaScript(kProbe, QWebEngineScript::ApplicationWorld, [self, round](const QVariant& value) {
+        // A page that ended answers with nothing.
+        if (self && self->m_round == round && value.toString() == u"tsy-alive") {
+            ++self->m_round;
+            self->m_timer.stop();
+        }
+    });
+}
+
+void PageWatchdog::tick()
+{
+    if (!m_page) {
+        m_timer.stop();
+        return;
+    }
+    if (m_paused) {
+        m_since.start();
+        return;
+    }
+    if (m_since.elapsed() < kLimitMs) {
+        // A navigation may drop an answer: ask again.
+        probe();
+        return;
+    }
+    endPage();
+}
+
+void PageWatchdog::endPage()
+{
+    m_timer.stop();
+    ++m_round;
+    if (!m_page)
+        return;
+    const qint64 pid = m_page->renderProcessPid();
+    if (!isOwnChildProcess(pid)) {
+        qCWarning(lcWatchdog) << "A page stopped responding, but its render process" << pid << "is not the engine's";
+        return;
+    }
+    qCWarning(lcWatchdog).noquote() << "The page" << m_page->url().toString().left(2048)
+                                    << "stopped responding; ending its render process" << pid;
+    emit hung();
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+// Watches a page for a render process that stopped answering. After a load,
+// a navigation or a command of the program (watch()), the page is asked a
+// small script question every second; when no answer has come for the
+// limit, the page's render process (its own, started by the engine) is
+// ended and hung() is emitted before the engine reports the end. While a
+// dialog of the page or a call of its script into the program is open, the
+// page cannot answer: paused, the watch waits.
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+class QWebEnginePage;
+
+class PageWatchdog : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLimitMs = 5000;
+
+    PageWatchdog(QWebEnginePage* page, QObject* parent);
+
+    // Starts watching unless a watch runs already (its time goes on).
+    void watch();
+    // Nested pauses; the watch starts afresh when the last one ends.
+    void pause();
+    void resume();
+    bool watching() const { return m_timer.isActive(); }
+    // Ends the page's render process now (emits hung() first).
+    void endPage();
+
+    // Whether the process is a descendant of this one (a process the engine
+    // started), never this process itself.
+    static bool isOwnChildProcess(qint64 pid);
+
+signals:
+    void hung();
+
+private:
+    void tick();
+    void probe();
+
+    QPointer<QWebEnginePage> m_page;
+    QTimer m_timer;
+    QElapsedTimer m_since;
+    quint64 m_round = 0;
+    int m_paused = 0;
+};
