@@ -36,7 +36,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
-#include <QElapsedTimer>
 
 #include <limits>
 #include <memory>
@@ -103,9 +102,6 @@ bool waitFor(const bool& finished, int timeoutMs)
 {
     return waitUntil([&finished] { return finished; }, timeoutMs);
 }
-
-// A print the engine longer than this is ended with its page.
-constexpr int kPrintLimitMs = 120000;
 
 // Scales content wider than the paper (the page overflows its view and is
 // wider than the printable width, in CSS pixels) down to that width, for
@@ -260,7 +256,7 @@ CHtmlView::CHtmlView(QWidget* parent)
     m_page->scripts().insert(makeScript(QStringLiteral("tessaly-live"), LiveScript::library(),
                                         QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
     m_page->scripts().insert(makeScript(QStringLiteral("tessaly-file-links"), LiveScript::fileLinks(),
-                                        QWebEngineScript::DocumentReady, QWebEngineScript::ApplicationWorld, true));
+                                        QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
     installScripts();
 }
 
@@ -370,6 +366,8 @@ void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
     m_loaded = false;
     m_busy = true;
     m_page->load(url);
+    m_loadingUrl = url.adjusted(QUrl::RemoveFragment);
+    m_watchdog->setLoading(true);
     m_watchdog->watch();
 }
 
@@ -460,6 +458,8 @@ void CHtmlView::noteLoadStarted(const QUrl& url)
     const QUrl text = roots.viewTextUrl(m_viewer);
     if (!text.isEmpty() && text != url.adjusted(QUrl::RemoveFragment))
         roots.clearViewText(m_viewer);
+    m_loadingUrl = url.adjusted(QUrl::RemoveFragment);
+    m_watchdog->setLoading(true);
     m_watchdog->watch();
 }
 
@@ -470,6 +470,9 @@ void CHtmlView::noteLoaded(const QUrl& url, bool ok, int status)
     PageRoots::instance().keepServedPages(m_viewer, m_page->url());
     if (url.adjusted(QUrl::RemoveFragment) == m_pendingProgramUrl.adjusted(QUrl::RemoveFragment))
         m_pendingProgramUrl.clear();
+    // The end of a load the next one replaced leaves that one watched.
+    if (url.adjusted(QUrl::RemoveFragment) == m_loadingUrl)
+        m_watchdog->setLoading(false);
     m_watchdog->watch();
     const QString local = PageRoots::instance().localPathOf(url);
     const QString reported = local.isEmpty() ? url.toString() : local;
@@ -773,6 +776,19 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
             watchdog->watch();
     };
 
+    // The page's scripts stay off while the engine prints: a page that hung
+    // while the engine holds its print could not be ended without ending
+    // the program with it. A page that hangs before (its scripts were busy
+    // already) is ended by the watchdog before the print starts.
+    QWebEngineSettings* settings = page->settings();
+    const bool scripts = settings->testAttribute(QWebEngineSettings::JavascriptEnabled);
+    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    const QPointer<QWebEnginePage> livePage(page);
+    const auto restoreScripts = [livePage, scripts] {
+        if (livePage)
+            livePage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
+    };
+
     const double printableCssPixels = printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
     page->runJavaScript(fitToWidthScript(printableCssPixels), QWebEngineScript::ApplicationWorld,
                         [job](const QVariant&) { job->fitted = true; });
@@ -784,6 +800,7 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
         -1);
     if (!self || job->ended) {
         disconnectAll();
+        restoreScripts();
         qCWarning(lcHtmlView) << "The page ended before it was printed";
         return false;
     }
@@ -809,22 +826,11 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
         connections.append(connect(engineView, &QWebEngineView::printFinished, engineView, [finish](bool ok) { finish(ok); }));
         engineView->print(&printer);
     }
-    QElapsedTimer elapsed;
-    elapsed.start();
-    bool ending = false;
-    waitUntil(
-        [&] {
-            if (job->done)
-                return true;
-            keepWatching();
-            if (!ending && elapsed.elapsed() > kPrintLimitMs && watchdog) {
-                ending = true;
-                watchdog->endPage();
-            }
-            return false;
-        },
-        -1);
+    // Without scripts the page lays itself out and answers; the engine's own
+    // work is not ended (that would end the program), so this waits for it.
+    waitFor(job->done, -1);
     disconnectAll();
+    restoreScripts();
     if (self)
         page->runJavaScript(kRemoveFitScript, QWebEngineScript::ApplicationWorld);
     if (!job->ok)

@@ -174,6 +174,7 @@ private:
     PageRequestGuard* m_guard = nullptr;
     PageWatchdog* m_watchdog = nullptr;
     std::shared_ptr<PageKeeper> m_keeper;
+    QUrl m_loadingUrl;         // the page loading now, or the last one loaded
     QUrl m_pendingProgramUrl;  // the program's last navigation, until it has loaded
     bool m_hangRetried = false; // that navigation was tried again after a hang
     bool m_hungByWatchdog = false;

@@ -44,6 +44,15 @@ PageWatchdog::PageWatchdog(QWebEnginePage* page, QObject* parent)
     connect(&m_timer, &QTimer::timeout, this, &PageWatchdog::tick);
 }
 
+void PageWatchdog::endProcess(qint64 pid, const QString& address)
+{
+    if (!isOwnChildProcess(pid))
+        return;
+    qCWarning(lcWatchdog).noquote() << "The page" << address.left(2048) << "stopped responding; ending its render process"
+                                    << pid;
+    ::kill(static_cast<pid_t>(pid), SIGKILL);
+}
+
 bool PageWatchdog::isOwnChildProcess(qint64 pid)
 {
     const qint64 self = ::getpid();
@@ -71,6 +80,11 @@ void PageWatchdog::watch()
         probe();
 }
 
+void PageWatchdog::setLoading(bool loading)
+{
+    m_loading = loading;
+}
+
 void PageWatchdog::pause()
 {
     ++m_paused;
@@ -95,10 +109,15 @@ void PageWatchdog::probe()
     const quint64 round = m_round;
     m_page->runJavaScript(kProbe, QWebEngineScript::ApplicationWorld, [self, round](const QVariant& value) {
         // A page that ended answers with nothing.
-        if (self && self->m_round == round && value.toString() == u"tsy-alive") {
-            ++self->m_round;
-            self->m_timer.stop();
+        if (!self || self->m_round != round || value.toString() != u"tsy-alive")
+            return;
+        if (self->m_loading) {
+            // The answer may come from the page before the one that loads.
+            self->m_since.start();
+            return;
         }
+        ++self->m_round;
+        self->m_timer.stop();
     });
 }
 
@@ -131,8 +150,6 @@ void PageWatchdog::endPage()
         qCWarning(lcWatchdog) << "A page stopped responding, but its render process" << pid << "is not the engine's";
         return;
     }
-    qCWarning(lcWatchdog).noquote() << "The page" << m_page->url().toString().left(2048)
-                                    << "stopped responding; ending its render process" << pid;
     emit hung();
-    ::kill(static_cast<pid_t>(pid), SIGKILL);
+    endProcess(pid, m_page->url().toString());
 }

@@ -25,12 +25,13 @@ public:
 
     // Starts watching unless a watch runs already (its time goes on).
     void watch();
+    // While the page loads, one answer does not end the watch: every answer
+    // gives the page the limit again, until it has loaded and answered.
+    void setLoading(bool loading);
     // Nested pauses; the watch starts afresh when the last one ends.
     void pause();
     void resume();
     bool watching() const { return m_timer.isActive(); }
-    // Ends the page's render process now (emits hung() first).
-    void endPage();
 
     // Whether the process is a descendant of this one (a process the engine
     // started), never this process itself.
@@ -40,12 +41,16 @@ signals:
     void hung();
 
 private:
+    // Ends the page's render process (emits hung() first).
+    void endPage();
     void tick();
     void probe();
+    static void endProcess(qint64 pid, const QString& address);
 
     QPointer<QWebEnginePage> m_page;
     QTimer m_timer;
     QElapsedTimer m_since;
     quint64 m_round = 0;
     int m_paused = 0;
+    bool m_loading = false;
 };

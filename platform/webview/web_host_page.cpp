@@ -10,6 +10,7 @@
 #include "platform/webview/web_startup.h"
 
 #include <QBuffer>
+#include <QTimer>
 #include <QLoggingCategory>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
@@ -202,8 +203,51 @@ void WebHostPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, 
     qCDebug(lcWebPage).noquote() << "console" << int(level) << sourceID << lineNumber << message;
 }
 
-QWebEnginePage* WebHostPage::createWindow(WebWindowType)
+namespace {
+
+// The page a new window of a page gets: it loads nothing, but hands its
+// first navigation to the page that asked for the window, which decides it
+// as its own navigation; then it goes.
+class NewWindowCatcher : public QWebEnginePage
+{
+public:
+    NewWindowCatcher(QWebEngineProfile* profile, WebHostPage* opener)
+        : QWebEnginePage(profile, opener)
+        , m_opener(opener)
+    {
+        // A window that never navigates goes too.
+        QTimer::singleShot(30000, this, [this] { deleteLater(); });
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool) override
+    {
+        if (!m_done && m_opener && url.scheme() != u"about") {
+            m_done = true;
+            QMetaObject::invokeMethod(m_opener, [opener = m_opener, url, type] {
+                if (opener)
+                    opener->navigateFromNewWindow(url, type);
+            }, Qt::QueuedConnection);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<WebHostPage> m_opener;
+    bool m_done = false;
+};
+
+} // namespace
+
+void WebHostPage::navigateFromNewWindow(const QUrl& url, NavigationType type)
 {
     // A new window's page loads here, as a navigation of the page.
-    return this;
+    if (m_view && acceptNavigationRequest(url, type, true))
+        m_view->loadUrl(url, false);
+}
+
+QWebEnginePage* WebHostPage::createWindow(WebWindowType)
+{
+    return new NewWindowCatcher(profile(), this);
 }

@@ -25,6 +25,9 @@ public:
     void detachView() { m_view = nullptr; }
     // A new top-level page: dialogs and refusals start anew.
     void newPage();
+    // The first address a new window of the page went to: decided as a
+    // navigation of the page itself.
+    void navigateFromNewWindow(const QUrl& url, NavigationType type);
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
