@@ -4,9 +4,11 @@
 #include "model/questions/database_qa.h"
 #include "platform/classlib/pre_application.h"
 #include "platform/webview/html_view.h"
+#include "platform/webview/page_roots.h"
 #include "platform/webview/web_host_page.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QRegularExpression>
@@ -132,6 +134,45 @@ void BM_Snapshot1MB(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Snapshot1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// How long a view takes to show the next page after the page it showed hung:
+// a question preview's way (each page a text loaded at the view's one
+// address), from the load of the normal page until it shows.
+void BM_HungPageRecovery(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        CHtmlView view;
+        view.resize(800, 600);
+        view.show();
+        QUrl address = PageRoots::instance().addFolder(dir.path());
+        address.setPath(QStringLiteral("/preview.html"));
+        const auto waitForTitle = [&view](const QString& title) {
+            QElapsedTimer limit;
+            limit.start();
+            while (view.GetLocationName() != title && limit.elapsed() < 120000) {
+                QEventLoop loop;
+                QTimer::singleShot(1, &loop, &QEventLoop::quit);
+                loop.exec();
+            }
+            return view.GetLocationName() == title;
+        };
+        view.LoadText(QStringLiteral("<title>Loops</title><p>loops</p><script>for (;;) {}</script>"), address);
+        if (!waitForTitle(QStringLiteral("Loops"))) {
+            state.SkipWithError("The looping page did not start");
+            return;
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        view.LoadText(QStringLiteral("<title>Normal</title><p>normal</p>"), address);
+        if (!waitForTitle(QStringLiteral("Normal"))) {
+            state.SkipWithError("The normal page did not show");
+            return;
+        }
+        state.SetIterationTime(double(elapsed.nsecsElapsed()) / 1e9);
+    }
+}
+BENCHMARK(BM_HungPageRecovery)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 } // namespace
 

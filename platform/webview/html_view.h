@@ -131,6 +131,8 @@ public:
     bool PrintToPrinter(QPrinter& printer);
 
     QWebEngineView* webView() const { return m_view; }
+    // The number under which the page scheme answers this view (its texts).
+    PageRoots::Viewer viewer() const { return m_viewer; }
     WebHostPage* page() const { return m_page; }
     static QWebEngineProfile* profile();
 

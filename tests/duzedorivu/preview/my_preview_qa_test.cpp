@@ -126,7 +126,7 @@ TEST_F(MyPreviewQATest, PreviewsElsewhereLeaveNothingBehind)
     ASSERT_TRUE(show(kGroup));
     EXPECT_TRUE(pageText().contains(u"Which city is the capital of France?"_s));
     const QUrl first = view->PreviewAddress();
-    ASSERT_TRUE(PageRoots::instance().resolve(first).ok);
+    ASSERT_TRUE(PageRoots::instance().resolve(first, view->viewer()).ok);
 
     // The same database without a path previews in a folder of the view's own.
     database.path.clear();
@@ -135,14 +135,14 @@ TEST_F(MyPreviewQATest, PreviewsElsewhereLeaveNothingBehind)
     EXPECT_NE(QFileInfo(privateFolder).canonicalFilePath(), QFileInfo(folder.path()).canonicalFilePath());
     ASSERT_TRUE(show(kQuestion));
     EXPECT_TRUE(pageText().contains(u"Which city is the capital of France?"_s));
-    EXPECT_FALSE(PageRoots::instance().resolve(first).ok);
+    EXPECT_FALSE(PageRoots::instance().resolve(first, view->viewer()).ok);
     EXPECT_TRUE(filesBelow(privateFolder).isEmpty());
 
     const QUrl second = view->PreviewAddress();
     view->NavigateBlank();
     EXPECT_TRUE(view->WaitForDocumentComplete(15000));
     EXPECT_EQ(view->currentUrl(), QUrl(u"about:blank"_s));
-    EXPECT_FALSE(PageRoots::instance().resolve(second).ok);
+    EXPECT_FALSE(PageRoots::instance().resolve(second, view->viewer()).ok);
 
     view.reset();
     EXPECT_FALSE(QFileInfo::exists(privateFolder));
