@@ -37,6 +37,8 @@
 #include <QWebEngineView>
 
 
+#include <QElapsedTimer>
+
 #include <limits>
 #include <memory>
 
@@ -784,9 +786,23 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
     const bool scripts = settings->testAttribute(QWebEngineSettings::JavascriptEnabled);
     settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     const QPointer<QWebEnginePage> livePage(page);
-    const auto restoreScripts = [livePage, scripts] {
-        if (livePage)
-            livePage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
+    const auto restoreScripts = [livePage, scripts](bool waitForPage) {
+        if (!livePage)
+            return;
+        livePage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
+        // The page learns of it in its own time: the caller's next script
+        // should find them on.
+        auto back = std::make_shared<bool>(!scripts || !waitForPage);
+        QElapsedTimer waited;
+        waited.start();
+        while (!*back && livePage && waited.elapsed() < PageWatchdog::kLimitMs) {
+            auto answered = std::make_shared<bool>(false);
+            livePage->runJavaScript(QStringLiteral("true"), QWebEngineScript::MainWorld, [back, answered](const QVariant& value) {
+                *answered = true;
+                *back = value.toBool();
+            });
+            waitUntil([&] { return *answered || !livePage; }, 200);
+        }
     };
 
     const double printableCssPixels = printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
@@ -800,7 +816,7 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
         -1);
     if (!self || job->ended) {
         disconnectAll();
-        restoreScripts();
+        restoreScripts(false);
         qCWarning(lcHtmlView) << "The page ended before it was printed";
         return false;
     }
@@ -827,10 +843,14 @@ bool CHtmlView::PrintToPrinter(QPrinter& printer)
         engineView->print(&printer);
     }
     // Without scripts the page lays itself out and answers; the engine's own
-    // work is not ended (that would end the program), so this waits for it.
+    // work is never ended (that would end the program), so this waits for it.
+    if (watchdog)
+        watchdog->pause();
     waitFor(job->done, -1);
+    if (watchdog)
+        watchdog->resume();
     disconnectAll();
-    restoreScripts();
+    restoreScripts(job->ok);
     if (self)
         page->runJavaScript(kRemoveFitScript, QWebEngineScript::ApplicationWorld);
     if (!job->ok)
