@@ -5,6 +5,7 @@
 #include "duzedorivu/new_group_dlg.h"
 #include "controls/widgets/line_input_dlg.h"
 #include "framework/xml/xml_helpers.h"
+#include "model/questions/layout_merge.h"
 #include "model/questions/database_qa.h"
 #include "model/questions/item_qa.h"
 
@@ -168,11 +169,15 @@ bool CMaterialDlg::DoDataExchange(bool saveAndValidate)
 {
     if (!saveAndValidate || m_element.isNull())
         return true;
+    // The rows as a new version of the list; only what differs from the
+    // file's goes into it, in the layout the file has.
+    const XmlElement wanted = XmlCreateElement(XmlGetOwnerDocument(m_element), kMaterial);
+    ReadItems(wanted);
     XmlNode own = XmlSelectSingleNode(m_element, kMaterial);
-    if (own.isNull())
-        own = XmlAppendNewElement(m_element, kMaterial);
-    else
-        RemoveChildElements(own, kItem);
-    ReadItems(own);
+    if (own.isNull()) {
+        own = XmlCreateElement(XmlGetOwnerDocument(m_element), kMaterial);
+        InsertKeepingLayout(m_element, own, XmlNode());
+    }
+    MergeKeepingLayout(own, wanted);
     return true;
 }

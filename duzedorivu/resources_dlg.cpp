@@ -4,6 +4,7 @@
 #include "duzedorivu/new_group_dlg.h"
 #include "framework/core/file_path.h"
 #include "framework/xml/xml_helpers.h"
+#include "model/questions/layout_merge.h"
 #include "model/questions/item_qa.h"
 
 #include <QVBoxLayout>
@@ -58,16 +59,21 @@ bool CResourcesDlg::DoDataExchange(bool saveAndValidate)
 {
     if (!saveAndValidate || m_element.isNull())
         return true;
-    XmlNode resources = XmlSelectSingleNode(m_element, kResources);
-    if (!resources.isNull())
-        RemoveChildElements(resources, kItem);
+    // The rows as a new version of the list; only what differs from the
+    // file's goes into it, in the layout the file has.
+    const XmlElement wanted = XmlCreateElement(XmlGetOwnerDocument(m_element), kResources);
     for (int row = 1; row < m_grid->GetRowCount(); ++row) {
         const QString file = m_grid->GetItemText(row, kFileColumn);
-        if (file.isEmpty())
-            continue;
-        if (resources.isNull())
-            resources = XmlAppendNewElement(m_element, kResources);
-        XmlSetText(XmlAppendNewElement(resources, kItem), file);
+        if (!file.isEmpty())
+            XmlSetText(XmlAppendNewElement(wanted, kItem), file);
     }
+    XmlNode resources = XmlSelectSingleNode(m_element, kResources);
+    if (resources.isNull()) {
+        if (!wanted.hasChildNodes())
+            return true;
+        resources = XmlCreateElement(XmlGetOwnerDocument(m_element), kResources);
+        InsertKeepingLayout(m_element, resources, XmlNode());
+    }
+    MergeKeepingLayout(resources, wanted);
     return true;
 }

@@ -440,7 +440,7 @@ bool CTreeViewQA::DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bo
     if (targetElement.isNull() || element.isNull())
         return false;
     if (!copy) {
-        XmlAppendChild(targetElement, element);
+        MoveKeepingLayout(element, targetElement, XmlNode());
         SelectItemInternally(MoveItemNoRedraw(dragged, target, InsertAfter::last(), false));
         SetDatabaseModified();
         return true;
@@ -450,7 +450,7 @@ bool CTreeViewQA::DropItem(QTreeWidgetItem* dragged, QTreeWidgetItem* target, bo
         return false;
     // Every item of the copy gets an ident of its own, at any depth, so no
     // ident occurs twice; the rows of material and resource lists keep theirs.
-    const XmlNode copied = XmlAppendChild(targetElement, XmlCloneNode(element, true));
+    const XmlNode copied = CopyKeepingLayout(element, targetElement, XmlNode());
     m_database.RenewIdentifiers(copied);
     CTreeItemQA* targetItem = ItemOf(target);
     targetItem->SetHandle(reinterpret_cast<CTreeItemQA::Handle>(target));

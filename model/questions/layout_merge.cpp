@@ -358,3 +358,17 @@ void MoveKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode
     if (!before.isEmpty() && !after.isEmpty() && before != after)
         reindent(node, before, after);
 }
+
+XmlNode CopyKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode& reference)
+{
+    XmlNode copy;
+    node.cloneNode(true, &copy);
+    if (copy.isNull())
+        return copy;
+    InsertKeepingLayout(parent, copy, reference);
+    const QString before = lineIndent(node);
+    const QString after = lineIndent(copy);
+    if (!before.isEmpty() && !after.isEmpty() && before != after)
+        reindent(copy, before, after);
+    return copy;
+}

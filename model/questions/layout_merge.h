@@ -39,5 +39,9 @@ void InsertKeepingLayout(const XmlNode& parent, const XmlNode& node, const XmlNo
 // one), its line going with it.
 void MoveKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode& reference);
 
+// A deep copy of the node inserted as InsertKeepingLayout does, its inner
+// lines indented for where it stands; returns the copy.
+XmlNode CopyKeepingLayout(const XmlNode& node, const XmlNode& parent, const XmlNode& reference);
+
 // Removes the child element together with the white space that indents it.
 void RemoveKeepingLayout(const XmlNode& parent, const XmlNode& child);

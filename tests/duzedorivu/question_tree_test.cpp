@@ -89,6 +89,10 @@ TEST_F(QuestionTree, StructuralEditsKeepTheFilesLayout)
     QString deeper = mountains;
     deeper.replace(u'\n' + QStringLiteral("  "), u'\n' + QStringLiteral("    "));
     deeper.prepend(QStringLiteral("  "));
+    QString deeper4 = mountains;
+    deeper4.replace(u'\n' + QStringLiteral("  "), u'\n' + QStringLiteral("      "));
+    deeper4.prepend(QStringLiteral("    "));
+    const QString islandEnd = QStringLiteral("        <answer>Great Britain</answer>\n      </item>\n");
 
     MessageBoxRecorder recorder;
     const struct
@@ -105,6 +109,8 @@ TEST_F(QuestionTree, StructuralEditsKeepTheFilesLayout)
          QString(original).remove(mountains).replace(
              asia, QStringLiteral("  <item ident=\"%1\" title=\"Asia\">\n").arg(kAsia) + deeper + QStringLiteral("  </item>\n"))},
         {"outdent and back", [&] { Select(kMountains); tree.OnIndent(); tree.OnOutdent(); }, original},
+        {"moved by drag into a nested group", [&] { tree.DropItem(Entry(kMountains), Entry(kIslands), false, true); },
+         QString(original).remove(mountains).replace(islandEnd, islandEnd + deeper4)},
     };
     const QString saved = folder.filePath(QStringLiteral("saved.qadb"));
     for (const auto& c : cases) {

@@ -325,6 +325,47 @@ TEST_F(Dialogs, ScoringChangesOnlyTheLinesOfWhatChanged)
                   .toStdString());
 }
 
+// What the list dialogs store changes only the lines of what changed.
+TEST_F(Dialogs, ListDialogsChangeOnlyTheLinesOfWhatChanged)
+{
+    QFile fixture(path);
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray original = fixture.readAll();
+    const QByteArray material =
+        "      <material><item ident=\"QA00000000000000000000000000000009\" count=\"1\">Map of Europe</item></material>\n";
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+        QByteArray expected;
+    } cases[] = {
+        {"a count in the material list",
+         [&] {
+             recorder.QueueDialog(IDOK, [](CDialog& d) { static_cast<CMaterialDlg&>(d).GetGrid()->SetCellText(1, 3, QStringLiteral("2")); });
+             CMaterialDlg dialog(database, Capital());
+             ASSERT_EQ(dialog.DoModal(), IDOK);
+         },
+         QByteArray(original).replace(material, QByteArray(material).replace("count=\"1\"", "count=\"2\""))},
+        {"a first resource",
+         [&] {
+             recorder.QueueDialog(IDOK, [](CDialog& d) { static_cast<CResourcesDlg&>(d).GetGrid()->SetCellText(1, 0, QStringLiteral("img\\a.png")); });
+             CResourcesDlg dialog(Capital(), database.GetFolder());
+             ASSERT_EQ(dialog.DoModal(), IDOK);
+         },
+         QByteArray(original).replace(material, material + "      <resources><item>img\\a.png</item></resources>\n")},
+    };
+    const QString saved = folder.filePath(QStringLiteral("saved.qadb"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(database.Load(path));
+        c.run();
+        ASSERT_TRUE(database.Save(saved));
+        QFile file(saved);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), c.expected.toStdString());
+    }
+}
+
 TEST_F(Dialogs, TheMetadataPaneButtonsOpenTheListDialogs)
 {
     Select(kCapital);
