@@ -175,6 +175,18 @@ TEST_F(Layout, ArrangementsOfTheOtherShapes)
         // Cells: content 13 x 12, the empty symbol at 14, the next cell at 15 (15 wide itself).
         {"cells", [] { return binary(FormulaKind::Element, variable("a"), binary(FormulaKind::Element, variable("b"), nullptr)); },
          {0, 0, 30, 12}, 6, {14, 6, 14, 6}},
+        // Brackets around a matrix of two rows of three cells: cells 15 + 15 + 15 wide,
+        // rows 12 high one below the other (45 x 24), the matrix 45 x 26; k = 26 / 5 + 5.
+        {"matrix", [] {
+             auto row = [] {
+                 auto third = binary(FormulaKind::Element, variable("c"), nullptr);
+                 auto second = binary(FormulaKind::Element, variable("b"), std::move(third));
+                 return binary(FormulaKind::Element, variable("a"), std::move(second));
+             };
+             auto rows = binary(FormulaKind::Line, binary(FormulaKind::Line, nullptr, row()), row());
+             return binary(FormulaKind::Brace, binary(FormulaKind::Matrix, std::move(rows), nullptr), nullptr);
+         },
+         {0, 0, 68, 26}, 13, {0, 0, 67, 26}},
         // Derivative "d" over the bar: symbol 10 x 12 widened by the variable (13) and
         // 12 + 6 taller; expression at 10 + 13 + 2, moved down by 14 - 6.
         {"derivative", [] { return binary(FormulaKind::Derivative, variable("t"), variable("f")); }, {0, 0, 39, 30}, 14, {0, 0, 23, 30}},
