@@ -113,7 +113,7 @@ void CMainFrame::CreateNavigationBar()
     m_navigationList->setWrapping(false);
     m_navigationList->setIconSize(QSize(32, 32));
     m_navigationList->setSpacing(2);
-    m_navigationList->setUniformItemSizes(true);
+    QList<QListWidgetItem*> items;
     int widestLabel = 0;
     const QFontMetrics metrics(m_navigationList->font());
     for (int i = 0; i < kPageCount; ++i) {
@@ -122,16 +122,24 @@ void CMainFrame::CreateNavigationBar()
                                          m_navigationList);
         item->setData(Qt::UserRole, uint32_t(ID_PAGE_FIRST + uint32_t(i)));
         item->setTextAlignment(Qt::AlignHCenter);
+        items << item;
         widestLabel = std::max(widestLabel, metrics.horizontalAdvance(label));
     }
-    // Every label shows whole, in every language and font: the cells are as
-    // wide as the longest label and its margins, and the bar as wide as a
-    // cell with the list's frame, spacing and a vertical scroll bar.
-    const int cellWidth = std::max(kNavigationCellWidth, widestLabel + kNavigationLabelMargin);
-    m_navigationList->setGridSize(QSize(cellWidth, kNavigationCellHeight));
-    const int scrollBar = m_navigationList->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_navigationList);
-    m_navigationList->setMinimumWidth(cellWidth + 2 * (m_navigationList->frameWidth() + m_navigationList->spacing())
-                                      + scrollBar);
+    // Every label shows whole, in every language and font: each item is as
+    // wide as the longest label with the style's text margins, and as high as
+    // the icon and a line; the bar is as wide as an item with the list's
+    // frame, spacing and a vertical scroll bar.
+    QStyle* style = m_navigationList->style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_navigationList) + 1;
+    const QSize itemSize(std::max(kNavigationCellWidth, widestLabel + 2 * textMargin + kNavigationLabelMargin),
+                         std::max(kNavigationCellHeight, m_navigationList->iconSize().height() + metrics.height()
+                                                             + kNavigationLabelMargin));
+    for (QListWidgetItem* item : std::as_const(items))
+        item->setSizeHint(itemSize);
+    m_navigationList->setGridSize(itemSize);
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_navigationList);
+    m_navigationList->setMinimumWidth(itemSize.width()
+                                      + 2 * (m_navigationList->frameWidth() + m_navigationList->spacing()) + scrollBar);
     tabs->addTab(m_navigationList, LoadResourceString(IDS_NAVIGATION_TAB, QStringLiteral("Views")));
     m_navigationBar->setWidget(tabs);
     addDockWidget(Qt::LeftDockWidgetArea, m_navigationBar);

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QScopeGuard>
+#include <QStyleOptionViewItem>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -548,8 +549,18 @@ TEST(ClasswardenNavigationBar, FitsItsLongestLabel)
     for (int i = 0; i < list->count(); ++i) {
         const QListWidgetItem* item = list->item(i);
         labels << item->text();
+        // The item has the room its delegate asks for, laid out as an icon view does.
+        QStyleOptionViewItem option;
+        option.initFrom(list);
+        option.font = list->font();
+        option.decorationSize = list->iconSize();
+        option.decorationPosition = QStyleOptionViewItem::Top;
+        option.displayAlignment = Qt::AlignCenter;
+        const QSize wanted = list->itemDelegate()->sizeHint(option, list->indexFromItem(item));
         const QRect rect = list->visualItemRect(item);
-        EXPECT_GE(rect.width(), metrics.horizontalAdvance(item->text())) << item->text().toStdString();
+        EXPECT_GE(rect.width(), std::max(wanted.width(), metrics.horizontalAdvance(item->text())))
+            << item->text().toStdString();
+        EXPECT_GE(rect.height(), wanted.height()) << item->text().toStdString();
         EXPECT_LE(rect.right(), list->viewport()->width()) << item->text().toStdString();
     }
     EXPECT_TRUE(labels.contains(QStringLiteral("Benutzerdateien")));
