@@ -64,7 +64,8 @@ CTheDoc::CTheDoc()
 
 CTheDoc::~CTheDoc()
 {
-    stopRead();
+    // The frame may be gone already: only the loader's threads are ended.
+    m_loader.reset();
 }
 
 CMainFrame* CTheDoc::frame() const
@@ -123,8 +124,10 @@ bool CTheDoc::OnOpenDocument(const QString& path)
     // A new configuration starts as the program does: with courses.
     SetCourseMode(true);
     UpdateAllViews(nullptr, HINT_RELOADED);
-    if (CMainFrame* main = frame())
+    if (CMainFrame* main = frame()) {
+        main->EndReadProgress();
         main->FillContent(true);
+    }
     if (loaded)
         StartReading();
     return loaded;
@@ -215,6 +218,8 @@ QList<CUser*> CTheDoc::shownUsers() const
 void CTheDoc::StartReading()
 {
     stopRead();
+    if (CMainFrame* main = frame())
+        main->EndReadProgress();
     LearnerStore store;
     // An SQL store that did not open said so; its learners stay not read.
     if (!GetLearnerStore(store) || NotReadCount() == 0)
@@ -321,8 +326,6 @@ void CTheDoc::stopRead()
     }
     SetReading(false);
     m_waitingFor.clear();
-    if (CMainFrame* main = frame())
-        main->EndReadProgress();
 }
 
 void CTheDoc::StartDuzedorivu()

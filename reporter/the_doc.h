@@ -77,6 +77,7 @@ protected:
 private:
     bool openWithBusyDialog(const QString& path);
     void finishRead();
+    // Ends a read without a word and without touching a window.
     void stopRead();
     // The learners the table of the selection shows.
     QList<CUser*> shownUsers() const;
