@@ -51,6 +51,21 @@ bool sqliteStoreMissing(const CTessalyConfig& config)
     return !path.isEmpty() && !QFileInfo::exists(path);
 }
 
+// The SQL store of the report pages; while it opens, what it would show is
+// kept, so that a store that does not open is told once, by name.
+class ReporterSql : public CUserDataSql
+{
+public:
+    QStringList* kept = nullptr;
+    void Report(const QString& text) override
+    {
+        if (kept)
+            kept->append(text);
+        else
+            CUserDataSql::Report(text);
+    }
+};
+
 } // namespace
 
 CReporterData::CReporterData() = default;
@@ -142,9 +157,8 @@ bool CReporterData::loadConfiguration()
             m_users.SaveXml(m_config);
             m_exams.SaveXml(m_config.m_doc);
         }
-        auto sql = std::make_unique<CUserDataSql>();
-        if (!sqliteStoreMissing(m_config) && sql->Open(m_config))
-            m_sql = std::move(sql);
+        if (!sqliteStoreMissing(m_config))
+            openSqlStore();
     }
 
     for (int i = 0; i < m_users.GetSize(); ++i)
@@ -194,7 +208,30 @@ bool CReporterData::AskStoreRetry(const QString& text)
     return false;
 }
 
+void CReporterData::openSqlStore()
+{
+    for (;;) {
+        auto sql = std::make_unique<ReporterSql>();
+        QStringList texts;
+        sql->kept = &texts;
+        if (sql->Open(m_config)) {
+            sql->kept = nullptr;
+            m_sql = std::move(sql);
+            return;
+        }
+        LearnerStore store;
+        // No connection chosen says nothing, as before; one that fails asks.
+        if (texts.isEmpty() || !describeStore(store) || !AskStoreRetry(StoreFailureText(store, texts.join(u'\n'))))
+            return;
+    }
+}
+
 bool CReporterData::GetLearnerStore(LearnerStore& store) const
+{
+    return (!UsesSqlUserData(m_config) || m_sql) && describeStore(store);
+}
+
+bool CReporterData::describeStore(LearnerStore& store) const
 {
     store = LearnerStore();
     if (!UsesSqlUserData(m_config)) {
@@ -203,7 +240,7 @@ bool CReporterData::GetLearnerStore(LearnerStore& store) const
         return true;
     }
     CConnection connection;
-    if (!m_sql || !m_config.GetSelectedConnection(connection))
+    if (!m_config.GetSelectedConnection(connection))
         return false;
     store.kind = LearnerStore::Kind::Sql;
     store.initString = connection.m_strInitString;

@@ -150,6 +150,11 @@ protected:
 
 private:
     bool loadConfiguration();
+    // Opens the SQL store of the configuration; one that fails is asked
+    // about (AskStoreRetry) until it opens or the person cancels.
+    void openSqlStore();
+    // The store as GetLearnerStore gives it, whether or not it opened.
+    bool describeStore(LearnerStore& store) const;
     template<class Read>
     bool withUserStore(const CUser& user, Read read);
 

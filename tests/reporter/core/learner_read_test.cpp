@@ -93,12 +93,11 @@ void expectTablesShowWhatWasRead(CReporterData& data)
     for (const auto& row : users.rows)
         EXPECT_EQ(rowMarkedNotRead(row), !data.IsRead(row.front().user)) << row.front().text.toStdString();
 
-    CUser* current = nullptr;
+    CUser* current = data.Users()[0];
     for (CUser* user : data.Users()) {
         if (data.IsRead(user))
             current = user;
     }
-    ASSERT_NE(current, nullptr);
     data.SetCurrentUser(current);
     data.SetCurrentContent(exam);
     const ResultTable rating = builder.BuildRating();
@@ -222,6 +221,40 @@ TEST_P(StoreFailure, RetryReadsTheRestOnceTheStoreIsBack)
 
 INSTANTIATE_TEST_SUITE_P(Stores, StoreFailure, testing::Values(Driver::SQLite, Driver::PostgreSQL),
                          [](const auto& info) { return UserDataSqlTest::Name(info.param); });
+
+// A server that is down when the configuration opens: one question naming
+// the store; Retry once it is back opens it and reads every learner, Cancel
+// shows the lists with every learner not read.
+TEST(StoreOpening, ServerDownAtTheStartAsksOnceByName)
+{
+    for (const bool retry : {true, false}) {
+        SCOPED_TRACE(retry ? "Retry" : "Cancel");
+        ReporterInstallation installation;
+        ASSERT_TRUE(installation.ok());
+        QTemporaryDir dir;
+        const QString init = UserDataSqlTest::NewDataSource(Driver::PostgreSQL, dir);
+        ASSERT_FALSE(init.isEmpty());
+        ASSERT_TRUE(installation.UseSqlStore(init, 20));
+        ASSERT_TRUE(TestPostgres::CrashShared());
+        bool down = true;
+        AskingData data;
+        data.answer = [&] {
+            down = !TestPostgres::StartSharedAgain();
+            return retry;
+        };
+        ASSERT_TRUE(data.LoadConfiguration(installation.configPath()));
+        if (down)
+            ASSERT_TRUE(TestPostgres::StartSharedAgain());
+        ASSERT_EQ(data.asked.size(), 1);
+        EXPECT_TRUE(data.asked.front().contains(QStringLiteral("cannot be read"))) << data.asked.front().toStdString();
+        EXPECT_TRUE(data.asked.front().contains(QStringLiteral("127.0.0.1"))) << data.asked.front().toStdString();
+        EXPECT_TRUE(data.reported.isEmpty()) << data.reported.join(u'\n').toStdString();
+        EXPECT_EQ(data.UsesSql(), retry);
+        EXPECT_EQ(data.Users().GetSize(), 24);
+        EXPECT_EQ(data.NotReadCount(), retry ? 0 : 24);
+        expectTablesShowWhatWasRead(data);
+    }
+}
 
 class LearnerRead : public testing::Test
 {
