@@ -248,7 +248,12 @@ void CNode::SerializeFields(CArchive& ar)
     m_level = ar.ReadInt32();
     m_leftLevelStep = ar.ReadInt32();
     m_rightLevelStep = ar.ReadInt32();
-    m_type = ar.ReadWord();
+    // The kind word before the record chose the class; a record of another
+    // kind could not be written back as it was read.
+    const qint64 kindAt = ar.GetPosition();
+    if (const uint16_t kind = ar.ReadWord(); kind != m_type)
+        ar.Fail(CArchiveException::badClass,
+                QStringLiteral("node record of kind %1 at offset %2 is announced as kind %3").arg(kind).arg(kindAt).arg(m_type));
     m_text = ar.ReadString();
     m_name = ar.ReadString();
     m_color = ar.ReadDWord();

@@ -67,6 +67,19 @@ QByteArray wellFormedNesting(int levels)
     return b;
 }
 
+// "a + b" whose left child is announced as a variable but whose record says
+// it is a sum: written back, it would read as something else.
+QByteArray mismatchedKindFile()
+{
+    FormulaBytes b;
+    b.word(100).string({}).word(8);
+    b.word(27).word(0).word(0).fields(3, 0, 0, 0, 0, 15, QStringLiteral("a"), QStringLiteral("variable"), 0x800000);
+    b.font(kTimes, true, false).real(0.0).int32(1).int32(1);
+    b.word(27).variable(QStringLiteral("b"), 0);
+    b.fields(2, 6, 0, 0, 0, 8, QStringLiteral("+"), QStringLiteral("plus"), 0).font(kSymbol, false, false).int32(0);
+    return b;
+}
+
 struct DamagedCase
 {
     const char* name;
@@ -113,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"function_variant_21", typedRootFile(20, 21)},
                       DamagedCase{"arrow_variant_minus_1", typedRootFile(37, -1)},
                       DamagedCase{"integral_variant_9", integralFile(9)},
+                      DamagedCase{"record_of_another_kind", mismatchedKindFile()},
                       DamagedCase{"nested_100000_levels", deeplyNestedFile(100000)},
                       DamagedCase{"nested_257_levels", deeplyNestedFile(258)}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
