@@ -166,3 +166,23 @@ TEST(FormatHtml, CoursePageSideBySide)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormatHtml, WithoutNormalisingNamesFollowTheCaseSettings)
+{
+    HtmlFormatSettings settings;
+    settings.normalise = false;
+    settings.tagCase = 1;
+    settings.attributeCase = 2;
+    EXPECT_EQ(FormatHtml(QStringLiteral("<p><INPUT TYPE=checkbox CHECKED></p>"), settings),
+              lines({"<P>", "  <INPUT type=checkbox checked>", "</P>"}));
+    // Implicitly closed elements get no end tag, only their level back.
+    EXPECT_EQ(FormatHtml(QStringLiteral("<ul><li>one<li>two</ul>"), settings),
+              lines({"<UL>", "  <LI>", "    one<LI>", "    two", "</UL>"}));
+    settings.tagCase = 0;
+    settings.attributeCase = 0;
+    EXPECT_EQ(FormatHtml(QStringLiteral("<Div ID=a>x</Div>"), settings), lines({"<Div ID=a>", "  x", "</Div>"}));
+}
+
+} // namespace
