@@ -130,6 +130,22 @@ TEST_F(CleanPage, PagesWithoutHeadGetOne)
                   .innerHtml());
 }
 
+TEST_F(CleanPage, BodyScriptsOnAPageWithoutBody)
+{
+    ASSERT_TRUE(load(QStringLiteral("<html><head><title>t</title></head></html>")));
+    ASSERT_FALSE(parser.Document().body());
+    parser.SetBodyScripts(QStringLiteral("Init()"), QStringLiteral("Done()"));
+    EXPECT_FALSE(parser.m_bModified);
+
+    ASSERT_TRUE(load(QStringLiteral("<body onload=\"Init()\" onunload=\"Done()\"><script for=\"Window\" "
+                                    "event=\"onload\">x()</script><script src=\"a.js\" for=\"window\" "
+                                    "event=\"onload\"></script></body>")));
+    parser.m_bModified = false;
+    parser.SetBodyScripts(QStringLiteral("Init()"), QStringLiteral("Done()"));
+    EXPECT_FALSE(parser.m_bModified) << "the values are set and no script is for the window's onload exactly";
+    EXPECT_EQ(parser.Document().elementsByTag(QStringLiteral("SCRIPT")).size(), 2);
+}
+
 TEST_F(CleanPage, VisualStylesMetaByNameIsReplaced)
 {
     ASSERT_TRUE(load(QStringLiteral("<html><head><meta name=\"MSThemeCompatible\" content=\"no\"></head><body></body></html>")));
