@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -134,6 +135,10 @@ int PageDialog::exec()
     m_running = true;
     qApp->installEventFilter(this);
     adjustSize();
+    // Kept above the page's window by the window manager, without being its child.
+    winId();
+    if (m_pageWindow && m_pageWindow->window()->windowHandle() && windowHandle())
+        windowHandle()->setTransientParent(m_pageWindow->window()->windowHandle());
     if (m_pageWindow && m_pageWindow->isVisible()) {
         QRect frame = geometry();
         frame.moveCenter(m_pageWindow->frameGeometry().center());
