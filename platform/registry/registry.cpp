@@ -20,6 +20,20 @@ QString homeRelative(const char* variable, const QString& fallback)
     return dir.isEmpty() ? QDir::homePath() + QLatin1Char('/') + fallback : dir;
 }
 
+// The one folder of all three hives while TESSALY_REGISTRY_DIR is set; empty otherwise.
+QString movedFolder()
+{
+    return qEnvironmentVariable("TESSALY_REGISTRY_DIR");
+}
+
+QString userFolder()
+{
+    const QString moved = movedFolder();
+    if (!moved.isEmpty())
+        return moved;
+    return homeRelative("XDG_CONFIG_HOME", QStringLiteral(".config")) + QLatin1String("/Orbelin");
+}
+
 bool namesStorable(const QStringList& path, const QString& valueName = {})
 {
     if (path.size() > kMaxKeyDepth)
@@ -80,6 +94,9 @@ Value Value::fromMultiString(const QStringList& l)
 
 QString machineFolder()
 {
+    const QString moved = movedFolder();
+    if (!moved.isEmpty())
+        return moved;
     const QString system = QStringLiteral("/var/lib/tessaly/registry");
     if (QFileInfo(system).isDir() && ::access(QFile::encodeName(system).constData(), W_OK) == 0)
         return system;
@@ -91,12 +108,7 @@ QString hiveFilePath(Hive hive)
     const QString fileName = hive == Hive::CurrentUser    ? QStringLiteral("HKCU.reg")
                              : hive == Hive::LocalMachine ? QStringLiteral("HKLM.reg")
                                                           : QStringLiteral("HKCR.reg");
-    const QString moved = qEnvironmentVariable("TESSALY_REGISTRY_DIR");
-    if (!moved.isEmpty())
-        return moved + QLatin1Char('/') + fileName;
-    if (hive == Hive::CurrentUser)
-        return homeRelative("XDG_CONFIG_HOME", QStringLiteral(".config")) + QLatin1String("/Orbelin/") + fileName;
-    return machineFolder() + QLatin1Char('/') + fileName;
+    return (hive == Hive::CurrentUser ? userFolder() : machineFolder()) + QLatin1Char('/') + fileName;
 }
 
 std::optional<Value> value(Hive hive, const QString& key, const QString& name, Status* status)

@@ -59,6 +59,7 @@ enum class Status {
 // HKLM.reg, HKCR.reg in the machine folder (see machineFolder).
 QString hiveFilePath(Hive hive);
 
+// The folder of HKLM.reg and HKCR.reg: TESSALY_REGISTRY_DIR when set; else
 // "/var/lib/tessaly/registry" when that folder exists and is writable,
 // else $XDG_DATA_HOME/Orbelin/machine (default ~/.local/share/Orbelin/machine).
 QString machineFolder();

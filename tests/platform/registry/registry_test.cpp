@@ -1,10 +1,13 @@
 // ctest-label: platform
 #include "platform/registry/reg_file.h"
 #include "platform/registry/registry.h"
+#include "platform/registry/registry_watcher.h"
 #include "tests/support/test_environment.h"
 
 #include <QCoreApplication>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -333,6 +336,70 @@ TEST(RegistryLocation, WithoutTheVariableUsesTheUserAndMachineFolders)
                 || machine == home.path() + QStringLiteral("/data/Orbelin/machine/HKLM.reg"))
         << machine.toStdString();
     EXPECT_EQ(classes.section(QLatin1Char('/'), 0, -2), machine.section(QLatin1Char('/'), 0, -2));
+}
+
+// Run only as a child of NothingIsWrittenOutsideAMovedRegistry: works every
+// hive through the whole interface while HOME and the XDG folders point at a
+// folder that must stay empty.
+TEST(RegistryLocation, DISABLED_ChildUsingEveryHive)
+{
+    // The test main moved the registry already; the parent names the folder.
+    const QString moved = qEnvironmentVariable("REGISTRY_TEST_PROBE_DIR");
+    ASSERT_FALSE(moved.isEmpty());
+    qputenv("TESSALY_REGISTRY_DIR", QFile::encodeName(moved));
+    EXPECT_EQ(machineFolder().toStdString(), moved.toStdString());
+    ValueWatcher watcher;
+    for (Hive hive : {Hive::CurrentUser, Hive::LocalMachine, Hive::ClassesRoot}) {
+        EXPECT_EQ(QFileInfo(hiveFilePath(hive)).absolutePath().toStdString(), moved.toStdString());
+        watcher.watch(hive, kTestKey, QStringLiteral("v"));
+        ASSERT_EQ(setValue(hive, kTestKey, QStringLiteral("v"), Value::fromDWord(1)), Status::Ok);
+        ASSERT_EQ(createKey(hive, kTestKey + QStringLiteral("\\Sub")), Status::Ok);
+        EXPECT_EQ(subKeys(hive, kTestKey), QStringList{QStringLiteral("Sub")});
+        EXPECT_EQ(valueNames(hive, kTestKey), QStringList{QStringLiteral("v")});
+        ASSERT_EQ(deleteKey(hive, kTestKey + QStringLiteral("\\Sub")), Status::Ok);
+        ASSERT_EQ(deleteValue(hive, kTestKey, QStringLiteral("v")), Status::Ok);
+    }
+    watcher.recheck();
+}
+
+TEST(RegistryLocation, NothingIsWrittenOutsideAMovedRegistry)
+{
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    // Every entry below a folder, folders included, relative to it.
+    const auto entriesBelow = [](const QString& folder) {
+        QStringList entries;
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            entries << QDir(folder).relativeFilePath(it.next());
+        entries.sort();
+        return entries;
+    };
+    // A shared machine folder, when this machine has one, must not change either.
+    const QString shared = QStringLiteral("/var/lib/tessaly/registry");
+    const QStringList sharedBefore = entriesBelow(shared);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("REGISTRY_TEST_PROBE_DIR"), registry.path());
+    env.insert(QStringLiteral("HOME"), outside.filePath(QStringLiteral("home")));
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME", "XDG_CACHE_HOME"})
+        env.insert(QString::fromLatin1(variable), outside.filePath(QString::fromLatin1(variable)));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=RegistryLocation.DISABLED_ChildUsingEveryHive"),
+                 QStringLiteral("--gtest_also_run_disabled_tests")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+
+    EXPECT_EQ(entriesBelow(outside.path()), QStringList());
+    EXPECT_EQ(entriesBelow(shared), sharedBefore);
+    for (const QString& hive : {QStringLiteral("HKCU.reg"), QStringLiteral("HKLM.reg"), QStringLiteral("HKCR.reg")})
+        EXPECT_TRUE(QFileInfo::exists(registry.path() + u'/' + hive)) << hive.toStdString();
 }
 
 // Run only as a child of TwoProcessesLoseNoValue: writes 500 values of its own.
