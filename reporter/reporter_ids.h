@@ -22,8 +22,6 @@ inline constexpr CommandId ID_PREV_ROW = 2110;
 inline constexpr CommandId ID_DISPLAY_SETTINGS = 2111;
 inline constexpr CommandId ID_EXTENDED_REPORT = 2112;
 inline constexpr CommandId ID_FILE_EXPORT = 57616;
-inline constexpr CommandId ID_FILE_PRINT = 57608;
-inline constexpr CommandId ID_FILE_PRINT_PREVIEW = 57610;
 
 // Update hints of the document's views.
 inline constexpr long HINT_RELOADED = 100; // a configuration was loaded, or the content mode changed

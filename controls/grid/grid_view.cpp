@@ -38,8 +38,6 @@ constexpr CommandId kCopy = 57650;
 constexpr CommandId kCut = 57651;
 constexpr CommandId kPaste = 57653;
 constexpr CommandId kSelectAll = 57658;
-constexpr CommandId kFilePrint = 57607;
-constexpr CommandId kFilePrintPreview = 57609;
 
 // "Name|*.a;*.b|All|*.*|" as a Qt filter.
 QString qtFilter(const QString& filter)
@@ -79,8 +77,8 @@ CGridView::CGridView(int rows, int cols, int fixedRows, int fixedCols, QWidget* 
     OnCommand(kCut, [this] { OnEditCut(); });
     OnCommand(kPaste, [this] { OnEditPaste(); });
     OnCommand(kSelectAll, [this] { OnEditSelectAll(); });
-    OnCommand(kFilePrint, [this] { OnFilePrint(); });
-    OnCommand(kFilePrintPreview, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     OnUpdateCommand(kErase, [this](CCmdUI& ui) { ui.Enable(IsValid(GetSelectedCellRange())); });
     OnUpdateCommand(kCopy, [this](CCmdUI& ui) { ui.Enable(IsValid(GetSelectedCellRange())); });
     OnUpdateCommand(kCut, [this](CCmdUI& ui) { ui.Enable(Editable && IsValid(GetSelectedCellRange())); });

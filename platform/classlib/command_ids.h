@@ -12,7 +12,10 @@ inline constexpr CommandId ID_FILE_OPEN = 57601;
 inline constexpr CommandId ID_FILE_CLOSE = 57602;
 inline constexpr CommandId ID_FILE_SAVE = 57603;
 inline constexpr CommandId ID_FILE_SAVE_AS = 57604;
-inline constexpr CommandId ID_FILE_PRINT_SETUP = 57606;
+inline constexpr CommandId ID_FILE_PAGE_SETUP = 57606;
+inline constexpr CommandId ID_FILE_PRINT_SETUP = 57607;
+inline constexpr CommandId ID_FILE_PRINT = 57608;
+inline constexpr CommandId ID_FILE_PRINT_PREVIEW = 57610;
 // The recent-file entries: up to 16 consecutive identifiers.
 inline constexpr CommandId ID_FILE_MRU_FILE1 = 57616;
 inline constexpr CommandId ID_FILE_MRU_LAST = 57631;

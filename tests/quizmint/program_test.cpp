@@ -358,12 +358,11 @@ TEST_F(Program, PrintSetupFromTheFileMenuSetsThePageOfLaterPrints)
     SetPoolFolder(Registry::Hive::CurrentUser, QStringLiteral("DatabasesENU"), pools.Path());
     Start({});
     CPrintSetup::Program().Reset();
-    QAction* setup = nullptr;
-    for (QAction* action : frame->menuBar()->actions().first()->menu()->actions()) {
-        if (action->text() == QStringLiteral("P&rint Setup..."))
-            setup = action;
-    }
+    // The File menu's entry carries the class layer's Print Setup number.
+    QAction* setup = frame->FindCommandAction(ID_FILE_PRINT_SETUP);
     ASSERT_NE(setup, nullptr);
+    EXPECT_EQ(setup->text(), QStringLiteral("P&rint Setup..."));
+    EXPECT_TRUE(frame->menuBar()->actions().first()->menu()->actions().contains(setup));
     recorder.QueuePageSetupDialog(true, [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); });
     setup->trigger();
     EXPECT_EQ(recorder.pageSetupDialogs(), 1);

@@ -68,6 +68,16 @@ public:
     }
 };
 
+// Records the print commands that reach it instead of printing.
+class CommandGrid : public CGridView
+{
+public:
+    using CGridView::CGridView;
+    QStringList ran;
+    void OnFilePrint() override { ran << QStringLiteral("print"); }
+    void OnFilePrintPreview() override { ran << QStringLiteral("preview"); }
+};
+
 void mouseAt(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons buttons = Qt::LeftButton,
              Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
@@ -101,6 +111,26 @@ TEST_F(GridViewTest, PrintsPagesOfTheRowsThatFitWithFootersAndAPdf)
     process.start(pdfinfo, {pdf});
     ASSERT_TRUE(process.waitForFinished(30000));
     EXPECT_TRUE(QString::fromUtf8(process.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))));
+}
+
+TEST_F(GridViewTest, PrintsOn57608AndPreviewsOn57610)
+{
+    CommandGrid grid(3, 3, 1, 1);
+    const struct
+    {
+        CommandId id;
+        QStringList ran;
+    } cases[] = {
+        {57608, {QStringLiteral("print")}},
+        {57610, {QStringLiteral("preview")}},
+        {57607, {}}, // Print Setup is the application's
+        {57609, {}},
+    };
+    for (const auto& c : cases) {
+        grid.ran.clear();
+        EXPECT_EQ(grid.OnCmdMsg(c.id, CCmdTarget::Route::Execute, nullptr), !c.ran.isEmpty()) << c.id;
+        EXPECT_EQ(grid.ran, c.ran) << c.id;
+    }
 }
 
 TEST_F(GridViewTest, PageMetricsFollowThePrinter)

@@ -1,6 +1,8 @@
 // ctest-label: classlib
 #include "tests/platform/classlib/test_app.h"
 
+#include "platform/classlib/message_box_recorder.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
@@ -121,6 +123,17 @@ TEST_F(CommandRouting, RangeHandlerGetsTheIdentifier)
     EXPECT_TRUE(app.Frame()->ExecuteCommand(59903));
     EXPECT_FALSE(app.Frame()->ExecuteCommand(59904));
     EXPECT_EQ(got, (QList<CommandId>{59648, 59903}));
+}
+
+TEST_F(CommandRouting, PrintSetupIsTheApplicationsCommand57607)
+{
+    MessageBoxRecorder recorder;
+    recorder.QueuePageSetupDialog(false);
+    EXPECT_TRUE(app.Frame()->ExecuteCommand(57607));
+    EXPECT_EQ(recorder.pageSetupDialogs(), 1);
+    // Page setup (57606) belongs to the views that lay out pages themselves.
+    EXPECT_FALSE(app.Frame()->ExecuteCommand(57606));
+    EXPECT_EQ(recorder.pageSetupDialogs(), 1);
 }
 
 TEST_F(CommandRouting, MenuEntriesRunTheirCommands)
