@@ -281,6 +281,10 @@ private:
     QFont TabFont(bool bold) const;
     int LabelWidth(int index) const;
     bool IsTabSelectable(int index) const;
+    // Asks the event sink whether the person may change to the tab; every
+    // route by mouse, keyboard, drag or menu asks before it activates.
+    bool IsTabChangeAllowed(int index);
+    void ActivateTabUnderDrag(QPoint point);
     void ActivateNeighbour(int direction);
     void EndDrags(bool cancelled);
     void PassOutsideToParent(QMouseEvent* event, QPoint pos);
@@ -292,6 +296,7 @@ private:
     int m_iActiveTab = -1;
     int m_iLastActiveTab = -1;
     int m_iTabBeforeDrag = -1;
+    int m_iDragRefusedTab = -1; // the tab under a drag whose change was refused
     int m_nNextTabID = 1;
 
     int m_nLook = TabLook::ThreeD;

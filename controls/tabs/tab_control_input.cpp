@@ -73,6 +73,11 @@ void CTabControl::PassOutsideToParent(QMouseEvent* event, QPoint pos)
         event->ignore();
 }
 
+bool CTabControl::IsTabChangeAllowed(int index)
+{
+    return index == m_iActiveTab || !m_pEventSink || m_pEventSink->OnTabChanging(index);
+}
+
 void CTabControl::mousePressEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
@@ -83,7 +88,7 @@ void CTabControl::mousePressEvent(QMouseEvent* event)
         }
         const int hit = HitTestTab(pos);
         if (hit >= 0 && hit != m_iActiveTab && IsTabSelectable(hit)) {
-            if (SetActiveTab(hit))
+            if (IsTabChangeAllowed(hit) && SetActiveTab(hit))
                 FireChangeActiveTab(m_iActiveTab);
         } else if (QWidget* active = GetActiveWindow()) {
             active->setFocus();
@@ -128,7 +133,7 @@ void CTabControl::mousePressEvent(QMouseEvent* event)
     }
     if (Tab(hit).m_bDisabled)
         return;
-    if (hit != m_iActiveTab && m_pEventSink && !m_pEventSink->OnTabChanging(hit))
+    if (!IsTabChangeAllowed(hit))
         return;
     if (m_bActivateOnBtnUp) {
         m_iPressed = hit;
@@ -334,7 +339,7 @@ void CTabControl::ActivateNeighbour(int direction)
         if (IsTabSelectable(index))
             break;
     }
-    if (index == m_iActiveTab || !IsTabSelectable(index))
+    if (index == m_iActiveTab || !IsTabSelectable(index) || !IsTabChangeAllowed(index))
         return;
     if (SetActiveTab(index))
         FireChangeActiveTab(m_iActiveTab);
@@ -489,7 +494,7 @@ void CTabControl::ShowDocumentsMenu(QPoint point)
         return;
     const int id = chosen->data().toInt();
     const int index = -(id + kMenuIdBase);
-    if (id <= -kMenuIdBase && IsTabSelectable(index))
+    if (id <= -kMenuIdBase && IsTabSelectable(index) && IsTabChangeAllowed(index))
         SetActiveTab(index);
     if (m_btnRight)
         m_btnRight->setDown(false);
@@ -503,18 +508,31 @@ void CTabControl::dragEnterEvent(QDragEnterEvent* event)
     // Taken only to follow the mouse: no drop is ever accepted.
     event->setDropAction(Qt::IgnoreAction);
     event->accept();
-    const int hit = HitTestTab(event->position().toPoint());
-    if (hit >= 0 && hit != m_iActiveTab && IsTabSelectable(hit))
-        SetActiveTab(hit);
+    m_iDragRefusedTab = -1;
+    ActivateTabUnderDrag(event->position().toPoint());
 }
 
 void CTabControl::dragMoveEvent(QDragMoveEvent* event)
 {
-    const int hit = HitTestTab(event->position().toPoint());
-    if (hit >= 0 && hit != m_iActiveTab && IsTabSelectable(hit))
-        SetActiveTab(hit);
+    ActivateTabUnderDrag(event->position().toPoint());
     event->setDropAction(Qt::IgnoreAction);
     event->ignore();
+}
+
+void CTabControl::ActivateTabUnderDrag(QPoint point)
+{
+    const int hit = HitTestTab(point);
+    // A tab that refused stays refused while the drag rests on it, so the
+    // owner is asked once rather than at every move.
+    if (hit != m_iDragRefusedTab)
+        m_iDragRefusedTab = -1;
+    if (hit < 0 || hit == m_iActiveTab || hit == m_iDragRefusedTab || !IsTabSelectable(hit))
+        return;
+    if (!IsTabChangeAllowed(hit)) {
+        m_iDragRefusedTab = hit;
+        return;
+    }
+    SetActiveTab(hit);
 }
 
 // ---------------------------------------------------------------------------

@@ -2,7 +2,7 @@
 
 // How a tab strip tells its owners what happens.
 //
-// CMFCTabEventSink: the one object a strip asks before a click changes the
+// CMFCTabEventSink: the one object a strip asks before the person changes the
 // tab and tells after every activation (SetTabEventSink). Nobody is the sink
 // by default; the strip then calls CTabControlNotify on its parent and, where
 // stated, on its top-level window.
@@ -20,8 +20,10 @@ public:
 
     // No caller in the strip; passes the tab id on.
     virtual bool OnTabChanging(CTabControl* control, int tabId);
-    // Asked when a left-button press hits a tab other than the active one,
-    // with that tab's index; false makes the strip ignore the press.
+    // Asked before the person changes to a tab other than the active one
+    // (left or right press, Ctrl+Page Up/Down, data dragged over the tab, the
+    // menu of all tabs), with that tab's index; false keeps the active tab.
+    // Changes made by code (SetActiveTab) ask nobody.
     virtual bool OnTabChanging(int value);
     // Told by FireChangeActiveTab with the new active tab's id, -1 for none;
     // the result is what FireChangeActiveTab returns.

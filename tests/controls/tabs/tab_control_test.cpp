@@ -245,10 +245,11 @@ TEST_F(TabStrip, ActivationReportsPerPath)
     EXPECT_EQ(sink.changing, QList<int>({1}));
     EXPECT_EQ(sink.activated, QList<int>({2}));
 
-    // The keyboard reports twice and asks nobody.
+    // The keyboard asks too, then reports twice.
     sink.activated.clear();
     SendKey(tabs.GetActiveWindow(), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(tabs.GetActiveTab(), 2);
+    EXPECT_EQ(sink.changing, QList<int>({1, 2}));
     EXPECT_EQ(sink.activated, QList<int>({3, 3}));
 
     // Moving the active tab reports its new place twice.
@@ -266,7 +267,7 @@ TEST_F(TabStrip, ActivationReportsPerPath)
     SendMouse(&tabs, QEvent::MouseButtonRelease, TabCentre(tabs, 1));
     EXPECT_EQ(tabs.GetActiveTab(), 1);
     EXPECT_EQ(sink.activated.size(), 2);
-    EXPECT_EQ(sink.changing.size(), 2);
+    EXPECT_EQ(sink.changing.size(), 3);
 }
 
 TEST_F(TabStrip, WithoutSinkTheParentIsToldAndMayRefuse)
@@ -382,6 +383,84 @@ TEST_F(TabStrip, MenuOfAllTabsMovesAHiddenTabToTheFront)
     EXPECT_TRUE(tabs->GetTabRect(0, rect));
     EXPECT_EQ(tabs->GetTabLabel(1), QStringLiteral("alpha"));
 }
+
+// Every way a person changes the tab, from A (active) to B.
+enum class Route { LeftPress, CtrlPageDown, RightPress, DragOver, MenuOfAllTabs };
+
+struct RouteCase
+{
+    const char* name;
+    Route route;
+    bool allow;
+};
+
+class TabChangeRoutes : public TabStrip, public ::testing::WithParamInterface<RouteCase>
+{
+};
+
+TEST_P(TabChangeRoutes, AskTheSinkAndKeepTheTabOnARefusal)
+{
+    const RouteCase& c = GetParam();
+    parent.resize(420, 140);
+    auto* tabs = new MenuChooser(&parent, Fixed());
+    tabs->Create(TabLook::ThreeD, QRect(0, 0, 400, 100), &parent, 1);
+    for (const char* label : {"A", "B", "C"})
+        tabs->AddTab(new QWidget, QString::fromLatin1(label));
+    tabs->m_bActivateTabOnRightClick = true;
+    tabs->SetActiveTab(0);
+    parent.show();
+    CountingSink sink;
+    sink.allow = c.allow;
+    tabs->SetTabEventSink(&sink);
+
+    QMimeData data;
+    data.setText(QStringLiteral("dragged"));
+    switch (c.route) {
+    case Route::LeftPress:
+        Click(tabs, TabCentre(*tabs, 1));
+        break;
+    case Route::CtrlPageDown:
+        SendKey(tabs->GetActiveWindow(), Qt::Key_PageDown, Qt::ControlModifier);
+        break;
+    case Route::RightPress:
+        Click(tabs, TabCentre(*tabs, 1), Qt::RightButton);
+        break;
+    case Route::DragOver: {
+        // Entering over the tab, then resting on it: asked once.
+        QDragEnterEvent enter(TabCentre(*tabs, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tabs, &enter);
+        QDragMoveEvent move(TabCentre(*tabs, 1) + QPoint(1, 0), Qt::CopyAction, &data, Qt::LeftButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(tabs, &move);
+        break;
+    }
+    case Route::MenuOfAllTabs:
+        tabs->choose = QStringLiteral("B");
+        tabs->ShowDocumentsMenu(QPoint(0, 0));
+        break;
+    }
+
+    EXPECT_EQ(sink.changing, QList<int>({1}));
+    const int expected = c.allow ? 1 : 0;
+    EXPECT_EQ(tabs->GetActiveTab(), expected);
+    EXPECT_TRUE(tabs->GetTabWindow(expected)->isVisible());
+    EXPECT_FALSE(tabs->GetTabWindow(1 - expected)->isVisible());
+    EXPECT_EQ(sink.activated.isEmpty(), !c.allow);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TabStrip, TabChangeRoutes,
+    ::testing::Values(RouteCase{"LeftPressAllowed", Route::LeftPress, true},
+                      RouteCase{"LeftPressRefused", Route::LeftPress, false},
+                      RouteCase{"CtrlPageDownAllowed", Route::CtrlPageDown, true},
+                      RouteCase{"CtrlPageDownRefused", Route::CtrlPageDown, false},
+                      RouteCase{"RightPressAllowed", Route::RightPress, true},
+                      RouteCase{"RightPressRefused", Route::RightPress, false},
+                      RouteCase{"DragOverAllowed", Route::DragOver, true},
+                      RouteCase{"DragOverRefused", Route::DragOver, false},
+                      RouteCase{"MenuOfAllTabsAllowed", Route::MenuOfAllTabs, true},
+                      RouteCase{"MenuOfAllTabsRefused", Route::MenuOfAllTabs, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TabStrip, LabelEditingOnlyInFlatLooksAndNeverToEmpty)
 {
