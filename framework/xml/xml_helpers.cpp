@@ -5,6 +5,7 @@
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_query.h"
 #include "platform/resources/resource_lookup.h"
+#include "platform/save/safe_save.h"
 #include "platform/winapi/crt_number.h"
 
 #include <QFile>
@@ -410,10 +411,18 @@ bool XmlLoadTextPreserveSpace(XmlDocument& holder, const QString& resourceName, 
     return XmlLoadText(holder, text);
 }
 
+namespace {
+// XmlSave, with the save helper's reason for a failure in *why.
+bool saveDocument(const XmlDocument& holder, const QString& path, SafeSave::Error* why)
+{
+    g_hrLastXmlResult = holder.isNull() ? XmlHr::Pointer : holder.save(path, why);
+    return g_hrLastXmlResult == XmlHr::Ok;
+}
+} // namespace
+
 bool XmlSave(const XmlDocument& holder, const QString& path)
 {
-    g_hrLastXmlResult = holder.isNull() ? XmlHr::Pointer : holder.save(path);
-    return g_hrLastXmlResult == XmlHr::Ok;
+    return saveDocument(holder, path, nullptr);
 }
 
 bool XmlSaveUserFile(const XmlDocument& holder, const QString& path)
@@ -423,14 +432,19 @@ bool XmlSaveUserFile(const XmlDocument& holder, const QString& path)
     // say) does not make the file writable.
     const QFileDevice::Permissions anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
     const bool readOnly = info.exists() && (QFile::permissions(path) & anyWrite) == 0;
-    if (!readOnly && XmlSave(holder, path))
+    SafeSave::Error why;
+    if (!readOnly && saveDocument(holder, path, &why))
         return true;
     const bool notWritable = readOnly || !info.exists();
     QString text = Resources::ResourceLookup::current().text(notWritable ? kIdsReadOnlyTarget : kIdsWriteFailed);
     if (text.isEmpty())
         text = notWritable ? QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.")
                            : QStringLiteral("An unexpected error occurred while writing %1.");
-    ShowUserMessage(text.replace(QStringLiteral("%1"), path));
+    text.replace(QStringLiteral("%1"), path);
+    // The save helper's reason ("no space left on the disk (No space left on device)").
+    if (why.failed())
+        text += QStringLiteral("\n\n") + why.text();
+    ShowUserMessage(text);
     return false;
 }
 

@@ -97,8 +97,9 @@ bool XmlSave(const XmlDocument& holder, const QString& path);
 // XmlSave for a file the person chose: a file marked read-only is not
 // replaced (though its folder would allow a new file in its place), and a
 // failure is shown once with the path: string 61732 when the file is
-// read-only or could not be created, else 61734. The old file stays as it
-// was whenever this gives false.
+// read-only or could not be created, else 61734, followed by the save
+// helper's reason when the save was tried. The old file stays as it was
+// whenever this gives false.
 bool XmlSaveUserFile(const XmlDocument& holder, const QString& path);
 
 // Why the last load failed: the string messageId (when not 0 and not empty)

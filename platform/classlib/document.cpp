@@ -120,20 +120,13 @@ bool CDocument::OnSaveDocument(const QString& path)
 {
     SafeSave::SaveFile file(path);
     QString error;
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (!ok)
-        error = file.errorString();
-    if (ok && !Serialize(file, true, &error))
-        ok = false;
-    if (ok && file.saveError().failed()) {
-        error = file.errorString();
-        ok = false;
-    }
-    if (ok && !file.commit()) {
-        error = file.errorString();
-        ok = false;
-    }
+    const bool ok =
+        file.open(QIODevice::WriteOnly) && Serialize(file, true, &error) && !file.saveError().failed() && file.commit();
     if (!ok) {
+        // The save helper knows why a write failed (a full disk, a refused
+        // folder); a serializer that stopped at the failed write knows less.
+        if (file.saveError().failed())
+            error = file.errorString();
         file.cancelWriting();
         ReportError(IDS_FAILED_TO_SAVE_DOC, QStringLiteral("Failed to save document."),
                     path + QStringLiteral(": ") + error);

@@ -2,7 +2,8 @@
 
 // A document: data with a path, a title and a modified flag, shown by views.
 // Loading and saving go through Serialize on a device; saving writes through
-// QSaveFile so a failed save leaves the old file as it was.
+// the save helper, so a failed save leaves the old file as it was and the
+// message says why.
 
 #include "platform/classlib/cmd_target.h"
 

@@ -440,6 +440,9 @@ TEST_F(DatabaseEdit, SaveTakesThePathOnlyWhenTheFileWasWritten)
     ASSERT_EQ(messages.texts.size(), 2);
     EXPECT_TRUE(messages.texts[0].contains(file)) << messages.texts[0].toStdString();
     EXPECT_TRUE(messages.texts[1].contains(other)) << messages.texts[1].toStdString();
+    // Each message gives the reason the save helper found.
+    for (const QString& text : std::as_const(messages.texts))
+        EXPECT_TRUE(text.contains(QStringLiteral("No space left on device"))) << text.toStdString();
     const QStringList files = QDir(dir.path()).entryList(QDir::Files);
     EXPECT_EQ(files, QStringList{QStringLiteral("db.qadb")});
 

@@ -3,6 +3,8 @@
 
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/recent_file_list.h"
+#include "platform/save/safe_save.h"
+#include "platform/save/save_write_fault.h"
 #include "tests/support/test_environment.h"
 
 #include <QAction>
@@ -116,6 +118,37 @@ TEST_F(DocumentLifeCycle, FailedSaveKeepsTheOldFileAndTheChanges)
     EXPECT_EQ(ReadAll(path), "old text");
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].stringId, IDS_FAILED_TO_SAVE_DOC);
+}
+
+TEST_F(DocumentLifeCycle, FailedSaveSaysWhyTheDiskOrFolderRefusedIt)
+{
+    const QString fresh = dir.filePath(u"fresh.txt"_s);
+    const struct
+    {
+        const char* name;
+        QString target;
+        SafeSave::Testing::Faults faults;
+        int writeErrno; // writing fails with this after 3 bytes
+        QString reason;
+    } cases[] = {
+        {"disk full while writing", path, {}, ENOSPC, u"No space left on device"_s},
+        {"folder takes no new file", fresh, {EACCES, 0, 0}, 0, u"Permission denied"_s},
+    };
+    for (const auto& c : cases) {
+        MessageBoxRecorder messages;
+        SafeSave::Testing::InjectFaults(c.faults);
+        if (c.writeErrno != 0)
+            SafeSave::Testing::InjectWriteFault(c.writeErrno, 3);
+        EXPECT_FALSE(app.Document()->DoSave(c.target)) << c.name;
+        SafeSave::Testing::ClearFaults();
+        ASSERT_EQ(messages.messages().size(), 1) << c.name;
+        EXPECT_EQ(messages.messages()[0].stringId, IDS_FAILED_TO_SAVE_DOC) << c.name;
+        EXPECT_TRUE(messages.messages()[0].text.contains(c.target)) << c.name;
+        EXPECT_TRUE(messages.messages()[0].text.contains(c.reason)) << messages.messages()[0].text.toStdString();
+        EXPECT_TRUE(app.Document()->IsModified()) << c.name;
+        EXPECT_EQ(ReadAll(path), "old text") << c.name;
+        EXPECT_FALSE(QFile::exists(fresh)) << c.name;
+    }
 }
 
 TEST_F(DocumentLifeCycle, SaveAsMovesTheDocumentToTheNewName)
