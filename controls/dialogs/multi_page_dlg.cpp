@@ -229,7 +229,7 @@ void CMultiPageBaseDlg::PostFocus(QWidget* widget)
 bool CMultiPageBaseDlg::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter and Escape in the shown page act on the dialog.
-    if (watched == m_hooked && event->type() == QEvent::KeyPress) {
+    if (m_hooked.Is(watched) && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
         const bool escape = key->key() == Qt::Key_Escape;

@@ -12,6 +12,7 @@
 // cannot be activated here, so showing one fails.
 
 #include "platform/classlib/dialog.h"
+#include "platform/classlib/object_guard.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -111,7 +112,7 @@ private:
 
     // Guarded: a page may go before the dialog.
     std::vector<QPointer<CDialog>> m_created;
-    QPointer<CDialog> m_hooked;
+    CObjectGuard<CDialog> m_hooked; // a page being destroyed still sends events
 };
 
 // Tabs (control 490) above the page area.

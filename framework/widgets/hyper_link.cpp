@@ -135,7 +135,7 @@ void CHyperLink::ApplyStyle()
 
 bool CHyperLink::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_label)
+    if (!m_label.Is(watched))
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Enter:

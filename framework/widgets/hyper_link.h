@@ -7,10 +7,10 @@
 // message naming the reason when both fail (string 1280 with 1281-1289).
 
 #include "platform/archive/windows_records.h"
+#include "platform/classlib/object_guard.h"
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -39,7 +39,7 @@ public:
     // the address.
     bool Attach(QLabel* label);
     bool SubclassDlgItem(uint32_t controlId, CDialog* dialog);
-    QLabel* GetLabel() const { return m_label; }
+    QLabel* GetLabel() const { return m_label.get(); }
 
     void SetUrl(const QString& address);
     const QString& GetUrl() const { return m_url; }
@@ -72,7 +72,7 @@ protected:
 private:
     void ApplyStyle();
 
-    QPointer<QLabel> m_label;
+    CObjectGuard<QLabel> m_label;
     QString m_url;
     QColor m_hoverColor;
     bool m_hovering = false;

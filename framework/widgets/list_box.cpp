@@ -18,6 +18,7 @@ bool CListBox::Attach(QAbstractItemView* list)
     if (!list || m_list)
         return false;
     m_list = list;
+    m_viewport = list->viewport();
     list->setMouseTracking(true);
     list->viewport()->installEventFilter(this);
     // Where an item view draws its text: its focus-frame margin plus one.
@@ -39,16 +40,18 @@ void CListBox::EnablePopup(bool enable)
 
 bool CListBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_list && watched == m_list->viewport() && event->type() == QEvent::MouseMove && m_popupEnabled)
+    if (!m_viewport.Is(watched))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseMove && m_popupEnabled && m_list)
         OnMouseMove(static_cast<QMouseEvent*>(event)->position().toPoint());
-    else if (m_list && watched == m_list->viewport() && event->type() == QEvent::Leave)
+    else if (event->type() == QEvent::Leave)
         m_lastItem = -1;
     return QObject::eventFilter(watched, event);
 }
 
 void CListBox::OnMouseMove(QPoint position)
 {
-    QAbstractItemView* list = m_list;
+    QAbstractItemView* list = m_list.get();
     const QModelIndex index = list->indexAt(position);
     const int item = index.isValid() ? index.row() : -1;
     if (item == m_lastItem)

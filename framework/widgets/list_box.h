@@ -5,9 +5,9 @@
 // of a dialog (found by its identifier) or to any item view.
 
 #include "framework/widgets/popup_text.h"
+#include "platform/classlib/object_guard.h"
 
 #include <QObject>
-#include <QPointer>
 
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
     // Attaches to the dialog's control with the identifier; false when it is
     // no list.
     bool SubclassDlgItem(uint32_t controlId, CDialog* dialog);
-    QAbstractItemView* GetList() const { return m_list; }
+    QAbstractItemView* GetList() const { return m_list.get(); }
 
     // On by default.
     void EnablePopup(bool enable);
@@ -44,7 +44,8 @@ protected:
 private:
     void OnMouseMove(QPoint position);
 
-    QPointer<QAbstractItemView> m_list;
+    CObjectGuard<QAbstractItemView> m_list;
+    CObjectGuard<QWidget> m_viewport; // its events reach the filter while the list is being destroyed
     std::unique_ptr<CPopupText> m_popup;
     bool m_popupEnabled = true;
     int m_lastItem = -1;

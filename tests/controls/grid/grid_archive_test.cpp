@@ -152,7 +152,7 @@ TEST_F(GridArchiveTest, PicturesAndMetafilesKeepTheirBytes)
     image->GetBitmap().Attach(picture);
     grid.SetCell(0, 0, image);
     auto* meta = static_cast<CGridCellMetaFile*>(grid.CreateCell(0, 1, CellType::MetaFile));
-    meta->GetMetaFile() = CMetaFile(QByteArray("\x01\x00\x09\x00 metafile bits", 21));
+    meta->GetMetaFile() = CMetaFile(QByteArray("\x01\x00\x09\x00 metafile bits 21", 21));
     meta->GetMetaFile().SetSize(2540, 1270);
     grid.SetCell(0, 1, meta);
     const QByteArray bytes = StoreGrid(grid);
