@@ -1,0 +1,19 @@
+#pragma once
+
+// The Editor's command, resource and string identifiers, with the numbers its
+// resources use.
+
+#include "platform/classlib/command_ids.h"
+
+#include <cstdint>
+
+// Strings.
+inline constexpr uint32_t IDS_TEMPLATES_QA_MISSING = 306;
+inline constexpr uint32_t IDS_XML_LOAD_ERROR = 406;
+inline constexpr uint32_t IDS_CHANGED_MANIFEST = 741;
+inline constexpr uint32_t IDS_CHANGED_PAGE = 743;
+inline constexpr uint32_t IDS_NO_MANIFEST = 759;
+inline constexpr uint32_t IDS_NO_PROJECT_ELEMENT = 760;
+
+// Dialogs.
+inline constexpr uint32_t IDD_SELECT_TO_SAVE = 3671;

@@ -1,0 +1,217 @@
+#include "editor/the_doc.h"
+
+#include "editor/course/project_backup.h"
+#include "editor/course/save_option.h"
+#include "editor/course_page_host.h"
+#include "editor/course_structure_host.h"
+#include "editor/editor_ids.h"
+#include "editor/select_to_save_dlg.h"
+#include "framework/xml/xml_helpers.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/frame_wnd.h"
+#include "platform/classlib/win_app.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString withSlashes(QString path)
+{
+    return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString asFolder(QString folder)
+{
+    if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QWidget* mainWindow()
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetMainWnd() : nullptr;
+}
+
+} // namespace
+
+CTheDoc::CTheDoc()
+{
+    m_manifest.CreateNew();
+}
+
+CTheDoc::~CTheDoc() = default;
+
+QString CTheDoc::GetProjectFolder() const
+{
+    if (m_manifestPath.isEmpty())
+        return QString();
+    return asFolder(QFileInfo(withSlashes(m_manifestPath)).absolutePath());
+}
+
+QString CTheDoc::GetPageFolder() const
+{
+    const QString project = GetProjectFolder();
+    if (project.isEmpty())
+        return QString();
+    return asFolder(QDir::cleanPath(project + withSlashes(m_projectInfo.m_subfolder)));
+}
+
+QString CTheDoc::GetCurrentPageFolder() const
+{
+    if (!m_currentPage.isEmpty())
+        return asFolder(QFileInfo(withSlashes(m_currentPage)).absolutePath());
+    return GetPageFolder();
+}
+
+QString CTheDoc::GetDatabasePath() const
+{
+    const QString database = withSlashes(m_projectInfo.m_duzedorivu);
+    if (database.isEmpty() || QDir::isAbsolutePath(database))
+        return database;
+    return QDir::cleanPath(GetProjectFolder() + database);
+}
+
+bool CTheDoc::IsProjectModified() const
+{
+    return IsModified() || m_manifest.IsModified() || (m_structure && m_structure->IsStructureModified());
+}
+
+void CTheDoc::SetModifiedFlag(bool modified)
+{
+    CDocument::SetModifiedFlag(modified);
+    m_manifest.SetModified(modified);
+}
+
+int32_t CTheDoc::BackupPage(const QString& filePath) const
+{
+    return CProjectBackup(GetProjectFolder()).BackupFile(filePath);
+}
+
+void CTheDoc::DeleteContents()
+{
+    m_projectInfo.Clear();
+    m_manifestPath.clear();
+}
+
+bool CTheDoc::OnNewDocument()
+{
+    if (!CDocument::OnNewDocument())
+        return false;
+    // Nothing of the previous project stays to be saved under a new name.
+    m_manifest.CreateNew();
+    m_manifest.SetModified(false);
+    m_currentPage.clear();
+    if (m_structure)
+        m_structure->ClearStructure();
+    if (m_page)
+        m_page->ClearPage();
+    return true;
+}
+
+bool CTheDoc::OnOpenDocument(const QString& path)
+{
+    CManifest manifest;
+    if (!manifest.Load(path)) {
+        XmlShowParseError(manifest.GetDocument(), IDS_XML_LOAD_ERROR);
+        return false;
+    }
+    if (!manifest.IsValid()) {
+        AfxMessageBox(IDS_NO_MANIFEST, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    // A manifest without project settings starts from empty ones rather than
+    // those of the project open before.
+    CProjectInfo projectInfo;
+    if (!projectInfo.Load(manifest))
+        AfxMessageBox(IDS_NO_PROJECT_ELEMENT, MB_OK | MB_ICONINFORMATION);
+
+    m_manifest = manifest;
+    m_manifest.SetModified(false);
+    m_projectInfo = projectInfo;
+    m_manifestPath = path;
+    m_currentPage.clear();
+    bool result = true;
+    if (m_structure) {
+        if (path.isEmpty())
+            m_structure->ClearStructure();
+        else
+            result = m_structure->LoadManifest(m_manifest);
+        m_structure->SetStructureModified(false);
+    }
+    SetModifiedFlag(false);
+    return result;
+}
+
+bool CTheDoc::OnSaveDocument(const QString& path)
+{
+    m_projectInfo.Save(m_manifest);
+    // The manifest shows its own failure.
+    const bool manifestSaved = m_manifest.Save(path);
+    if (manifestSaved) {
+        m_manifestPath = path;
+        CDocument::SetModifiedFlag(false);
+        if (m_structure)
+            m_structure->SetStructureModified(false);
+    }
+    const bool pageSaved = savePageOnly();
+    return manifestSaved && pageSaved;
+}
+
+bool CTheDoc::savePageOnly()
+{
+    return !m_page || !m_page->IsPageModified() || m_page->SavePage();
+}
+
+QStringList CTheDoc::ChangedParts() const
+{
+    QStringList changed;
+    if (IsProjectModified())
+        changed << LoadResourceString(IDS_CHANGED_MANIFEST, QStringLiteral("Manifest file"));
+    if (m_page && m_page->IsPageModified())
+        changed << LoadResourceString(IDS_CHANGED_PAGE, QStringLiteral("Course page"));
+    return changed;
+}
+
+bool CTheDoc::SaveModified()
+{
+    QStringList changed = ChangedParts();
+    if (changed.isEmpty())
+        return true;
+    const CProjectBackup backup(GetProjectFolder());
+    int32_t option = backup.BackupFile(GetPathName());
+    // The page written by the same save keeps its unchanged version too.
+    if (option == SaveOptionBackupUnchanged && m_page && m_page->IsPageModified()
+        && backup.BackupFile(m_currentPage, option) == SaveOptionEnquire)
+        option = SaveOptionEnquire;
+
+    bool asked = option == SaveOptionEnquire;
+    for (;;) {
+        int answer = IDYES;
+        if (asked)
+            answer = CSelectToSaveDlg(changed, mainWindow()).DoModal();
+        if (answer == IDCANCEL)
+            return false;
+        if (answer == IDNO) {
+            if (m_page)
+                m_page->DropPageChanges();
+            break;
+        }
+        if (DoFileSave())
+            break;
+        // A save that was asked for and failed ends here; one that nobody
+        // asked for asks now, with what is still unsaved, so that a save
+        // that keeps failing never holds the project open for good.
+        if (asked && option == SaveOptionEnquire)
+            return false;
+        asked = true;
+        option = SaveOptionDoNotEnquire;
+        changed = ChangedParts();
+        if (changed.isEmpty())
+            break;
+    }
+    if (m_frameClosing && m_page)
+        m_page->ClearPage();
+    return true;
+}

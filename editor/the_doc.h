@@ -1,0 +1,84 @@
+#pragma once
+
+// The Editor's document: one course project, that is one "imsmanifest.xml"
+// with the project settings kept inside it, the folder of the pages and the
+// page open in the page views. It opens and saves the manifest, decides what
+// is saved before the project is closed or replaced, and gives the project's
+// folders to the rest of the program. Folders end in "/".
+
+#include "model/course/manifest.h"
+#include "model/course/project_info.h"
+#include "platform/classlib/document.h"
+
+#include <QString>
+#include <QStringList>
+
+class ICoursePageHost;
+class ICourseStructureHost;
+
+class CTheDoc : public CDocument
+{
+public:
+    CTheDoc();
+    ~CTheDoc() override;
+
+    CManifest& GetManifest() { return m_manifest; }
+    const CManifest& GetManifest() const { return m_manifest; }
+    CProjectInfo& GetProjectInfo() { return m_projectInfo; }
+    const QString& GetManifestPath() const { return m_manifestPath; }
+    const QString& GetCurrentPage() const { return m_currentPage; }
+    void SetCurrentPage(const QString& path) { m_currentPage = path; }
+
+    // The views the document works with; neither is owned, either may be null.
+    void SetPageHost(ICoursePageHost* page) { m_page = page; }
+    void SetStructureHost(ICourseStructureHost* structure) { m_structure = structure; }
+    // The main frame is closing: the save question also unloads the page.
+    void SetFrameClosing(bool closing) { m_frameClosing = closing; }
+
+    // Empty when no project is open.
+    QString GetProjectFolder() const;
+    QString GetPageFolder() const;
+    // The current page's folder, else the page folder.
+    QString GetCurrentPageFolder() const;
+    // The question database; a relative one is taken from the project
+    // folder. Empty when none is set.
+    QString GetDatabasePath() const;
+
+    // The document's flag together with the manifest's and the structure
+    // view's.
+    bool IsProjectModified() const;
+    // Sets the document's and the manifest's flags alike.
+    void SetModifiedFlag(bool modified = true);
+
+    // The save option that applies to saving the file (after the backup the
+    // option asks for).
+    int32_t BackupPage(const QString& filePath) const;
+
+    bool OnNewDocument() override;
+    // Loads into a separate manifest: a file that is refused (not XML, or
+    // not a manifest) leaves the open project as it was.
+    bool OnOpenDocument(const QString& path) override;
+    // Writes the settings into the manifest, the manifest and the page.
+    // False when the manifest or the page was not written; the flags of what
+    // was not written stay set.
+    bool OnSaveDocument(const QString& path) override;
+    void DeleteContents() override;
+    // Asks (or not, as the save option says) whether the changed manifest
+    // and page are saved. A save that nobody asked for and that fails is
+    // followed by the question with what is still unsaved.
+    bool SaveModified() override;
+
+    // What has changed, as the save question lists it.
+    QStringList ChangedParts() const;
+
+private:
+    bool savePageOnly();
+
+    CManifest m_manifest;
+    CProjectInfo m_projectInfo;
+    QString m_manifestPath;
+    QString m_currentPage;
+    ICoursePageHost* m_page = nullptr;
+    ICourseStructureHost* m_structure = nullptr;
+    bool m_frameClosing = false;
+};
