@@ -6,10 +6,10 @@
 #include "editor/course_structure_host.h"
 #include "editor/editor_ids.h"
 #include "editor/select_to_save_dlg.h"
-#include "framework/core/error_reporter.h"
-#include "framework/core/user_message.h"
 #include "model/course/zip_file_reader.h"
 #include "platform/classlib/message_box_recorder.h"
+
+#include "tests/model/course/course_test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -19,30 +19,10 @@
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
+using CourseTest::readFile;
+using CourseTest::writeFile;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-class UserMessages final : public IErrorReporter
-{
-public:
-    UserMessages() { SetUserMessageReporter(this); }
-    ~UserMessages() { SetUserMessageReporter(nullptr); }
-    void Report(const QString& text) override { texts << text; }
-    QStringList texts;
-};
 
 // A page whose save fails a given number of times (-1: always).
 class FakePage final : public ICoursePageHost
@@ -135,7 +115,7 @@ TEST_F(TheDocTest, OpensAProjectWithItsFolders)
 TEST_F(TheDocTest, ARefusedFileKeepsTheOpenProject)
 {
     MessageBoxRecorder boxes;
-    UserMessages messages;
+    CourseTest::MessageRecorder messages;
     const QByteArray before = readFile(m_manifestPath);
 
     const QString otherRoot = m_folder.filePath(u"other/imsmanifest.xml"_s);
@@ -147,9 +127,9 @@ TEST_F(TheDocTest, ARefusedFileKeepsTheOpenProject)
     const QString broken = m_folder.filePath(u"broken/imsmanifest.xml"_s);
     ASSERT_TRUE(writeFile(broken, "<?xml version=\"1.0\"?>\n<manifest>\n<organizations>\n</manifest>"));
     EXPECT_FALSE(m_doc.OnOpenDocument(broken));
-    ASSERT_EQ(messages.texts.size(), 1);
-    EXPECT_TRUE(messages.texts[0].contains(u"could not be opened"_s)) << messages.texts[0].toStdString();
-    EXPECT_TRUE(messages.texts[0].contains(u"4: "_s)) << "the line of the fault: " << messages.texts[0].toStdString();
+    ASSERT_EQ(messages.messages.size(), 1);
+    EXPECT_TRUE(messages.messages[0].contains(u"could not be opened"_s)) << messages.messages[0].toStdString();
+    EXPECT_TRUE(messages.messages[0].contains(u"4: "_s)) << "the line of the fault: " << messages.messages[0].toStdString();
 
     EXPECT_EQ(m_doc.GetManifestPath(), m_manifestPath);
     EXPECT_EQ(m_doc.GetProjectInfo().m_title, u"Course"_s);
@@ -182,13 +162,13 @@ TEST_F(TheDocTest, AManifestWithoutProjectSettingsOpensAndGetsThem)
 
 TEST_F(TheDocTest, AFailedManifestSaveKeepsTheChangesMarked)
 {
-    UserMessages messages;
+    CourseTest::MessageRecorder messages;
     ASSERT_TRUE(writeFile(m_folder.filePath(u"afile"_s), "x"));
     m_structure.modified = true;
     EXPECT_FALSE(m_doc.OnSaveDocument(m_folder.filePath(u"afile/imsmanifest.xml"_s)));
     EXPECT_TRUE(m_doc.IsProjectModified());
     EXPECT_TRUE(m_structure.modified);
-    EXPECT_EQ(messages.texts.size(), 1) << "the manifest's own message, once";
+    EXPECT_EQ(messages.messages.size(), 1) << "the manifest's own message, once";
     EXPECT_EQ(m_doc.GetManifestPath(), m_manifestPath);
 
     // A page that cannot be written fails the save too, and stays changed.

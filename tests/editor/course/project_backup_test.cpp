@@ -4,6 +4,8 @@
 #include "editor/course/save_option.h"
 #include "model/course/zip_file_reader.h"
 
+#include "tests/model/course/course_test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,6 +15,8 @@
 #include <zip.h>
 
 using namespace Qt::Literals::StringLiterals;
+using CourseTest::readFile;
+using CourseTest::writeFile;
 
 // Readable lists in failure messages.
 inline void PrintTo(const QStringList& list, std::ostream* os)
@@ -21,19 +25,6 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 }
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 // Every entry of the archive as "name=content", read with libzip (whose
 // consistency check would refuse the repeated names a backup keeps).

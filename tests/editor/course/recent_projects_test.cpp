@@ -4,6 +4,8 @@
 #include "model/course/manifest.h"
 #include "model/course/project_info.h"
 
+#include "tests/model/course/course_test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -11,15 +13,9 @@
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
+using CourseTest::writeFile;
 
 namespace {
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
 
 TEST(RecentProjectsTest, TitleFolderOrNothing)
 {
