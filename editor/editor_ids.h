@@ -14,6 +14,10 @@ inline constexpr uint32_t IDS_CHANGED_MANIFEST = 741;
 inline constexpr uint32_t IDS_CHANGED_PAGE = 743;
 inline constexpr uint32_t IDS_NO_MANIFEST = 759;
 inline constexpr uint32_t IDS_NO_PROJECT_ELEMENT = 760;
+// The document template's seven fields, one a line: window title, default
+// document name, document name, filter name, extension, registry type, type
+// name.
+inline constexpr uint32_t IDR_EDITOR_DOCUMENT = 1;
 
 // Dialogs.
 inline constexpr uint32_t IDD_SELECT_TO_SAVE = 3671;

@@ -1,16 +1,178 @@
 #include "editor/the_app.h"
 
-#include "framework/app/open_main_frame.h"
+#include "controls/widgets/color_control.h"
+#include "editor/course/recent_projects.h"
+#include "editor/course/save_option.h"
+#include "editor/editor_ids.h"
 #include "editor/main_frame.h"
+#include "editor/the_doc.h"
+#include "framework/core/command_line_info.h"
+#include "platform/classlib/doc_template.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/recent_file_list.h"
+#include "platform/classlib/view.h"
+
+#include <QFileInfo>
+
+namespace {
+const QString kSettings = QStringLiteral("Settings");
+const QString kStartup = QStringLiteral("Startup");
+const QString kSaveOption = QStringLiteral("SaveOption");
+} // namespace
 
 CTheApp::CTheApp()
     : CWinAppEx(QStringLiteral("Editor"))
 {
 }
 
+CTheApp::~CTheApp() = default;
+
+CTheApp* GetTheApp()
+{
+    return dynamic_cast<CTheApp*>(AfxGetApp());
+}
+
 bool CTheApp::InitInstance()
 {
-    if (!CWinAppEx::InitInstance())
-        return false;
-    return OpenMainFrame(*this, [] { return new CMainFrame; });
+    for (int step = 1; step <= kStartSteps; ++step) {
+        switch (RunStartStep(step)) {
+        case StartResult::Continue: break;
+        case StartResult::Started: return true;
+        case StartResult::Failed: return false;
+        }
+    }
+    return true;
+}
+
+CTheApp::StartResult CTheApp::RunStartStep(int step)
+{
+    switch (step) {
+    case 1: // profile, language, recent files, locale, user tools
+        return CWinAppEx::InitInstance() ? StartResult::Continue : StartResult::Failed;
+    case 2: // the custom controls that dialog forms name
+        RegisterColorControlClass();
+        RegisterHtmlColorControlClass();
+        return StartResult::Continue;
+    case 3:
+        ReadOptions();
+        return StartResult::Continue;
+    case 4: // there is no OLE to start
+        return StartResult::Continue;
+    case 5: {
+        const QString folder = m_templates.GetFolder();
+        if (folder.isEmpty() || !m_formatter.LoadFormatFile(folder)) {
+            AfxMessageBox(IDS_TEMPLATES_QA_MISSING, MB_OK | MB_ICONEXCLAMATION);
+            return StartResult::Failed;
+        }
+        return StartResult::Continue;
+    }
+    case 6: // the shared start made the user-tools manager already
+        EnableUserTools(12001, 12002, 12050);
+        return StartResult::Continue;
+    case 7: {
+        // The page views take the place of the plain view.
+        auto docTemplate = std::make_unique<CSingleDocTemplate>(
+            [] { return std::make_unique<CTheDoc>(); }, [] { return new CMainFrame; },
+            [](CFrameWnd* owner) { return new CView(owner); });
+        const QStringList fields = LoadResourceString(IDR_EDITOR_DOCUMENT).split(QLatin1Char('\n'));
+        const QString filterName = fields.value(3, QStringLiteral("Manifest-files"));
+        QString extension = fields.value(4, QStringLiteral(".xml"));
+        if (extension.startsWith(QLatin1Char('.')))
+            extension.remove(0, 1);
+        docTemplate->SetFileType(QStringLiteral("%1 (*.%2)").arg(filterName, extension), extension);
+        AddDocTemplate(std::move(docTemplate));
+        return StartResult::Continue;
+    }
+    case 8: // tool tips are the toolkit's own
+        return StartResult::Continue;
+    case 9: {
+        CCommandLineInfo info;
+        info.Parse(GetArguments());
+        m_shellCommand = info.m_nShellCommand;
+        m_commandLineFile = info.m_strFileName;
+        return StartResult::Continue;
+    }
+    case 10:
+        return OpenDocumentFile(QString()) && GetMainWnd() ? StartResult::Continue : StartResult::Failed;
+    case 11:
+        return openRecentProject();
+    case 12:
+        return processShellCommand();
+    default:
+        return StartResult::Continue;
+    }
+}
+
+CTheApp::StartResult CTheApp::openRecentProject()
+{
+    const bool fromCommandLine = !m_commandLineFile.isEmpty();
+    const int32_t mode = m_startupMode;
+    // Only the start reads the mode; later it stands for the start page.
+    m_startupMode = 1;
+    if (fromCommandLine || mode != 0)
+        return StartResult::Continue;
+    CRecentFileList* recent = GetRecentFileList();
+    if (!recent || recent->count() == 0 || (*recent)[0].isEmpty())
+        return StartResult::Continue;
+    if (OpenDocumentFile((*recent)[0]))
+        return StartResult::Started;
+    recent->Remove(0);
+    recent->WriteList(*this);
+    return StartResult::Continue;
+}
+
+CTheApp::StartResult CTheApp::processShellCommand()
+{
+    if (m_shellCommand == CCommandLineInfo::FileOpen && !m_commandLineFile.isEmpty())
+        return OpenDocumentFile(m_commandLineFile) ? StartResult::Started : StartResult::Failed;
+    return OpenDocumentFile(QString()) ? StartResult::Started : StartResult::Failed;
+}
+
+void CTheApp::ReadOptions()
+{
+    m_startupMode = GetProfileInt(kSettings, kStartup, 1);
+    SetSaveOption(GetProfileInt(kSettings, kSaveOption, SaveOptionEnquire));
+    m_startPagePath = m_templates.FindFile(QStringLiteral("Start.html"));
+}
+
+void CTheApp::WriteOptions(int32_t startupMode, int32_t saveOption)
+{
+    m_startupMode = startupMode;
+    SetSaveOption(saveOption);
+    WriteProfileInt(kSettings, kStartup, startupMode);
+    WriteProfileInt(kSettings, kSaveOption, GetSaveOption());
+}
+
+QString CTheApp::GetStartPageUrl() const
+{
+    return m_startPagePath.isEmpty() ? QStringLiteral("about:blank") : m_startPagePath;
+}
+
+QStringList CTheApp::GetRecentProjects()
+{
+    QStringList titles;
+    CRecentFileList* recent = GetRecentFileList();
+    if (!recent)
+        return titles;
+    bool removed = false;
+    for (int i = 0; i < recent->count();) {
+        const QString entry = (*recent)[i];
+        if (entry.isEmpty())
+            break;
+        if (const std::optional<QString> title = RecentProjectTitle(entry)) {
+            titles << *title;
+            ++i;
+        } else {
+            recent->Remove(i); // the next entry moves up and is still visited
+            removed = true;
+        }
+    }
+    if (removed)
+        recent->WriteList(*this);
+    return titles;
+}
+
+CTheDoc* CTheApp::GetTheDoc() const
+{
+    return GetDocTemplate() ? dynamic_cast<CTheDoc*>(GetDocTemplate()->GetDocument()) : nullptr;
 }
