@@ -19,5 +19,16 @@ inline constexpr uint32_t IDS_NO_PROJECT_ELEMENT = 760;
 // name.
 inline constexpr uint32_t IDR_EDITOR_DOCUMENT = 1;
 
+// Titles of the Customize dialog's tree.
+inline constexpr uint32_t IDS_CUSTOMIZE_GENERAL = 845;
+inline constexpr uint32_t IDS_CUSTOMIZE_APPLICATION = 846;
+inline constexpr uint32_t IDS_CUSTOMIZE_EDITOR = 847;
+inline constexpr uint32_t IDS_CUSTOMIZE_HTML = 848;
+
+// Commands.
+inline constexpr CommandId ID_CUSTOMIZE = 2501;
+
 // Dialogs.
+inline constexpr uint32_t IDD_CUSTOMIZE = 3686;
+inline constexpr uint32_t IDD_APPLICATION_PAGE = 3687;
 inline constexpr uint32_t IDD_SELECT_TO_SAVE = 3671;

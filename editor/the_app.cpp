@@ -1,6 +1,8 @@
 #include "editor/the_app.h"
 
+#include "controls/dialogs/multi_page_dlg.h"
 #include "controls/widgets/color_control.h"
+#include "editor/application_ppg.h"
 #include "editor/course/recent_projects.h"
 #include "editor/course/save_option.h"
 #include "editor/editor_ids.h"
@@ -14,6 +16,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 const QString kSettings = QStringLiteral("Settings");
 const QString kStartup = QStringLiteral("Startup");
@@ -23,6 +27,7 @@ const QString kSaveOption = QStringLiteral("SaveOption");
 CTheApp::CTheApp()
     : CWinAppEx(QStringLiteral("Editor"))
 {
+    OnCommand(ID_CUSTOMIZE, [this] { OnCustomize(); });
 }
 
 CTheApp::~CTheApp() = default;
@@ -170,6 +175,29 @@ QStringList CTheApp::GetRecentProjects()
     if (removed)
         recent->WriteList(*this);
     return titles;
+}
+
+void CTheApp::OnCustomize()
+{
+    CMultiPageTreeDlg dialog(IDD_CUSTOMIZE, GetMainWnd());
+    CApplicationPPg application(&dialog);
+    application.m_startupMode = m_startupMode;
+    application.m_saveOption = GetSaveOption();
+    // Each page under a top node and a child node of its own.
+    dialog.AddPage(&application, IDS_CUSTOMIZE_APPLICATION);
+    dialog.AddPage(&application, IDS_CUSTOMIZE_GENERAL, &application);
+    std::unique_ptr<CDialog> editor = m_editorPage.make ? m_editorPage.make(&dialog) : nullptr;
+    if (editor) {
+        dialog.AddPage(editor.get(), IDS_CUSTOMIZE_EDITOR);
+        dialog.AddPage(editor.get(), IDS_CUSTOMIZE_HTML, editor.get());
+    }
+    dialog.SetInitialPage(m_customizePage < dialog.GetPageCount() ? m_customizePage : 0);
+    if (dialog.DoModal() != IDOK)
+        return;
+    WriteOptions(application.m_startupMode, application.m_saveOption);
+    if (editor && m_editorPage.apply)
+        m_editorPage.apply(*editor);
+    m_customizePage = std::max(dialog.GetCurrentIndex(), 0);
 }
 
 CTheDoc* CTheApp::GetTheDoc() const

@@ -8,8 +8,12 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
+class CDialog;
 class CTheDoc;
+class QWidget;
 
 // The Editor's application object: the start-up, the program-wide options
 // (what happens at start, how modified files are saved), the templates
@@ -52,6 +56,19 @@ public:
 
     CTheDoc* GetTheDoc() const;
 
+    // Customize (2501): the application page, and the source editor's page
+    // when one is offered; OK keeps the options in the profile. The page
+    // shown last with OK comes first the next time in this run.
+    void OnCustomize();
+    // The source editor's page of Customize: made for the dialog, then
+    // applied after OK.
+    struct CustomizePage
+    {
+        std::function<std::unique_ptr<CDialog>(QWidget* parent)> make;
+        std::function<void(CDialog& page)> apply;
+    };
+    void SetEditorCustomizePage(CustomizePage page) { m_editorPage = std::move(page); }
+
 private:
     StartResult openRecentProject();
     StartResult processShellCommand();
@@ -61,6 +78,8 @@ private:
     QString m_startPagePath;
     int32_t m_startupMode = 1;
     int m_shellCommand = 0;
+    int m_customizePage = 0;
+    CustomizePage m_editorPage;
     QString m_commandLineFile;
 };
 

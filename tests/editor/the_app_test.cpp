@@ -3,6 +3,7 @@
 // opens, the options it reads, and the end without the question formatter.
 #include "editor/the_app.h"
 
+#include "controls/dialogs/multi_page_dlg.h"
 #include "editor/course/save_option.h"
 #include "editor/editor_ids.h"
 #include "editor/the_doc.h"
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 using namespace Qt::Literals::StringLiterals;
@@ -157,6 +159,44 @@ TEST_F(EditorStart, ReadsAndKeepsTheOptions)
     EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"Startup"_s), std::optional<uint32_t>(0));
     EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"SaveOption"_s), std::optional<uint32_t>(2));
     EXPECT_EQ(GetSaveOption(), SaveOptionDoNotEnquire);
+}
+
+TEST_F(EditorStart, CustomizeKeepsTheChosenOptions)
+{
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(shippedTemplates(), true));
+    ASSERT_TRUE(start());
+    const auto choose = [](uint32_t startup, uint32_t save) {
+        return [startup, save](CDialog& dialog) {
+            for (uint32_t id : {startup, save}) {
+                auto* radio = dialog.findChild<QRadioButton*>(CDialog::ObjectNameOf(id));
+                ASSERT_NE(radio, nullptr) << id;
+                radio->setChecked(true);
+            }
+        };
+    };
+    QStringList shown;
+    m_boxes.QueueDialog(IDOK, [&](CDialog& dialog) {
+        // The page shows the options in force.
+        shown << QString::number(dialog.findChild<QRadioButton*>(u"id352"_s)->isChecked())
+              << QString::number(dialog.findChild<QRadioButton*>(u"id354"_s)->isChecked());
+        choose(351, 356)(dialog);
+        // OK as the person clicks it: every page gives its values.
+        static_cast<CMultiPageTreeDlg&>(dialog).OnOK();
+    });
+    m_app.OnCustomize();
+    EXPECT_EQ(shown, (QStringList{u"1"_s, u"1"_s}));
+    EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"Startup"_s), std::optional<uint32_t>(0));
+    EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"SaveOption"_s), std::optional<uint32_t>(3));
+    EXPECT_EQ(GetSaveOption(), SaveOptionBackupUnchanged);
+    EXPECT_EQ(m_app.GetStartupMode(), 0);
+
+    // Cancel changes nothing.
+    m_boxes.QueueDialog(IDCANCEL, choose(352, 353));
+    m_app.OnCustomize();
+    EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"SaveOption"_s), std::optional<uint32_t>(3));
+    EXPECT_EQ(GetSaveOption(), SaveOptionBackupUnchanged);
+    EXPECT_EQ(m_boxes.dialogs().size(), 2);
+    EXPECT_EQ(m_boxes.dialogs()[0].id, IDD_CUSTOMIZE);
 }
 
 TEST_F(EditorStart, RecentProjectsListTitlesAndDropBrokenEntries)
