@@ -441,9 +441,13 @@ bool XmlSaveUserFile(const XmlDocument& holder, const QString& path)
         text = notWritable ? QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.")
                            : QStringLiteral("An unexpected error occurred while writing %1.");
     text.replace(QStringLiteral("%1"), path);
-    // The save helper's reason ("no space left on the disk (No space left on device)").
-    if (why.failed())
-        text += QStringLiteral("\n\n") + why.text();
+    // The save helper's reason, as a sentence of its own ("No space left on
+    // the disk (No space left on device)").
+    if (why.failed()) {
+        QString reason = why.text();
+        reason[0] = reason[0].toUpper();
+        text += QStringLiteral("\n\n") + reason;
+    }
     ShowUserMessage(text);
     return false;
 }

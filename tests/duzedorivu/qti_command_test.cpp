@@ -93,7 +93,7 @@ TEST_F(QtiCommandTest, NothingWrittenIsSaidAndKeepsTheOldFile)
     ASSERT_EQ(m_boxes.messages().size(), 3);
     EXPECT_EQ(m_boxes.messages().last().text,
               QStringLiteral("Unable to write to %1, it is read-only or opened by someone else.\n\n"
-                             "the folder does not exist (Not a directory)")
+                             "The folder does not exist (Not a directory)")
                   .arg(m_target + QStringLiteral("/QTI.xml")));
     EXPECT_EQ(readTarget(), QByteArray("old"));
 }

@@ -429,7 +429,7 @@ TEST_F(ManifestTest, SaveFailuresKeepStateAndTellWhy)
     EXPECT_FALSE(m_manifest.Save(blocked));
     ASSERT_EQ(recorder.messages.size(), 2);
     EXPECT_EQ(recorder.messages.at(1), QStringLiteral("An unexpected error occurred while writing %1.\n\n"
-                                                      "a folder of that name exists (Is a directory)")
+                                                      "A folder of that name exists (Is a directory)")
                                            .arg(blocked));
     EXPECT_EQ(m_manifest.GetCourseFolder(), folder);
     EXPECT_TRUE(m_manifest.IsModified());
