@@ -243,14 +243,16 @@ QUrl PageRoots::urlOfLocalFile(const QString& path, bool mayAddRoot)
     {
         QMutexLocker lock(&m_mutex);
         for (auto it = m_folderHosts.constBegin(); it != m_folderHosts.constEnd(); ++it) {
-            if (real.startsWith(it.key() + u'/') && it.key().size() > bestFolder.size()) {
+            if (real.startsWith(it.key() + u'/') && it.key().size() > bestFolder.size()
+                && !hasHiddenStep(real, it.key())) {
                 bestFolder = it.key();
                 bestHost = it.value();
             }
         }
     }
     if (bestHost.isEmpty()) {
-        if (!mayAddRoot)
+        // No root is made for a hidden file or a file in a hidden folder.
+        if (!mayAddRoot || hasHiddenStep(real, QString()))
             return {};
         bestFolder = QFileInfo(real).absolutePath();
         bestHost = addFolder(bestFolder).host();

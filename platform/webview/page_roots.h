@@ -74,8 +74,9 @@ public:
     // Whether the address belongs to one of the roots.
     bool isRootUrl(const QUrl& url) const;
     // The address under which a local file is served: inside the deepest
-    // folder root that holds it, else (when allowed) under a new root for
-    // its folder; empty when it is not served.
+    // folder root that holds it (not hidden below it), else (when allowed)
+    // under a new root for its folder unless a step of its path is hidden;
+    // empty when it is not served.
     QUrl urlOfLocalFile(const QString& path, bool mayAddRoot);
     // The local file an address of a folder root stands for; empty for other
     // roots and addresses.

@@ -147,6 +147,9 @@ TEST_F(PageRootsTest, LocalPathsAndAddressesMapBothWays)
     const QUrl added = PageRoots::instance().urlOfLocalFile(dir.filePath(QStringLiteral("secret.txt")), true);
     EXPECT_NE(added.host(), root.host());
     EXPECT_EQ(PageRoots::instance().resolve(added).bytes, "outside");
+    // A hidden file, or one in a hidden folder, gets no address and no root of its own.
+    for (const char* hidden : {"course/.hidden/secret.txt", "course/.profile.html"})
+        EXPECT_TRUE(PageRoots::instance().urlOfLocalFile(dir.filePath(QString::fromLatin1(hidden)), true).isEmpty()) << hidden;
 }
 
 } // namespace
