@@ -158,10 +158,12 @@ int PageDialog::exec()
 
 bool PageDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_running || !watched->isWidgetType())
+    // Only input and close events, which never reach an object that is going.
+    const bool close = event->type() == QEvent::Close;
+    if (!m_running || (!close && !isInputEvent(event->type())) || !watched->isWidgetType())
         return false;
     auto* widget = static_cast<QWidget*>(watched);
-    if (event->type() == QEvent::Close && widget->isWindow() && widget != this && widget == m_pageWindow) {
+    if (close && widget != this && widget == m_pageWindow) {
         // The page's window goes: the box goes first, the window once the
         // page has had its answer.
         m_closeRequested = true;
@@ -169,7 +171,7 @@ bool PageDialog::eventFilter(QObject* watched, QEvent* event)
         OnCancel();
         return true;
     }
-    if (isInputEvent(event->type()) && widget->window() != this) {
+    if (!close && widget->window() != this) {
         if (event->type() == QEvent::MouseButtonPress)
             QApplication::beep();
         return true;
