@@ -71,9 +71,21 @@ int CWinApp::ExitInstance()
     return m_exitCode;
 }
 
+namespace {
+bool g_startingUp = false;
+}
+
+bool CWinApp::IsStartingUp()
+{
+    return g_startingUp;
+}
+
 int CWinApp::Run()
 {
-    if (!InitInstance())
+    g_startingUp = true;
+    const bool started = InitInstance();
+    g_startingUp = false;
+    if (!started)
         return ExitInstance();
     CommandInputHook hook(*this);
     hook.StartIfRequested();

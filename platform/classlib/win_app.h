@@ -34,6 +34,9 @@ public:
     // The exit code; the default returns the code set with SetExitCode (0).
     virtual int ExitInstance();
     int Run();
+    // True while Run() is in InitInstance: windows that are slow to make
+    // (the web engine's) may wait until the frame has been painted.
+    static bool IsStartingUp();
 
     const QString& GetAppName() const { return m_appName; }
     const QString& GetTitle() const { return m_title; }

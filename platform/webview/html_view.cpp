@@ -1,6 +1,7 @@
 #include "platform/webview/html_view.h"
 
 #include "platform/classlib/message_box.h"
+#include "platform/classlib/win_app.h"
 #include "platform/html/html_charset.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/live_script.h"
@@ -26,6 +27,8 @@
 #include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <utility>
 #include <QWebChannel>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
@@ -211,6 +214,58 @@ CHtmlView::CHtmlView(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_keeper = PageKeeper::create();
+
+    OnCommand(ID_EDIT_COPY_HTML, [this] { page()->triggerAction(QWebEnginePage::Copy); });
+    OnCommand(ID_EDIT_CUT_HTML, [this] { page()->triggerAction(QWebEnginePage::Cut); });
+    OnCommand(ID_EDIT_PASTE_HTML, [this] { page()->triggerAction(QWebEnginePage::Paste); });
+    const auto updateFrom = [this](QWebEnginePage::WebAction action) {
+        return [this, action](CCmdUI& ui) { ui.Enable(m_page && m_page->action(action)->isEnabled()); };
+    };
+    OnUpdateCommand(ID_EDIT_COPY_HTML, updateFrom(QWebEnginePage::Copy));
+    OnUpdateCommand(ID_EDIT_CUT_HTML, updateFrom(QWebEnginePage::Cut));
+    OnUpdateCommand(ID_EDIT_PASTE_HTML, updateFrom(QWebEnginePage::Paste));
+    OnCommand(ID_FILE_PRINT_HTML, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW_HTML, [this] { OnFilePrintPreview(); });
+
+    // Starting the engine takes longer than showing a whole frame: a view
+    // made while its program starts waits until it has been painted once,
+    // so the frame and its other panes show first. Anything that needs the
+    // page before then starts the engine at once.
+    if (!CWinApp::IsStartingUp())
+        createEngine();
+}
+
+void CHtmlView::ensureEngine() const
+{
+    if (!m_page)
+        const_cast<CHtmlView*>(this)->createEngine();
+}
+
+QWebEngineView* CHtmlView::webView() const
+{
+    ensureEngine();
+    return m_view;
+}
+
+WebHostPage* CHtmlView::page() const
+{
+    ensureEngine();
+    return m_page;
+}
+
+void CHtmlView::paintEvent(QPaintEvent* event)
+{
+    CView::paintEvent(event);
+    if (!m_page && !m_engineScheduled) {
+        m_engineScheduled = true;
+        QTimer::singleShot(0, this, [this] { ensureEngine(); });
+    }
+}
+
+void CHtmlView::createEngine()
+{
+    if (m_page)
+        return;
     m_view = new HtmlWebEngineView(this);
     m_page = new WebHostPage(profile(), this);
     // Both live with the page, which may outlive the view.
@@ -218,7 +273,7 @@ CHtmlView::CHtmlView(QWidget* parent)
     m_page->setUrlRequestInterceptor(m_guard);
     m_watchdog = new PageWatchdog(m_page, m_page);
     m_view->setPage(m_page);
-    layout->addWidget(m_view);
+    layout()->addWidget(m_view);
 
     connect(m_watchdog, &PageWatchdog::hung, this, [this] {
         m_hungByWatchdog = true;
@@ -243,28 +298,24 @@ CHtmlView::CHtmlView(QWidget* parent)
     // engine needs the page to print it: the Print command runs afterwards.
     connect(m_view, &QWebEngineView::printRequested, this, [this] { OnFilePrint(); }, Qt::QueuedConnection);
 
-    OnCommand(ID_EDIT_COPY_HTML, [this] { m_page->triggerAction(QWebEnginePage::Copy); });
-    OnCommand(ID_EDIT_CUT_HTML, [this] { m_page->triggerAction(QWebEnginePage::Cut); });
-    OnCommand(ID_EDIT_PASTE_HTML, [this] { m_page->triggerAction(QWebEnginePage::Paste); });
-    const auto updateFrom = [this](QWebEnginePage::WebAction action) {
-        return [this, action](CCmdUI& ui) { ui.Enable(m_page->action(action)->isEnabled()); };
-    };
-    OnUpdateCommand(ID_EDIT_COPY_HTML, updateFrom(QWebEnginePage::Copy));
-    OnUpdateCommand(ID_EDIT_CUT_HTML, updateFrom(QWebEnginePage::Cut));
-    OnUpdateCommand(ID_EDIT_PASTE_HTML, updateFrom(QWebEnginePage::Paste));
-    OnCommand(ID_FILE_PRINT_HTML, [this] { OnFilePrint(); });
-    OnCommand(ID_FILE_PRINT_PREVIEW_HTML, [this] { OnFilePrintPreview(); });
-
     m_page->scripts().insert(makeScript(QStringLiteral("tessaly-live"), LiveScript::library(),
                                         QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
     m_page->scripts().insert(makeScript(QStringLiteral("tessaly-file-links"), LiveScript::fileLinks(),
                                         QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
+    if (m_remoteContentAllowed)
+        m_guard->setRemoteContent(WebView::RemoteContent::ImagesStylesFonts);
     installScripts();
+    if (m_deferredLoad) {
+        const auto [url, programInitiated] = *std::exchange(m_deferredLoad, std::nullopt);
+        loadUrl(url, programInitiated);
+    }
 }
 
 CHtmlView::~CHtmlView()
 {
     PageRoots::instance().releaseViewer(m_viewer);
+    if (!m_page)
+        return;
     m_page->detachView();
     if (m_keeper->held()) {
         // The engine still holds a print, a dialog or a call of the page:
@@ -280,6 +331,9 @@ CHtmlView::~CHtmlView()
 
 void CHtmlView::SetRemoteContentAllowed(bool allowed)
 {
+    m_remoteContentAllowed = allowed;
+    if (!m_page)
+        return;
     m_guard->setRemoteContent(allowed ? WebView::RemoteContent::ImagesStylesFonts : WebView::RemoteContent::Refused);
 }
 
@@ -325,6 +379,8 @@ void CHtmlView::installScripts()
                                 {QStringLiteral("p"), method.worksOnPage},
                                 {QStringLiteral("f"), failure}});
     }
+    if (!m_page)
+        return; // the engine installs them when it starts
     QWebEngineScriptCollection& scripts = m_page->scripts();
     for (const QWebEngineScript& old : scripts.find(kBridgeScript))
         scripts.remove(old);
@@ -367,6 +423,10 @@ void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
     }
     m_loaded = false;
     m_busy = true;
+    if (!m_page) {
+        m_deferredLoad = std::make_pair(url, programInitiated);
+        return;
+    }
     m_page->load(url);
     m_loadingUrl = url.adjusted(QUrl::RemoveFragment);
     m_watchdog->setLoading(true);
@@ -401,43 +461,53 @@ void CHtmlView::Navigate(const QString& target)
 
 void CHtmlView::GoBack()
 {
+    ensureEngine();
     m_page->triggerAction(QWebEnginePage::Back);
 }
 
 void CHtmlView::GoForward()
 {
+    ensureEngine();
     m_page->triggerAction(QWebEnginePage::Forward);
 }
 
 void CHtmlView::Refresh()
 {
+    ensureEngine();
     m_page->triggerAction(QWebEnginePage::Reload);
 }
 
 void CHtmlView::Stop()
 {
+    ensureEngine();
     m_page->triggerAction(QWebEnginePage::Stop);
 }
 
 QUrl CHtmlView::currentUrl() const
 {
+    if (!m_page)
+        return m_deferredLoad ? m_deferredLoad->first : QUrl();
     return m_page->url();
 }
 
 QString CHtmlView::GetLocationURL() const
 {
-    const QUrl url = m_page->url();
+    const QUrl url = currentUrl();
     const QString local = PageRoots::instance().localPathOf(url);
     return local.isEmpty() ? url.toString() : local;
 }
 
 QString CHtmlView::GetLocationName() const
 {
+    if (!m_page)
+        return {};
     return m_page->title();
 }
 
 QByteArray CHtmlView::servedBytes() const
 {
+    if (!m_page)
+        return {};
     return PageRoots::instance().servedPage(m_viewer, m_page->url()).value_or(QByteArray());
 }
 
@@ -501,7 +571,7 @@ bool CHtmlView::LoadText(const QString& html, const QUrl& baseUrl)
 {
     QUrl target = baseUrl;
     if (target.isEmpty())
-        target = m_page->url();
+        target = currentUrl();
     if (!PageRoots::instance().isRootUrl(target)) {
         target = PageRoots::instance().addMemoryRoot();
         target.setPath(QStringLiteral("/page.html"));
@@ -623,6 +693,7 @@ QString CHtmlView::bridgeCall(const QString& payload)
 
 void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> done)
 {
+    ensureEngine();
     m_watchdog->watch();
     const quint32 worldId = world == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
     const QUrl url = m_page->url();
@@ -695,16 +766,19 @@ bool CHtmlView::WaitForJournal(const HtmlDocument& document, int timeoutMs)
 
 bool CHtmlView::WaitForDocumentComplete(int timeoutMs)
 {
+    ensureEngine();
     return waitFor(m_loaded, timeoutMs);
 }
 
 void CHtmlView::SetPageScriptsEnabled(bool enabled)
 {
+    ensureEngine();
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 
 void CHtmlView::SetApplicationChannel(QWebChannel* channel)
 {
+    ensureEngine();
     m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
     QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
     if (file.open(QIODevice::ReadOnly))
@@ -715,6 +789,7 @@ void CHtmlView::SetApplicationChannel(QWebChannel* channel)
 
 void CHtmlView::AddApplicationScript(const QString& name, const QString& source)
 {
+    ensureEngine();
     m_page->scripts().insert(
         makeScript(name, source, QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, false));
 }
@@ -752,6 +827,7 @@ void CHtmlView::PrintPage(bool preview, const QString& templatePath)
 
 bool CHtmlView::PrintToPrinter(QPrinter& printer)
 {
+    ensureEngine();
     // Only copies from here on: the view may be destroyed while this waits.
     const QPointer<CHtmlView> self(this);
     const std::shared_ptr<PageKeeper> keeper = m_keeper;

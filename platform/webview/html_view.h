@@ -130,10 +130,12 @@ public:
     // destroyed meanwhile: its page is kept until the engine is done.
     bool PrintToPrinter(QPrinter& printer);
 
-    QWebEngineView* webView() const { return m_view; }
+    // The engine's view and page; a view still waiting for its first paint
+    // starts the engine now.
+    QWebEngineView* webView() const;
     // The number under which the page scheme answers this view (its texts).
     PageRoots::Viewer viewer() const { return m_viewer; }
-    WebHostPage* page() const { return m_page; }
+    WebHostPage* page() const;
     static QWebEngineProfile* profile();
 
     // --- Notifications (the defaults do nothing) ---
@@ -152,8 +154,13 @@ public:
     virtual void OnFilePrint();
     virtual void OnFilePrintPreview();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     friend class WebHostPage;
+    void createEngine();
+    void ensureEngine() const;
     friend class HtmlWebEngineView;
     void installScripts();
     QString originOf(const QUrl& url) const;
@@ -173,6 +180,10 @@ private:
     PageRoots::Viewer m_viewer = PageRoots::newViewer();
     QWebEngineView* m_view = nullptr;
     WebHostPage* m_page = nullptr;
+    bool m_engineScheduled = false;
+    bool m_remoteContentAllowed = false;
+    // A load asked for before the engine started: made when it has.
+    std::optional<std::pair<QUrl, bool>> m_deferredLoad;
     PageRequestGuard* m_guard = nullptr;
     PageWatchdog* m_watchdog = nullptr;
     std::shared_ptr<PageKeeper> m_keeper;
