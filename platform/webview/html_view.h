@@ -136,6 +136,9 @@ public:
     // The number under which the page scheme answers this view (its texts).
     PageRoots::Viewer viewer() const { return m_viewer; }
     WebHostPage* page() const;
+    // Whether the engine runs for this view yet (it waits for the first
+    // paint when the view was made while the program started).
+    bool engineStarted() const { return m_page != nullptr; }
     static QWebEngineProfile* profile();
 
     // --- Notifications (the defaults do nothing) ---

@@ -3,6 +3,7 @@
 // window.external bridge and whom it answers, and the live page as an
 // HtmlDocument. One engine for the whole program; each test has its own view.
 #include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/win_app.h"
 #include "platform/webview/html_view.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/page_dialog.h"
@@ -24,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -111,6 +113,41 @@ TEST_F(WebViewTest, PagesLoadTheirOwnFilesAndNothingElse)
     EXPECT_EQ(view.navigations.first().url, QFileInfo(path(QStringLiteral("course/next.html"))).canonicalFilePath());
     waitUntil([] { return false; }, 300);
     EXPECT_EQ(view.currentUrl(), index);
+}
+
+// A view made while the program starts leaves the engine alone until it has
+// been painted, and then loads what it was asked to meanwhile.
+TEST_F(WebViewTest, AViewMadeWhileTheProgramStartsWaitsForItsFirstPaint)
+{
+    writeFile(path(QStringLiteral("start/index.html")), "<p id=p>started</p>");
+    class StartingApp : public CWinApp
+    {
+    public:
+        StartingApp() : CWinApp(QStringLiteral("Duzedorivu")) {}
+        std::unique_ptr<RecordingView> made;
+        QString page;
+        bool InitInstance() override
+        {
+            made = std::make_unique<RecordingView>();
+            made->Navigate(page);
+            return false; // no event loop: the test goes on from here
+        }
+    } app;
+    app.page = path(QStringLiteral("start/index.html"));
+    app.Run();
+    RecordingView& started = *app.made;
+    EXPECT_FALSE(started.engineStarted());
+    EXPECT_EQ(started.GetLocationURL(), QFileInfo(app.page).canonicalFilePath());
+
+    started.resize(300, 200);
+    started.show();
+    ASSERT_TRUE(waitUntil([&] { return started.engineStarted(); }));
+    ASSERT_TRUE(started.WaitForDocumentComplete(20000));
+    EXPECT_EQ(runScript(started, QStringLiteral("document.getElementById('p').textContent")).toString(),
+              QStringLiteral("started"));
+
+    // Outside the start, views start the engine at once.
+    EXPECT_TRUE(view.engineStarted());
 }
 
 TEST_F(WebViewTest, ProgramSchemesReachTheHookAndUnknownSchemesOpenNothing)
