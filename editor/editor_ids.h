@@ -19,6 +19,10 @@ inline constexpr uint32_t IDS_NO_PROJECT_ELEMENT = 760;
 // name.
 inline constexpr uint32_t IDR_EDITOR_DOCUMENT = 1;
 
+// Questions of the course tree.
+inline constexpr uint32_t IDS_DELETE_GROUP = 307;
+inline constexpr uint32_t IDS_DELETE_ENTRY = 309;
+
 // Titles of the Customize dialog's tree.
 inline constexpr uint32_t IDS_CUSTOMIZE_GENERAL = 845;
 inline constexpr uint32_t IDS_CUSTOMIZE_APPLICATION = 846;

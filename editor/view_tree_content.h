@@ -1,0 +1,60 @@
+#pragma once
+
+// The course pane's editable tree: the items of one organization of the open
+// project's manifest. Every change made here goes into the manifest's XML
+// first, then the tree follows, and marks the structure modified until the
+// project is saved or loaded again.
+
+#include "controls/tree/content_view.h"
+#include "editor/course_structure_host.h"
+
+#include <QString>
+
+class CManifest;
+
+class CViewTreeContent : public CContentView, public ICourseStructureHost
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t kContextMenu = 100;
+
+    explicit CViewTreeContent(QWidget* parent = nullptr);
+
+    // Shows the default organization, every item expanded and the first
+    // selected. Always true; a manifest that cannot be shown leaves the tree
+    // empty.
+    bool LoadManifest(CManifest& manifest) override;
+    void ClearStructure() override;
+    bool IsStructureModified() const override { return IsModified(); }
+    void SetStructureModified(bool modified) override { SetModified(modified); }
+
+    CManifest* GetManifest() const { return m_manifest; }
+    const QString& GetManifestFile() const { return m_manifestFile; }
+    // The selected item's identifier; empty without a selection.
+    QString GetSelectedIdentifier() const;
+    // The manifest element of the selected item, or none.
+    XmlElement GetSelectedElement() const;
+
+    // The structure commands (Move Down 2203, Move Up 2204, Indent 2205,
+    // Outdent 2206) and whether each is possible now.
+    bool CanMoveDown() const;
+    bool CanMoveUp() const;
+    bool CanIndent() const;
+    bool CanOutdent() const;
+    void OnMoveDown();
+    void OnMoveUp();
+    void OnIndent();
+    void OnOutdent();
+
+    // Asks (307 for an item with children, else 309) and removes the item
+    // with everything below it from the manifest and the tree.
+    void DeleteSelectedItem() override;
+    // The selected item onto the target: refused for the item itself and the
+    // items below it; executed, it becomes the target's last child.
+    bool DropOn(QTreeWidgetItem* target, bool execute) override;
+    CTreeItemURL* NewItemObject() override;
+
+private:
+    CManifest* m_manifest = nullptr;
+    QString m_manifestFile;
+};
