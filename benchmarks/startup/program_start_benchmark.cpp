@@ -90,10 +90,12 @@ struct LargeDatabase
     }
 };
 
+// Means over the iterations, and their ratio.
 void report(benchmark::State& state, double ours, double peer)
 {
-    state.counters["ours_s"] = ours;
-    state.counters["peer_s"] = peer;
+    const double runs = double(state.iterations());
+    state.counters["ours_s"] = ours / runs;
+    state.counters["peer_s"] = peer / runs;
     state.counters["ratio"] = peer > 0 ? ours / peer : 0;
 }
 
@@ -107,29 +109,33 @@ void BM_DuzedorivuLargeDatabase(benchmark::State& state)
     }
     double ours = 0, peer = 0;
     for (auto _ : state) {
-        ours = secondsToReady(kBin + QStringLiteral("/Duzedorivu"), {QStringLiteral("/lang"), QStringLiteral("1033"), database.path});
-        peer = secondsToRun(xmllint, {QStringLiteral("--noout"), database.path})
-               + secondsToReady(kBin + QStringLiteral("/bare_window"), {});
-        state.SetIterationTime(ours);
+        const double run = secondsToReady(kBin + QStringLiteral("/Duzedorivu"),
+                                          {QStringLiteral("/lang"), QStringLiteral("1033"), database.path});
+        ours += run;
+        peer += secondsToRun(xmllint, {QStringLiteral("--noout"), database.path})
+                + secondsToReady(kBin + QStringLiteral("/bare_window"), {});
+        state.SetIterationTime(run);
     }
     report(state, ours, peer);
 }
-BENCHMARK(BM_DuzedorivuLargeDatabase)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuzedorivuLargeDatabase)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 void BM_ProgramWithoutDocument(benchmark::State& state, const char* program)
 {
     double ours = 0, peer = 0;
     for (auto _ : state) {
-        ours = secondsToReady(kBin + u'/' + QString::fromLatin1(program), {QStringLiteral("/lang"), QStringLiteral("1033")});
-        peer = secondsToReady(kBin + QStringLiteral("/bare_window"), {});
-        state.SetIterationTime(ours);
+        const double run = secondsToReady(kBin + u'/' + QString::fromLatin1(program),
+                                          {QStringLiteral("/lang"), QStringLiteral("1033")});
+        ours += run;
+        peer += secondsToReady(kBin + QStringLiteral("/bare_window"), {});
+        state.SetIterationTime(run);
     }
     report(state, ours, peer);
 }
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Duzedorivu, "Duzedorivu")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Quizmint, "Quizmint")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Ziveraro, "Ziveraro")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Classwarden, "Classwarden")->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Duzedorivu, "Duzedorivu")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Quizmint, "Quizmint")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Ziveraro, "Ziveraro")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Classwarden, "Classwarden")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
