@@ -7,6 +7,9 @@ set(TESSALY_QT_DEFINES QT_NO_CAST_FROM_ASCII QT_NO_CAST_TO_ASCII QT_NO_URL_CAST_
 # TESSALY_FOLDERS (a list such as "platform/winapi;model/course") limits the
 # configured source folders, and their test folders, to those listed, their
 # ancestors and their descendants. Empty: everything.
+option(TESSALY_UNITY_BUILD "Compile the libraries' sources in batches (unity build)" ON)
+set(TESSALY_UNITY_BATCH 12 CACHE STRING "Sources per unity batch")
+
 set(TESSALY_FOLDERS "" CACHE STRING "Only configure these source folders (and their tests)")
 
 # Sets <out> to TRUE when the folder <dir> (absolute) is to be configured.
@@ -62,6 +65,10 @@ function(tessaly_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   _tessaly_common(${name})
+  if(TESSALY_UNITY_BUILD)
+    # Each batch parses the Qt and libxml2 headers once instead of once per file.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH})
+  endif()
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
 endfunction()
@@ -88,6 +95,9 @@ function(tessaly_add_test name)
     set(main tessaly_test_main)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} ${main} GTest::gtest GTest::gmock)
+  # A test's own code is checks and fixtures: optimising it costs more
+  # compile time than it saves; the code under test stays optimised.
+  target_compile_options(${name} PRIVATE -O0)
   target_compile_definitions(${name} PRIVATE TESSALY_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
                                              TESSALY_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")

@@ -5,6 +5,7 @@
 #include "controls/propgrid/property_grid_ctrl.h"
 #include "framework/graphics/log_font.h"
 #include "framework/xml/xml_helpers.h"
+#include "platform/archive/windows_records.h"
 #include "platform/classlib/color_dialog.h"
 
 #include <QApplication>
@@ -15,10 +16,7 @@
 
 namespace {
 
-constexpr uint32_t Rgb(uint32_t r, uint32_t g, uint32_t b)
-{
-    return r | (g << 8) | (b << 16);
-}
+using WinApi::Rgb;
 
 // Reads up to four hexadecimal pairs as "%2x%2x%2x%2x" does: blanks before
 // a pair are skipped, a pair is one or two digits, the first place without

@@ -24,10 +24,7 @@ constexpr int kComboId = 451;
 constexpr int kButtonId = 201;
 constexpr int kListHeight = 200;
 
-constexpr WinApi::COLORREF Rgb(int r, int g, int b)
-{
-    return WinApi::COLORREF(r | (g << 8) | (b << 16));
-}
+using WinApi::Rgb;
 
 // A popup of the 16 palette colours, four columns of four.
 class PalettePopup : public QWidget

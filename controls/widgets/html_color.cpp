@@ -4,10 +4,7 @@
 
 namespace {
 
-constexpr WinApi::COLORREF Rgb(int r, int g, int b)
-{
-    return WinApi::COLORREF(r | (g << 8) | (b << 16));
-}
+using WinApi::Rgb;
 
 int HexDigit(QChar c)
 {

@@ -6,3 +6,9 @@ bool IsAbsoluteCoursePath(const QString& path)
         return true;
     return path.size() >= 2 && path.at(1) == u':' && path.at(0).isLetter();
 }
+
+QString ForwardSlashes(QString path)
+{
+    path.replace(u'\\', u'/');
+    return path;
+}

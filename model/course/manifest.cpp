@@ -39,12 +39,6 @@ std::vector<XmlElement> toVector(const XmlNodeList& list)
     return nodes;
 }
 
-QString slashes(QString path)
-{
-    path.replace(u'\\', u'/');
-    return path;
-}
-
 } // namespace
 
 CManifest::CManifest()
@@ -73,7 +67,7 @@ void CManifest::CreateDocument()
 bool CManifest::Load(const QString& path)
 {
     m_courseFolder.clear();
-    QString file = slashes(path);
+    QString file = ForwardSlashes(path);
     if (file.endsWith(u'/'))
         file += kManifestFileName;
     try {
@@ -95,7 +89,7 @@ bool CManifest::CreateNew()
 
 bool CManifest::Save(const QString& fileName)
 {
-    const QString target = fileName.isEmpty() ? GetFilePath() : slashes(fileName);
+    const QString target = fileName.isEmpty() ? GetFilePath() : ForwardSlashes(fileName);
     if (!XmlSaveUserFile(m_document, target))
         return false;
     m_courseFolder = QFileInfo(target).absolutePath() + u'/';
@@ -367,7 +361,7 @@ void CManifest::RenewIdentifiers()
 QString CManifest::GetItemPath(const CManifestItem& item) const
 {
     // Stored hrefs may use "\\" between folders.
-    const QString href = slashes(item.GetHref());
+    const QString href = ForwardSlashes(item.GetHref());
     if (href.isEmpty() || IsAbsoluteCoursePath(href))
         return href;
     return m_courseFolder + href;

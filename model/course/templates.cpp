@@ -1,5 +1,7 @@
 #include "model/course/templates.h"
 
+#include "model/course/course_paths.h"
+
 #include "framework/core/error_reporter.h"
 #include "framework/core/file_utilities.h"
 #include "framework/core/path_containment.h"
@@ -21,14 +23,6 @@ const QString CTemplates::RegistryValue = QStringLiteral("Templates");
 
 namespace {
 
-// Paths in "Templates.xml" and in the registry may be written with "\".
-QString slashes(const QString& path)
-{
-    QString p = path;
-    p.replace(u'\\', u'/');
-    return p;
-}
-
 QString withSlash(const QString& folder)
 {
     return folder.isEmpty() || folder.endsWith(u'/') ? folder : folder + u'/';
@@ -38,7 +32,7 @@ QString withSlash(const QString& folder)
 // folder; a rooted or drive path is not.
 bool isRelative(const QString& path)
 {
-    const QString p = slashes(path);
+    const QString p = ForwardSlashes(path);
     if (p.startsWith(u'/'))
         return false;
     return !(p.size() >= 2 && p[1] == u':' && p[0].isLetter());
@@ -70,10 +64,10 @@ bool CTemplates::RegisterMachineFolder(const QString& folder, bool replace)
     if (!replace) {
         const QString recorded = Registry::stringValue(Hive::LocalMachine, RegistryKey, RegistryValue);
         if (!recorded.isEmpty()
-            && QFileInfo(slashes(FormatWithLanguageAbbrev(recorded)) + QStringLiteral("/Templates.xml")).isFile())
+            && QFileInfo(ForwardSlashes(FormatWithLanguageAbbrev(recorded)) + QStringLiteral("/Templates.xml")).isFile())
             return true;
     }
-    const QString absolute = QDir::cleanPath(QDir(slashes(folder)).absolutePath());
+    const QString absolute = QDir::cleanPath(QDir(ForwardSlashes(folder)).absolutePath());
     return Registry::setValue(Hive::LocalMachine, RegistryKey, RegistryValue, Registry::Value::fromString(absolute))
         == Registry::Status::Ok;
 }
@@ -100,11 +94,11 @@ QString CTemplates::GetFolder()
 
 QString CTemplates::FindFile(const QString& fileName)
 {
-    const QString folder = slashes(GetFolder());
+    const QString folder = ForwardSlashes(GetFolder());
     if (folder.isEmpty() || fileName.isEmpty() || !isRelative(fileName))
         return {};
     const QString root = QDir::cleanPath(QDir(folder).absolutePath());
-    const QString path = QDir::cleanPath(root + u'/' + slashes(fileName));
+    const QString path = QDir::cleanPath(root + u'/' + ForwardSlashes(fileName));
     if (!path.startsWith(root + u'/'))
         return {};
     return existingFile(path);
@@ -215,13 +209,13 @@ bool CTemplates::InsertTemplate(const QString& identifier, const QString& target
     if (resource.isNull())
         return false;
 
-    m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
+    m_root = QDir::cleanPath(QDir(ForwardSlashes(targetFolder)).absolutePath());
     bool pageCopied = true;
     const QString href = XmlGetAttribute(resource, QStringLiteral("href"));
     if (!href.isEmpty()) {
-        const QString target = QDir(m_root).absoluteFilePath(slashes(fileName));
+        const QString target = QDir(m_root).absoluteFilePath(ForwardSlashes(fileName));
         pageCopied = isRelative(href) && isRelative(fileName) && !fileName.isEmpty()
-            && copyOneFile(m_baseFolder + slashes(href), target, false);
+            && copyOneFile(m_baseFolder + ForwardSlashes(href), target, false);
         if (!pageCopied && !m_failed.contains(target))
             m_failed.append(target);
     }
@@ -243,7 +237,7 @@ public:
             return;
         m_t.m_failed.clear();
         m_t.m_refused = 0;
-        m_t.m_root = QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath());
+        m_t.m_root = QDir::cleanPath(QDir(ForwardSlashes(targetFolder)).absolutePath());
     }
     ~CopyRun()
     {
@@ -299,8 +293,8 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
     const XmlNode resource = findResource(identifier);
     if (resource.isNull())
         return;
-    const QString base = slashes(XmlGetAttribute(resource, QStringLiteral("xml:base")));
-    const QString target = withSlash(QDir::cleanPath(QDir(slashes(targetFolder)).absolutePath() + u'/' + base));
+    const QString base = ForwardSlashes(XmlGetAttribute(resource, QStringLiteral("xml:base")));
+    const QString target = withSlash(QDir::cleanPath(QDir(ForwardSlashes(targetFolder)).absolutePath() + u'/' + base));
     if (!isRelative(base) || !insideRoot(target)) {
         refuse(base);
         return;
@@ -315,7 +309,7 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
             if (dest.isEmpty())
                 dest = href;
             if (isRelative(href) && isRelative(dest))
-                copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(dest)), overwrite);
+                copyOneFile(source + ForwardSlashes(href), QDir::cleanPath(target + ForwardSlashes(dest)), overwrite);
             else
                 refuse(isRelative(href) ? dest : href);
         }
@@ -329,7 +323,7 @@ void CTemplates::copyResource(const QString& identifier, const QString& targetFo
             refuse(href);
             continue;
         }
-        copyOneFile(source + slashes(href), QDir::cleanPath(target + slashes(href)), overwrite);
+        copyOneFile(source + ForwardSlashes(href), QDir::cleanPath(target + ForwardSlashes(href)), overwrite);
     }
     const XmlNodeList dependencies = XmlSelectNodes(resource, QStringLiteral("dependency"));
     for (int32_t i = 0; i < XmlGetLength(dependencies); ++i) {

@@ -33,11 +33,6 @@ bool isPlainText(QChar c)
     return !isReference(c) && c != u'\n' && c != u'\r' && c != u'^';
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 // The high-character mask with the character's code: "%d", "%i", "%u",
 // "%x", "%X" (with optional "0" and width), "%c" and "%%". The mask comes
 // from a format file, so it is never handed to a printf function.
@@ -54,7 +49,7 @@ QString applyMask(const QString& mask, char32_t code)
         qsizetype j = i + 1;
         const bool zero = mask[j] == u'0';
         int width = 0;
-        while (j < mask.size() && isAsciiDigit(mask[j]) && width < 100)
+        while (j < mask.size() && TextScan::IsAsciiDigit(mask[j]) && width < 100)
             width = width * 10 + (mask[j++].unicode() - u'0');
         if (j >= mask.size()) {
             out += mask.mid(i);
@@ -326,7 +321,7 @@ void CCurTopicInfoBase::FormatEntry(const QString& textIn, CFmtBase* entry, cons
             i += 2;
             continue;
         }
-        if (isAsciiDigit(d)) {
+        if (TextScan::IsAsciiDigit(d)) {
             const int number = d.unicode() - u'0';
             i += 2;
             if (!tag) {
@@ -408,11 +403,11 @@ void CCurTopicInfoBase::writeNamedFieldRef(QStringView t, qsizetype& i, CFmtBase
     qsizetype j = start;
     while (j < t.size() && j - start < 64) {
         const QChar c = t[j];
-        if (c == u'.' || c == u' ' || c == u'\n' || c == u'\t' || isAsciiDigit(c))
+        if (c == u'.' || c == u' ' || c == u'\n' || c == u'\t' || TextScan::IsAsciiDigit(c))
             break;
         ++j;
     }
-    if (!(j + 1 < t.size() && t[j] == u'.' && isAsciiDigit(t[j + 1]))) {
+    if (!(j + 1 < t.size() && t[j] == u'.' && TextScan::IsAsciiDigit(t[j + 1]))) {
         WriteText(t.mid(i, 1));
         ReportEntryError(entry, FmtMsg::BadNamedFieldRef, t.mid(i, std::min<qsizetype>(j - i + 1, t.size() - i)).toString());
         ++i;
@@ -588,7 +583,7 @@ void CCurTopicInfoBase::writeConstantMacro(QStringView t, qsizetype& i, CFmtBase
             ReportEntryError(entry, rc, argument);
     }
     i = pos;
-    if (value.size() >= 2 && value[0] == u'$' && isAsciiDigit(value[1]) && tag) {
+    if (value.size() >= 2 && value[0] == u'$' && TextScan::IsAsciiDigit(value[1]) && tag) {
         value = tag->GetFieldText(value[1].unicode() - u'0' - 1);
         if (constant)
             constant->ReplaceText(0, value);

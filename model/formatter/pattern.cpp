@@ -17,11 +17,6 @@ bool endsPattern(QChar c)
     }
 }
 
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
-
 // A field number 1 to 6 at pos, no larger than highestField.
 int readFieldNumber(QStringView text, qsizetype& pos, int highestField)
 {
@@ -43,7 +38,7 @@ void ParsePatternElement(QStringView text, qsizetype& pos, PatternElement& eleme
     if (pos >= text.size())
         throw CAdException(FmtMsg::PatternBadElement, QString());
     const QChar c = text[pos];
-    if (isAsciiDigit(c)) {
+    if (TextScan::IsAsciiDigit(c)) {
         element.kind = PatternElement::Field;
         element.index = readFieldNumber(text, pos, highestField) - 1;
         if (pos < text.size() && text[pos] == u'[') {
@@ -80,7 +75,7 @@ void ParsePatternElement(QStringView text, qsizetype& pos, PatternElement& eleme
         if (pos >= text.size() || text[pos] != u'.')
             throw CAdException(FmtMsg::PatternDotMissing, element.text);
         ++pos;
-        if (pos >= text.size() || !isAsciiDigit(text[pos]))
+        if (pos >= text.size() || !TextScan::IsAsciiDigit(text[pos]))
             throw CAdException(FmtMsg::PatternDigitMissing, element.text);
         element.kind = PatternElement::TopicField;
         element.index = readFieldNumber(text, pos, 6) - 1;

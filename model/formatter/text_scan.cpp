@@ -16,6 +16,11 @@ bool IsBlank(QChar c)
     }
 }
 
+bool IsAsciiDigit(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
 bool IsNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'-' || c == u'/' || c == u'_';

@@ -11,6 +11,8 @@ namespace TextScan {
 
 // Blank, tab, LF, VT, FF or CR.
 bool IsBlank(QChar c);
+// "0" to "9" only (not other scripts' digits).
+bool IsAsciiDigit(QChar c);
 // Letters, digits, "-", "/" and "_": the characters of tag, test and entry names.
 bool IsNameChar(QChar c);
 

@@ -15,6 +15,11 @@ namespace WinApi {
 // A colour as 0x00BBGGRR.
 using COLORREF = uint32_t;
 
+constexpr COLORREF Rgb(int r, int g, int b)
+{
+    return COLORREF(r | (g << 8) | (b << 16));
+}
+
 struct POINT
 {
     int32_t x = 0;

@@ -25,6 +25,7 @@ inline constexpr quint32 kMiniCutoff = 4096;
 inline constexpr quint32 kMiniSectorSize = 64;
 inline constexpr int kMaxDepth = 1000;
 inline constexpr int kMaxNameUnits = 31;
+inline constexpr int kEntrySize = 128; // bytes of one directory entry
 
 // The bytes a file's streams are read from: the open file, read with pread
 // (whose descriptor carries the file's lock, see StorageLock), or a device

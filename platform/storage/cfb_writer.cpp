@@ -8,7 +8,6 @@ namespace cfb {
 namespace {
 
 constexpr quint64 kMaxFileSize = 0x7FFFFFFFull; // version 3's limit; no caller needs more
-constexpr int kEntrySize = 128;
 
 struct Entry
 {
