@@ -65,8 +65,12 @@ function(tessaly_add_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   _tessaly_common(${name})
-  if(TESSALY_UNITY_BUILD)
-    # Each batch parses the Qt and libxml2 headers once instead of once per file.
+  # Each batch parses the Qt and libxml2 headers once instead of once per
+  # file. Only the shared layers: the programs' own files name their
+  # settings, layouts and helpers alike, one file at a time.
+  file(RELATIVE_PATH rel "${CMAKE_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX MATCH "^[^/]+" layer "${rel}")
+  if(TESSALY_UNITY_BUILD AND layer MATCHES "^(platform|framework|model|controls|userdata)$")
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TESSALY_UNITY_BATCH})
   endif()
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/generated")

@@ -8,17 +8,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-QString text(uint32_t id)
-{
-    return FindLangString(id).value_or(QString());
-}
-
-} // namespace
-
 CContentBar::CContentBar(QWidget* parent)
-    : QDockWidget(text(307), parent)
+    : QDockWidget(LangString(307), parent)
 {
     setObjectName(QStringLiteral("id59714"));
     setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -29,7 +20,7 @@ CContentBar::CContentBar(QWidget* parent)
 
     m_search = new QLineEdit(body);
     m_search->setObjectName(QStringLiteral("id151"));
-    m_search->setPlaceholderText(text(309));
+    m_search->setPlaceholderText(LangString(309));
     m_search->setClearButtonEnabled(true);
     m_search->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     layout->addWidget(m_search);
@@ -39,8 +30,8 @@ CContentBar::CContentBar(QWidget* parent)
     m_tabs->SetImageList(3, 16, 0x00FF00FF);
     m_contents = makeTree(IDC_CONTENTS_TREE);
     m_index = makeTree(IDC_INDEX_TREE);
-    m_tabs->AddTab(m_contents, text(307), 0, false);
-    m_tabs->AddTab(m_index, text(308), 1, false);
+    m_tabs->AddTab(m_contents, LangString(307), 0, false);
+    m_tabs->AddTab(m_index, LangString(308), 1, false);
     m_tabs->SetActiveTab(0);
     layout->addWidget(m_tabs, 1);
     setWidget(body);

@@ -24,11 +24,6 @@ constexpr uint32_t IDS_ABOUT_ENTRY = 1026;
 constexpr uint32_t IDR_HELP_TOOLBAR = 1;
 constexpr uint32_t IDR_HELP_ACCELERATORS = 511;
 
-QString text(uint32_t id)
-{
-    return FindLangString(id).value_or(QString());
-}
-
 } // namespace
 
 CMainFrame::CMainFrame()
@@ -44,7 +39,7 @@ CMainFrame::CMainFrame()
     // Tool tips and status texts: "<status>\n<tip>" of each command.
     for (CommandId id : {ID_FILE_PRINT_HTML, ID_HELP_NEXT_TOPIC, ID_HELP_PREV_TOPIC, ID_HELP_BACK, ID_HELP_FORWARD,
                          ID_SHOW_TOPIC_IN_CONTENTS, ID_CHOOSE_BOOK_LANGUAGE, ID_VIEW_CONTENTS_PANE, CommandId(57696)}) {
-        const QStringList parts = text(id).split(u'\n');
+        const QStringList parts = LangString(id).split(u'\n');
         QAction* action = CommandAction(id);
         if (parts.size() >= 2) {
             action->setStatusTip(parts[0]);
@@ -81,7 +76,7 @@ void CMainFrame::OnMenuBarLoaded()
 {
     CSdiFrameWnd::OnMenuBarLoaded();
     // The About entry's text is a string of its own, in every language.
-    if (const QString about = text(IDS_ABOUT_ENTRY); !about.isEmpty())
+    if (const QString about = LangString(IDS_ABOUT_ENTRY); !about.isEmpty())
         CommandAction(57696)->setText(about);
 }
 

@@ -387,3 +387,8 @@ std::optional<QString> FindLangString(uint32_t id)
 {
     return GetLangResourceManager().FindLangString(id);
 }
+
+QString LangString(uint32_t id)
+{
+    return FindLangString(id).value_or(QString());
+}

@@ -126,3 +126,5 @@ private:
 CLangResourceManager& GetLangResourceManager();
 CLangResourceManager::ModulePtr FindLangResourceHandle(const QString& name, const QString& type);
 std::optional<QString> FindLangString(uint32_t id);
+// The same, empty when no bundle has the string.
+QString LangString(uint32_t id);

@@ -14,7 +14,7 @@
 #include <QHash>
 
 namespace {
-const QString kIdent = QStringLiteral("ident");
+const QString kIdentAttribute = QStringLiteral("ident");
 const QString kTitle = QStringLiteral("title");
 const QString kItems = QStringLiteral("//item[not(parent::material) and not(parent::resources)]");
 
@@ -49,7 +49,7 @@ void VisitTranslatableTexts(const CDatabaseQA& database,
         return;
     forEachNode(database.document, kItems, [&](const XmlNode& element) {
         if (XmlGetAttributeUInt(element, QStringLiteral("type"), 0) != 0) {
-            if (const std::unique_ptr<CItemQA> question = database.CreateItem(XmlGetAttribute(element, kIdent)))
+            if (const std::unique_ptr<CItemQA> question = database.CreateItem(XmlGetAttribute(element, kIdentAttribute)))
                 onQuestion(*question, element);
             return;
         }
@@ -123,7 +123,7 @@ void CDatabaseQA::ApplyLogic(CDatabaseQA& target, QString& report) const
     // The target's items by ident, the first in document order.
     QHash<QString, XmlNode> targetItems;
     forEachNode(target.document, QStringLiteral("//item"), [&](const XmlNode& element) {
-        const QString ident = XmlGetAttribute(element, kIdent);
+        const QString ident = XmlGetAttribute(element, kIdentAttribute);
         if (!targetItems.contains(ident))
             targetItems.insert(ident, element);
     });
@@ -132,7 +132,7 @@ void CDatabaseQA::ApplyLogic(CDatabaseQA& target, QString& report) const
         const XmlNode gaps = childNamed(element, wizard);
         if (logic.isNull() && gaps.isNull())
             return;
-        const QString ident = XmlGetAttribute(element, kIdent);
+        const QString ident = XmlGetAttribute(element, kIdentAttribute);
         const XmlNode into = targetItems.value(ident);
         if (into.isNull()) {
             report += messageWithIdent(QaMsg::NoQuestionInTarget, ident);
