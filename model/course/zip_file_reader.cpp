@@ -35,6 +35,9 @@ constexpr qsizetype kWindowSize = 65536;
 constexpr uint16_t kFlagDataDescriptor = 1u << 3;
 constexpr uint16_t kFlagUtf8Name = 1u << 11;
 constexpr uint16_t kUnicodePathExtraId = 0x7075;
+constexpr uint16_t kHostUnix = 3;
+constexpr uint32_t kUnixFileTypeMask = 0170000;
+constexpr uint32_t kUnixSymbolicLink = 0120000;
 
 uint32_t le32(const char* p)
 {
@@ -395,6 +398,26 @@ bool CZipFileReader::LocateFile(const QString& name, bool ignoreCase)
     m_currentNumber = uint64_t(*found);
     m_currentPosition = m_entries[size_t(*found)].position;
     m_current = m_entries[size_t(*found)].info;
+    m_currentValid = true;
+    m_error = ZipOk;
+    return true;
+}
+
+bool CZipFileReader::GoToEntry(uint64_t index)
+{
+    requireOpenFile();
+    m_currentValid = false;
+    if (index >= m_entryCount)
+        return fail(ZipParamError);
+    if (index >= uint64_t(m_entries.size()))
+        return fail(m_directoryEnd);
+    const EntryInfo& info = m_entries[size_t(index)].info;
+    m_current = info;
+    // The mode of a Unix archiver sits in the upper half of the external attributes.
+    if (info.versionMadeBy >> 8 == kHostUnix && (info.externalAttributes >> 16 & kUnixFileTypeMask) == kUnixSymbolicLink)
+        return fail(ZipSymbolicLink);
+    m_currentNumber = index;
+    m_currentPosition = m_entries[size_t(index)].position;
     m_currentValid = true;
     m_error = ZipOk;
     return true;

@@ -37,6 +37,7 @@ public:
         ZipInternalError = -104,  // the read state could not be allocated, or an entry too large to read whole
         ZipCrcError = -105,       // the data read do not match the recorded CRC-32
         ZipEncrypted = -106,      // the entry is encrypted, which this reader does not read
+        ZipSymbolicLink = -107,   // the entry is a symbolic link, which is never read as a file
     };
 
     // Every field of a central directory record, plus the decoded name. Sizes,
@@ -72,6 +73,16 @@ public:
 
     bool Open(const QString& path);
     bool LocateFile(const QString& name, bool ignoreCase);
+    // Makes the index-th entry of the central directory current, so that
+    // indexes 0 .. GetEntryCount() - 1 walk every entry in archive order,
+    // entries of one name included. Fails with ZipParamError beyond the
+    // stated count, and with the code the directory ended with when it ended
+    // before the index (a cut or damaged directory). An entry that a Unix
+    // archiver marked as a symbolic link fails with ZipSymbolicLink: its
+    // information (and name) stays readable through GetCurrentEntry, but it
+    // is not current and cannot be opened. The data of an entry reached this
+    // way are checked as those of a located one (OpenCurrentFile).
+    bool GoToEntry(uint64_t index);
     bool OpenCurrentFile();
     // Bytes delivered, or a negative code (ours or zlib's).
     int64_t ReadCurrentData(char* buffer, uint32_t length);

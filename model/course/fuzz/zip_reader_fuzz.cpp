@@ -1,6 +1,6 @@
 // Opens arbitrary bytes as a ZIP archive, looks up entries (walking the whole
-// central directory for a name that is not there) and reads what it finds,
-// whole and piecewise.
+// central directory for a name that is not there), walks entries by index
+// and reads what it finds, whole and piecewise.
 #include "model/course/zip_file_reader.h"
 
 #include <QFile>
@@ -45,6 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             readFound(reader);
     }
     reader.LocateFile(QStringLiteral("no such entry"), false);
+    // The walk by index, bounded like the reads: a stated count of billions
+    // in a few bytes ends at the first index the directory does not hold.
+    for (uint64_t i = 0; i < reader.GetEntryCount() && i < 64; ++i) {
+        if (reader.GoToEntry(i))
+            readFound(reader);
+        else if (reader.GetError() != CZipFileReader::ZipSymbolicLink)
+            break;
+    }
     reader.Close();
     return 0;
 }

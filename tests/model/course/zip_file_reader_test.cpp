@@ -462,4 +462,56 @@ with zipfile.ZipFile('index.zip','w',zipfile.ZIP_STORED) as z:
     EXPECT_FALSE(reader.HasCurrentEntry());
 }
 
+// A walk by index reaches every entry in archive order, a name that comes
+// again included (which a lookup by name never reaches); a symbolic link is
+// named but refused; a directory cut short gives what precedes the cut.
+TEST_F(ZipReaderTest, WalksEntriesInArchiveOrder)
+{
+    runPython(QStringLiteral(R"PY(
+import zipfile, struct, warnings
+warnings.simplefilter('ignore')
+with zipfile.ZipFile('walk.zip','w',zipfile.ZIP_DEFLATED) as z:
+    z.writestr('page.html', b'old')
+    z.writestr('img/a.png', b'png')
+    z.writestr('page.html', b'new')
+    link = zipfile.ZipInfo('link.html'); link.create_system = 3; link.external_attr = 0o120777 << 16
+    z.writestr(link, b'/etc/passwd')
+    z.writestr('last.txt', b'last')
+b = bytearray(open('walk.zip','rb').read())
+e = b.rfind(b'PK\x05\x06')
+b[e+8:e+12] = struct.pack('<HH', 7, 7)
+open('cut.zip','wb').write(b)
+)PY"));
+    CZipFileReader reader;
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("walk.zip"))));
+    ASSERT_EQ(reader.GetEntryCount(), 5u);
+    struct Row { const char* name; const char* data; };
+    const Row rows[] = {{"page.html", "old"}, {"img/a.png", "png"}, {"page.html", "new"}, {"link.html", nullptr},
+                        {"last.txt", "last"}};
+    for (uint64_t i = 0; i < 5; ++i) {
+        const Row& row = rows[i];
+        const bool reached = reader.GoToEntry(i);
+        EXPECT_EQ(reader.GetCurrentEntry().name, QLatin1String(row.name)) << i;
+        if (!row.data) {
+            EXPECT_FALSE(reached);
+            EXPECT_EQ(reader.GetError(), CZipFileReader::ZipSymbolicLink);
+            EXPECT_FALSE(reader.HasCurrentEntry());
+            EXPECT_FALSE(reader.OpenCurrentFile());
+            continue;
+        }
+        ASSERT_TRUE(reached) << i;
+        EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), row.data) << i;
+    }
+    EXPECT_FALSE(reader.GoToEntry(5));
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipParamError);
+
+    // Seven entries stated, five present: the five are walked, the rest fail.
+    ASSERT_TRUE(reader.Open(path(QStringLiteral("cut.zip"))));
+    EXPECT_EQ(reader.GetEntryCount(), 7u);
+    ASSERT_TRUE(reader.GoToEntry(4));
+    EXPECT_EQ(reader.ReadCurrentFile().value_or("<none>"), "last");
+    EXPECT_FALSE(reader.GoToEntry(5));
+    EXPECT_EQ(reader.GetError(), CZipFileReader::ZipBadZipFile);
+}
+
 } // namespace
