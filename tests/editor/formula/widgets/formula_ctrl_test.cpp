@@ -40,19 +40,7 @@ protected:
     void click(const CNode* node) { QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, centre(node)); }
     void key(int k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(&ctrl, Qt::Key(k), modifiers); }
     std::string shape() const { return FormulaShape(tree.GetRoot()); }
-    // The number of snapshots Undo can still go back to.
-    int undoDepth()
-    {
-        // Undo all the way and Redo back again.
-        int depth = 0;
-        while (tree.CanUndo()) {
-            tree.Undo();
-            ++depth;
-        }
-        for (int i = 0; i < depth; ++i)
-            tree.Redo();
-        return depth;
-    }
+    int undoDepth() { return SnapshotsBehind(tree); }
 
     CBinTree tree;
     CNode* plus = nullptr;

@@ -4,6 +4,7 @@
 // its own (variable, constant, number, label) is that text, any other its
 // kind code and variant; children follow in brackets, "-" for an empty slot.
 
+#include "editor/formula/bin_tree.h"
 #include "editor/formula/node.h"
 #include "editor/formula/node_kinds.h"
 #include "editor/formula/typed_nodes.h"
@@ -44,4 +45,18 @@ inline CNode* MakeSumFormula(CBinTree& tree)
     plus->SetLeft(std::move(a));
     plus->SetRight(std::move(b));
     return plus;
+}
+
+// The number of earlier states Undo can go back to: undoes all the way,
+// counting, and redoes again.
+inline int SnapshotsBehind(CBinTree& tree)
+{
+    int depth = 0;
+    while (tree.CanUndo()) {
+        tree.Undo();
+        ++depth;
+    }
+    for (int i = 0; i < depth; ++i)
+        tree.Redo();
+    return depth;
 }

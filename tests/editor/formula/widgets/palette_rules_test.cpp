@@ -42,19 +42,6 @@ void build(CBinTree& tree, Fixture fixture)
     }
 }
 
-// Undo all the way back, counting, and Redo again.
-int snapshotsAfterTheFirst(CBinTree& tree)
-{
-    int depth = 0;
-    while (tree.CanUndo()) {
-        tree.Undo();
-        ++depth;
-    }
-    for (int i = 0; i < depth; ++i)
-        tree.Redo();
-    return depth;
-}
-
 struct PaletteCase
 {
     const char* name;
@@ -103,7 +90,7 @@ TEST_P(PaletteRules, ChangeTreeAsTheItemSays)
     };
     EXPECT_EQ(ApplyPaletteItem(tree, c.index, c.button, asker), c.answer);
     EXPECT_EQ(FormulaShape(tree.GetRoot()), c.shape);
-    EXPECT_EQ(snapshotsAfterTheFirst(tree), c.snapshots);
+    EXPECT_EQ(SnapshotsBehind(tree), c.snapshots);
     if (c.snapshots) {
         EXPECT_EQ(tree.GetSelected(), nullptr);
     }
