@@ -13,8 +13,15 @@ QString LocateComponent(const QUuid& componentCode)
 {
     if (componentCode.isNull())
         return {};
-    return Registry::stringValue(Registry::Hive::LocalMachine, InstalledComponentKey(componentCode),
-                                 InstalledComponentPathValue());
+    // A per-user installation shadows one for everyone, as the installer
+    // resolves a component for the user who asks.
+    for (const auto hive : {Registry::Hive::CurrentUser, Registry::Hive::LocalMachine}) {
+        const QString path = Registry::stringValue(hive, InstalledComponentKey(componentCode),
+                                                   InstalledComponentPathValue());
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
 }
 
 } // namespace Msi
