@@ -36,3 +36,29 @@ inline constexpr CommandId ID_CUSTOMIZE = 2501;
 inline constexpr uint32_t IDD_CUSTOMIZE = 3686;
 inline constexpr uint32_t IDD_APPLICATION_PAGE = 3687;
 inline constexpr uint32_t IDD_SELECT_TO_SAVE = 3671;
+
+// The main frame and the course pane.
+inline constexpr CommandId ID_VIEW_TOOLBAR = 59392;
+inline constexpr CommandId ID_VIEW_STATUS_BAR = 59393;
+inline constexpr CommandId ID_VIEW_COURSE_PANE = 59651;
+inline constexpr CommandId ID_FILE_CLOSE_PROJECT = 32508;
+inline constexpr CommandId ID_FILE_PROPERTIES = 32501;
+inline constexpr uint32_t IDS_COURSE_PANE = 990;
+inline constexpr uint32_t IDC_ORGANIZATION_COMBO = 451;
+inline constexpr uint32_t IDC_COURSE_VIEW = 2;
+
+// Commands of the course structure view.
+inline constexpr CommandId ID_ITEM_PROPERTIES = 2200;
+inline constexpr CommandId ID_ITEM_NEW = 2201;
+inline constexpr CommandId ID_ITEM_DELETE = 2202;
+inline constexpr CommandId ID_ITEM_MOVE_DOWN = 2203;
+inline constexpr CommandId ID_ITEM_MOVE_UP = 2204;
+inline constexpr CommandId ID_ITEM_INDENT = 2205;
+inline constexpr CommandId ID_ITEM_OUTDENT = 2206;
+inline constexpr CommandId ID_ITEM_COPY_FILE_NAME = 2208;
+inline constexpr CommandId ID_ORGANIZATION_MENU = 2209;
+inline constexpr CommandId ID_ORGANIZATION_NEW = 2506;
+inline constexpr CommandId ID_ORGANIZATION_COPY = 2507;
+inline constexpr CommandId ID_ORGANIZATION_RENAME = 2508;
+inline constexpr CommandId ID_ORGANIZATION_DELETE = 2509;
+inline constexpr CommandId ID_ORGANIZATION_DEFAULT = 2510;

@@ -77,7 +77,7 @@ CTheApp::StartResult CTheApp::RunStartStep(int step)
     case 7: {
         // The page views take the place of the plain view.
         auto docTemplate = std::make_unique<CSingleDocTemplate>(
-            [] { return std::make_unique<CTheDoc>(); }, [] { return new CMainFrame; },
+            [] { return std::make_unique<CTheDoc>(); }, [this] { return new CMainFrame(GetTheDoc()); },
             [](CFrameWnd* owner) { return new CView(owner); });
         const QStringList fields = LoadResourceString(IDR_EDITOR_DOCUMENT).split(QLatin1Char('\n'));
         const QString filterName = fields.value(3, QStringLiteral("Manifest-files"));

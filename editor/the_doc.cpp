@@ -5,6 +5,7 @@
 #include "editor/course_page_host.h"
 #include "editor/course_structure_host.h"
 #include "editor/editor_ids.h"
+#include "editor/main_frame.h"
 #include "editor/select_to_save_dlg.h"
 #include "framework/xml/xml_helpers.h"
 #include "platform/classlib/message_box.h"
@@ -34,11 +35,18 @@ QWidget* mainWindow()
     return app ? app->GetMainWnd() : nullptr;
 }
 
+CMainFrame* mainFrame()
+{
+    return dynamic_cast<CMainFrame*>(mainWindow());
+}
+
 } // namespace
 
 CTheDoc::CTheDoc()
 {
     m_manifest.CreateNew();
+    OnCommand(ID_FILE_CLOSE_PROJECT, [this] { OnCloseProject(); });
+    OnUpdateCommand(ID_FILE_CLOSE_PROJECT, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
 }
 
 CTheDoc::~CTheDoc() = default;
@@ -141,6 +149,9 @@ bool CTheDoc::OnOpenDocument(const QString& path)
         m_structure->SetStructureModified(false);
     }
     SetModifiedFlag(false);
+    if (result)
+        if (CMainFrame* frame = mainFrame())
+            frame->ActivateDesignPage();
     return result;
 }
 
@@ -162,6 +173,15 @@ bool CTheDoc::OnSaveDocument(const QString& path)
 bool CTheDoc::savePageOnly()
 {
     return !m_page || !m_page->IsPageModified() || m_page->SavePage();
+}
+
+void CTheDoc::OnCloseProject()
+{
+    if (!SaveModified())
+        return;
+    OnNewDocument();
+    if (CMainFrame* frame = mainFrame())
+        frame->OnProjectClosed();
 }
 
 QStringList CTheDoc::ChangedParts() const

@@ -68,6 +68,10 @@ public:
     // followed by the question with what is still unsaved.
     bool SaveModified() override;
 
+    // Close (32508): after the save question, an empty project and the
+    // frame without a project.
+    void OnCloseProject();
+
     // What has changed, as the save question lists it.
     QStringList ChangedParts() const;
 

@@ -5,7 +5,9 @@
 #include "model/course/manifest.h"
 #include "platform/classlib/message_box.h"
 
+#include <QComboBox>
 #include <QFileInfo>
+#include <QSignalBlocker>
 
 CViewTreeContent::CViewTreeContent(QWidget* parent)
     : CContentView(parent)
@@ -13,6 +15,36 @@ CViewTreeContent::CViewTreeContent(QWidget* parent)
     m_bVisibleOnly = false;
     SetContextMenuId(kContextMenu);
     CTreeItemURL::SetCourseItemsEditable(true);
+    RegisterCommands();
+}
+
+void CViewTreeContent::RegisterCommands()
+{
+    const auto enableWhen = [this](CommandId id, std::function<bool()> can) {
+        OnUpdateCommand(id, [can = std::move(can)](CCmdUI& ui) { ui.Enable(can()); });
+    };
+    OnCommand(ID_ITEM_DELETE, [this] { DeleteSelectedItem(); });
+    enableWhen(ID_ITEM_DELETE, [this] { return m_manifest && GetSelectedItem(); });
+    OnCommand(ID_ITEM_MOVE_DOWN, [this] { OnMoveDown(); });
+    enableWhen(ID_ITEM_MOVE_DOWN, [this] { return CanMoveDown(); });
+    OnCommand(ID_ITEM_MOVE_UP, [this] { OnMoveUp(); });
+    enableWhen(ID_ITEM_MOVE_UP, [this] { return CanMoveUp(); });
+    OnCommand(ID_ITEM_INDENT, [this] { OnIndent(); });
+    enableWhen(ID_ITEM_INDENT, [this] { return CanIndent(); });
+    OnCommand(ID_ITEM_OUTDENT, [this] { OnOutdent(); });
+    enableWhen(ID_ITEM_OUTDENT, [this] { return CanOutdent(); });
+    // The organization button only opens its menu.
+    OnCommand(ID_ORGANIZATION_MENU, [] {});
+    enableWhen(ID_ORGANIZATION_MENU, [this] { return m_combo && m_combo->count() > 0; });
+}
+
+void CViewTreeContent::SetOrganizationCombo(QComboBox* combo)
+{
+    if (m_combo)
+        disconnect(m_combo, nullptr, this, nullptr);
+    m_combo = combo;
+    if (combo)
+        connect(combo, &QComboBox::activated, this, [this](int index) { SelectOrganization(index); });
 }
 
 CTreeItemURL* CViewTreeContent::NewItemObject()
@@ -26,12 +58,9 @@ bool CViewTreeContent::LoadManifest(CManifest& manifest)
     DeleteAllItems();
     m_manifest = &manifest;
     m_manifestFile = manifest.GetFilePath();
+    RefillOrganizationCombo();
     if (LoadOrganization(manifest)) {
-        ExpandAll();
-        if (QTreeWidgetItem* first = topLevelItem(0)) {
-            SelectItemInternally(first);
-            scrollToItem(first);
-        }
+        ShowAllFromTheFirst();
     } else {
         DeleteAllItems();
         m_manifestFile.clear();
@@ -41,6 +70,60 @@ bool CViewTreeContent::LoadManifest(CManifest& manifest)
     return true;
 }
 
+void CViewTreeContent::ShowAllFromTheFirst()
+{
+    ExpandAll();
+    if (QTreeWidgetItem* first = topLevelItem(0)) {
+        SelectItemInternally(first);
+        scrollToItem(first);
+    }
+}
+
+void CViewTreeContent::RefillOrganizationCombo()
+{
+    if (!m_combo)
+        return;
+    const QSignalBlocker block(m_combo);
+    m_combo->clear();
+    int32_t defaultPosition = -1;
+    if (m_manifest)
+        m_combo->addItems(m_manifest->GetOrganizationTitles(&defaultPosition));
+    m_combo->setCurrentIndex(defaultPosition);
+    m_combo->setEnabled(m_manifest != nullptr);
+}
+
+void CViewTreeContent::ShowOrganization(int index)
+{
+    setUpdatesEnabled(false);
+    DeleteAllItems();
+    if (LoadOrganization(*m_manifest, QString(), QString(), -1, index)) {
+        ShowAllFromTheFirst();
+    }
+    setUpdatesEnabled(true);
+}
+
+void CViewTreeContent::SelectOrganization(int index)
+{
+    if (!m_manifest || index < 0 || index >= m_manifest->GetOrganizationCount())
+        return;
+    ShowOrganization(index);
+    // Whatever organization is shown is the one the course starts with.
+    m_manifest->SetDefaultOrganization(index);
+}
+
+void CViewTreeContent::ShowDefaultOrganization()
+{
+    if (!m_manifest)
+        return;
+    int32_t defaultPosition = -1;
+    m_manifest->GetOrganizationTitles(&defaultPosition);
+    if (m_combo) {
+        const QSignalBlocker block(m_combo);
+        m_combo->setCurrentIndex(defaultPosition);
+    }
+    SelectOrganization(defaultPosition);
+}
+
 void CViewTreeContent::ClearStructure()
 {
     setUpdatesEnabled(false);
@@ -48,6 +131,11 @@ void CViewTreeContent::ClearStructure()
     m_manifest = nullptr;
     m_manifestFile.clear();
     SetModified(false);
+    if (m_combo) {
+        const QSignalBlocker block(m_combo);
+        m_combo->clear();
+        m_combo->setEnabled(false);
+    }
     setUpdatesEnabled(true);
 }
 

@@ -7,12 +7,17 @@
 
 #include "controls/tree/content_view.h"
 #include "editor/course_structure_host.h"
+#include "platform/classlib/cmd_target.h"
 
 #include <QString>
 
 class CManifest;
+class CTheDoc;
+class QComboBox;
 
-class CViewTreeContent : public CContentView, public ICourseStructureHost
+// A command target: the main frame passes it the commands nobody else took,
+// and the course pane's toolbar runs its buttons on it.
+class CViewTreeContent : public CContentView, public ICourseStructureHost, public CCmdTarget
 {
     Q_OBJECT
 public:
@@ -27,6 +32,21 @@ public:
     void ClearStructure() override;
     bool IsStructureModified() const override { return IsModified(); }
     void SetStructureModified(bool modified) override { SetModified(modified); }
+
+    // The document whose manifest the view edits; not owned.
+    void SetDocument(CTheDoc* document) { m_document = document; }
+    CTheDoc* GetDocument() const { return m_document; }
+
+    // The course pane's organization list, which the view fills and follows.
+    void SetOrganizationCombo(QComboBox* combo);
+    QComboBox* GetOrganizationCombo() const { return m_combo; }
+    // Shows the organization at the index, every item expanded and the first
+    // selected, and makes it the manifest's default.
+    void SelectOrganization(int index);
+    // Shows the default organization and selects it in the list.
+    void ShowDefaultOrganization();
+    // Fills the list with the organizations' titles, the default selected.
+    void RefillOrganizationCombo();
 
     CManifest* GetManifest() const { return m_manifest; }
     const QString& GetManifestFile() const { return m_manifestFile; }
@@ -55,6 +75,13 @@ public:
     CTreeItemURL* NewItemObject() override;
 
 private:
+    void ShowOrganization(int index);
+    // Every item expanded, the first selected and in sight.
+    void ShowAllFromTheFirst();
+    void RegisterCommands();
+
+    CTheDoc* m_document = nullptr;
     CManifest* m_manifest = nullptr;
+    QComboBox* m_combo = nullptr;
     QString m_manifestFile;
 };

@@ -98,26 +98,37 @@ void CToolBar::LoadToolBarTable(const ToolBarEntry* table)
         if (action->icon().isNull())
             action->setIcon(ImageAt(entry->image));
         addAction(action);
-        if ((entry->style & 0xFF) == TBSTYLE_MENU_BUTTON) {
-            if (const auto menu = Resources::ResourceLookup::current().menu(command)) {
-                // The menu resource's first popup, or its items when it has no popup.
-                QList<Resources::MenuItem> items = menu->items;
-                if (items.size() == 1 && items.first().kind == Resources::MenuItem::Kind::Popup)
-                    items = items.first().children;
-                if (auto* button = qobject_cast<QToolButton*>(widgetForAction(action))) {
-                    if (QMenu* built = BuildMenu(items, button)) {
-                        button->setMenu(built);
-                        button->setPopupMode(QToolButton::MenuButtonPopup);
-                    }
-                }
-            }
-        }
+        if ((entry->style & 0xFF) == TBSTYLE_MENU_BUTTON)
+            AttachMenu(action, command);
     }
     if (rightAligned) {
         auto* margin = new QWidget(this);
         margin->setFixedWidth(kRightMargin);
         addWidget(margin);
     }
+}
+
+bool CToolBar::AttachMenu(QAction* action, uint32_t menuId)
+{
+    const auto menu = Resources::ResourceLookup::current().menu(menuId);
+    auto* button = action ? qobject_cast<QToolButton*>(widgetForAction(action)) : nullptr;
+    if (!menu || !button)
+        return false;
+    // The menu resource's first popup, or its items when it has no popup.
+    QList<Resources::MenuItem> items = menu->items;
+    if (items.size() == 1 && items.first().kind == Resources::MenuItem::Kind::Popup)
+        items = items.first().children;
+    QMenu* built = BuildMenu(items, button);
+    if (!built)
+        return false;
+    button->setMenu(built);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    return true;
+}
+
+bool CToolBar::SetButtonMenu(int command, uint32_t menuId)
+{
+    return AttachMenu(FindCommandAction(command), menuId);
 }
 
 QWidget* CToolBar::ButtonOf(int command) const

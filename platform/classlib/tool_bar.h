@@ -47,6 +47,10 @@ public:
     // command 0.
     void LoadToolBarTable(const ToolBarEntry* table);
 
+    // Gives the command's button the drop-down of the menu resource (its
+    // first popup); false when the button or the menu is missing.
+    bool SetButtonMenu(int command, uint32_t menuId);
+
     // The tool button of a command, or null.
     QWidget* ButtonOf(int command) const;
 
@@ -59,6 +63,7 @@ protected:
 
 private:
     QIcon ImageAt(int index) const;
+    bool AttachMenu(QAction* action, uint32_t menuId);
 
     CFrameWnd* m_frame;
     QPixmap m_strip;

@@ -6,6 +6,8 @@
 
 #include <QDir>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 // Every fresh registry of the checks records the shipped templates folder,
 // as the installation does: without its format file the program ends at its
@@ -24,9 +26,19 @@ public:
 const auto* const g_seed = ::testing::AddGlobalTestEnvironment(new TemplatesSeed);
 } // namespace
 
+// The frame starts without a project: its menu has an Options menu of its own
+// and the title names the program only.
 TEST(Editor, FrameInEnglishAndGerman)
 {
-    ProgramChecks::CheckFrameInEnglishAndGerman<CTheApp>(QStringLiteral("Editor"));
+    const QString program = QStringLiteral("Editor");
+    ProgramChecks::CheckFrame<CTheApp>(
+        program, {1033, program,
+                  {u"&File"_s, u"&View"_s, u"&Options"_s, u"&Tools"_s, u"&Lessons"_s, u"&Help"_s},
+                  u"E&xit"_s, u"&About Editor..."_s, false});
+    ProgramChecks::CheckFrame<CTheApp>(
+        program, {1031, program,
+                  {u"&Datei"_s, u"&Ansicht"_s, u"&Optionen"_s, u"E&xtras"_s, u"&Lektionen"_s, u"&Hilfe"_s},
+                  u"&Beenden"_s, u"&Info über Editor..."_s, false});
 }
 
 TEST(Editor, AsksForTheLanguageAtTheFirstStart)
@@ -46,7 +58,7 @@ TEST(Editor, FirstStartOfANewUser)
 
 TEST(Editor, RunsUntilExitWithTheLangSwitchAndOnAFreshProfile)
 {
-    ProgramChecks::CheckRunsUntilExit(QStringLiteral("Editor"));
+    ProgramChecks::CheckRunsUntilExit(QStringLiteral("Editor"), true, false);
 }
 
 TEST(Editor, ReopensWithItsStoredSize)

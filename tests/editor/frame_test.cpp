@@ -1,0 +1,289 @@
+// ctest-label: editorapp
+// The Editor's main frame as the program makes it, started on a fresh
+// registry with the fixture course on the command line: its states, the
+// status bar's progress, the course pane and the commands it routes to the
+// course view.
+#include "editor/main_frame.h"
+
+#include "controls/widgets/content_tool_bar.h"
+#include "editor/editor_content_bar.h"
+#include "editor/editor_ids.h"
+#include "editor/the_app.h"
+#include "editor/the_doc.h"
+#include "editor/view_tree_content.h"
+#include "model/course/templates.h"
+#include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/view.h"
+#include "tests/framework/app/program_checks.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidgetItemIterator>
+#include <QWidgetAction>
+
+#include <functional>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyFolder(entry.filePath(), to + u'/' + entry.fileName());
+        else
+            ASSERT_TRUE(QFile::copy(entry.filePath(), to + u'/' + entry.fileName()));
+    }
+}
+
+// The buttons of a toolbar: command ids, "|" for a separator and ">" where
+// the right-aligned group starts.
+QString buttonsOf(const QToolBar& bar)
+{
+    QStringList parts;
+    for (QAction* action : bar.actions()) {
+        if (action->isSeparator())
+            parts << u"|"_s;
+        else if (auto* widget = qobject_cast<QWidgetAction*>(action))
+            parts << (widget->defaultWidget() && widget->defaultWidget()->sizePolicy().horizontalPolicy()
+                                                     == QSizePolicy::Expanding
+                          ? u">"_s
+                          : QString());
+        else
+            parts << QString::number(action->data().toUInt());
+    }
+    parts.removeAll(QString());
+    return parts.join(u' ');
+}
+
+QStringList menuTitles(const QMenuBar& bar)
+{
+    QStringList titles;
+    for (QAction* action : bar.actions())
+        titles << action->text();
+    return titles;
+}
+
+class EditorFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(CTemplates::RegisterMachineFolder(
+            QDir::cleanPath(TestSupport::dataPath() + u"/../../templates"_s), true));
+        ProgramChecks::SeedLanguage(u"Editor"_s, 1033);
+        copyFolder(TestSupport::dataPath(u"editor/course"_s), m_folder.path());
+        m_manifest = m_folder.filePath(u"imsmanifest.xml"_s);
+        m_app.SetArguments({u"Editor"_s, u"/lang"_s, u"1033"_s, m_manifest});
+        ASSERT_TRUE(m_app.InitInstance());
+        m_started = true;
+        m_frame = dynamic_cast<CMainFrame*>(m_app.GetMainWnd());
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetCourseView();
+        ASSERT_NE(m_view, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_started)
+            m_app.ExitInstance();
+    }
+
+    void select(const QString& identifier)
+    {
+        for (QTreeWidgetItemIterator it(m_view); *it; ++it) {
+            const auto* object = dynamic_cast<const CTreeItemURL*>(m_view->GetTreeItem(*it));
+            if (object && object->m_strIdentifier == identifier) {
+                m_view->SelectItemInternally(*it);
+                return;
+            }
+        }
+        FAIL() << "no item " << identifier.toStdString();
+    }
+
+    QStringList topLevelTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < m_view->topLevelItemCount(); ++i)
+            titles << m_view->topLevelItem(i)->text(0);
+        return titles;
+    }
+
+    TestSupport::ScopedRegistry m_registry;
+    MessageBoxRecorder m_boxes;
+    QTemporaryDir m_folder;
+    QString m_manifest;
+    CTheApp m_app;
+    bool m_started = false;
+    CMainFrame* m_frame = nullptr;
+    CViewTreeContent* m_view = nullptr;
+};
+
+TEST_F(EditorFrame, OpensTheCourseInTheDesignStateWithItsStructure)
+{
+    EXPECT_TRUE(m_boxes.messages().isEmpty());
+    EXPECT_EQ(m_frame->GetFrameMenu(), CMainFrame::kMenuDesign);
+    EXPECT_EQ(topLevelTitles(), (QStringList{u"Introduction"_s, u"Ohm's law"_s, u"Self test"_s}));
+    EXPECT_EQ(m_view->GetSelectedIdentifier(), u"ITEM_INTRO"_s);
+    QComboBox* combo = m_frame->GetContentBar()->GetOrganizationCombo();
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(0), u"Course outline"_s);
+    EXPECT_EQ(combo->itemText(1), u"Short version"_s);
+    EXPECT_EQ(combo->currentIndex(), 0);
+    EXPECT_TRUE(combo->isEnabled());
+    EXPECT_EQ(m_frame->findChild<QWidget*>(u"id59651"_s), m_frame->GetContentBar());
+}
+
+struct StateCase
+{
+    const char* name;
+    std::function<void(CMainFrame&)> enter;
+    uint32_t menu;
+    QStringList menus;
+    QString buttons;
+    uint32_t indicator;
+};
+
+TEST_F(EditorFrame, EachStateHasItsMenusButtonsAndIndicator)
+{
+    const QStringList editing{u"&File"_s,  u"&Edit"_s,    u"&Insert"_s,  u"F&ormat"_s, u"&View"_s,
+                              u"&Options"_s, u"&Tools"_s, u"&Lessons"_s, u"&Help"_s};
+    const QStringList browsing{u"&File"_s,  u"&Edit"_s,    u"&View"_s,   u"&Options"_s,
+                               u"&Tools"_s, u"&Lessons"_s, u"&Help"_s};
+    const StateCase cases[] = {
+        {"source", [](CMainFrame& f) { f.OnTabActivated(CMainFrame::TabSource); }, 45, browsing,
+         u"32508 | 57603 | 57608 | 57651 57650 57653 | 57659 57660 | 2505"_s, 37900},
+        {"preview", [](CMainFrame& f) { f.OnTabActivated(CMainFrame::TabPreview); }, 44, browsing,
+         u"32508 | 57608 | 57650"_s, 37904},
+        {"unknown tab keeps the state", [](CMainFrame& f) { f.OnTabActivated(7); }, 44, browsing,
+         u"32508 | 57608 | 57650"_s, 37904},
+        {"design", [](CMainFrame& f) { f.OnTabActivated(CMainFrame::TabDesign); }, 46, editing,
+         u"32508 | 57603 | 57608 | 57651 57650 57653 | 57659 57660 | 32939 32940 | 32808 32825 32826 | "
+         u"32833 32937 | 32834 32835 | 32831 32807 32832 | 32795 | 32806 | 32794 | > 2221 2222"_s,
+         37904},
+        {"closed", [](CMainFrame& f) { f.OnProjectClosed(); }, 1,
+         {u"&File"_s, u"&View"_s, u"&Options"_s, u"&Tools"_s, u"&Lessons"_s, u"&Help"_s}, u"57600 57601"_s, 37904},
+        {"reopened", [](CMainFrame& f) { f.ActivateDesignPage(); }, 46, editing,
+         u"32508 | 57603 | 57608 | 57651 57650 57653 | 57659 57660 | 32939 32940 | 32808 32825 32826 | "
+         u"32833 32937 | 32834 32835 | 32831 32807 32832 | 32795 | 32806 | 32794 | > 2221 2222"_s,
+         37904},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.enter(*m_frame);
+        EXPECT_EQ(m_frame->GetFrameMenu(), c.menu);
+        EXPECT_EQ(m_frame->GetHelpId(), c.menu);
+        EXPECT_EQ(menuTitles(*m_frame->menuBar()), c.menus);
+        EXPECT_EQ(buttonsOf(*m_frame->GetToolBar()), c.buttons);
+        EXPECT_EQ(m_frame->GetIndicator()->objectName(), u"id%1"_s.arg(c.indicator));
+    }
+}
+
+TEST_F(EditorFrame, ProgressTakesTheSecondPaneUntilTheTotalIsNegative)
+{
+    m_frame->SetProgress(15, 10);
+    QProgressBar* bar = m_frame->GetProgressBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->maximum(), 10);
+    EXPECT_EQ(bar->value(), 10); // clipped to the total
+    EXPECT_FALSE(bar->isTextVisible());
+    m_frame->SetProgress(-3, 10);
+    EXPECT_EQ(bar->value(), 0);
+    m_frame->SetProgress(4, 10);
+    EXPECT_EQ(m_frame->GetProgressBar(), bar);
+    EXPECT_EQ(bar->value(), 4);
+
+    m_frame->SetProgress(0, -1);
+    EXPECT_EQ(m_frame->GetProgressBar(), nullptr);
+    EXPECT_TRUE(m_frame->findChildren<QProgressBar*>().isEmpty());
+    EXPECT_FALSE(m_frame->GetIndicator()->isHidden());
+}
+
+// The pane's toolbar acts on the course view and the menu bar's commands
+// reach it through the frame, wherever the focus is.
+TEST_F(EditorFrame, CourseCommandsReachTheCourseViewFromTheFocusElsewhere)
+{
+    m_frame->show();
+    m_frame->activateWindow();
+    auto* elsewhere = new QLineEdit(m_frame);
+    elsewhere->show();
+    select(u"ITEM_OHM"_s);
+    elsewhere->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), elsewhere);
+
+    CContentToolBar* paneBar = m_frame->GetContentBar()->GetToolBar();
+    paneBar->UpdateCommandUI();
+    auto* moveDown = qobject_cast<QToolButton*>(paneBar->ButtonOf(ID_ITEM_MOVE_DOWN));
+    ASSERT_NE(moveDown, nullptr);
+    ASSERT_TRUE(moveDown->isEnabled());
+    moveDown->click();
+    EXPECT_EQ(topLevelTitles(), (QStringList{u"Introduction"_s, u"Self test"_s, u"Ohm's law"_s}));
+    EXPECT_TRUE(m_view->IsStructureModified());
+
+    // Move Up from the menu bar's routing: the active view does not know it.
+    ASSERT_NE(m_frame->GetActiveView(), nullptr);
+    EXPECT_TRUE(m_frame->QueryCommandState(ID_ITEM_MOVE_UP).enabled());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_ITEM_MOVE_UP));
+    EXPECT_EQ(topLevelTitles(), (QStringList{u"Introduction"_s, u"Ohm's law"_s, u"Self test"_s}));
+    // The first item has no previous sibling.
+    select(u"ITEM_INTRO"_s);
+    EXPECT_FALSE(m_frame->QueryCommandState(ID_ITEM_MOVE_UP).enabled());
+    EXPECT_FALSE(m_frame->ExecuteCommand(ID_ITEM_MOVE_UP));
+}
+
+TEST_F(EditorFrame, TheClosedCoursePaneComesBackWithItsCommand)
+{
+    m_frame->show();
+    CEditorContentBar* pane = m_frame->GetContentBar();
+    ASSERT_TRUE(pane->isVisible());
+    EXPECT_TRUE(m_frame->QueryCommandState(ID_VIEW_COURSE_PANE).checked());
+    pane->close();
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(m_frame->QueryCommandState(ID_VIEW_COURSE_PANE).checked());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_COURSE_PANE));
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_TRUE(m_frame->QueryCommandState(ID_VIEW_COURSE_PANE).checked());
+}
+
+TEST_F(EditorFrame, ClosingTheProjectEmptiesThePaneAndLeavesTheProjectState)
+{
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_CLOSE_PROJECT));
+    EXPECT_EQ(m_frame->GetFrameMenu(), CMainFrame::kMenuNoProject);
+    EXPECT_EQ(m_view->topLevelItemCount(), 0);
+    EXPECT_FALSE(m_frame->GetContentBar()->GetOrganizationCombo()->isEnabled());
+    EXPECT_TRUE(m_app.GetTheDoc()->GetManifestPath().isEmpty());
+    EXPECT_FALSE(m_frame->QueryCommandState(ID_FILE_CLOSE_PROJECT).enabled());
+}
+
+// Choosing an organization in the pane shows it and makes it the default.
+TEST_F(EditorFrame, ChoosingAnOrganizationShowsItAndMakesItTheDefault)
+{
+    QComboBox* combo = m_frame->GetContentBar()->GetOrganizationCombo();
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
+    EXPECT_EQ(topLevelTitles(), QStringList{u"Ohm's law in brief"_s});
+    CManifest& manifest = m_app.GetTheDoc()->GetManifest();
+    int32_t defaultPosition = -1;
+    manifest.GetOrganizationTitles(&defaultPosition);
+    EXPECT_EQ(defaultPosition, 1);
+    EXPECT_TRUE(m_app.GetTheDoc()->IsProjectModified());
+}
+
+} // namespace
