@@ -5,9 +5,11 @@
 #include "editor/application_ppg.h"
 #include "editor/course/recent_projects.h"
 #include "editor/course/save_option.h"
+#include "editor/customize_editor.h"
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
 #include "editor/the_doc.h"
+#include "editor/view_source.h"
 #include "framework/core/command_line_info.h"
 #include "platform/classlib/doc_template.h"
 #include "platform/classlib/message_box.h"
@@ -28,6 +30,14 @@ CTheApp::CTheApp()
     : CWinAppEx(QStringLiteral("Editor"))
 {
     OnCommand(ID_CUSTOMIZE, [this] { OnCustomize(); });
+    SetEditorCustomizePage({[](QWidget* parent) -> std::unique_ptr<CDialog> {
+                                auto page = std::make_unique<CCustomizeEditor>(parent);
+                                CViewSource::FillProgramOptions(*page);
+                                return page;
+                            },
+                            [](CDialog& page) {
+                                CViewSource::ApplyProgramOptions(static_cast<CCustomizeEditor&>(page));
+                            }});
 }
 
 CTheApp::~CTheApp() = default;

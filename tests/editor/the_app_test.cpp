@@ -7,6 +7,7 @@
 #include "editor/course/save_option.h"
 #include "editor/editor_ids.h"
 #include "editor/the_doc.h"
+#include "editor/view_source.h"
 #include "model/course/manifest.h"
 #include "model/course/project_info.h"
 #include "platform/classlib/message_box_recorder.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -180,15 +183,22 @@ TEST_F(EditorStart, CustomizeKeepsTheChosenOptions)
         shown << QString::number(dialog.findChild<QRadioButton*>(u"id352"_s)->isChecked())
               << QString::number(dialog.findChild<QRadioButton*>(u"id354"_s)->isChecked());
         choose(351, 356)(dialog);
+        // The source editor's page under "Editor", shown with the size in force.
+        ASSERT_TRUE(static_cast<CMultiPageTreeDlg&>(dialog).ShowPage(3));
+        shown << dialog.findChild<QLineEdit*>(u"id151"_s)->text();
+        dialog.findChild<QLineEdit*>(u"id151"_s)->setText(u"14"_s);
+        dialog.findChild<QCheckBox*>(u"id302"_s)->setChecked(false);
         // OK as the person clicks it: every page gives its values.
         static_cast<CMultiPageTreeDlg&>(dialog).OnOK();
     });
     m_app.OnCustomize();
-    EXPECT_EQ(shown, (QStringList{u"1"_s, u"1"_s}));
+    EXPECT_EQ(shown, (QStringList{u"1"_s, u"1"_s, u"10"_s}));
     EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"Startup"_s), std::optional<uint32_t>(0));
     EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"SaveOption"_s), std::optional<uint32_t>(3));
     EXPECT_EQ(GetSaveOption(), SaveOptionBackupUnchanged);
     EXPECT_EQ(m_app.GetStartupMode(), 0);
+    EXPECT_EQ(m_app.GetProfileInt(u"Editor"_s, u"SyntaxColoring"_s, 1), 0);
+    EXPECT_EQ(CViewSource::SharedFont().height, 14);
 
     // Cancel changes nothing.
     m_boxes.QueueDialog(IDCANCEL, choose(352, 353));
