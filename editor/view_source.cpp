@@ -5,6 +5,7 @@
 #include "editor/htmltools/format_html.h"
 #include "editor/page_file_ids.h"
 #include "editor/source_undo_unit.h"
+#include "framework/widgets/wait_cursor.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/view_printing.h"
 #include "platform/classlib/win_app.h"
@@ -26,15 +27,6 @@ int profileInt(const QString& section, const QString& entry, int defaultValue)
     const CWinApp* app = AfxGetApp();
     return app ? app->GetProfileInt(section, entry, defaultValue) : defaultValue;
 }
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 CSourceUndoUnit* sourceUnit(const std::unique_ptr<CUndoUnit>& unit)
 {
@@ -164,7 +156,7 @@ void CViewSource::setWholeText(const QByteArray& bytes)
 
 void CViewSource::SetHtml(QString& text)
 {
-    const WaitCursor wait;
+    const CWaitCursor wait;
     if (m_autoFormat)
         FormatHtml(text);
     setWholeText(text.toUtf8());

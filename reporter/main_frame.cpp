@@ -6,7 +6,7 @@
 #include "reporter/content_pane.h"
 #include "reporter/core/cell_texts.h"
 #include "reporter/reporter_ids.h"
-#include "reporter/wait_cursor.h"
+#include "framework/widgets/wait_cursor.h"
 #include "reporter/the_doc.h"
 #include "reporter/view_list.h"
 #include "reporter/view_report.h"

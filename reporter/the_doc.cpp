@@ -11,7 +11,7 @@
 #include "reporter/core/result_table.h"
 #include "reporter/main_frame.h"
 #include "reporter/reporter_ids.h"
-#include "reporter/wait_cursor.h"
+#include "framework/widgets/wait_cursor.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 #include "reporter/core/cell_texts.h"
 #include "reporter/grid_export_dialog.h"
 #include "reporter/reporter_ids.h"
-#include "reporter/wait_cursor.h"
+#include "framework/widgets/wait_cursor.h"
 #include "reporter/the_doc.h"
 #include "reporter/view_list.h"
 
