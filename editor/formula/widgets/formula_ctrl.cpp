@@ -55,6 +55,11 @@ CFormulaCtrl::~CFormulaCtrl()
     }
 }
 
+CFormulaInPlaceEdit* CFormulaCtrl::GetInPlaceEdit() const
+{
+    return m_inPlaceEdit;
+}
+
 void CFormulaCtrl::SetTree(CBinTree* tree)
 {
     m_tree = tree;
@@ -90,6 +95,7 @@ void CFormulaCtrl::TreeChanged()
     m_hoverNode = nullptr;
     layOut();
     viewport()->update();
+    emit treeChanged();
 }
 
 void CFormulaCtrl::layOut()

@@ -65,7 +65,7 @@ public:
     // Opens the in-place editor over the selected node with the first
     // character (0: all text selected, as after a click).
     void OpenInPlaceEdit(QChar first);
-    CFormulaInPlaceEdit* GetInPlaceEdit() const { return m_inPlaceEdit; }
+    CFormulaInPlaceEdit* GetInPlaceEdit() const;
     // The editor reports the end of editing.
     void OnEndInPlaceEdit();
     // Repaints at once while the in-place editor types into the node.
@@ -82,6 +82,8 @@ public:
 signals:
     // An in-place edit ended or a node was deleted with the Delete key.
     void endLabelEdit();
+    // The tree or its selection may have changed (TreeChanged ran).
+    void treeChanged();
 
 protected:
     // Runs the drag with copy and move allowed; gives the effect of the drop.

@@ -24,6 +24,11 @@ CToolBarBtn::~CToolBarBtn()
     }
 }
 
+CToolBarDlg* CToolBarBtn::GetPopup() const
+{
+    return m_popup;
+}
+
 bool CToolBarBtn::SetPalette(int columns, uint32_t bitmapId, int width, uint32_t transparent)
 {
     const std::optional<QList<QPixmap>> strip = LoadImageStrip(bitmapId, width, transparent);

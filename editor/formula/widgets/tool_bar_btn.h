@@ -33,7 +33,7 @@ public:
 
     // Opens the popup (the button's click).
     void OpenPopup();
-    CToolBarDlg* GetPopup() const { return m_popup; }
+    CToolBarDlg* GetPopup() const;
 
     QSize sizeHint() const override;
 
