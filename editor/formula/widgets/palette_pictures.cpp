@@ -1,6 +1,7 @@
 #include "editor/formula/widgets/palette_pictures.h"
 
 #include "editor/formula/bin_tree.h"
+#include "editor/formula/bin_tree_format.h"
 #include "editor/formula/painter_formula_dc.h"
 #include "editor/formula/widgets/palette_rules.h"
 
@@ -18,6 +19,13 @@ QImage drawItem(int buttonId, int index, int width)
         rows = rows < 0 ? 2 : rows;
         return true;
     });
+    // Small sizes keep the pictures sharp in a cell 20 pixels high.
+    CBinTreeFormat small;
+    small.CopyFrom(GetFormulaFormat());
+    const int sizes[CBinTreeFormat::kSizeCount] = {9, 6, 5, 12, 8};
+    for (int i = 0; i < CBinTreeFormat::kSizeCount; ++i)
+        small.SetSize(i, sizes[i]);
+    tree.ApplyFormat(&small);
     QImage cell(width, kPalettePictureHeight, QImage::Format_RGB32);
     cell.fill(Qt::white);
     CPainterFormulaDC measurer(nullptr);

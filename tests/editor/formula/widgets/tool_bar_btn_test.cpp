@@ -1,6 +1,7 @@
 // ctest-label: formulaedit
 #include "editor/formula/widgets/tool_bar_btn.h"
 
+#include "editor/formula/widgets/palette_rules.h"
 #include "editor/formula/widgets/tool_bar_btn_ctrl.h"
 #include "editor/formula/widgets/tool_bar_dlg.h"
 
@@ -157,6 +158,37 @@ TEST_F(PaletteButtonTest, ReleaseOutsideTheGridChoosesTheSelection)
     QTest::mouseRelease(popup->Grid(), Qt::LeftButton, {}, QPoint(-5, 300));
     ASSERT_EQ(items.count(), 1);
     EXPECT_EQ(items.at(0).at(0).toInt(), 5);
+}
+
+TEST(PalettePictures, EditorResourcesHoldAPictureForEveryItem)
+{
+    using namespace FormulaPaletteId;
+    const struct
+    {
+        int button;
+        uint32_t bitmap;
+        int width;
+    } palettes[] = {
+        {Relations, 140, 21}, {Brackets, 141, 21},  {UpperGreek, 142, 21}, {LowerGreek, 143, 21},
+        {Sums, 144, 21},      {Products, 145, 21},  {Integrals, 146, 21},  {Derivatives, 147, 21},
+        {Matrices, 148, 21},  {Operators, 149, 21}, {Functions, 150, 32},  {CoreData, 151, 32},
+        {Vectors, 152, 21},   {Arrows, 153, 21},
+    };
+    for (const auto& palette : palettes) {
+        SCOPED_TRACE(palette.bitmap);
+        CToolBarBtn button;
+        ASSERT_TRUE(button.SetPalette(3, palette.bitmap, palette.width, 0x00FFFFFF));
+        ASSERT_EQ(button.Images().size(), FormulaPaletteItemCount(palette.button));
+        const QImage first = button.Images().first().toImage();
+        EXPECT_EQ(first.size(), QSize(palette.width, 20));
+        // White is transparent; the item itself is drawn.
+        EXPECT_EQ(first.pixelColor(0, 0).alpha(), 0);
+        bool drawn = false;
+        for (int y = 0; y < first.height() && !drawn; ++y)
+            for (int x = 0; x < first.width() && !drawn; ++x)
+                drawn = first.pixelColor(x, y).alpha() != 0;
+        EXPECT_TRUE(drawn);
+    }
 }
 
 } // namespace
