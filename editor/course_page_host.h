@@ -17,4 +17,8 @@ public:
     virtual void DropPageChanges() = 0;
     // Shows a blank page.
     virtual void ClearPage() = 0;
+    // Shows the page again as its file now holds it (after the file was
+    // written by someone else, e.g. restored from the backup), dropping any
+    // text the views kept of it.
+    virtual void ReloadPageFromFile() = 0;
 };

@@ -35,3 +35,5 @@ inline constexpr uint32_t IDS_HTML_FILE_FILTER = 708;
 inline constexpr uint32_t IDS_CHOOSE_QUESTION = 732;
 inline constexpr uint32_t IDS_NOT_RELATIVE_TO_MANIFEST = 506;
 inline constexpr uint32_t IDS_OVERWRITE_DESTINATION = 959;
+inline constexpr uint32_t IDS_RESTORE_REFUSED = 39001;
+inline constexpr uint32_t IDS_RESTORE_STOPPED = 39002;

@@ -6,14 +6,25 @@
 #include "editor/course_structure_host.h"
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
+#include "editor/make_scorm_dlg.h"
+#include "editor/page_file_ids.h"
+#include "editor/restore_files_dlg.h"
+#include "editor/the_app.h"
+#include "controls/widgets/wait_animation.h"
+#include "editor/course/backup_restore.h"
 #include "editor/select_to_save_dlg.h"
 #include "framework/xml/xml_helpers.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/win_app.h"
+#include "platform/files/path_containment.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +58,10 @@ CTheDoc::CTheDoc()
     m_manifest.CreateNew();
     OnCommand(ID_FILE_CLOSE_PROJECT, [this] { OnCloseProject(); });
     OnUpdateCommand(ID_FILE_CLOSE_PROJECT, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
+    OnCommand(ID_RESTORE_FILES, [this] { OnRestoreFiles(); });
+    OnUpdateCommand(ID_RESTORE_FILES, [this](CCmdUI& ui) { ui.Enable(CanRestoreFiles()); });
+    OnCommand(ID_SCORM_COMPATIBILITY, [this] { OnScormCompatibility(); });
+    OnUpdateCommand(ID_SCORM_COMPATIBILITY, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
 }
 
 CTheDoc::~CTheDoc() = default;
@@ -234,4 +249,99 @@ bool CTheDoc::SaveModified()
     if (m_frameClosing && m_page)
         m_page->ClearPage();
     return true;
+}
+
+bool CTheDoc::CanRestoreFiles() const
+{
+    return !m_manifestPath.isEmpty() && QFileInfo(CBackupRestore(GetProjectFolder()).GetArchivePath()).isFile();
+}
+
+bool CTheDoc::settlePageBeforeOverwrite()
+{
+    if (!m_page || !m_page->IsPageModified())
+        return true;
+    int32_t option = GetSaveOption();
+    option = CProjectBackup(GetProjectFolder()).BackupFile(m_currentPage, option);
+    int answer = IDYES;
+    if (option == SaveOptionEnquire)
+        answer = AfxMessageBox(IDS_ASK_TO_SAVE, MB_YESNOCANCEL | MB_ICONQUESTION,
+                               {QDir::toNativeSeparators(m_currentPage)});
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDNO) {
+        m_page->DropPageChanges();
+        return true;
+    }
+    return m_page->SavePage();
+}
+
+void CTheDoc::OnRestoreFiles()
+{
+    if (m_manifestPath.isEmpty())
+        return;
+    CBackupRestore restore(GetProjectFolder());
+    if (!restore.Open())
+        return;
+    CRestoreFilesDlg dialog(restore, mainWindow());
+    if (dialog.DoModal() != IDOK || dialog.m_checked.empty())
+        return;
+    const QString openPage = m_currentPage.isEmpty() ? QString() : QDir::cleanPath(RealPathLocation(m_currentPage));
+    bool pageAmongThem = false;
+    for (const CBackupRestore::Entry& entry : restore.GetEntries()) {
+        if (std::find(dialog.m_checked.begin(), dialog.m_checked.end(), entry.index) == dialog.m_checked.end())
+            continue;
+        const QString target = restore.TargetPath(entry.name);
+        if (!openPage.isEmpty() && !target.isEmpty() && RealPathLocation(target) == openPage)
+            pageAmongThem = true;
+    }
+    if (pageAmongThem && !settlePageBeforeOverwrite())
+        return;
+    const CBackupRestore::Report report = restore.Restore(dialog.m_checked);
+    if (!report.refused.isEmpty())
+        AfxMessageBox(IDS_RESTORE_REFUSED, MB_OK | MB_ICONEXCLAMATION, {report.refused.join(u'\n')});
+    if (!report.failure.isEmpty())
+        AfxMessageBox(IDS_RESTORE_STOPPED, MB_OK | MB_ICONERROR, {report.failure});
+    if (pageAmongThem && m_page && !report.restored.isEmpty())
+        m_page->ReloadPageFromFile();
+}
+
+namespace {
+
+constexpr uint32_t IDD_BUSY_COPY = 3672;
+constexpr uint16_t IDR_COPY_ANIMATION = 27;
+
+void registerCopyBusyDialog()
+{
+    static const bool registered = [] {
+        RegisterWaitTemplate(IDD_BUSY_COPY, [](QDialog& dialog) {
+            auto* layout = new QVBoxLayout(&dialog);
+            auto* animation = new QLabel(&dialog);
+            animation->setObjectName(CDialog::ObjectNameOf(CWaitAnimation::IDC_ANIMATION));
+            layout->addWidget(animation);
+            auto* text = new QLabel(&dialog);
+            text->setObjectName(CDialog::ObjectNameOf(0xFFFF));
+            layout->addWidget(text);
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
+} // namespace
+
+void CTheDoc::OnScormCompatibility()
+{
+    if (m_manifestPath.isEmpty())
+        return;
+    CMakeScormDlg dialog(mainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    CTheApp* app = GetTheApp();
+    const QString schemaFolder = app ? ScormSchemaFolder(app->GetTemplates()) : QString();
+    registerCopyBusyDialog();
+    {
+        const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
+        ExportScorm(m_manifest, dialog.m_steps, schemaFolder);
+    }
+    SetModifiedFlag(true);
 }

@@ -72,11 +72,25 @@ public:
     // frame without a project.
     void OnCloseProject();
 
+    // Restore Files (30009), enabled when the project's backup archive
+    // exists: the chosen entries written back; the open page, when it is
+    // among them, is saved or dropped first as the save option says and
+    // shown again from its file after.
+    void OnRestoreFiles();
+    bool CanRestoreFiles() const;
+    // SCORM Compatibility (30008): the chosen conversion steps run on the
+    // manifest under the busy dialog; the manifest is then modified.
+    void OnScormCompatibility();
+
     // What has changed, as the save question lists it.
     QStringList ChangedParts() const;
 
 private:
     bool savePageOnly();
+    // Before the open page's file is overwritten: its changes saved or
+    // dropped as the save option says; false when the person cancelled or
+    // the save failed.
+    bool settlePageBeforeOverwrite();
 
     CManifest m_manifest;
     CProjectInfo m_projectInfo;

@@ -42,6 +42,7 @@ public:
     }
     void DropPageChanges() override { modified = false; dropped = true; }
     void ClearPage() override { ++cleared; }
+    void ReloadPageFromFile() override {}
 
     bool modified = false;
     int failures = 0;
