@@ -21,8 +21,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -313,15 +311,7 @@ constexpr uint16_t IDR_COPY_ANIMATION = 27;
 void registerCopyBusyDialog()
 {
     static const bool registered = [] {
-        RegisterWaitTemplate(IDD_BUSY_COPY, [](QDialog& dialog) {
-            auto* layout = new QVBoxLayout(&dialog);
-            auto* animation = new QLabel(&dialog);
-            animation->setObjectName(CDialog::ObjectNameOf(CWaitAnimation::IDC_ANIMATION));
-            layout->addWidget(animation);
-            auto* text = new QLabel(&dialog);
-            text->setObjectName(CDialog::ObjectNameOf(0xFFFF));
-            layout->addWidget(text);
-        });
+        RegisterAnimationWaitTemplate(IDD_BUSY_COPY);
         return true;
     }();
     (void)registered;

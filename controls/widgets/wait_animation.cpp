@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QLabel>
+#include <QVBoxLayout>
 #include <QMovie>
 #include <QProgressBar>
 #include <QScreen>
@@ -49,6 +50,19 @@ void StartAnimation(QLabel* label, uint16_t animationId)
 void RegisterWaitTemplate(uint32_t templateId, WaitTemplateSetup setup)
 {
     Templates().insert(templateId, std::move(setup));
+}
+
+void RegisterAnimationWaitTemplate(uint32_t templateId)
+{
+    RegisterWaitTemplate(templateId, [](QDialog& dialog) {
+        auto* layout = new QVBoxLayout(&dialog);
+        auto* animation = new QLabel(&dialog);
+        animation->setObjectName(CDialog::ObjectNameOf(CWaitAnimation::IDC_ANIMATION));
+        layout->addWidget(animation);
+        auto* text = new QLabel(&dialog);
+        text->setObjectName(CDialog::ObjectNameOf(0xFFFF));
+        layout->addWidget(text);
+    });
 }
 
 CAnimThreadDialog::CAnimThreadDialog(uint32_t templateId)

@@ -41,6 +41,8 @@ private:
 // Makes the controls of a busy-dialog template in the dialog.
 using WaitTemplateSetup = std::function<void(QDialog&)>;
 void RegisterWaitTemplate(uint32_t templateId, WaitTemplateSetup setup);
+// The common template: the animation (556) above the template's text.
+void RegisterAnimationWaitTemplate(uint32_t templateId);
 
 class CWaitAnimation
 {

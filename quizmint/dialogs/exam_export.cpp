@@ -13,23 +13,12 @@
 #include "quizmint/dialogs/new_exam_print_dlg.h"
 #include "quizmint/dialogs/dialog_ids.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
 
 void RegisterExamWaitTemplates()
 {
     static const bool registered = [] {
-        const auto setup = [](QDialog& dialog) {
-            auto* layout = new QVBoxLayout(&dialog);
-            auto* animation = new QLabel(&dialog);
-            animation->setObjectName(CDialog::ObjectNameOf(CWaitAnimation::IDC_ANIMATION));
-            layout->addWidget(animation);
-            auto* text = new QLabel(&dialog);
-            text->setObjectName(CDialog::ObjectNameOf(0xFFFF));
-            layout->addWidget(text);
-        };
-        RegisterWaitTemplate(IDD_WAIT_COMPOSE, setup);
-        RegisterWaitTemplate(IDD_WAIT_COPY, setup);
+        RegisterAnimationWaitTemplate(IDD_WAIT_COMPOSE);
+        RegisterAnimationWaitTemplate(IDD_WAIT_COPY);
         return true;
     }();
     (void)registered;
