@@ -593,7 +593,8 @@ void CPXTreeView::SetItemChecked(QTreeWidgetItem* item, bool checked)
 void CPXTreeView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
     QTreeWidget::dataChanged(topLeft, bottomRight, roles);
-    if (!m_checkBoxes || m_givingCheckState || !roles.contains(Qt::CheckStateRole) || !topLeft.isValid())
+    if (!m_checkBoxes || !m_checkStateToChildren || m_givingCheckState || !roles.contains(Qt::CheckStateRole)
+        || !topLeft.isValid())
         return;
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         if (QTreeWidgetItem* item = itemFromIndex(topLeft.siblingAtRow(row)))

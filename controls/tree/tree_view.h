@@ -139,6 +139,10 @@ public:
     bool IsItemChecked(const QTreeWidgetItem* item) const;
     // Sets the item's state and, as a click would, that of the items below.
     void SetItemChecked(QTreeWidgetItem* item, bool checked);
+    // Whether a new check state goes to the items below (on at first); a
+    // tree whose items are ticked one by one turns it off.
+    void SetCheckStateToChildren(bool on) { m_checkStateToChildren = on; }
+    bool GivesCheckStateToChildren() const { return m_checkStateToChildren; }
 
     // ---- State.
     bool IsModified() const { return m_modified; }
@@ -188,6 +192,7 @@ private:
     bool m_labelEditing = false;
     bool m_checkBoxes = false;
     bool m_givingCheckState = false;
+    bool m_checkStateToChildren = true;
     bool m_dragging = false;
     bool m_dropAllowed = false;
     bool m_initialized = false;

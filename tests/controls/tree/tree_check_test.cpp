@@ -1,4 +1,4 @@
-// ctest-label: dzimport
+// ctest-label: dzimport;wizards
 // The tree with check boxes: a new state goes to every item below.
 #include "controls/tree/tree_view.h"
 
@@ -127,4 +127,19 @@ TEST_F(TreeChecks, ARenameOrAMoveDoesNotChangeTheTicks)
     QTreeWidgetItem* moved = tree.MoveItemNoRedraw(c, tree.GetRootItem(), InsertAfter::last(), false);
     ASSERT_NE(moved, nullptr);
     EXPECT_TRUE(tree.IsItemChecked(moved));
+}
+
+TEST_F(TreeChecks, WithoutPropagationEachItemIsTickedOnItsOwn)
+{
+    tree.SetCheckStateToChildren(false);
+    click(g2);
+    EXPECT_EQ(ticked(), u"G2"_s);
+    space(g1);
+    EXPECT_EQ(ticked(), u"G1 G2"_s);
+    tree.SetItemChecked(g3, true);
+    EXPECT_EQ(ticked(), u"G1 G2 G3"_s);
+    // Turned on again, a click reaches the items below once more.
+    tree.SetCheckStateToChildren(true);
+    click(g1);
+    EXPECT_EQ(ticked(), QString());
 }
