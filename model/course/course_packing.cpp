@@ -89,6 +89,58 @@ private:
 
 } // namespace
 
+namespace {
+
+// A pattern of the cabinet writer that matches exactly the name (without
+// regard to case, as all its patterns).
+QString exactCabinetPattern(const QString& name)
+{
+    QString pattern;
+    for (QChar c : name) {
+        if (c == u'*' || c == u'?' || c == u'[')
+            pattern += u'[' + QString(c) + u']';
+        else
+            pattern += c;
+    }
+    return pattern;
+}
+
+// Adds the folder to the cabinet as AddFolder does, leaving out the file
+// `skipped` that lies somewhere below it (the cabinet being written, which
+// must not pack an earlier copy of itself). Only the folders on the way to
+// that file are walked here; the others go to the writer whole.
+bool addFolderSkipping(CCabinetWriter& writer, IZipFileNotifier& notifier, const QString& root, const QString& folder,
+                       const QString& skipped)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name | QDir::IgnoreCase);
+    const QFileInfo skippedInfo(skipped);
+    QStringList namesDone; // files are added by name, and a name matches all its case variants
+    for (const QFileInfo& entry : entries) {
+        const QString path = QDir::cleanPath(entry.absoluteFilePath());
+        if (entry.isDir()) {
+            if (entry.isSymLink() || !notifier.AcceptFolder(path + u'/', entry.fileName()))
+                continue;
+            const bool onTheWay = skipped.startsWith(path + u'/');
+            if (!(onTheWay ? addFolderSkipping(writer, notifier, root, path, skipped)
+                           : writer.AddFolder(root, path, QStringLiteral("*.*"), true)))
+                return false;
+            continue;
+        }
+        const QString key = entry.fileName().toLower();
+        if (namesDone.contains(key))
+            continue;
+        namesDone << key;
+        if (skippedInfo.absolutePath() == QDir::cleanPath(folder) && skippedInfo.fileName().toLower() == key)
+            continue;
+        if (!writer.AddFolder(root, folder, exactCabinetPattern(entry.fileName()), false))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CManifest::WriteCabinet(const QString& cabinetPath) const
 {
     // A course that was never saved has no folder to pack.
@@ -100,7 +152,13 @@ bool CManifest::WriteCabinet(const QString& cabinetPath) const
     writer.SetTimeStamp(QDateTime::currentSecsSinceEpoch());
     if (!writer.Create(cabinetPath))
         return false;
-    const bool added = writer.AddFolder(GetCourseFolder(), GetCourseFolder(), QStringLiteral("*.*"), true);
+    // The cabinet may be written into the course folder; it is left out, so
+    // a second run does not pack the first one.
+    const QString root = QDir::cleanPath(RealPathLocation(GetCourseFolder()));
+    const QString output = QDir::cleanPath(RealPathLocation(cabinetPath));
+    const bool added = output.startsWith(root + u'/')
+                           ? addFolderSkipping(writer, notifier, root, root, output)
+                           : writer.AddFolder(GetCourseFolder(), GetCourseFolder(), QStringLiteral("*.*"), true);
     const bool closed = writer.Close();
     return added && closed;
 }

@@ -5,6 +5,8 @@
 #include "model/course/ims_file_notifier.h"
 #include "model/course/zip_file_reader.h"
 
+#include "tests/support/test_environment.h"
+
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -158,6 +160,25 @@ TEST_F(CoursePackingTest, CabinetLeavesOutBackupsOnly)
     }
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/__BACKUP__")));
     EXPECT_FALSE(QFileInfo::exists(out + QStringLiteral("/pages/__backup__")));
+}
+
+TEST_F(CoursePackingTest, ACabinetInsideTheCourseNeverPacksItself)
+{
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("out/keep.txt"), "kept"));
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("out/sub/a.txt"), "below"));
+    ASSERT_TRUE(writeFile(m_course + QStringLiteral("out/[x]*.txt"), "odd name"));
+    const QString cabinet = m_course + QStringLiteral("out/course.cab");
+    // The second run finds the first cabinet where it writes.
+    for (int run = 0; run < 2; ++run)
+        ASSERT_TRUE(m_manifest.WriteCabinet(cabinet)) << run;
+    const QString out = m_dir.filePath(QStringLiteral("out"));
+    const ProcessResult extract = run(QStringLiteral("cabextract"), {QStringLiteral("-q"), QStringLiteral("-d"), out, cabinet});
+    ASSERT_EQ(extract.exitCode, 0) << qPrintable(extract.output);
+    QStringList files = TestSupport::filesBelow(out);
+    EXPECT_FALSE(files.contains(QStringLiteral("out/course.cab")));
+    for (const char* name : {"out/keep.txt", "out/sub/a.txt", "out/[x]*.txt", "index.html", "pages/p.html"})
+        EXPECT_EQ(readFile(out + u'/' + QString::fromUtf8(name)), readFile(m_course + QString::fromUtf8(name))) << name;
+    EXPECT_EQ(files.size(), TestSupport::filesBelow(m_course).size() - 3); // the cabinet and two backups
 }
 
 TEST_F(CoursePackingTest, CollectResourceFilesStaysInsideBothFolders)
