@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -185,6 +186,22 @@ TEST_F(FormulaCtrlTest, ArrowsSpaceAndDelete)
     click(tree.GetRoot());
     key(Qt::Key_Delete);
     EXPECT_EQ(tree.GetRoot(), nullptr);
+}
+
+TEST_F(FormulaCtrlTest, HoverFollowsThePointerAndIsForgottenWhenTheTreeChanges)
+{
+    CNode* a = plus->GetLeft();
+    QTest::mouseMove(ctrl.viewport(), centre(a));
+    EXPECT_EQ(ctrl.GetHoverNode(), a);
+    const QImage outlined = ctrl.viewport()->grab().toImage();
+    QTest::mouseMove(ctrl.viewport(), centre(plus));
+    EXPECT_EQ(ctrl.GetHoverNode(), plus);
+    EXPECT_NE(ctrl.viewport()->grab().toImage(), outlined);
+
+    QTest::mouseMove(ctrl.viewport(), centre(a));
+    click(a);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(ctrl.GetHoverNode(), nullptr);
 }
 
 TEST_F(FormulaCtrlTest, SpaceOnAFractionSwitchesBetweenBarAndWholeFraction)
@@ -378,6 +395,39 @@ TEST_F(FormulaDragTest, MoveAndCopyOntoAPlaceholder)
     EXPECT_EQ(shape(), "8('2',8(6,'b'))");
     tree.Redo();
     EXPECT_EQ(shape(), "8(-,8('2','b'))");
+}
+
+TEST_F(FormulaDragTest, DraggingWithTheMouseStartsOnASubtreeOnly)
+{
+    ctrl.resize(300, 120);
+    ctrl.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&ctrl));
+    int drags = 0;
+    ctrl.dropper = [&](const QMimeData*) {
+        ++drags;
+        return Qt::IgnoreAction;
+    };
+    CNode* two = tree.GetRoot()->GetLeft();
+    // Mode 1: moving with the button down only changes the hover.
+    QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, centre(two));
+    QTest::mousePress(ctrl.viewport(), Qt::LeftButton, {}, centre(two));
+    QTest::mouseMove(ctrl.viewport(), centre(placeholder()));
+    QTest::mouseRelease(ctrl.viewport(), Qt::LeftButton, {}, centre(placeholder()));
+    EXPECT_EQ(drags, 0);
+    // A double click held down selects the subtree, and moving drags it; a
+    // refused drop keeps the tree.
+    QTest::mouseMove(ctrl.viewport(), centre(two));
+    QTest::mouseClick(ctrl.viewport(), Qt::LeftButton, {}, centre(two));
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button) {
+        QMouseEvent event(type, at, ctrl.viewport()->mapToGlobal(at), button, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(ctrl.viewport(), &event);
+    };
+    send(QEvent::MouseButtonDblClick, centre(two), Qt::LeftButton);
+    ASSERT_EQ(tree.GetSelectionMode(), 2);
+    send(QEvent::MouseMove, centre(placeholder()), Qt::NoButton);
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(shape(), "8('2',8(6,'b'))");
+    EXPECT_EQ(tree.GetSelected(), tree.GetRoot()->GetLeft());
 }
 
 TEST_F(FormulaDragTest, NoDropIntoTheDraggedSubtree)

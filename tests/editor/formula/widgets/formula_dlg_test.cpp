@@ -299,4 +299,23 @@ TEST_F(FormulaDialogTest, SettingsReachTheProfileOnlyThroughOk)
     }
 }
 
+TEST_F(FormulaDialogTest, ModelMessagesAreMessageBoxes)
+{
+    // A damaged "FormEdit" value is told when the dialog reads it.
+    ASSERT_TRUE(app.WriteProfileBinary(QStringLiteral("Settings"), QStringLiteral("FormEdit"), QByteArray("\x10\x01", 2)));
+    MessageBoxRecorder recorder;
+    {
+        CFormulaDlg dialog;
+        EXPECT_EQ(recorder.messages().size(), 1);
+    }
+    // A ".form" that cannot be written is told once.
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("file"));
+    ASSERT_TRUE(TestSupport::writeFile(file, "x"));
+    CBinTree tree;
+    MakeSumFormula(tree);
+    EXPECT_FALSE(tree.Save(file + QStringLiteral("/Form001.form")));
+    EXPECT_EQ(recorder.messages().size(), 2);
+}
+
 } // namespace
