@@ -144,9 +144,11 @@ TEST_F(FormulaSettingsTest, StyleChangesShowInThePreviewOnly)
     // Another constant face: omega stays in "Symbol", r follows.
     CFontComboBox* constants = dialog.constantFont();
     ASSERT_GT(constants->count(), 1);
-    QTest::keyClick(constants, Qt::Key_Down);
+    const QString before = constants->currentText();
+    QTest::keyClick(constants, constants->currentIndex() > 0 ? Qt::Key_Up : Qt::Key_Down);
     const QString chosen = constants->currentText();
     ASSERT_FALSE(chosen.isEmpty());
+    ASSERT_NE(chosen, before);
     EXPECT_EQ(dialog.format.GetRecord(3).m_face, chosen);
     EXPECT_EQ(r()->GetFaceName(), chosen);
     EXPECT_EQ(omega()->GetFaceName(), QStringLiteral("Symbol"));
