@@ -3,6 +3,7 @@
 #include "editor/formula/bin_tree_format.h"
 #include "editor/formula/widgets/formula_ctrl.h"
 #include "editor/formula/widgets/formula_editor_services.h"
+#include "editor/formula/widgets/formula_in_place_edit.h"
 #include "editor/formula/widgets/formula_settings_dlg.h"
 #include "editor/formula/widgets/matrix_dlg.h"
 #include "editor/formula/widgets/palette_pictures.h"
@@ -78,7 +79,14 @@ CFormulaDlg::CFormulaDlg(QWidget* parent)
                 [this](int index, int buttonId) { OnPaletteItem(index, buttonId); });
 }
 
-CFormulaDlg::~CFormulaDlg() = default;
+CFormulaDlg::~CFormulaDlg()
+{
+    // The tree goes before the child windows: an edit still open ends now,
+    // while its node exists, and the window lets go of the tree.
+    if (CFormulaInPlaceEdit* edit = formulaWindow()->GetInPlaceEdit())
+        edit->EndEdit();
+    formulaWindow()->SetTree(nullptr);
+}
 
 CFormulaCtrl* CFormulaDlg::formulaWindow() const { return m_ui->id1002; }
 CToolBarBtn* CFormulaDlg::paletteButton(int buttonId) const { return Item<CToolBarBtn>(uint32_t(buttonId)); }

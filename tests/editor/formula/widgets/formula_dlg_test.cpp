@@ -224,6 +224,26 @@ TEST_F(FormulaDialogTest, MatrixSizeAskedWhenOpen)
     dialog.DoModal();
 }
 
+TEST_F(FormulaDialogTest, ClosingWhileEditingInPlace)
+{
+    MessageBoxRecorder recorder;
+    auto dialog = std::make_unique<CFormulaDlg>();
+    MakeSumFormula(dialog->tree);
+    recorder.QueueDialog(IDCANCEL, [&](CDialog&) {
+        showActive(*dialog);
+        click(*dialog, dialog->tree.GetRoot()->GetLeft());
+        QTest::keyClicks(dialog->formulaWindow(), QStringLiteral("q"));
+        ASSERT_NE(dialog->formulaWindow()->GetInPlaceEdit(), nullptr);
+    });
+    dialog->DoModal();
+    // Destroyed with the editor open: the edit ends while the tree is there.
+    bool ended = false;
+    QObject::connect(dialog->formulaWindow(), &CFormulaCtrl::endLabelEdit, [&] { ended = true; });
+    dialog.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ended);
+}
+
 TEST_F(FormulaDialogTest, FileNameCanBeLocked)
 {
     MessageBoxRecorder recorder;
