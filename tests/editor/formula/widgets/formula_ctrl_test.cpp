@@ -72,6 +72,42 @@ TEST_F(FormulaCtrlTest, ClickSelectsAndClickOnSelectedEditableNodeOpensEditor)
     EXPECT_EQ(tree.GetSelectionMode(), 2);
 }
 
+TEST_F(FormulaCtrlTest, FirstCharacterDecidesHowEditingStarts)
+{
+    struct Case
+    {
+        char16_t first;
+        const char* text;     // the editor's text afterwards
+        const char* selected; // its selection
+    };
+    const Case cases[] = {
+        {13, "ab", ""},  {1, "ab", ""},     // caret at the end
+        {8, "a", ""},                        // the last character goes
+        {0, "ab", "ab"}, {9, "ab", "ab"},   // all selected: the mouse, Tab
+        {0x20, "ab", "ab"}, {0x28, "ab", "ab"},
+        {u'x', "x", ""}, {u'7', "7", ""}, {0x29, ")", ""}, // anything else replaces the text
+    };
+    CNode* a = plus->GetLeft();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.first));
+        a->SetText(QStringLiteral("ab"));
+        tree.Select(a, 1);
+        ctrl.TreeChanged();
+        ctrl.OpenInPlaceEdit(QChar(c.first));
+        CFormulaInPlaceEdit* edit = ctrl.GetInPlaceEdit();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(edit->selectedText(), QString::fromLatin1(c.selected));
+        EXPECT_EQ(a->m_text, QString::fromLatin1(c.text));
+        EXPECT_EQ(edit->GetOriginalText(), QStringLiteral("ab"));
+        if (!*c.selected) {
+            EXPECT_EQ(edit->cursorPosition(), edit->text().size());
+        }
+        edit->EndEdit();
+        a = tree.GetRoot()->GetLeft();
+    }
+}
+
 TEST_F(FormulaCtrlTest, TypingEditsInPlaceAndEnterCommitsWithOneSnapshot)
 {
     QSignalSpy ended(&ctrl, &CFormulaCtrl::endLabelEdit);
@@ -107,10 +143,11 @@ TEST_F(FormulaCtrlTest, EscRestoresTheOldTextAndLosingFocusCommits)
     EXPECT_EQ(ctrl.GetInPlaceEdit(), nullptr);
     EXPECT_EQ(shape(), "8('a','b')");
 
-    click(plus->GetRight());
+    // Counted before editing: undoing rebuilds the tree under an open editor.
+    const int before = undoDepth();
+    click(tree.GetRoot()->GetRight());
     QTest::keyClicks(&ctrl, QStringLiteral("w"));
     ASSERT_NE(ctrl.GetInPlaceEdit(), nullptr);
-    const int before = undoDepth();
     ctrl.setFocus(); // focus leaves the editor
     QCoreApplication::processEvents();
     EXPECT_EQ(ctrl.GetInPlaceEdit(), nullptr);
