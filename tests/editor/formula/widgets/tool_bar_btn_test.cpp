@@ -76,6 +76,7 @@ TEST_F(PaletteButtonTest, ChoiceByMouseIsReportedAndSelectedNextTime)
     QSignalSpy items(button, &CToolBarBtn::paletteItem);
     CToolBarDlg* popup = open();
     ASSERT_NE(popup, nullptr);
+    QTest::mouseMove(popup->Grid(), cellCentre(popup, 1));
     QTest::mouseMove(popup->Grid(), cellCentre(popup, 6));
     EXPECT_EQ(popup->Grid()->HotCell(), QPoint(2, 1));
     QTest::mouseClick(popup->Grid(), Qt::LeftButton, {}, cellCentre(popup, 6));
