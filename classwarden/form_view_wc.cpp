@@ -77,11 +77,11 @@ void CFormViewWC::OnInitialUpdate()
     CLayoutFormView::OnInitialUpdate();
 }
 
-void CFormViewWC::OnUpdate(CView* sender, long hint)
+void CFormViewWC::OnUpdate(CView* sender, long hint, CObject* hintObject)
 {
     if (hint == Classwarden::kHintReload) {
         UpdateData(false);
         return;
     }
-    CLayoutFormView::OnUpdate(sender, hint);
+    CLayoutFormView::OnUpdate(sender, hint, hintObject);
 }

@@ -34,7 +34,7 @@ public:
 
     // The first time: the caption and the page's own controls are anchored.
     void OnInitialUpdate() override;
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
     // The icon of a page (resource 142 + page).
     static QIcon PageIcon(uint32_t titleId);

@@ -55,7 +55,7 @@ bool CViewContainer::OnCmdMsg(CommandId id, Route route, CCmdUI* ui)
     return CView::OnCmdMsg(id, route, ui);
 }
 
-void CViewContainer::OnUpdate(CView*, long)
+void CViewContainer::OnUpdate(CView*, long, CObject*)
 {
 }
 

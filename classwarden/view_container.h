@@ -29,7 +29,7 @@ public:
 
     bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
     // The pages hear the document themselves.
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -75,11 +75,11 @@ void CViewRdp::setModified()
         document->SetModifiedFlag(true);
 }
 
-void CViewRdp::OnUpdate(CView* sender, long hint)
+void CViewRdp::OnUpdate(CView* sender, long hint, CObject* hintObject)
 {
     if (hint == Classwarden::kHintReload)
         rebuild();
-    CFormViewWC::OnUpdate(sender, hint);
+    CFormViewWC::OnUpdate(sender, hint, hintObject);
 }
 
 void CViewRdp::rebuild()

@@ -17,7 +17,7 @@ public:
     explicit CViewRdp(QWidget* parent = nullptr);
     ~CViewRdp() override;
 
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     bool UpdateData(bool saveAndValidate = true) override;
 
     // The records in the order of the group box; the current one's index.

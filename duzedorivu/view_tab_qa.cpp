@@ -194,7 +194,7 @@ void CViewTabQA::ShowQuestion(CItemQA* item)
     form->UpdateData(false);
 }
 
-void CViewTabQA::OnUpdate(CView*, long hint)
+void CViewTabQA::OnUpdate(CView*, long hint, CObject* hintObject)
 {
     auto* document = dynamic_cast<CTheDoc*>(GetDocument());
     switch (hint) {
@@ -211,16 +211,16 @@ void CViewTabQA::OnUpdate(CView*, long hint)
     case HINT_RELOAD:
         // The database's content was replaced: the Feedback form shows its texts.
         if (m_feedbackView)
-            m_feedbackView->OnUpdate(this, hint);
+            m_feedbackView->OnUpdate(this, hint, hintObject);
         break;
     case HINT_CLEAR:
         ForgetQuestion();
         for (CView* view : AllForms())
-            view->OnUpdate(this, hint);
+            view->OnUpdate(this, hint, hintObject);
         break;
     case HINT_SCORE_CHANGED:
         if (m_logicView)
-            m_logicView->OnUpdate(this, hint);
+            m_logicView->OnUpdate(this, hint, hintObject);
         break;
     case HINT_AUTOMATIC_LOGIC:
         if (auto* form = qobject_cast<CFormQA*>(GetQuestionForm(uint32_t(std::max(m_shownType, 0)))))
@@ -240,7 +240,7 @@ void CViewTabQA::OnUpdate(CView*, long hint)
             view->UpdateData(true);
         // The database-wide texts are stored whichever tab is shown.
         if (m_feedbackView && m_feedbackView != GetActiveTabView())
-            m_feedbackView->OnUpdate(this, hint);
+            m_feedbackView->OnUpdate(this, hint, hintObject);
         break;
     default:
         break;

@@ -30,7 +30,7 @@ public:
     void SetTree(CTreeViewEditQA* tree) { m_tree = tree; }
 
     void OnInitialUpdate() override;
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
     // The type of the question shown, -1 for none.
     int GetShownType() const { return m_shownType; }

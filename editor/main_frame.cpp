@@ -82,7 +82,15 @@ CMainFrame::CMainFrame(CTheDoc* document)
     SetIndicatorPane(kIndicatorPage, kIndicatorWidth);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The document may outlive the frame.
+    if (CViewTreeContent* view = GetCourseView()) {
+        if (CTheDoc* document = view->GetDocument())
+            document->SetStructureHost(nullptr);
+        view->SetDocument(nullptr);
+    }
+}
 
 CViewTreeContent* CMainFrame::GetCourseView() const
 {

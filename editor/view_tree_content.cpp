@@ -1,21 +1,82 @@
 #include "editor/view_tree_content.h"
 
 #include "editor/course/course_structure.h"
+#include "editor/course_item_hint.h"
 #include "editor/editor_ids.h"
+#include "editor/the_doc.h"
 #include "model/course/manifest.h"
+#include "platform/classlib/view.h"
 #include "platform/classlib/message_box.h"
 
 #include <QComboBox>
 #include <QFileInfo>
 #include <QSignalBlocker>
 
+namespace {
+
+// The course view among the document's views: it lives in the course pane,
+// not in the frame's client area, so a hidden view stands for it there.
+class CCourseDocumentView : public CView
+{
+public:
+    explicit CCourseDocumentView(CViewTreeContent* tree)
+        : m_tree(tree)
+    {
+    }
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override
+    {
+        m_tree->OnUpdate(sender, hint, hintObject);
+    }
+
+private:
+    CViewTreeContent* m_tree;
+};
+
+} // namespace
+
 CViewTreeContent::CViewTreeContent(QWidget* parent)
     : CContentView(parent)
+    , m_documentView(std::make_unique<CCourseDocumentView>(this))
 {
     m_bVisibleOnly = false;
     SetContextMenuId(kContextMenu);
     CTreeItemURL::SetCourseItemsEditable(true);
     RegisterCommands();
+}
+
+CViewTreeContent::~CViewTreeContent() = default;
+
+void CViewTreeContent::SetDocument(CTheDoc* document)
+{
+    if (m_document)
+        m_document->RemoveView(m_documentView.get());
+    m_document = document;
+    // The frame is made before its page view; the course view joins the
+    // document's views once the document gives it a project (or none), so
+    // the page view stays the first.
+    if (document && !document->GetViews().isEmpty())
+        JoinDocumentViews();
+}
+
+void CViewTreeContent::JoinDocumentViews()
+{
+    if (m_document)
+        m_document->AddView(m_documentView.get());
+}
+
+void CViewTreeContent::OnUpdate(CView*, long hint, CObject*)
+{
+    if (hint == 0)
+        viewport()->update();
+}
+
+void CViewTreeContent::OnItemSelected(CTreeItemURL* item)
+{
+    CContentView::OnItemSelected(item);
+    if (!m_document)
+        return;
+    CCourseItemHint hint(item);
+    m_document->UpdateAllViews(m_documentView.get(), HINT_COURSE_ITEM_SELECTED, &hint);
 }
 
 void CViewTreeContent::RegisterCommands()
@@ -33,9 +94,26 @@ void CViewTreeContent::RegisterCommands()
     enableWhen(ID_ITEM_INDENT, [this] { return CanIndent(); });
     OnCommand(ID_ITEM_OUTDENT, [this] { OnOutdent(); });
     enableWhen(ID_ITEM_OUTDENT, [this] { return CanOutdent(); });
+    // Print is the page's: the tree passes it on to the page view.
+    OnCommand(ID_FILE_PRINT, [this] {
+        if (CView* page = PageView())
+            page->OnCmdMsg(ID_FILE_PRINT, Route::Execute, nullptr);
+    });
+    OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(); });
     // The organization button only opens its menu.
     OnCommand(ID_ORGANIZATION_MENU, [] {});
     enableWhen(ID_ORGANIZATION_MENU, [this] { return m_combo && m_combo->count() > 0; });
+}
+
+CView* CViewTreeContent::PageView() const
+{
+    if (!m_document)
+        return nullptr;
+    for (CView* view : m_document->GetViews()) {
+        if (view != m_documentView.get())
+            return view;
+    }
+    return nullptr;
 }
 
 void CViewTreeContent::SetOrganizationCombo(QComboBox* combo)
@@ -54,6 +132,7 @@ CTreeItemURL* CViewTreeContent::NewItemObject()
 
 bool CViewTreeContent::LoadManifest(CManifest& manifest)
 {
+    JoinDocumentViews();
     setUpdatesEnabled(false);
     DeleteAllItems();
     m_manifest = &manifest;
@@ -126,6 +205,7 @@ void CViewTreeContent::ShowDefaultOrganization()
 
 void CViewTreeContent::ClearStructure()
 {
+    JoinDocumentViews();
     setUpdatesEnabled(false);
     DeleteAllItems();
     m_manifest = nullptr;

@@ -11,8 +11,12 @@
 
 #include <QString>
 
+#include <memory>
+
 class CManifest;
+class CObject;
 class CTheDoc;
+class CView;
 class QComboBox;
 
 // A command target: the main frame passes it the commands nobody else took,
@@ -24,6 +28,7 @@ public:
     static constexpr uint32_t kContextMenu = 100;
 
     explicit CViewTreeContent(QWidget* parent = nullptr);
+    ~CViewTreeContent() override;
 
     // Shows the default organization, every item expanded and the first
     // selected. Always true; a manifest that cannot be shown leaves the tree
@@ -33,9 +38,15 @@ public:
     bool IsStructureModified() const override { return IsModified(); }
     void SetStructureModified(bool modified) override { SetModified(modified); }
 
-    // The document whose manifest the view edits; not owned.
-    void SetDocument(CTheDoc* document) { m_document = document; }
+    // The document whose manifest the view edits; not owned. The view joins
+    // the document's views: it hears their updates and they hear of the
+    // item the person selects (hint 500 with the item).
+    void SetDocument(CTheDoc* document);
     CTheDoc* GetDocument() const { return m_document; }
+    // An update of the document's views: only a full one (hint 0) repaints.
+    void OnUpdate(CView* sender, long hint, CObject* hintObject);
+    // Tells the document's views of the selected item.
+    void OnItemSelected(CTreeItemURL* item) override;
 
     // The course pane's organization list, which the view fills and follows.
     void SetOrganizationCombo(QComboBox* combo);
@@ -79,8 +90,13 @@ private:
     // Every item expanded, the first selected and in sight.
     void ShowAllFromTheFirst();
     void RegisterCommands();
+    void JoinDocumentViews();
+    // The document's first view that is not this one: the page view.
+    CView* PageView() const;
 
     CTheDoc* m_document = nullptr;
+    // The view's place among the document's views.
+    std::unique_ptr<CView> m_documentView;
     CManifest* m_manifest = nullptr;
     QComboBox* m_combo = nullptr;
     QString m_manifestFile;

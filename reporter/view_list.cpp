@@ -63,7 +63,7 @@ CTheDoc* CViewList::GetTheDoc() const
     return dynamic_cast<CTheDoc*>(GetDocument());
 }
 
-void CViewList::OnUpdate(CView* sender, long hint)
+void CViewList::OnUpdate(CView* sender, long hint, CObject*)
 {
     (void)sender;
     if (hint == HINT_RELOADED) {

@@ -26,7 +26,7 @@ public:
     CTheDoc* GetTheDoc() const;
     bool IsRatingMode() const { return m_ratingMode; }
 
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     // The table of the tree item (kind, data, parent's data); a rating view
     // builds the rating instead.
     void Build(const TreeSelection& selection);

@@ -66,7 +66,7 @@ CTheDoc* CViewReport::GetTheDoc() const
     return dynamic_cast<CTheDoc*>(GetDocument());
 }
 
-void CViewReport::OnUpdate(CView* sender, long hint)
+void CViewReport::OnUpdate(CView* sender, long hint, CObject*)
 {
     (void)sender;
     if (hint == HINT_SELECTION && isVisible())

@@ -17,7 +17,7 @@ public:
     explicit CViewReport(CViewList* summaryList, QWidget* parent = nullptr);
 
     CTheDoc* GetTheDoc() const;
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
     // Navigates to the page of the current content: its own report page
     // when there is one and the extended report is on, else the score list.

@@ -45,7 +45,7 @@ void CFormGlobal::OnInitialUpdate()
         CFormQA::OnInitialUpdate();
 }
 
-void CFormGlobal::OnUpdate(CView*, long hint)
+void CFormGlobal::OnUpdate(CView*, long hint, CObject*)
 {
     switch (hint) {
     case QaHint::DatabaseOpened:

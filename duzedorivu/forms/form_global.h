@@ -24,7 +24,7 @@ public:
     // texts unless it already shows those of the content now loaded.
     void OnInitialUpdate() override;
     // 600 and 601 (content replaced): loaded; 609: saved.
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
     CExpandableGrid* GetGrid() const { return m_grid; }
     // Whether the grid was loaded from the database's present content; only

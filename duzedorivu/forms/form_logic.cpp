@@ -121,7 +121,7 @@ bool CFormLogic::DoDataExchange(bool saving)
     return true;
 }
 
-void CFormLogic::OnUpdate(CView*, long hint)
+void CFormLogic::OnUpdate(CView*, long hint, CObject*)
 {
     if (hint != QaHint::ScoreChanged || !GetQuestionDatabase())
         return;

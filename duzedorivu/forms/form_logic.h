@@ -27,7 +27,7 @@ public:
     void OnInitialUpdate() override;
     // Only the score change (604): the conditions follow the new score when
     // they are generated, and the form shows them.
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
 
     CExpandableGrid* GetConditionsGrid() const { return m_conditions; }
     CExpandableGrid* GetFeedbackGrid() const { return m_feedback; }

@@ -332,7 +332,7 @@ void CFormQA::SetAutomaticLogic(bool on)
 
 // --- hints, commands, font --------------------------------------------------------
 
-void CFormQA::OnUpdate(CView*, long hint)
+void CFormQA::OnUpdate(CView*, long hint, CObject*)
 {
     if (hint == QaHint::DatabaseClosed) {
         for (CGridView* grid : living(shared().grids))

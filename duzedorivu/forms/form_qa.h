@@ -56,7 +56,7 @@ public:
 
     // Stores the form (true) or loads it (false) through DoDataExchange.
     bool UpdateData(bool saveAndValidate = true) override;
-    void OnUpdate(CView* sender, long hint) override;
+    void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     bool OnCmdMsg(CommandId id, Route route, CCmdUI* ui) override;
 
     // The shared steps of every question type: texts, hint and the

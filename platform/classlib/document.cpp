@@ -55,11 +55,11 @@ void CDocument::RemoveView(CView* view)
         view->m_document = nullptr;
 }
 
-void CDocument::UpdateAllViews(CView* sender, long hint)
+void CDocument::UpdateAllViews(CView* sender, long hint, CObject* hintObject)
 {
     for (CView* view : std::as_const(m_views)) {
         if (view != sender)
-            view->OnUpdate(sender, hint);
+            view->OnUpdate(sender, hint, hintObject);
     }
 }
 

@@ -11,6 +11,7 @@
 #include <QString>
 
 class QIODevice;
+class CObject;
 class CView;
 class CSingleDocTemplate;
 
@@ -36,8 +37,9 @@ public:
     const QList<CView*>& GetViews() const { return m_views; }
     void AddView(CView* view);
     void RemoveView(CView* view);
-    // Calls OnUpdate of every view but the sender.
-    void UpdateAllViews(CView* sender, long hint = 0);
+    // Calls OnUpdate of every view but the sender, with the hint and the
+    // hint object (owned by the caller).
+    void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr);
     // Calls OnClearView of every view, in view-list order.
     void ClearAllViews();
 

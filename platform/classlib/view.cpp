@@ -15,10 +15,10 @@ CView::~CView()
 
 void CView::OnInitialUpdate()
 {
-    OnUpdate(nullptr, 0);
+    OnUpdate(nullptr, 0, nullptr);
 }
 
-void CView::OnUpdate(CView*, long)
+void CView::OnUpdate(CView*, long, CObject*)
 {
     update();
 }

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class CDocument;
+class CObject;
 
 class CView : public QWidget, public CCmdTarget
 {
@@ -20,7 +21,9 @@ public:
 
     // After a document was created or opened; the default calls OnUpdate.
     virtual void OnInitialUpdate();
-    virtual void OnUpdate(CView* sender, long hint);
+    // The document changed: the hint says what (0: everything), the hint
+    // object, when there is one, what it concerns. Neither is kept.
+    virtual void OnUpdate(CView* sender, long hint, CObject* hintObject);
     // Called by CDocument::ClearAllViews; drops what the view shows of the
     // document's data. The default does nothing.
     virtual void OnClearView() {}

@@ -6,6 +6,7 @@
 #include "editor/main_frame.h"
 
 #include "controls/widgets/content_tool_bar.h"
+#include "editor/course_item_hint.h"
 #include "editor/editor_content_bar.h"
 #include "editor/editor_ids.h"
 #include "editor/the_app.h"
@@ -284,6 +285,61 @@ TEST_F(EditorFrame, ChoosingAnOrganizationShowsItAndMakesItTheDefault)
     manifest.GetOrganizationTitles(&defaultPosition);
     EXPECT_EQ(defaultPosition, 1);
     EXPECT_TRUE(m_app.GetTheDoc()->IsProjectModified());
+}
+
+// A page view that records the document's updates and the prints.
+class FakePageView : public CView
+{
+public:
+    FakePageView()
+    {
+        OnCommand(ID_FILE_PRINT, [this] { ++prints; });
+    }
+    void OnUpdate(CView*, long hint, CObject* hintObject) override
+    {
+        hints << hint;
+        const auto* item = dynamic_cast<CCourseItemHint*>(hintObject);
+        items << (item && item->GetItem() ? item->GetItem()->m_strIdentifier : QString());
+    }
+    QList<long> hints;
+    QStringList items;
+    int prints = 0;
+};
+
+TEST_F(EditorFrame, TheSelectedItemAndPrintReachThePageView)
+{
+    CTheDoc* document = m_app.GetTheDoc();
+    auto* page = new FakePageView;
+    for (CView* view : document->GetViews())
+        if (view == m_frame->GetActiveView())
+            document->RemoveView(view);
+    m_frame->AddView(page);
+    document->AddView(page);
+    m_frame->SetActiveView(page);
+
+    QTreeWidgetItem* ohm = nullptr;
+    for (QTreeWidgetItemIterator it(m_view); *it; ++it)
+        if ((*it)->text(0) == u"Ohm's law"_s)
+            ohm = *it;
+    ASSERT_NE(ohm, nullptr);
+    m_view->setCurrentItem(ohm); // as a click does
+    EXPECT_EQ(page->hints, QList<long>{HINT_COURSE_ITEM_SELECTED});
+    EXPECT_EQ(page->items, QStringList{u"ITEM_OHM"_s});
+
+    // A whole update reaches every view; the course view sends none of its own.
+    document->UpdateAllViews(nullptr);
+    EXPECT_EQ(page->hints, (QList<long>{HINT_COURSE_ITEM_SELECTED, 0}));
+
+    // The course view offers Print and hands it to the page view.
+    m_frame->show();
+    m_view->setFocus();
+    CCmdUI state(ID_FILE_PRINT);
+    UpdateCommandState(*m_view, state);
+    EXPECT_TRUE(state.enabled());
+    EXPECT_TRUE(m_view->OnCmdMsg(ID_FILE_PRINT, CCmdTarget::Route::Execute, nullptr));
+    EXPECT_EQ(page->prints, 1);
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_PRINT));
+    EXPECT_EQ(page->prints, 2);
 }
 
 } // namespace

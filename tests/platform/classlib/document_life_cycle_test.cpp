@@ -1,6 +1,8 @@
 // ctest-label: classlib
 #include "tests/platform/classlib/test_app.h"
 
+#include "platform/archive/archive_object.h"
+
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/recent_file_list.h"
 #include "platform/save/safe_save.h"
@@ -250,6 +252,31 @@ TEST(DocumentViews, ClearAllViewsCallsEveryViewInOrder)
     document.ClearAllViews();
     EXPECT_EQ(journal, QList<QString>{u"second"_s});
     EXPECT_EQ(first.GetDocument(), nullptr);
+}
+
+// The hint and its object reach every view but the one that sent them.
+TEST(DocumentViews, UpdateAllViewsPassesTheHintObjectToTheOtherViews)
+{
+    TextDocument document;
+    QList<QString> journal;
+    RecordingView first, second, third;
+    first.name = u"first"_s;
+    second.name = u"second"_s;
+    third.name = u"third"_s;
+    first.journal = second.journal = third.journal = &journal;
+    for (RecordingView* view : {&first, &second, &third})
+        document.AddView(view);
+    CObject hintObject;
+    document.UpdateAllViews(&second, 500, &hintObject);
+    EXPECT_EQ(journal, (QList<QString>{u"first:500"_s, u"third:500"_s}));
+    EXPECT_EQ(first.lastHintObject, &hintObject);
+    EXPECT_EQ(second.lastHintObject, nullptr);
+    EXPECT_EQ(third.lastHintObject, &hintObject);
+
+    journal.clear();
+    document.UpdateAllViews(nullptr);
+    EXPECT_EQ(journal, (QList<QString>{u"first:0"_s, u"second:0"_s, u"third:0"_s}));
+    EXPECT_EQ(first.lastHintObject, nullptr);
 }
 
 } // namespace

@@ -52,6 +52,14 @@ public:
         if (journal)
             journal->append(name);
     }
+    // "<name>:<hint>" and the hint object of every update.
+    void OnUpdate(CView*, long hint, CObject* hintObject) override
+    {
+        if (journal)
+            journal->append(name + u':' + QString::number(hint));
+        lastHintObject = hintObject;
+    }
+    CObject* lastHintObject = nullptr;
 };
 
 // Resources served from in-memory tables.
