@@ -234,11 +234,11 @@ TEST_F(ChoiceForm, TextEditsAndHintsReachTheDatabaseOnTheSaveHint)
     EXPECT_FALSE(question->GetModify());
     question->selectAll();
     question->insertPlainText(QStringLiteral("Changed"));
-    form->OnUpdate(nullptr, QaHint::BeforeSaveOrClose);
+    form->OnUpdate(nullptr, QaHint::BeforeSaveOrClose, nullptr);
     EXPECT_TRUE(db.modified);
     EXPECT_EQ(stored()->text, u"Changed");
 
-    form->OnUpdate(nullptr, QaHint::DatabaseClosed);
+    form->OnUpdate(nullptr, QaHint::DatabaseClosed, nullptr);
     EXPECT_EQ(form->GetGrid()->GetItemText(1, 1), QString());
 }
 

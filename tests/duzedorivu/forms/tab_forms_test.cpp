@@ -109,7 +109,7 @@ TEST_F(LogicForm, AScoreChangedElsewhereRegeneratesAndShowsTheConditions)
     auto item = stored();
     item->score = 7;
     ASSERT_TRUE(db.SaveItem(*item));
-    form->OnUpdate(nullptr, QaHint::ScoreChanged);
+    form->OnUpdate(nullptr, QaHint::ScoreChanged, nullptr);
     const auto regenerated = stored();
     bool sawSeven = false;
     for (int i = 0; i < regenerated->conditions.size(); ++i) {
@@ -124,7 +124,7 @@ TEST_F(LogicForm, AScoreChangedElsewhereRegeneratesAndShowsTheConditions)
     item->score = 9;
     const auto conditions = item->conditions;
     ASSERT_TRUE(db.SaveItem(*item));
-    form->OnUpdate(nullptr, QaHint::ScoreChanged);
+    form->OnUpdate(nullptr, QaHint::ScoreChanged, nullptr);
     EXPECT_EQ(stored()->conditions, conditions);
 }
 
@@ -223,14 +223,14 @@ TEST_F(FeedbackForm, ContentReplacedBehindTheFormsBackIsNeverOverwritten)
     EXPECT_EQ(idents(), QStringList{QStringLiteral("x1")});
 
     // Told (the content was replaced), it shows the new texts.
-    form->OnUpdate(nullptr, QaHint::DatabaseOpened);
+    form->OnUpdate(nullptr, QaHint::DatabaseOpened, nullptr);
     EXPECT_EQ(form->GetGrid()->GetItemText(1, 0), u"x1");
     EXPECT_TRUE(form->GetGrid()->GetItemText(2, 0).isEmpty());
 
     // A database without "global" is left as it is by showing it and
     // storing nothing; a text typed in makes the element.
     db.document.loadXML(QStringLiteral("<questestinterop/>"), &parsed);
-    form->OnUpdate(nullptr, QaHint::DatabaseClosed);
+    form->OnUpdate(nullptr, QaHint::DatabaseClosed, nullptr);
     ASSERT_TRUE(form->UpdateData(true));
     EXPECT_EQ(db.document.xml(), QStringLiteral("<questestinterop/>\r\n"));
     form->GetGrid()->SetItemText(1, 0, QStringLiteral("qafb001"));
