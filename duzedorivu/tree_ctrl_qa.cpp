@@ -4,8 +4,6 @@
 #include "duzedorivu/duzedorivu_ids.h"
 #include "model/questions/database_qa.h"
 
-#include <functional>
-
 CTreeCtrlQA::CTreeCtrlQA(CDatabaseQA& database, QWidget* parent)
     : CTreeViewQA(database, parent)
 {
@@ -27,13 +25,8 @@ void CTreeCtrlQA::Fill()
 QStringList CTreeCtrlQA::GetUncheckedIdents() const
 {
     QStringList idents;
-    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* entry) {
-        for (int i = 0; i < entry->childCount(); ++i)
-            walk(entry->child(i));
-        if (entry != invisibleRootItem() && !IsItemChecked(entry))
-            idents << IdentOf(entry);
-    };
-    walk(invisibleRootItem());
+    for (QTreeWidgetItem* entry : GetUncheckedItemsChildrenFirst())
+        idents << IdentOf(entry);
     return idents;
 }
 

@@ -584,6 +584,19 @@ bool CPXTreeView::IsItemChecked(const QTreeWidgetItem* item) const
     return item && item->checkState(0) == Qt::Checked;
 }
 
+QList<QTreeWidgetItem*> CPXTreeView::GetUncheckedItemsChildrenFirst() const
+{
+    QList<QTreeWidgetItem*> items;
+    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i));
+        if (item != invisibleRootItem() && !IsItemChecked(item))
+            items << item;
+    };
+    walk(invisibleRootItem());
+    return items;
+}
+
 void CPXTreeView::SetItemChecked(QTreeWidgetItem* item, bool checked)
 {
     if (item)

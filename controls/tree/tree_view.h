@@ -143,6 +143,10 @@ public:
     // tree whose items are ticked one by one turns it off.
     void SetCheckStateToChildren(bool on) { m_checkStateToChildren = on; }
     bool GivesCheckStateToChildren() const { return m_checkStateToChildren; }
+    // The items without a tick, each item's children before the item (the
+    // order in which removing them leaves a ticked child a parent to move
+    // up to).
+    QList<QTreeWidgetItem*> GetUncheckedItemsChildrenFirst() const;
 
     // ---- State.
     bool IsModified() const { return m_modified; }
