@@ -70,6 +70,9 @@ CFormulaDlg::CFormulaDlg(QWidget* parent)
     m_ui->fileNameLabel->setObjectName(ObjectNameOf(0xFFFF));
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });
+    // Like the palette buttons, Undo and Redo take the focus when clicked.
+    m_ui->id1004->setFocusPolicy(Qt::StrongFocus);
+    m_ui->id1007->setFocusPolicy(Qt::StrongFocus);
     connect(m_ui->id1004, &QToolButton::clicked, this, [this] { OnUndo(); });
     connect(m_ui->id1007, &QToolButton::clicked, this, [this] { OnRedo(); });
     connect(m_ui->id1005, &QPushButton::clicked, this, [this] { OnSettings(); });
@@ -83,8 +86,7 @@ CFormulaDlg::~CFormulaDlg()
 {
     // The tree goes before the child windows: an edit still open ends now,
     // while its node exists, and the window lets go of the tree.
-    if (CFormulaInPlaceEdit* edit = formulaWindow()->GetInPlaceEdit())
-        edit->EndEdit();
+    endEditing();
     formulaWindow()->SetTree(nullptr);
 }
 
@@ -147,20 +149,30 @@ void CFormulaDlg::updateUndoButtons()
     redoButton()->setEnabled(tree.CanRedo());
 }
 
+void CFormulaDlg::endEditing()
+{
+    if (CFormulaInPlaceEdit* edit = formulaWindow()->GetInPlaceEdit())
+        edit->EndEdit();
+}
+
 void CFormulaDlg::OnUndo()
 {
+    // An open edit is recorded first; undoing rebuilds the tree under it.
+    endEditing();
     tree.Undo();
     formulaWindow()->TreeChanged();
 }
 
 void CFormulaDlg::OnRedo()
 {
+    endEditing();
     tree.Redo();
     formulaWindow()->TreeChanged();
 }
 
 void CFormulaDlg::OnSettings()
 {
+    endEditing();
     CFormulaSettingsDlg settings(this);
     settings.format.CopyFrom(GetFormulaFormat());
     if (settings.DoModal() != IDOK)
@@ -193,6 +205,7 @@ bool CFormulaDlg::AskMatrixSize(int& columns, int& rows)
 
 int CFormulaDlg::OnPaletteItem(int index, int buttonId)
 {
+    endEditing();
     const int result = ApplyPaletteItem(tree, index, buttonId,
                                         [this](int& columns, int& rows) { return AskMatrixSize(columns, rows); });
     formulaWindow()->TreeChanged();

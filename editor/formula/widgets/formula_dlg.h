@@ -56,6 +56,8 @@ protected:
     virtual bool AskMatrixSize(int& columns, int& rows);
 
 private:
+    // Ends an in-place edit that is still open, recording it.
+    void endEditing();
     void updateUndoButtons();
     void setUpPalettes();
 

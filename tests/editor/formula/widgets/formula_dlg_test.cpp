@@ -182,6 +182,32 @@ TEST_F(FormulaDialogTest, UndoAndRedoFollowTheSnapshots)
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
 }
 
+TEST_F(FormulaDialogTest, CommandsEndAnOpenEditFirst)
+{
+    MessageBoxRecorder recorder;
+    CFormulaDlg dialog;
+    MakeSumFormula(dialog.tree);
+    recorder.QueueDialog(IDCANCEL, [&](CDialog&) {
+        const auto startEdit = [&](const char* typed) {
+            dialog.tree.Select(dialog.tree.GetRoot()->GetLeft(), 1);
+            dialog.formulaWindow()->OpenInPlaceEdit(QLatin1Char(typed[0]));
+            ASSERT_NE(dialog.formulaWindow()->GetInPlaceEdit(), nullptr);
+        };
+        // Undo: the edit is recorded, then undone.
+        startEdit("q");
+        dialog.OnUndo();
+        EXPECT_EQ(dialog.formulaWindow()->GetInPlaceEdit(), nullptr);
+        EXPECT_EQ(FormulaShape(dialog.tree.GetRoot()), "8('a','b')");
+        EXPECT_TRUE(dialog.tree.CanRedo());
+        // A palette item: the edit is recorded and the selection gone.
+        startEdit("r");
+        EXPECT_EQ(dialog.OnPaletteItem(0, Brackets), 0);
+        EXPECT_EQ(dialog.formulaWindow()->GetInPlaceEdit(), nullptr);
+        EXPECT_EQ(FormulaShape(dialog.tree.GetRoot()), "8('r','b')");
+    });
+    dialog.DoModal();
+}
+
 TEST_F(FormulaDialogTest, MatrixSizeAskedWhenOpen)
 {
     MessageBoxRecorder recorder;
