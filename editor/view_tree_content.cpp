@@ -3,6 +3,8 @@
 #include "editor/course/course_structure.h"
 #include "editor/course_item_hint.h"
 #include "editor/editor_ids.h"
+#include "editor/new_page_dlg.h"
+#include "editor/the_app.h"
 #include "editor/the_doc.h"
 #include "model/course/manifest.h"
 #include "platform/classlib/view.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -84,6 +87,11 @@ void CViewTreeContent::RegisterCommands()
     const auto enableWhen = [this](CommandId id, std::function<bool()> can) {
         OnUpdateCommand(id, [can = std::move(can)](CCmdUI& ui) { ui.Enable(can()); });
     };
+    OnCommand(ID_ITEM_NEW, [this] {
+        if (CTheApp* app = GetTheApp(); app && m_document)
+            CreateNewPage(*this, *m_document, app->GetTemplates(), app->GetFormatter());
+    });
+    enableWhen(ID_ITEM_NEW, [this] { return m_manifest && m_document && !m_document->GetProjectFolder().isEmpty(); });
     OnCommand(ID_ITEM_DELETE, [this] { DeleteSelectedItem(); });
     enableWhen(ID_ITEM_DELETE, [this] { return m_manifest && GetSelectedItem(); });
     OnCommand(ID_ITEM_MOVE_DOWN, [this] { OnMoveDown(); });
@@ -281,6 +289,34 @@ void CViewTreeContent::OnOutdent()
         OutdentItem();
         SetModified(true);
     }
+}
+
+QString CViewTreeContent::InsertNewItem(const QString& title, const QString& link, bool sameLevel, int32_t image)
+{
+    if (!m_manifest)
+        return QString();
+    const QString identifier
+        = CCourseStructure(*m_manifest).InsertNewItem(title, link, GetSelectedIdentifier(), sameLevel, image);
+    if (identifier.isEmpty())
+        return identifier;
+    SetModified(true);
+    // The shown organization is the default one; shown again with the item.
+    setUpdatesEnabled(false);
+    DeleteAllItems();
+    LoadOrganization(*m_manifest);
+    ExpandAll();
+    setUpdatesEnabled(true);
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it) {
+        const auto* object = dynamic_cast<const CTreeItemURL*>(GetTreeItem(*it));
+        if (object && object->m_strIdentifier == identifier) {
+            // As the person selects it, so the page opens.
+            setCurrentItem(*it);
+            scrollToItem(*it);
+            break;
+        }
+    }
+    return identifier;
 }
 
 void CViewTreeContent::DeleteSelectedItem()

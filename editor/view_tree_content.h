@@ -77,6 +77,12 @@ public:
     void OnIndent();
     void OnOutdent();
 
+    // A new item for the link (relative to the course) after the selected
+    // item (sameLevel) or as its last child, at the end of the organization
+    // without a selection; it is then selected, which opens its page. The
+    // new identifier; empty when there was nowhere to put it.
+    QString InsertNewItem(const QString& title, const QString& link, bool sameLevel, int32_t image);
+
     // Asks (307 for an item with children, else 309) and removes the item
     // with everything below it from the manifest and the tree.
     void DeleteSelectedItem() override;
