@@ -2,6 +2,8 @@
 
 #include "editor/course/project_backup.h"
 #include "editor/course/save_option.h"
+#include "editor/course_wizards.h"
+#include "editor/wizards/wizard_ids.h"
 #include "editor/course_page_host.h"
 #include "editor/course_structure_host.h"
 #include "editor/editor_ids.h"
@@ -59,6 +61,10 @@ CTheDoc::CTheDoc()
     OnCommand(ID_RESTORE_FILES, [this] { OnRestoreFiles(); });
     OnUpdateCommand(ID_RESTORE_FILES, [this](CCmdUI& ui) { ui.Enable(CanRestoreFiles()); });
     OnCommand(ID_SCORM_COMPATIBILITY, [this] { OnScormCompatibility(); });
+    OnCommand(ID_FILE_NEW, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::New); });
+    OnCommand(ID_NEW_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::New); });
+    OnCommand(ID_EDIT_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::EditCourse); });
+    OnCommand(ID_CREATE_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::CreateCourse); });
     OnUpdateCommand(ID_SCORM_COMPATIBILITY, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
 }
 

@@ -60,3 +60,10 @@ inline constexpr uint32_t IDS_ENTER_FOLDER_NAME = 1045;
 inline constexpr uint32_t IDS_FOLDER_DOES_NOT_EXIST = 1046;
 inline constexpr uint32_t IDS_ONLY_FILE_SYSTEM_COURSES = 3720;
 inline constexpr uint32_t IDS_FILE_NOT_FOUND = 61729;
+
+// Commands of the project document that run the wizards (with File New).
+inline constexpr uint32_t ID_IMPORT_COURSE = 32502;
+inline constexpr uint32_t ID_NEW_COURSE = 32503;
+inline constexpr uint32_t ID_EDIT_COURSE = 32504;
+inline constexpr uint32_t ID_CREATE_COURSE = 32505;
+inline constexpr uint32_t ID_CREATE_PACKAGE = 30007;

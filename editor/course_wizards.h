@@ -1,0 +1,12 @@
+#pragma once
+
+// The project document's wizard commands: New (57600, 32503), edit a course
+// (32504) and create a course (32505) run the new-course wizard; Create
+// Installation Package (30007) the package wizard.
+
+#include "editor/wizards/wizard_flows.h"
+
+class CTheDoc;
+
+void RunNewCourseWizard(CTheDoc& doc, NewCourseFlow::Command command);
+void RunPackageWizard(CTheDoc& doc);

@@ -1,0 +1,72 @@
+#include "editor/wizards/wizard_pages.h"
+
+#include "controls/dialogs/wizard.h"
+#include "platform/classlib/message_box.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace WizardPages {
+
+int Ask(const WizardMessage& message)
+{
+    MessageBoxRequest request;
+    request.text = message.prefix + FormatMessageText(LoadResourceString(message.id), message.insertions);
+    request.stringId = message.id;
+    request.flags = message.buttons
+                    | (message.buttons == WizardMessage::Ok ? MB_ICONEXCLAMATION : MB_ICONQUESTION);
+    return ShowMessageBox(request);
+}
+
+int Say(uint32_t stringId, const QStringList& insertions, uint32_t buttons)
+{
+    WizardMessage message;
+    message.id = stringId;
+    message.insertions = insertions;
+    message.buttons = buttons;
+    return Ask(message);
+}
+
+QLabel* AddStatic(QWidget* page, QBoxLayout* layout, uint32_t id)
+{
+    auto* label = new QLabel(page);
+    label->setObjectName(CDialog::ObjectNameOf(id));
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    return label;
+}
+
+void AddLabelled(QWidget* page, QBoxLayout* layout, QWidget* control)
+{
+    QLabel* label = AddStatic(page, layout);
+    label->setBuddy(control);
+    layout->addWidget(control);
+}
+
+QLineEdit* AddEdit(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled)
+{
+    auto* edit = new QLineEdit(page);
+    edit->setObjectName(CDialog::ObjectNameOf(id));
+    if (labelled)
+        AddLabelled(page, layout, edit);
+    else
+        layout->addWidget(edit);
+    return edit;
+}
+
+void BuildOuterPage(CWizardPage* page)
+{
+    page->HideHeader();
+    page->HideHelpButton();
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(8, 8, 8, 8);
+    AddStatic(page, layout, 101);
+    layout->addSpacing(16);
+    AddStatic(page, layout);
+    layout->addSpacing(8);
+    AddStatic(page, layout);
+    layout->addStretch(1);
+}
+
+} // namespace WizardPages

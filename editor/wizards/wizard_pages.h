@@ -1,0 +1,36 @@
+#pragma once
+
+// What the pages of the course wizards share: the messages of the work
+// without windows shown as message boxes, and the building blocks of a page
+// whose texts come from its dialog resource.
+
+#include "editor/wizards/wizard_message.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class CWizardPage;
+class QBoxLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace WizardPages {
+
+// Shows the message (its string with the insertions, after its prefix) and
+// returns the button pressed.
+int Ask(const WizardMessage& message);
+// The same for a string id alone.
+int Say(uint32_t stringId, const QStringList& insertions = {}, uint32_t buttons = WizardMessage::Ok);
+
+// A static text of the page: control 101 (the title of an outer page) or one
+// of the unnamed ones, which take the dialog resource's texts in order.
+QLabel* AddStatic(QWidget* page, QBoxLayout* layout, uint32_t id = 0xFFFF);
+// An unnamed label above the control, which it names.
+void AddLabelled(QWidget* page, QBoxLayout* layout, QWidget* control);
+QLineEdit* AddEdit(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled = true);
+// The welcome and ready pages: no header, the title and two paragraphs.
+void BuildOuterPage(CWizardPage* page);
+
+} // namespace WizardPages

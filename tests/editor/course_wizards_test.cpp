@@ -1,0 +1,157 @@
+// ctest-label: wizards
+// The new-course wizard as a person walks it in the running Editor: File
+// New, every page to Finish, and the new course in the structure pane.
+#include "editor/main_frame.h"
+
+#include "controls/dialogs/wizard.h"
+#include "controls/widgets/content_tool_bar.h"
+#include "editor/editor_content_bar.h"
+#include "editor/the_app.h"
+#include "editor/the_doc.h"
+#include "editor/view_tree_content.h"
+#include "editor/wizards/wizard_ids.h"
+#include "framework/widgets/browse_edit.h"
+#include "model/course/project_info.h"
+#include "model/course/templates.h"
+#include "platform/classlib/message_box_recorder.h"
+#include "tests/framework/app/program_checks.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+void settle()
+{
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+}
+
+// Where a picture of the destination page goes when the variable names a
+// file (its folder is made when missing).
+QString screenshotPath()
+{
+    return QString::fromLocal8Bit(qgetenv("TESSALY_WIZARD_SHOT"));
+}
+
+class CourseWizards : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(CTemplates::RegisterMachineFolder(
+            QDir::cleanPath(TestSupport::dataPath() + u"/../../templates"_s), true));
+        ProgramChecks::SeedLanguage(u"Editor"_s, 1033);
+        m_app.SetArguments({u"Editor"_s});
+        ASSERT_TRUE(m_app.InitInstance());
+        m_started = true;
+        m_frame = dynamic_cast<CMainFrame*>(m_app.GetMainWnd());
+        ASSERT_NE(m_frame, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (m_started)
+            m_app.ExitInstance();
+    }
+
+    TestSupport::ScopedRegistry m_registry;
+    MessageBoxRecorder m_boxes;
+    QTemporaryDir m_folder;
+    CTheApp m_app;
+    bool m_started = false;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(CourseWizards, FileNewWalksEveryPageAndOpensTheNewCourse)
+{
+    const QString destination = m_folder.filePath(u"Optics"_s);
+    std::vector<int32_t> walked;
+    std::vector<bool> back;
+    m_boxes.QueueDialog(ID_WIZFINISH, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.resize(640, 480);
+        sheet.show();
+        settle();
+        const auto note = [&] {
+            walked.push_back(int32_t(sheet.GetActivePage()->GetDialogId()));
+            back.push_back(sheet.GetBackButton()->isVisible() && sheet.GetBackButton()->isEnabled());
+        };
+        note();
+        sheet.PressNext();
+        settle();
+        note();
+        sheet.GetActivePage()->Item<QRadioButton>(351)->setChecked(true); // a new course
+        sheet.PressNext();
+        settle();
+        note();
+        CWizardPage* page = sheet.GetActivePage();
+        page->Item<QLineEdit>(151)->setText(u"Optics for beginners"_s);
+        page->Item<CBrowseEdit>(152)->setText(destination);
+        page->Item<QRadioButton>(352)->click(); // copy templates
+        page->Item<QLineEdit>(153)->setText(u"pages"_s);
+        page->Item<QLineEdit>(154)->setText(u"op_"_s);
+        settle();
+        const QString shot = screenshotPath();
+        if (!shot.isEmpty()) {
+            QDir().mkpath(QFileInfo(shot).absolutePath());
+            EXPECT_TRUE(sheet.grab().save(shot));
+        }
+        EXPECT_TRUE(page->Item<QComboBox>(451)->isEnabled());
+        sheet.PressNext();
+        settle();
+        note();
+        sheet.PressFinish();
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
+    settle();
+
+    EXPECT_EQ(walked, (std::vector<int32_t>{IDD_NEWCOURSE_WELCOME, IDD_NEWCOURSE_TYPE, IDD_NEWCOURSE_NEW,
+                                            IDD_NEWCOURSE_READY}));
+    EXPECT_EQ(back, (std::vector<bool>{false, false, false, true}));
+    for (const MessageBoxRequest& m : m_boxes.messages())
+        ADD_FAILURE() << "message " << m.stringId << ": " << m.text.toStdString();
+
+    auto* doc = dynamic_cast<CTheDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const QString manifest = destination + u"/imsmanifest.xml"_s;
+    EXPECT_EQ(QDir::cleanPath(doc->GetManifestPath()), QDir::cleanPath(manifest));
+    EXPECT_EQ(doc->GetProjectInfo().m_title, u"Optics for beginners"_s);
+    CManifest written;
+    ASSERT_TRUE(written.Load(manifest));
+    CProjectInfo stored;
+    ASSERT_TRUE(stored.Load(written));
+    EXPECT_EQ(stored.m_filePrefix, u"op_"_s);
+    EXPECT_EQ(m_frame->GetFrameMenu(), CMainFrame::kMenuDesign);
+    // The course pane shows the new course's organization, which the
+    // template leaves without pages.
+    ASSERT_NE(m_frame->GetCourseView(), nullptr);
+    QComboBox* organizations = m_frame->GetContentBar()->GetOrganizationCombo();
+    ASSERT_EQ(organizations->count(), 1);
+    EXPECT_EQ(organizations->itemText(0), u"Empty course"_s);
+    EXPECT_TRUE(organizations->isEnabled());
+}
+
+TEST_F(CourseWizards, CancelLeavesTheEditorAsItWas)
+{
+    m_boxes.QueueDialog(IDCANCEL);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
+    auto* doc = dynamic_cast<CTheDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->GetManifestPath().isEmpty());
+    EXPECT_EQ(m_boxes.dialogs().size(), 1);
+}
