@@ -4,6 +4,8 @@
 #include "editor/course/new_course_record.h"
 #include "editor/the_doc.h"
 #include "editor/wizards/course_finishing.h"
+#include "editor/wizards/course_packaging.h"
+#include "editor/wizards/deploy_pages.h"
 #include "editor/wizards/new_course_pages.h"
 #include "editor/wizards/wizard_pages.h"
 #include "model/course/templates.h"
@@ -14,6 +16,8 @@ namespace {
 
 constexpr uint32_t IDD_BUSY_COPY = 3672;
 constexpr uint16_t IDR_COPY_ANIMATION = 27;
+constexpr uint32_t IDD_BUSY_SETUP = 3685;
+constexpr uint16_t IDR_SETUP_ANIMATION = 28;
 
 QWidget* mainWindow()
 {
@@ -68,6 +72,53 @@ void RunNewCourseWizard(CTheDoc& doc, NewCourseFlow::Command command)
             app->AddToRecentFileList(doc.GetPathName());
 }
 
-void RunPackageWizard(CTheDoc&)
+void RunPackageWizard(CTheDoc& doc)
 {
+    if (doc.GetManifestPath().isEmpty())
+        return;
+    CNewCourseRecord record;
+    if (!record.LoadConfiguration())
+        return;
+    if (!record.m_projectInfo.Load(doc.GetManifest()))
+        record.m_projectInfo = doc.GetProjectInfo();
+    Deploy::DeployData data(record);
+    if (Deploy::RunDeploySheet(data, mainWindow()) != ID_WIZFINISH)
+        return;
+    if (!doc.SaveModified())
+        return;
+
+    static const bool registered = [] {
+        RegisterAnimationWaitTemplate(IDD_BUSY_SETUP);
+        return true;
+    }();
+    (void)registered;
+    uint32_t failure = 0;
+    {
+        const CWaitAnimation busy(IDD_BUSY_SETUP, IDR_SETUP_ANIMATION, mainWindow());
+        if (data.packageType == DeployFlow::ArchiveFile) {
+            // The packers report their own failures.
+            CoursePackage::WriteArchive(doc.GetManifest(),
+                                        CoursePackage::ArchivePath(data.archiveFolder, data.archiveName, data.format),
+                                        data.format);
+            return;
+        }
+        CoursePackage::SetupRequest request;
+        request.folder = data.setupFolder;
+        request.programName = data.programName;
+        request.targetFolder = data.targetFolder;
+        request.courseId = record.m_courseId;
+        request.category = record.m_category;
+        request.userGroup = data.userGroup;
+        CTemplates templates;
+        const CoursePackage::SetupResult result =
+            CoursePackage::WriteSetupProgram(doc.GetManifest(), record.m_projectInfo, request, templates);
+        // The settings edited in the wizard stay the document's, so the next
+        // save keeps them rather than writing the old ones back.
+        doc.GetProjectInfo() = record.m_projectInfo;
+        if (result.manifestChanged)
+            doc.SetModifiedFlag(true);
+        failure = result.messageId;
+    }
+    if (failure != 0)
+        WizardPages::Say(failure);
 }

@@ -32,19 +32,6 @@ constexpr uint32_t IDS_TYPE_TITLE = 715, IDS_NEW_TITLE = 717, IDS_OPTIONS_TITLE 
                    IDS_REGISTER_TITLE = 723, IDS_FOLDER_BROWSE_TITLE = 731;
 constexpr uint32_t IDS_MANIFEST_FILTER = 706, IDS_COURSE_FILTER = 707, IDS_DATABASE_FILTER = 421;
 
-QButtonGroup* addRadios(QWidget* page, QBoxLayout* layout, std::initializer_list<uint32_t> ids)
-{
-    auto* group = new QButtonGroup(page);
-    int value = 0;
-    for (uint32_t id : ids) {
-        auto* radio = new QRadioButton(page);
-        radio->setObjectName(CDialog::ObjectNameOf(id));
-        group->addButton(radio, value++);
-        layout->addWidget(radio);
-    }
-    return group;
-}
-
 CBrowseEdit* addBrowse(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled)
 {
     auto* edit = new CBrowseEdit(page);
@@ -90,7 +77,7 @@ CSelectTypeStep::CSelectTypeStep(CNewCourseRecord& record)
     : CNewCourseStep(IDD_NEWCOURSE_TYPE, IDS_TYPE_TITLE, IDS_TYPE_TITLE + 1, record)
 {
     auto* layout = new QVBoxLayout(this);
-    m_type = addRadios(this, layout, {351, 352});
+    m_type = AddRadios(this, layout, {351, 352});
     layout->addStretch(1);
 }
 
@@ -124,7 +111,7 @@ CNewCourseFolderStep::CNewCourseFolderStep(CNewCourseRecord& record)
     m_folder->SetBrowseFolder(IDS_FOLDER_BROWSE_TITLE, true);
     auto* modes = new QHBoxLayout;
     auto* radios = new QVBoxLayout;
-    m_mode = addRadios(this, radios, {351, 352, 353});
+    m_mode = AddRadios(this, radios, {351, 352, 353});
     modes->addLayout(radios);
     m_templates = new QComboBox(this);
     m_templates->setObjectName(ObjectNameOf(451));
@@ -266,7 +253,7 @@ CExistingCourseStep::CExistingCourseStep(CNewCourseRecord& record, bool copySour
     , m_copySource(copySource)
 {
     auto* layout = new QVBoxLayout(this);
-    m_mode = addRadios(this, layout, {351});
+    m_mode = AddRadios(this, layout, {351});
     m_list = new QListWidget(this);
     m_list->setObjectName(ObjectNameOf(401));
     layout->addWidget(m_list, 1);

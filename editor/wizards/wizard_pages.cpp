@@ -3,7 +3,9 @@
 #include "controls/dialogs/wizard.h"
 #include "platform/classlib/message_box.h"
 
+#include <QButtonGroup>
 #include <QLabel>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -53,6 +55,19 @@ QLineEdit* AddEdit(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled
     else
         layout->addWidget(edit);
     return edit;
+}
+
+QButtonGroup* AddRadios(QWidget* page, QBoxLayout* layout, std::initializer_list<uint32_t> ids)
+{
+    auto* group = new QButtonGroup(page);
+    int value = 0;
+    for (uint32_t id : ids) {
+        auto* radio = new QRadioButton(page);
+        radio->setObjectName(CDialog::ObjectNameOf(id));
+        group->addButton(radio, value++);
+        layout->addWidget(radio);
+    }
+    return group;
 }
 
 void BuildOuterPage(CWizardPage* page)

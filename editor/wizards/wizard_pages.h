@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 
 class CWizardPage;
 class QBoxLayout;
+class QButtonGroup;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -30,6 +32,9 @@ QLabel* AddStatic(QWidget* page, QBoxLayout* layout, uint32_t id = 0xFFFF);
 // An unnamed label above the control, which it names.
 void AddLabelled(QWidget* page, QBoxLayout* layout, QWidget* control);
 QLineEdit* AddEdit(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled = true);
+// Radio buttons with the ids, one below the other; their group numbers them
+// from 0 in that order.
+QButtonGroup* AddRadios(QWidget* page, QBoxLayout* layout, std::initializer_list<uint32_t> ids);
 // The welcome and ready pages: no header, the title and two paragraphs.
 void BuildOuterPage(CWizardPage* page);
 

@@ -14,6 +14,7 @@
 #include "model/course/project_info.h"
 #include "model/course/templates.h"
 #include "platform/classlib/message_box_recorder.h"
+#include "platform/resources/resource_container.h"
 #include "tests/framework/app/program_checks.h"
 #include "tests/support/test_environment.h"
 
@@ -23,6 +24,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -44,16 +46,36 @@ QString screenshotPath()
     return QString::fromLocal8Bit(qgetenv("TESSALY_WIZARD_SHOT"));
 }
 
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo& entry : QDir(from).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (entry.isDir())
+            copyFolder(entry.filePath(), to + u'/' + entry.fileName());
+        else
+            ASSERT_TRUE(QFile::copy(entry.filePath(), to + u'/' + entry.fileName()));
+    }
+}
+
+// The Editor started on a fresh registry, with a course on its command line
+// or none, and a templates folder of its own that holds a small test
+// program as "Setup".
 class CourseWizards : public ::testing::Test
 {
 protected:
+    virtual QStringList arguments() const { return {u"Editor"_s}; }
+
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.isValid());
-        ASSERT_TRUE(CTemplates::RegisterMachineFolder(
-            QDir::cleanPath(TestSupport::dataPath() + u"/../../templates"_s), true));
+        const QString templates = m_folder.filePath(u"templates"_s);
+        copyFolder(QDir::cleanPath(TestSupport::dataPath() + u"/../../templates"_s), templates);
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SETUP_STUB), templates + u"/Setup"_s));
+        ASSERT_TRUE(QFile::setPermissions(templates + u"/Setup"_s, QFile::permissions(QStringLiteral(SETUP_STUB))));
+        ASSERT_TRUE(CTemplates::RegisterMachineFolder(templates, true));
+        copyFolder(TestSupport::dataPath(u"editor/course"_s), m_folder.filePath(u"course"_s));
         ProgramChecks::SeedLanguage(u"Editor"_s, 1033);
-        m_app.SetArguments({u"Editor"_s});
+        m_app.SetArguments(arguments());
         ASSERT_TRUE(m_app.InitInstance());
         m_started = true;
         m_frame = dynamic_cast<CMainFrame*>(m_app.GetMainWnd());
@@ -154,4 +176,71 @@ TEST_F(CourseWizards, CancelLeavesTheEditorAsItWas)
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(doc->GetManifestPath().isEmpty());
     EXPECT_EQ(m_boxes.dialogs().size(), 1);
+}
+
+class PackageWizard : public CourseWizards
+{
+protected:
+    QStringList arguments() const override
+    {
+        return {u"Editor"_s, m_folder.filePath(u"course/imsmanifest.xml"_s)};
+    }
+};
+
+TEST_F(PackageWizard, WritesASetupProgramThatCarriesTheCourse)
+{
+    const QString out = m_folder.filePath(u"out"_s);
+    ASSERT_TRUE(QDir().mkpath(out));
+    std::vector<int32_t> walked;
+    m_boxes.QueueDialog(ID_WIZFINISH, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.show();
+        settle();
+        const auto next = [&] {
+            walked.push_back(int32_t(sheet.GetActivePage()->GetDialogId()));
+            sheet.PressNext();
+            settle();
+        };
+        next();
+        sheet.GetActivePage()->Item<QRadioButton>(351)->setChecked(true); // a setup program
+        next();
+        CWizardPage* page = sheet.GetActivePage();
+        page->Item<CBrowseEdit>(151)->setText(out);
+        page->Item<QLineEdit>(152)->setText(u"OpticsSetup"_s);
+        EXPECT_TRUE(page->Item<QLineEdit>(153)->text().startsWith(u"BooksENU/"_s));
+        next();
+        page = sheet.GetActivePage();
+        page->Item<QLineEdit>(151)->setText(u"OPT1"_s);
+        page->Item<QLineEdit>(152)->setText(u"Optics, packed"_s);
+        page->Item<QComboBox>(451)->setCurrentText(u"Physics"_s);
+        next();
+        walked.push_back(int32_t(sheet.GetActivePage()->GetDialogId()));
+        sheet.PressFinish();
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CREATE_PACKAGE));
+    settle();
+    EXPECT_EQ(walked, (std::vector<int32_t>{IDD_DEPLOY_WELCOME, IDD_DEPLOY_TYPE, IDD_DEPLOY_SETUP, IDD_DEPLOY_REGISTER,
+                                            IDD_DEPLOY_READY}));
+    for (const MessageBoxRequest& m : m_boxes.messages())
+        ADD_FAILURE() << "message " << m.stringId << ": " << m.text.toStdString();
+
+    const QString program = out + u"/OpticsSetup"_s;
+    QProcess run;
+    run.start(program, {});
+    ASSERT_TRUE(run.waitForFinished(30000));
+    EXPECT_EQ(run.exitCode(), 42);
+    Resources::ResourceContainer container;
+    ASSERT_TRUE(container.open(program)) << container.reason().toStdString();
+    ASSERT_EQ(container.entries().size(), 2);
+    EXPECT_TRUE(container.read(Resources::ResourceKey::named(301, u"COURSE.CAB"_s)).has_value());
+    const auto block = container.read(Resources::ResourceKey::numeric(6, 1001));
+    ASSERT_TRUE(block.has_value());
+    EXPECT_TRUE(block->contains(QByteArray("O\0P\0T\0" "1\0", 8)));
+
+    // The edited title went into the manifest, and the document asks to save it.
+    auto* doc = dynamic_cast<CTheDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetProjectInfo().m_title, u"Optics, packed"_s);
+    EXPECT_TRUE(doc->IsProjectModified());
 }
