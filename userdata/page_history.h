@@ -4,6 +4,7 @@
 // stored records: per page its visits and total seconds, per course its
 // pages. Times are seconds since 1970.
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QIODevice;
+class CUserResults;
 
 class CPageStartEnd
 {
@@ -78,6 +80,13 @@ template <typename Visitor>
 void ReadHistoryRecords(QIODevice& stream, Visitor&& visit);
 
 bool ReadHistoryRecord(QIODevice& stream, HistoryRecord& record);
+
+// The history part of a learner's summary (courses, count and total time)
+// from the bytes of a history stream, read as ReadHistoryRecords reads it,
+// records without a course passed over: per course the seconds of its
+// visits, a page's visit with the start and end of an earlier one counted
+// once, and its distinct pages.
+void SummarizeHistory(QByteArrayView stream, CUserResults& results);
 bool WriteHistoryRecord(QIODevice& stream, const HistoryRecord& record);
 // The history XML of the pages: UTF-16 declaration, one "item" per page with
 // its id (escaped as an attribute value) and the low 32 bits of its total.

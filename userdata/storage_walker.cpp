@@ -5,8 +5,14 @@
 #include "model/questions/course_score.h"
 #include "model/questions/database_qa.h"
 #include "model/questions/score_statistics.h"
+#include "platform/archive/archive.h"
 
 #include <QBuffer>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 CStorageWalker::~CStorageWalker() = default;
 
@@ -109,16 +115,40 @@ StorageError CStorageWalker::WalkRoot(const Storage& root)
 
 bool AddArchiveToCourseScore(QIODevice& stream, CCourseScore& score, QString* error)
 {
-    CDatabaseQA database;
-    if (!database.LoadResultsFromStream(stream, error))
+    // Only the points and attempts of each entry are kept, in the archive's
+    // order; the entries then count in ident order, the last entry of an
+    // ident deciding, as a loaded database would hold them.
+    QString path;
+    std::vector<std::pair<QString, std::optional<CQuestionScore>>> entries;
+    try {
+        CArchive ar(&stream, CArchive::load);
+        CDatabaseQA::ReadResultEntries(ar, path, [&](const QString& ident, const std::shared_ptr<CResultQA>& result) {
+            entries.emplace_back(ident, result ? std::optional(CQuestionScore{result->score, result->retries})
+                                               : std::nullopt);
+        });
+    } catch (const CArchiveException& e) {
+        if (error)
+            *error = e.message();
         return false;
-    score.databasePath = database.path;
-    for (const auto& [ident, result] : database.results) {
-        SaturatingAdd(score.points, result->score);
-        SaturatingAdd(score.attempts, result->retries);
-        if (result->retries > 1)
+    }
+    const auto byIdent = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // Archives are written in ident order; any other is sorted first.
+    const bool inOrder = std::adjacent_find(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+                             return !(a.first < b.first);
+                         }) == entries.end();
+    if (!inOrder)
+        std::stable_sort(entries.begin(), entries.end(), byIdent);
+    score.databasePath = path;
+    score.questions.reserve(score.questions.size() + qsizetype(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const auto& [ident, question] = entries[i];
+        if (!question || (i + 1 < entries.size() && entries[i + 1].first == ident))
+            continue;
+        SaturatingAdd(score.points, question->points);
+        SaturatingAdd(score.attempts, question->attempts);
+        if (question->attempts > 1)
             ++score.repeated;
-        score.questions[ident] = CQuestionScore{result->score, result->retries};
+        score.questions.insert(ident, *question);
     }
     return true;
 }

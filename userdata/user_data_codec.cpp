@@ -54,6 +54,19 @@ qint64 bytesLeft(const QIODevice& device)
     return std::max<qint64>(0, device.size() - device.pos());
 }
 
+// The stored units of a counted string's count bytes, up to the first zero unit.
+RawString rawString(const char* bytes, uint32_t count)
+{
+    RawString text{bytes, qsizetype(count / 2)};
+    for (qsizetype i = 0; i < text.units; ++i) {
+        if (bytes[2 * i] == 0 && bytes[2 * i + 1] == 0) {
+            text.units = i;
+            break;
+        }
+    }
+    return text;
+}
+
 // Seconds from 1970 back to 1900-01-01 00:00:00 UTC.
 constexpr int64_t kSecondsOf1900 = -2208988800ll;
 
@@ -112,18 +125,54 @@ bool ReadString(QIODevice& device, QString& text)
     QByteArray bytes(qsizetype(count), Qt::Uninitialized);
     if (!readExactly(device, bytes.data(), count))
         return false;
-    const qsizetype units = qsizetype(count / 2);
-    QString decoded(units, Qt::Uninitialized);
-    const uchar* raw = reinterpret_cast<const uchar*>(bytes.constData());
-    qsizetype length = 0;
-    for (; length < units; ++length) {
-        const char16_t unit = qFromLittleEndian<char16_t>(raw + 2 * length);
-        if (unit == 0)
-            break;
-        decoded[length] = QChar(unit);
-    }
-    decoded.truncate(length);
-    text = decoded;
+    text = rawString(bytes.constData(), count).ToString();
+    return true;
+}
+
+QString RawString::ToString() const
+{
+    QString text(units, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = qFromLittleEndian<char16_t>(bytes + 2 * i);
+    return text;
+}
+
+bool RawString::operator==(const RawString& other) const
+{
+    return units == other.units && std::memcmp(bytes, other.bytes, size_t(2 * units)) == 0;
+}
+
+int RawString::Compare(const RawString& a, const RawString& b)
+{
+    if (a.units != b.units)
+        return a.units < b.units ? -1 : 1;
+    return std::memcmp(a.bytes, b.bytes, size_t(2 * a.units));
+}
+
+bool ReadString(QByteArrayView& data, RawString& text)
+{
+    text = {};
+    uint32_t count = 0;
+    if (data.size() < 4)
+        return false;
+    count = qFromLittleEndian<uint32_t>(data.data());
+    data = data.sliced(4);
+    if (count == 0)
+        return true;
+    if (count == 1 || count > kMaxStringBytes || data.size() < qsizetype(count))
+        return false;
+    text = rawString(data.data(), count);
+    data = data.sliced(count);
+    return true;
+}
+
+bool ReadUInt64(QByteArrayView& data, uint64_t& value)
+{
+    if (data.size() < 8)
+        return false;
+    value = qFromLittleEndian<uint64_t>(data.data());
+    data = data.sliced(8);
     return true;
 }
 

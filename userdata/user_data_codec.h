@@ -6,6 +6,7 @@
 // may hold; a false result means the value could not be read and the caller
 // stops reading that stream.
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +50,25 @@ bool ReadString(QIODevice& device, QString& text);
 bool WriteString(QIODevice& device, const QString& text);
 // The size WriteString gives the text.
 qint64 StringSize(const QString& text);
+
+// A counted string as it lies in memory: its UTF-16LE units up to the first
+// zero unit (the text ReadString gives), left in the caller's bytes.
+struct RawString
+{
+    const char* bytes = nullptr;
+    qsizetype units = 0;
+
+    QString ToString() const;
+    // Equal units; a total order of its own, for sorting equal texts together.
+    bool operator==(const RawString& other) const;
+    static int Compare(const RawString& a, const RawString& b);
+};
+
+// The same encodings read from bytes in memory: each takes its value from
+// the front of data and drops what it read, and refuses what the device
+// forms refuse.
+bool ReadString(QByteArrayView& data, RawString& text);
+bool ReadUInt64(QByteArrayView& data, uint64_t& value);
 
 // A variant as a 16-bit tag and its value. Integer kinds keep their value
 // (sign-extended where the kind is signed), floating kinds their number,

@@ -806,35 +806,12 @@ QString CUserDataStorage::GetHistoryXml(const QString& courseId)
 
 void CUserDataStorage::LoadHistorySummary(CUserResults& results)
 {
-    results.ResetHistory();
-    QHash<QString, CCourseHistory> courses;
-    QStringList order;
-    int64_t total = 0;
-    ReadHistory([&](const QString& course, const QString& page, int64_t start, int64_t end) {
-        if (course.isEmpty())
-            return;
-        auto it = courses.find(course);
-        if (it == courses.end()) {
-            it = courses.insert(course, CCourseHistory());
-            order.append(course);
-        }
-        bool created = false;
-        CPageHistory& history = it->m_pages.FindOrAdd(page, &created);
-        if (created)
-            ++it->m_nPages;
-        if (history.AddVisit(start, end)) {
-            it->m_nTotalSeconds += end - start;
-            total += end - start;
-        }
-    });
-    results.m_nTotalTime = total;
-    int32_t count = 0;
-    for (const QString& course : order) {
-        const CCourseHistory& history = courses[course];
-        results.m_courses.insert(course, CourseInfo_t{history.m_nTotalSeconds, history.m_nPages});
-        count += history.m_nPages;
+    auto stream = OpenStreamIn(kUser, kHistory);
+    if (!stream.ok()) {
+        results.ResetHistory();
+        return;
     }
-    results.m_nCount = count;
+    SummarizeHistory(stream.value()->readAll(), results);
 }
 
 // ---- Workspaces ------------------------------------------------------------------------

@@ -45,6 +45,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 #include <memory>
@@ -470,6 +471,13 @@ BENCHMARK_CAPTURE(FirstList, files, Files)->Unit(benchmark::kMillisecond)->Itera
 BENCHMARK_CAPTURE(FirstList, sqlite, SQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(FirstList, postgresql, PostgreSQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
 // The whole read as Ziveraro runs it after the first list: the loader on
 // its threads, every summary taken into the installation's data.
 void ReadAll(benchmark::State& state, Store store)
@@ -490,9 +498,11 @@ void ReadAll(benchmark::State& state, Store store)
     for (size_t i = 0; i < all.size(); ++i)
         all[i] = int(i);
     double seconds = 0;
+    double cpuSeconds = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
+        const double cpuStart = processCpuSeconds();
         CLearnerLoader loader(where, jobs);
         loader.Start(all);
         size_t taken = 0;
@@ -506,6 +516,7 @@ void ReadAll(benchmark::State& state, Store store)
         }
         loader.Wait();
         seconds += clock.nsecsElapsed() / 1e9;
+        cpuSeconds += processCpuSeconds() - cpuStart;
         if (loader.GetState() != CLearnerLoader::State::Done || taken != jobs.size())
             state.SkipWithError("not every learner was read");
     }
@@ -513,6 +524,8 @@ void ReadAll(benchmark::State& state, Store store)
     if (first.GetTime() != (30 + 129) * kVisits / 2 || first.m_scores.size() != size_t(kCourses))
         state.SkipWithError("the summaries are not the stored ones");
     state.counters["learners"] = kLearners;
+    // The CPU time of every thread: what a busy machine's load does not change.
+    state.counters["cpu_s"] = cpuSeconds / double(state.iterations());
     if (g_peerSeconds[store] > 0)
         state.counters["x_peer"] = seconds / double(state.iterations()) / g_peerSeconds[store];
 }

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -199,6 +200,12 @@ public:
     // no path yet and replaces every result held; a damaged archive throws
     // CArchiveException and leaves no result.
     void SerializeResults(CArchive& ar);
+    // Reads a results archive entry by entry, in its order, with the checks
+    // loading makes, and keeps nothing: the archived path, then each entry's
+    // ident and result (null: the entry removes the ident; the result is the
+    // archive's own, shared when the archive refers to it again).
+    static void ReadResultEntries(CArchive& ar, QString& archivedPath,
+                                  const std::function<void(const QString&, const std::shared_ptr<CResultQA>&)>& entry);
     // The archive over an open device; false, with the reason when asked,
     // when the device or the archive fails.
     bool LoadResultsFromStream(QIODevice& stream, QString* error = nullptr);

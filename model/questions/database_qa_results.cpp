@@ -40,26 +40,34 @@ void CDatabaseQA::SerializeResults(CArchive& ar)
     }
     // Whatever happens, no result held before stays.
     DeleteResults();
-    // The format number is not tested: every archive written so far is 1.
-    ar.ReadInt32();
-    const QString archivedPath = ar.ReadString();
-    ar.SetClassRegistry(&ResultClassRegistry());
-    const uint32_t count = ar.ReadCount();
-    // Each entry holds at least an empty ident (one byte) and an object tag (two).
-    ar.CheckCount(count, 3);
+    QString archivedPath;
     std::map<QString, std::unique_ptr<CResultQA>> loaded;
-    for (uint32_t i = 0; i < count; ++i) {
-        const QString ident = ar.ReadString();
-        const std::shared_ptr<CResultQA> result = ar.ReadObjectOf<CResultQA>();
+    ReadResultEntries(ar, archivedPath, [&](const QString& ident, const std::shared_ptr<CResultQA>& result) {
         // The archive may refer to one object twice; each entry gets its own.
         if (result)
             loaded[ident] = std::make_unique<CResultQA>(*result);
         else
             loaded.erase(ident);
-    }
+    });
     if (path.isEmpty())
         path = archivedPath;
     results = std::move(loaded);
+}
+
+void CDatabaseQA::ReadResultEntries(CArchive& ar, QString& archivedPath,
+                                    const std::function<void(const QString&, const std::shared_ptr<CResultQA>&)>& entry)
+{
+    // The format number is not tested: every archive written so far is 1.
+    ar.ReadInt32();
+    archivedPath = ar.ReadString();
+    ar.SetClassRegistry(&ResultClassRegistry());
+    const uint32_t count = ar.ReadCount();
+    // Each entry holds at least an empty ident (one byte) and an object tag (two).
+    ar.CheckCount(count, 3);
+    for (uint32_t i = 0; i < count; ++i) {
+        const QString ident = ar.ReadString();
+        entry(ident, ar.ReadObjectOf<CResultQA>());
+    }
 }
 
 bool CDatabaseQA::LoadResultsFromStream(QIODevice& stream, QString* error)

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -34,6 +35,8 @@ CArchive::CArchive(QIODevice* device, Mode mode)
     , m_codePage(WinApi::CodePage::Ansi)
 {
     m_loadMap.emplace_back(); // index 0: null
+    if (mode == load)
+        readFromMemoryIfBuffer();
 }
 
 CArchive::CArchive(const QByteArray& data)
@@ -43,6 +46,7 @@ CArchive::CArchive(const QByteArray& data)
     m_ownBuffer->setData(data);
     m_ownBuffer->open(QIODevice::ReadOnly);
     m_device = m_ownBuffer.get();
+    readFromMemoryIfBuffer();
 }
 
 CArchive::CArchive(QByteArray* target)
@@ -53,10 +57,36 @@ CArchive::CArchive(QByteArray* target)
     m_device = m_ownBuffer.get();
 }
 
-CArchive::~CArchive() = default;
+void CArchive::readFromMemoryIfBuffer()
+{
+    // Only a QBuffer itself: a subclass may change what reading gives, and
+    // text mode would translate line ends.
+    if (!m_device || typeid(*m_device) != typeid(QBuffer))
+        return;
+    auto* buffer = static_cast<QBuffer*>(m_device);
+    const QIODevice::OpenMode mode = buffer->openMode();
+    if (mode != QIODevice::ReadOnly && mode != (QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return;
+    m_memory = buffer->data();
+    m_memoryDevice = buffer;
+    m_inMemory = true;
+}
+
+CArchive::~CArchive()
+{
+    if (m_memoryDevice)
+        m_memoryDevice->seek(m_memoryExhausted ? m_memory.size() : std::min<qint64>(m_position, m_memory.size()));
+}
+
+qint64 CArchive::memoryLeft() const
+{
+    return std::max<qint64>(0, m_memory.size() - m_position);
+}
 
 std::optional<qint64> CArchive::BytesLeft() const
 {
+    if (m_inMemory)
+        return memoryLeft();
     if (m_device->isSequential())
         return std::nullopt;
     return std::max<qint64>(0, m_device->size() - m_device->pos());
@@ -91,8 +121,14 @@ void CArchive::requireStoring() const
 
 // ---- fixed-width fields ------------------------------------------------------
 
-void CArchive::readExact(char* data, qint64 size)
+void CArchive::readExactFromDevice(char* data, qint64 size)
 {
+    if (m_inMemory) {
+        // What is left is too little: reading through the buffer would have
+        // read it to its end.
+        m_memoryExhausted = true;
+        failAt(m_position, CArchiveException::endOfFile, QStringLiteral("%1 bytes needed, %2 found").arg(size).arg(memoryLeft()));
+    }
     requireLoading();
     qint64 done = 0;
     while (done < size) {
@@ -202,6 +238,15 @@ void CArchive::WriteBytes(QByteArrayView bytes)
 
 // ---- strings -----------------------------------------------------------------
 
+QString CArchive::unicodeText(const char* bytes, qsizetype units)
+{
+    QString text(units, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = char16_t(uchar(bytes[2 * i]) | (uchar(bytes[2 * i + 1]) << 8));
+    return text;
+}
+
 uint64_t CArchive::readStringLength(bool* unicode)
 {
     *unicode = false;
@@ -239,13 +284,16 @@ QString CArchive::ReadString()
                    .arg(length)
                    .arg(unicode ? QStringLiteral("UTF-16 units") : QStringLiteral("bytes"))
                    .arg(left.value_or(0)));
+    if (unicode && m_inMemory) {
+        // The length was checked against what is left above.
+        const QString text = unicodeText(m_memory.constData() + m_position, qsizetype(length));
+        m_position += qint64(bytesNeeded);
+        return text;
+    }
     const QByteArray bytes = ReadBytes(qint64(bytesNeeded));
     if (!unicode)
         return WinApi::multiByteToWide(m_codePage, bytes);
-    QString text(bytes.size() / 2, Qt::Uninitialized);
-    for (qsizetype i = 0; i < text.size(); ++i)
-        text[i] = QChar(char16_t(uchar(bytes[2 * i]) | (uchar(bytes[2 * i + 1]) << 8)));
-    return text;
+    return unicodeText(bytes.constData(), bytes.size() / 2);
 }
 
 void CArchive::writeStringLength(uint64_t length)
@@ -420,13 +468,16 @@ std::shared_ptr<CObject> CArchive::ReadObject()
     if (m_loadDepth >= kMaxLoadDepth)
         failAt(start, CArchiveException::genericException,
                QStringLiteral("objects nested more than %1 deep").arg(kMaxLoadDepth));
-    const LoadEntry cls = m_loadMap[classIndex];
-    std::shared_ptr<CObject> object(cls.create());
+    // The class entry is used before the object's entry is added (which may
+    // move it); the object's entry takes a copy of its name and schema.
+    const uint16_t schema = m_loadMap[classIndex].schema;
+    std::shared_ptr<CObject> object(m_loadMap[classIndex].create());
     if (!object)
         failAt(start, CArchiveException::badClass,
-               QStringLiteral("class \"%1\" made no object").arg(QString::fromLatin1(cls.className)));
+               QStringLiteral("class \"%1\" made no object").arg(QString::fromLatin1(m_loadMap[classIndex].className)));
     nextMapIndex(start);
-    m_loadMap.push_back({object, {}, cls.className, cls.schema});
+    LoadEntry entry{object, {}, m_loadMap[classIndex].className, schema};
+    m_loadMap.push_back(std::move(entry));
 
     // The object reads with its class record's schema; an enclosing object's
     // schema and depth are back in place afterwards, also when reading fails.
@@ -442,7 +493,7 @@ std::shared_ptr<CObject> CArchive::ReadObject()
         }
     } scope{m_objectSchema, m_loadDepth, m_objectSchema};
     ++m_loadDepth;
-    m_objectSchema = cls.schema;
+    m_objectSchema = schema;
     object->Serialize(*this);
     return object;
 }

@@ -16,12 +16,14 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -166,7 +168,19 @@ private:
         uint16_t schema = 0;
     };
 
-    void readExact(char* data, qint64 size);
+    void readFromMemoryIfBuffer();
+    qint64 memoryLeft() const;
+    static QString unicodeText(const char* bytes, qsizetype units);
+    void readExact(char* data, qint64 size)
+    {
+        if (m_inMemory && size <= m_memory.size() - m_position) {
+            std::memcpy(data, m_memory.constData() + m_position, size_t(size));
+            m_position += size;
+            return;
+        }
+        readExactFromDevice(data, size);
+    }
+    void readExactFromDevice(char* data, qint64 size);
     void writeRaw(const char* data, qint64 size);
     void requireLoading() const;
     void requireStoring() const;
@@ -181,6 +195,14 @@ private:
 
     QIODevice* m_device = nullptr;
     std::unique_ptr<QBuffer> m_ownBuffer;
+    // Loading from a plain buffer in memory: fields are taken straight from
+    // its bytes (a read through the device per field costs more than the
+    // field), and the buffer is put where the reads left it when the archive
+    // ends, as reading through it would have.
+    bool m_inMemory = false;
+    bool m_memoryExhausted = false; // a read ran past the end
+    QByteArray m_memory;
+    QPointer<QBuffer> m_memoryDevice;
     Mode m_mode;
     qint64 m_position = 0;
     const ArchiveClassRegistry* m_classes = nullptr;

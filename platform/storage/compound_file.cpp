@@ -720,11 +720,13 @@ CompoundFile::~CompoundFile()
 
 bool CompoundFile::isCompoundFile(const QString& path)
 {
+    // Unbuffered: the eight bytes are all that is read, not a buffer's worth.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     static const QByteArray signature = QByteArray::fromHex("d0cf11e0a1b11ae1");
-    return file.read(8) == signature;
+    char head[8];
+    return file.read(head, 8) == 8 && QByteArrayView(head, 8) == signature;
 }
 
 StorageResult<std::unique_ptr<CompoundFile>> CompoundFile::open(const QString& path, StorageAccess access, ReadMode mode)

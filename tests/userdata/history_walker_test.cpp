@@ -4,6 +4,8 @@
 
 #include "framework/core/error_reporter.h"
 #include "model/questions/course_score.h"
+#include "model/questions/result_qa.h"
+#include "platform/archive/archive.h"
 #include "platform/save/safe_save.h"
 #include "platform/save/save_write_fault.h"
 #include "tests/userdata/user_data_fixture.h"
@@ -11,6 +13,7 @@
 #include "userdata/user_data_storage.h"
 #include "userdata/user_results.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -18,7 +21,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace UserDataTest;
 
@@ -100,6 +108,37 @@ TEST_F(HistoryTest, XmlAndSummaryFromTheStoredRecords)
     EXPECT_EQ(results.GetTime(QStringLiteral("stale")), 0);
     EXPECT_EQ(results.m_courses.size(), 2);
     EXPECT_TRUE(host.asked.isEmpty());
+}
+
+TEST_F(HistoryTest, SummaryGroupsInterleavedVisitsByCourseAndPage)
+{
+    const uint64_t t = fileTime("2024-05-01T10:00:00");
+    const uint64_t s = 10000000; // one second
+    writeHistory(historyRecord(QStringLiteral("C1"), QStringLiteral("a"), t, t + 60 * s)
+                 + historyRecord(QStringLiteral("C2"), QStringLiteral("a"), t, t + 30 * s)
+                 + historyRecord(QStringLiteral("C1"), QStringLiteral("b"), t + 100 * s, t + 110 * s)
+                 // The first visit again, further on: counted once.
+                 + historyRecord(QStringLiteral("C1"), QStringLiteral("a"), t, t + 60 * s)
+                 + historyRecord(QStringLiteral("C1"), QStringLiteral("a"), t + 200 * s, t + 260 * s)
+                 // Course ids differ by case: another course.
+                 + historyRecord(QStringLiteral("c1"), QStringLiteral("a"), t, t + 5 * s)
+                 + historyRecord(QStringLiteral("C2"), QStringLiteral("a"), t, t + 30 * s)
+                 // The same times on another page, and another end on the same page, are visits of their own.
+                 + historyRecord(QStringLiteral("C2"), QStringLiteral("b"), t, t + 30 * s)
+                 + historyRecord(QStringLiteral("C1"), QStringLiteral("b"), t + 100 * s, t + 120 * s));
+    CUserDataStorage store;
+    ASSERT_TRUE(store.OpenFile(path, true));
+    CUserResults results;
+    store.LoadHistorySummary(results);
+    EXPECT_EQ(results.m_courses.size(), 3);
+    EXPECT_EQ(results.GetCount(QStringLiteral("C1")), 2);
+    EXPECT_EQ(results.GetTime(QStringLiteral("C1")), 60 + 10 + 60 + 20);
+    EXPECT_EQ(results.GetCount(QStringLiteral("C2")), 2);
+    EXPECT_EQ(results.GetTime(QStringLiteral("C2")), 30 + 30);
+    EXPECT_EQ(results.GetCount(QStringLiteral("c1")), 1);
+    EXPECT_EQ(results.GetTime(QStringLiteral("c1")), 5);
+    EXPECT_EQ(results.GetCount(), 5);
+    EXPECT_EQ(results.GetTime(), 150 + 60 + 5);
 }
 
 TEST_F(HistoryTest, LongTotalsPrintTheirLow32Bits)
@@ -313,6 +352,64 @@ TEST_F(HistoryTest, DamagedArchiveLeavesItsCourseOut)
     EXPECT_EQ(host.ids(), QList<uint32_t>{9138});
     EXPECT_TRUE(store.IsOpen()); // answered No: the file stays open
     EXPECT_FALSE(store.HasScore(QStringLiteral("C1")));
+}
+
+// A results archive of entries in the order given, as an older writer or a
+// damaged map may leave it; a missing result is a null entry.
+QByteArray unorderedArchive(const QList<std::pair<QString, std::optional<Result>>>& entries)
+{
+    std::vector<std::unique_ptr<CResultQA>> kept; // distinct objects, not back-references
+    QByteArray bytes;
+    CArchive ar(&bytes);
+    ar.WriteInt32(1);
+    ar.WriteString(u"db.qadb");
+    ar.WriteCount(uint32_t(entries.size()));
+    for (const auto& [ident, result] : entries) {
+        ar.WriteString(ident);
+        if (!result) {
+            ar.WriteObject(nullptr);
+            continue;
+        }
+        kept.push_back(std::make_unique<CResultQA>(ident, 1));
+        kept.back()->score = result->score;
+        kept.back()->retries = result->retries;
+        ar.WriteObject(kept.back().get());
+    }
+    return bytes;
+}
+
+TEST(CourseScoreOfAnArchive, EntriesCountInIdentOrderAndTheLastOfAnIdentDecides)
+{
+    const auto entry = [](const char* ident, int32_t score, int32_t retries) {
+        return std::pair(QString::fromLatin1(ident), std::optional(Result{QString::fromLatin1(ident), score, retries}));
+    };
+    // In ident order the points reach the limit and then fall back by 20;
+    // in the stored order they would fall first and end 10 higher.
+    QBuffer buffer;
+    buffer.setData(unorderedArchive({entry("b", INT32_MAX, 1), entry("c", -20, 2), entry("a", 10, 1), entry("d", 5, 1),
+                                     entry("e", 9, 1), entry("d", 7, 3), {QStringLiteral("e"), std::nullopt}}));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CCourseScore score;
+    QString error;
+    ASSERT_TRUE(AddArchiveToCourseScore(buffer, score, &error)) << error.toStdString();
+    EXPECT_EQ(score.databasePath, QStringLiteral("db.qadb"));
+    EXPECT_EQ(score.points, INT32_MAX - 20 + 7);
+    EXPECT_EQ(score.attempts, 1 + 1 + 2 + 3);
+    EXPECT_EQ(score.repeated, 2);
+    EXPECT_EQ(score.questions.keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_EQ(score.questions.value(QStringLiteral("d")).points, 7);
+    EXPECT_EQ(score.Find(QStringLiteral("e")), nullptr);
+
+    // A damaged archive leaves the record as it was.
+    QBuffer cut;
+    cut.setData(buffer.data().left(buffer.data().size() - 3));
+    ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+    CCourseScore untouched;
+    EXPECT_FALSE(AddArchiveToCourseScore(cut, untouched, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(untouched.points, 0);
+    EXPECT_TRUE(untouched.questions.isEmpty());
+    EXPECT_TRUE(untouched.databasePath.isEmpty());
 }
 
 } // namespace

@@ -472,6 +472,36 @@ TEST(ScoreTotals, AddSumsThreeRecords)
     EXPECT_TRUE(totals.gradeText.isEmpty());
 }
 
+TEST(QuestionScores, FoundByIdentWhateverTheOrderTheyCameIn)
+{
+    CQuestionScoreMap scores;
+    const struct
+    {
+        const char* ident;
+        int32_t points;
+    } added[] = {{"m", 1}, {"c", 2}, {"x", 3}, {"a", 4}, {"c", 5}, {"b", 6}};
+    for (const auto& a : added)
+        scores.insert(QString::fromLatin1(a.ident), CQuestionScore{a.points, 1});
+    EXPECT_EQ(scores.keys(), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("m"),
+                                          QStringLiteral("x")}));
+    const struct
+    {
+        const char* ident;
+        int32_t points; // -1: none
+    } expected[] = {{"a", 4}, {"b", 6}, {"c", 5}, {"m", 1}, {"x", 3}, {"", -1}, {"C", -1}, {"bb", -1}, {"z", -1}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.ident);
+        const CQuestionScore* found = scores.find(QString::fromLatin1(e.ident));
+        if (e.points < 0) {
+            EXPECT_EQ(found, nullptr);
+            EXPECT_EQ(scores.value(QString::fromLatin1(e.ident)).points, 0);
+        } else {
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->points, e.points);
+        }
+    }
+}
+
 // ---- Score sheets
 
 TEST_F(Results, HtmlSheetsMatchTheGoldenFiles)

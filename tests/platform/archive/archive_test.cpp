@@ -458,3 +458,68 @@ TEST(ArchiveDevices, MisuseAndFailedWritesRaise)
     CArchive store(&bytes);
     EXPECT_THROW(store.WriteObject(&plain), CArchiveException);
 }
+
+namespace {
+
+// A buffer that gives every byte read plus one, as a device that decodes.
+class ShiftingBuffer : public QBuffer
+{
+protected:
+    qint64 readData(char* data, qint64 size) override
+    {
+        const qint64 n = QBuffer::readData(data, size);
+        for (qint64 i = 0; i < n; ++i)
+            ++data[i];
+        return n;
+    }
+};
+
+} // namespace
+
+TEST(ArchiveDevices, ABufferIsLeftWhereTheReadsEnded)
+{
+    const QByteArray bytes = hex("AA 0102 03040506 FF FEFF 02 4100 4200 07");
+    // A load that stops early, one that reads all, and one that runs out
+    // (the buffer is then at its end, as a read through it leaves it).
+    const struct
+    {
+        const char* what;
+        qint64 start;
+        std::function<void(CArchive&)> read;
+        qint64 end;
+    } cases[] = {
+        {"two fields", 0, [](CArchive& ar) { ar.ReadByte(); ar.ReadWord(); }, 3},
+        {"from an offset", 3, [](CArchive& ar) { EXPECT_EQ(ar.ReadDWord(), 0x06050403u); }, 7},
+        {"a string and the rest", 7, [](CArchive& ar) { EXPECT_EQ(ar.ReadString(), QStringLiteral("AB")); ar.ReadByte(); },
+         bytes.size()},
+        {"past the end", 7, [](CArchive& ar) { ar.ReadString(); ar.ReadWord(); }, bytes.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QBuffer buffer;
+        buffer.setData(bytes);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(buffer.seek(c.start));
+        try {
+            CArchive ar(&buffer, CArchive::load);
+            EXPECT_EQ(ar.BytesLeft(), bytes.size() - c.start);
+            c.read(ar);
+        } catch (const CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile);
+            EXPECT_EQ(e.m_position, 15);
+        }
+        EXPECT_EQ(buffer.pos(), c.end);
+        // The device reads on from there.
+        EXPECT_EQ(buffer.readAll(), bytes.mid(c.end));
+    }
+}
+
+TEST(ArchiveDevices, ABufferThatChangesWhatItReadsIsReadThroughItsReads)
+{
+    ShiftingBuffer buffer;
+    buffer.setData(hex("00 1020"));
+    ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+    CArchive ar(&buffer, CArchive::load);
+    EXPECT_EQ(ar.ReadByte(), 1);
+    EXPECT_EQ(ar.ReadWord(), 0x2111);
+}
