@@ -153,6 +153,14 @@ bool AddArchiveToCourseScore(QIODevice& stream, CCourseScore& score, QString* er
     return true;
 }
 
+bool AddArchiveToCourseScore(const QByteArray& archive, CCourseScore& score, QString* error)
+{
+    QBuffer buffer;
+    buffer.setData(archive);
+    buffer.open(QIODevice::ReadOnly);
+    return AddArchiveToCourseScore(buffer, score, error);
+}
+
 void CScoreWalker::OnStream(const QString& name)
 {
     if (name.compare(kScoreStreamName, Qt::CaseInsensitive) != 0)
@@ -165,10 +173,7 @@ void CScoreWalker::OnStream(const QString& name)
     auto score = std::make_unique<CCourseScore>();
     QString error;
     // Decoded from memory: the archive is read a few bytes at a time.
-    QBuffer buffer;
-    buffer.setData(stream.value()->readAll());
-    buffer.open(QIODevice::ReadOnly);
-    if (!AddArchiveToCourseScore(buffer, *score, &error)) {
+    if (!AddArchiveToCourseScore(stream.value()->readAll(), *score, &error)) {
         ShowUserMessage(QStringLiteral("%1: %2").arg(name.trimmed(), error));
         return;
     }

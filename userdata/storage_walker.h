@@ -70,3 +70,5 @@ inline const QString kScoreStreamName = QStringLiteral(" ScoreDbg5");
 // the archive's database path becomes the record's. False, with the reason,
 // when the archive cannot be read.
 bool AddArchiveToCourseScore(QIODevice& stream, CCourseScore& score, QString* error = nullptr);
+// The same from the archive's bytes (read from memory, the quickest form).
+bool AddArchiveToCourseScore(const QByteArray& archive, CCourseScore& score, QString* error = nullptr);

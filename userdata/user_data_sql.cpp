@@ -414,9 +414,8 @@ bool CUserDataSql::LoadCourseScore(const QString& courseId, CCourseScore& score)
     }
     if (bytes.isEmpty())
         return false;
-    CSqlBlob blob(bytes);
     QString error;
-    if (!AddArchiveToCourseScore(blob, score, &error)) {
+    if (!AddArchiveToCourseScore(bytes, score, &error)) {
         Report(QStringLiteral("%1: %2").arg(courseId, error));
         return false;
     }
@@ -461,9 +460,8 @@ void CUserDataSql::CollectCourseScores(CCourseScoreMap& scores)
         if (!course.anyFilled || course.first.isEmpty())
             continue;
         auto score = std::make_unique<CCourseScore>();
-        CSqlBlob blob(course.first);
         QString error;
-        if (AddArchiveToCourseScore(blob, *score, &error))
+        if (AddArchiveToCourseScore(course.first, *score, &error))
             scores[course.id] = std::move(score);
         else
             Report(QStringLiteral("%1: %2").arg(course.id, error));
@@ -559,9 +557,8 @@ bool CUserDataSql::ReadSummaries(const QStringList& logins, const SummaryHandler
         if (!course.anyFilled || course.first.isEmpty())
             continue;
         auto score = std::make_unique<CCourseScore>();
-        CSqlBlob blob(course.first);
         QString error;
-        if (!AddArchiveToCourseScore(blob, *score, &error)) {
+        if (!AddArchiveToCourseScore(course.first, *score, &error)) {
             if (damaged)
                 damaged->append(QStringLiteral("%1, %2: %3").arg(logins.at(course.user), course.id, error));
             continue;
