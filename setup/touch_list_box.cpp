@@ -1,11 +1,20 @@
 #include "setup/touch_list_box.h"
 
 #include <QKeyEvent>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 CTouchListBox::CTouchListBox(QWidget* parent)
     : CTouchTreeControl(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
+    // A flat list: rows with check boxes, and a check that changes only its own row.
+    m_bCheckBoxes = true;
+    m_bCascadeChecks = false;
+    QStyleOptionButton option;
+    option.initFrom(this);
+    SetCheckBoxSize(style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this),
+                    style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this));
 }
 
 int CTouchListBox::AddString(const QString& text)
