@@ -6,6 +6,11 @@
 #include "editor/wizards/course_finishing.h"
 #include "editor/wizards/course_packaging.h"
 #include "editor/wizards/deploy_pages.h"
+#include "editor/wizards/import_pages.h"
+#include "editor/wizards/wizard_ids.h"
+#include "editor/main_frame.h"
+#include "editor/view_tree_content.h"
+#include "platform/resources/resource_lookup.h"
 #include "editor/wizards/new_course_pages.h"
 #include "editor/wizards/wizard_pages.h"
 #include "model/course/templates.h"
@@ -25,17 +30,23 @@ QWidget* mainWindow()
     return app ? app->GetMainWnd() : nullptr;
 }
 
+// The busy dialogs' templates, each registered once.
+void registerBusyTemplate(uint32_t templateId)
+{
+    static QList<uint32_t> registered;
+    if (registered.contains(templateId))
+        return;
+    registered << templateId;
+    RegisterAnimationWaitTemplate(templateId);
+}
+
 // The finishing work under the busy dialog: the course made, then opened
 // by the document with the wizard's project settings.
 void finishNewCourse(CTheDoc& doc, CNewCourseRecord& record)
 {
     CourseFinish finish;
     {
-        static const bool registered = [] {
-            RegisterAnimationWaitTemplate(IDD_BUSY_COPY);
-            return true;
-        }();
-        (void)registered;
+        registerBusyTemplate(IDD_BUSY_COPY);
         const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
         doc.OnNewDocument();
         CTemplates templates;
@@ -72,6 +83,39 @@ void RunNewCourseWizard(CTheDoc& doc, NewCourseFlow::Command command)
             app->AddToRecentFileList(doc.GetPathName());
 }
 
+void RunImportWizard(CTheDoc& doc)
+{
+    if (doc.GetManifestPath().isEmpty())
+        return;
+    CWizardSheet sheet(mainWindow());
+    sheet.InitWizard97(16, 17);
+    if (const auto resource = Resources::ResourceLookup::current().dialog(IDD_IMPORT_MANIFEST))
+        sheet.setWindowTitle(resource->caption);
+    CImportSelectManifestStep source;
+    CImportSelectPagesStep pages(source);
+    CImportInsertStep position;
+    CImportDoneStep done(pages);
+    for (CWizardPage* page : std::initializer_list<CWizardPage*>{&source, &pages, &position, &done})
+        sheet.AddWizardPage(page);
+    sheet.SetPageOrder({IDD_IMPORT_MANIFEST, IDD_IMPORT_PAGES, IDD_IMPORT_INSERT, IDD_IMPORT_DONE, 0}, true);
+    if (sheet.DoModal() != ID_WIZFINISH)
+        return;
+
+    registerBusyTemplate(IDD_BUSY_COPY);
+    const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
+    // The files first, from the imported course's folder into the project's.
+    pages.m_manifest.CollectResourceFiles(doc.GetProjectFolder());
+    auto* frame = dynamic_cast<CMainFrame*>(mainWindow());
+    CViewTreeContent* view = frame ? frame->GetCourseView() : nullptr;
+    const QString target = view ? view->GetSelectedIdentifier() : QString();
+    InsertImportedPages(doc.GetManifest(), pages.m_manifest, target, position.m_position);
+    if (view) {
+        view->LoadManifest(doc.GetManifest());
+        view->SetStructureModified(true);
+    }
+    doc.SetModifiedFlag(true);
+}
+
 void RunPackageWizard(CTheDoc& doc)
 {
     if (doc.GetManifestPath().isEmpty())
@@ -87,11 +131,7 @@ void RunPackageWizard(CTheDoc& doc)
     if (!doc.SaveModified())
         return;
 
-    static const bool registered = [] {
-        RegisterAnimationWaitTemplate(IDD_BUSY_SETUP);
-        return true;
-    }();
-    (void)registered;
+    registerBusyTemplate(IDD_BUSY_SETUP);
     uint32_t failure = 0;
     {
         const CWaitAnimation busy(IDD_BUSY_SETUP, IDR_SETUP_ANIMATION, mainWindow());

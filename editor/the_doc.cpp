@@ -66,6 +66,8 @@ CTheDoc::CTheDoc()
     OnCommand(ID_EDIT_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::EditCourse); });
     OnCommand(ID_CREATE_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::CreateCourse); });
     OnCommand(ID_CREATE_PACKAGE, [this] { RunPackageWizard(*this); });
+    OnCommand(ID_IMPORT_COURSE, [this] { RunImportWizard(*this); });
+    OnUpdateCommand(ID_IMPORT_COURSE, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnUpdateCommand(ID_CREATE_PACKAGE, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnUpdateCommand(ID_SCORM_COMPATIBILITY, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
 }

@@ -253,15 +253,7 @@ CExistingCourseStep::CExistingCourseStep(CNewCourseRecord& record, bool copySour
     , m_copySource(copySource)
 {
     auto* layout = new QVBoxLayout(this);
-    m_mode = AddRadios(this, layout, {351});
-    m_list = new QListWidget(this);
-    m_list->setObjectName(ObjectNameOf(401));
-    layout->addWidget(m_list, 1);
-    auto* other = new QRadioButton(this);
-    other->setObjectName(ObjectNameOf(352));
-    m_mode->addButton(other, 1);
-    layout->addWidget(other);
-    m_file = addBrowse(this, layout, 151, false);
+    AddCourseChoice(this, layout, false, m_mode, m_list, m_file);
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnabling(); });
     for (qsizetype i = 0; i < m_record.m_courses.GetSize(); ++i)
         m_list->addItem(m_record.m_courses[i]->m_strTitle);

@@ -1,12 +1,14 @@
 #include "editor/wizards/wizard_pages.h"
 
 #include "controls/dialogs/wizard.h"
+#include "framework/widgets/browse_edit.h"
 #include "platform/classlib/message_box.h"
 
 #include <QButtonGroup>
 #include <QLabel>
 #include <QRadioButton>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QVBoxLayout>
 
 namespace WizardPages {
@@ -68,6 +70,26 @@ QButtonGroup* AddRadios(QWidget* page, QBoxLayout* layout, std::initializer_list
         layout->addWidget(radio);
     }
     return group;
+}
+
+void AddCourseChoice(QWidget* page, QBoxLayout* layout, bool labelledFile, QButtonGroup*& modes, QListWidget*& list,
+                     CBrowseEdit*& file)
+{
+    modes = AddRadios(page, layout, {351});
+    list = new QListWidget(page);
+    list->setObjectName(CDialog::ObjectNameOf(401));
+    layout->addWidget(list, 1);
+    auto* other = new QRadioButton(page);
+    other->setObjectName(CDialog::ObjectNameOf(352));
+    modes->addButton(other, 1);
+    layout->addWidget(other);
+    file = new CBrowseEdit(page);
+    file->setObjectName(CDialog::ObjectNameOf(151));
+    file->setMinimumWidth(360);
+    if (labelledFile)
+        AddLabelled(page, layout, file);
+    else
+        layout->addWidget(file);
 }
 
 void BuildOuterPage(CWizardPage* page)

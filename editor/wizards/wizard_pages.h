@@ -13,7 +13,9 @@
 
 class CWizardPage;
 class QBoxLayout;
+class CBrowseEdit;
 class QButtonGroup;
+class QListWidget;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -35,6 +37,11 @@ QLineEdit* AddEdit(QWidget* page, QBoxLayout* layout, uint32_t id, bool labelled
 // Radio buttons with the ids, one below the other; their group numbers them
 // from 0 in that order.
 QButtonGroup* AddRadios(QWidget* page, QBoxLayout* layout, std::initializer_list<uint32_t> ids);
+// The choice of a course: radio 351 over the registered courses' list 401,
+// radio 352 over the file edit 151 (labelled or not). The group numbers
+// the radios 0 and 1.
+void AddCourseChoice(QWidget* page, QBoxLayout* layout, bool labelledFile, QButtonGroup*& modes, QListWidget*& list,
+                     CBrowseEdit*& file);
 // The welcome and ready pages: no header, the title and two paragraphs.
 void BuildOuterPage(CWizardPage* page);
 

@@ -9,7 +9,9 @@
 #include "editor/the_app.h"
 #include "editor/the_doc.h"
 #include "editor/view_tree_content.h"
+#include "editor/wizards/content_view_ctrl.h"
 #include "editor/wizards/wizard_ids.h"
+#include "framework/xml/xml_helpers.h"
 #include "framework/widgets/browse_edit.h"
 #include "model/course/project_info.h"
 #include "model/course/templates.h"
@@ -178,7 +180,7 @@ TEST_F(CourseWizards, CancelLeavesTheEditorAsItWas)
     EXPECT_EQ(m_boxes.dialogs().size(), 1);
 }
 
-class PackageWizard : public CourseWizards
+class WithOpenCourse : public CourseWizards
 {
 protected:
     QStringList arguments() const override
@@ -187,7 +189,7 @@ protected:
     }
 };
 
-TEST_F(PackageWizard, WritesASetupProgramThatCarriesTheCourse)
+TEST_F(WithOpenCourse, PackageWizardWritesASetupProgramThatCarriesTheCourse)
 {
     const QString out = m_folder.filePath(u"out"_s);
     ASSERT_TRUE(QDir().mkpath(out));
@@ -242,5 +244,62 @@ TEST_F(PackageWizard, WritesASetupProgramThatCarriesTheCourse)
     auto* doc = dynamic_cast<CTheDoc*>(m_frame->GetActiveDocument());
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->GetProjectInfo().m_title, u"Optics, packed"_s);
+    EXPECT_TRUE(doc->IsProjectModified());
+}
+
+TEST_F(WithOpenCourse, ImportWizardTakesTheTickedPagesBelowTheSelectedItem)
+{
+    // Another course: a chapter with two pages.
+    const QString other = m_folder.filePath(u"other/"_s);
+    ASSERT_TRUE(TestSupport::writeFile(
+        other + u"imsmanifest.xml"_s,
+        "<manifest identifier='OTHER'><organizations default='O1'><organization identifier='O1'><title>Other</title>"
+        "<item identifier='CH' identifierref='RCH'><title>Chapter</title>"
+        "<item identifier='X1' identifierref='RX1'><title>Extra one</title></item>"
+        "<item identifier='X2' identifierref='RX2'><title>Extra two</title></item></item>"
+        "</organization></organizations><resources>"
+        "<resource identifier='RCH' href='chapter.htm'/><resource identifier='RX1' href='extra1.htm'/>"
+        "<resource identifier='RX2' href='extra2.htm'/></resources></manifest>"));
+    for (const char* page : {"chapter.htm", "extra1.htm", "extra2.htm"})
+        ASSERT_TRUE(TestSupport::writeFile(other + QLatin1StringView(page), "<p>page</p>"));
+
+    m_boxes.QueueDialog(ID_WIZFINISH, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.show();
+        settle();
+        CWizardPage* page = sheet.GetActivePage();
+        page->Item<QRadioButton>(352)->click(); // another course
+        page->Item<CBrowseEdit>(151)->setText(other + u"imsmanifest.xml"_s);
+        sheet.PressNext();
+        settle();
+        ASSERT_EQ(sheet.GetActivePage()->GetDialogId(), uint32_t(IDD_IMPORT_PAGES));
+        auto* tree = sheet.GetActivePage()->Item<CContentViewCtrl>(480);
+        ASSERT_NE(tree, nullptr);
+        ASSERT_EQ(tree->topLevelItemCount(), 1);
+        // Without extended selection the sub-page alone is ticked.
+        tree->SetItemChecked(tree->topLevelItem(0)->child(1), true);
+        EXPECT_FALSE(tree->IsItemChecked(tree->topLevelItem(0)));
+        sheet.PressNext();
+        settle();
+        sheet.PressNext(); // below the selection
+        settle();
+        sheet.PressFinish();
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_IMPORT_COURSE));
+    settle();
+    for (const MessageBoxRequest& m : m_boxes.messages())
+        ADD_FAILURE() << "message " << m.stringId << ": " << m.text.toStdString();
+
+    auto* doc = dynamic_cast<CTheDoc*>(m_frame->GetActiveDocument());
+    ASSERT_NE(doc, nullptr);
+    const XmlNodeList below = XmlSelectNodes(doc->GetManifest().FindItem(u"ITEM_INTRO"_s), u"item/title"_s);
+    QStringList titles;
+    for (int32_t i = 0; i < XmlGetLength(below); ++i)
+        titles << XmlGetText(XmlGetItem(below, i));
+    EXPECT_EQ(titles, (QStringList{u"Learning goals"_s, u"Terms"_s, u"Extra two"_s}));
+    EXPECT_TRUE(QFile::exists(m_folder.filePath(u"course/extra2.htm"_s)));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(u"course/extra1.htm"_s)));
+    EXPECT_FALSE(QFile::exists(m_folder.filePath(u"course/chapter.htm"_s)));
     EXPECT_TRUE(doc->IsProjectModified());
 }
