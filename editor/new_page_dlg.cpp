@@ -19,6 +19,7 @@
 
 #include "ui_new_page_dlg.h"
 
+#include <QButtonGroup>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -67,6 +68,13 @@ CNewPageDlg::CNewPageDlg(QWidget* parent)
     m_ui->titleLabel->setObjectName(ObjectNameOf(0xFFFF));
     m_ui->fileLabel->setObjectName(ObjectNameOf(0xFFFF));
     m_ui->id153->SetBrowseFile(IDS_HTML_FILE_FILTER, QStringLiteral("html"), true);
+    // The position and the kind are two radio groups of one parent.
+    auto* positions = new QButtonGroup(this);
+    positions->addButton(m_ui->id351);
+    positions->addButton(m_ui->id352);
+    auto* kinds = new QButtonGroup(this);
+    for (uint32_t id = kFirstKindRadio; id < kFirstKindRadio + kKinds; ++id)
+        kinds->addButton(Item<QRadioButton>(id));
     for (uint32_t id = kFirstKindRadio; id < kFirstKindRadio + kKinds; ++id)
         connect(Item<QRadioButton>(id), &QRadioButton::toggled, this, [this] { updateEnabling(); });
     connect(m_ui->id301, &QCheckBox::toggled, this, [this] { updateEnabling(); });
@@ -205,6 +213,9 @@ bool CreateNewPage(CViewTreeContent& structure, CTheDoc& document, CTemplates& t
     const QString projectFolder = document.GetProjectFolder();
     if (projectFolder.isEmpty())
         return false;
+    // "Templates.xml" is loaded by its first user.
+    if (!templates.IsLoaded())
+        templates.Load();
     CNewPageDlg dialog(&structure);
     dialog.m_projectFolder = projectFolder;
     dialog.m_pageFolder = document.GetPageFolder();

@@ -337,7 +337,13 @@ void CTheDoc::OnScormCompatibility()
     if (dialog.DoModal() != IDOK)
         return;
     CTheApp* app = GetTheApp();
-    const QString schemaFolder = app ? ScormSchemaFolder(app->GetTemplates()) : QString();
+    QString schemaFolder;
+    if (app) {
+        // "Templates.xml" is loaded by its first user.
+        if (!app->GetTemplates().IsLoaded())
+            app->GetTemplates().Load();
+        schemaFolder = ScormSchemaFolder(app->GetTemplates());
+    }
     registerCopyBusyDialog();
     {
         const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());

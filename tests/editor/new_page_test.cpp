@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -109,7 +110,10 @@ TEST_F(NewPageTest, PageFromATemplate)
     QString proposed;
     m_boxes.QueueDialog(IDOK, [&proposed](CDialog& dialog) {
         proposed = dialog.Item<QLineEdit>(152)->text();
+        EXPECT_TRUE(dialog.Item<QRadioButton>(351)->isChecked());
         EXPECT_TRUE(dialog.Item<QRadioButton>(353)->isChecked());
+        // Entry 1 of the icons is the item image 10.
+        EXPECT_EQ(dialog.Item<QComboBox>(451)->currentIndex(), 1);
         EXPECT_TRUE(dialog.Item<QRadioButton>(355)->isEnabled());
         EXPECT_TRUE(dialog.Item<QRadioButton>(356)->isEnabled());
     });
