@@ -13,6 +13,7 @@
 #include "platform/msi/emulated_installer.h"
 #include "platform/msi/program_files.h"
 #include "platform/registry/registry.h"
+#include "platform/winapi/lang_id.h"
 #include "tests/platform/msi/test_packages.h"
 #include "tests/support/test_environment.h"
 
@@ -392,6 +393,96 @@ TEST_F(WizardTest, InfoButtonShowsTheAboutBox)
     for (const auto& dialog : m_recorder.dialogs())
         about = about || dialog.id == IDD_ABOUTBOX;
     EXPECT_TRUE(about);
+}
+
+TEST_F(WizardTest, LanguagePreselectedByTheUsersLanguageAndASectionWithoutLang)
+{
+    const uint16_t user = WinApi::userDefaultUILanguage();
+    Write(QStringLiteral("Setup.ini"), QStringLiteral("[Data]\r\nAppName=Tessaly\r\n01=*.msi\r\n"
+                                                      "[0]\r\nEnable=1\r\n[1]\r\nEnable=1\r\nLCID=%1\r\nLang=1031\r\n")
+                                           .arg(0x10000 | user)
+                                           .toUtf8());
+    Copy(PackageA(), QStringLiteral("a.msi"));
+    int preselected = -1;
+    QString nextText;
+    Run([&](Wizard& w) {
+        preselected = w.control<QListWidget>(IDC_LANGUAGES)->currentRow();
+        w.control<QListWidget>(IDC_LANGUAGES)->setCurrentRow(0);  // section 0 has no "Lang"
+        w.next();
+        nextText = w.sheet.GetNextButton()->text();
+        m_recorder.QueueAnswer(IDYES);
+        w.cancel();
+        w.sheet.PressFinish();
+    });
+    EXPECT_EQ(preselected, 1);
+    EXPECT_EQ(nextText, QStringLiteral("&Next >"));  // the interface stayed English
+}
+
+// An installer whose first installation meets a Cancel the user confirmed
+// while it runs: the handler cancels it at its next progress record.
+class CancelDuringInstallation : public Msi::CEmulatedInstaller
+{
+public:
+    MessageBoxRecorder* recorder = nullptr;
+    uint32_t InstallProduct(const QString& path, const QString& properties) override
+    {
+        recorder->QueueAnswer(IDYES);
+        GetInstallApp()->GetSheet()->GetCancelButton()->click();
+        return CEmulatedInstaller::InstallProduct(path, properties);
+    }
+};
+
+TEST_F(WizardTest, CancelWhileInstallingRollsBack)
+{
+    Write(QStringLiteral("Setup.ini"), "[Data]\r\nAppName=Tessaly\r\n01=*.msi\r\n");
+    Copy(PackageA(), QStringLiteral("a.msi"));
+    Copy(PackageB(), QStringLiteral("b.msi"));
+    CancelDuringInstallation installer;
+    installer.recorder = &m_recorder;
+    QString title;
+    Run(
+        [&](Wizard& w) {
+            w.walkToDone();
+            title = w.doneTitle();
+            w.sheet.PressFinish();
+        },
+        &installer);
+    EXPECT_EQ(title, QStringLiteral("The Setup Wizard was canceled"));
+    EXPECT_EQ(installer.QueryProductState(kCodeA), Msi::ProductState::Unknown);
+    EXPECT_EQ(installer.QueryProductState(kCodeB), Msi::ProductState::Unknown);
+    EXPECT_FALSE(QDir(Msi::ProgramFilesFolder(false) + QStringLiteral("/ProductA")).exists());
+    ASSERT_EQ(m_recorder.messages().size(), 1);  // the question, no installer error
+    EXPECT_EQ(m_recorder.messages().at(0).stringId, IDS_CONFIRM_CANCEL);
+}
+
+TEST_F(WizardTest, FailedInstallationAndDriversThatCannotBeInstalled)
+{
+    // Product B installs and names the driver folder; product A's cabinet is gone.
+    Write(QStringLiteral("Setup.ini"), "[Data]\r\nAppName=Tessaly\r\n01=*.msi\r\n"
+                                       "[Driver]\r\nComponent32={BBBBBBBB-0000-0000-0000-000000000001}\r\n"
+                                       "InfFile01=drv.inf\r\n");
+    Copy(PackageB(), QStringLiteral("a-b.msi"));
+    Copy(PackageA(), QStringLiteral("b-a.msi"));
+    QString error;
+    ASSERT_TRUE(TestPackages::ChangePackage(m_tree.filePath(QStringLiteral("b-a.msi")),
+                                            QStringLiteral("UPDATE `Media` SET `Cabinet`='#gone.cab' WHERE `DiskId`=1"),
+                                            &error))
+        << error.toStdString();
+    QString title;
+    QString text;
+    Run([&](Wizard& w) {
+        w.walkToDone();
+        title = w.doneTitle();
+        text = w.doneText();
+        w.sheet.PressFinish();
+    });
+    EXPECT_EQ(m_installer.QueryProductState(kCodeB), Msi::ProductState::Default);
+    EXPECT_EQ(m_installer.QueryProductState(kCodeA), Msi::ProductState::Unknown);
+    EXPECT_EQ(title, QStringLiteral("The Setup Wizard ended prematurely"));
+    EXPECT_TRUE(text.endsWith(QLatin1String("The device drivers of this installation were not installed: this system "
+                                            "cannot install drivers.")))
+        << text.toStdString();
+    EXPECT_EQ(m_recorder.messages().size(), 0);  // 1603 needs no message of its own
 }
 
 TEST_F(WizardTest, MissingDescriptionIsReported)

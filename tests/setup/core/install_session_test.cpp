@@ -1,5 +1,6 @@
 // ctest-label: setup
 #include "setup/core/install_session.h"
+#include "setup/core/installer_error.h"
 
 #include "platform/msi/emulated_installer.h"
 #include "platform/msi/property_string.h"
@@ -367,6 +368,22 @@ TEST(DecodePackageText, HexRuns)
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(DecodePackageText(QString::fromUtf8(input)), expected) << input;
+}
+
+} // namespace
+
+namespace {
+
+TEST(InstallerErrorMessage, WhatIsShownForEachResult)
+{
+    const QString fallback = QStringLiteral("returned '%1'.");
+    for (const uint32_t silent : {1602u, 1603u, 1604u, 1641u, 3010u, 1259u})
+        EXPECT_FALSE(InstallerErrorMessage(silent, fallback).has_value()) << silent;
+    for (const uint32_t asOpenFailure : {2u, 3u, 123u, 1619u})
+        EXPECT_EQ(InstallerErrorMessage(asOpenFailure, fallback), Msi::InstallerErrorText(1619)) << asOpenFailure;
+    EXPECT_EQ(InstallerErrorMessage(1620, fallback), Msi::InstallerErrorText(1620));
+    EXPECT_EQ(InstallerErrorMessage(1639, fallback), Msi::InstallerErrorText(1639));
+    EXPECT_EQ(InstallerErrorMessage(1625, fallback), QStringLiteral("returned '1625'."));
 }
 
 } // namespace
