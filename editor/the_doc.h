@@ -58,6 +58,7 @@ public:
     // Loads into a separate manifest: a file that is refused (not XML, or
     // not a manifest) leaves the open project as it was.
     bool OnOpenDocument(const QString& path) override;
+    bool KeepsContentsWhenOpenFails() const override { return true; }
     // Writes the settings into the manifest, the manifest and the page.
     // False when the manifest or the page was not written; the flags of what
     // was not written stay set.

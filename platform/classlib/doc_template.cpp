@@ -97,6 +97,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
             DestroyDocumentAndFrame();
             return nullptr;
         }
+        // A document that opens all or nothing still holds what it had.
+        if (m_document->KeepsContentsWhenOpenFails())
+            return nullptr;
         // The old contents are gone; leave a clean new document rather than
         // a half-loaded one under the old name.
         SetDefaultTitle();

@@ -31,7 +31,8 @@ public:
 
     // An empty path makes a new document, otherwise the file is opened.
     // Null when the current document refuses to be replaced or the new one
-    // cannot be made; a failed open leaves a new, empty document behind.
+    // cannot be made; a failed open leaves a new, empty document behind,
+    // unless the document keeps its contents when an open fails.
     CDocument* OpenDocumentFile(const QString& path, bool makeVisible = true);
 
     CDocument* GetDocument() const { return m_document.get(); }

@@ -45,6 +45,9 @@ public:
 
     virtual bool OnNewDocument();
     virtual bool OnOpenDocument(const QString& path);
+    // Whether a failed OnOpenDocument leaves the document as it was. By
+    // default it may be half loaded, and the template then empties it.
+    virtual bool KeepsContentsWhenOpenFails() const { return false; }
     virtual bool OnSaveDocument(const QString& path);
     virtual void DeleteContents() {}
     // Reads (storing false) or writes the document's data; false with a

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -340,6 +341,25 @@ TEST_F(EditorFrame, TheSelectedItemAndPrintReachThePageView)
     EXPECT_EQ(page->prints, 1);
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_PRINT));
     EXPECT_EQ(page->prints, 2);
+}
+
+// A file that is not a manifest leaves the open project as it was: its
+// path, its title, its tree and the state of the frame.
+TEST_F(EditorFrame, AFailedOpenKeepsTheOpenProject)
+{
+    CTheDoc* document = m_app.GetTheDoc();
+    const QString title = document->GetTitle();
+    const QString other = m_folder.filePath(u"other.xml"_s);
+    ASSERT_TRUE(TestSupport::writeFile(other, "<?xml version=\"1.0\"?><catalog/>"));
+    m_boxes.QueueAnswer(IDOK);
+    EXPECT_EQ(m_app.OpenDocumentFile(other), nullptr);
+    ASSERT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_EQ(m_boxes.messages()[0].stringId, IDS_NO_MANIFEST);
+    EXPECT_EQ(document->GetManifestPath(), m_manifest);
+    EXPECT_EQ(QFileInfo(document->GetPathName()), QFileInfo(m_manifest));
+    EXPECT_EQ(document->GetTitle(), title);
+    EXPECT_EQ(topLevelTitles(), (QStringList{u"Introduction"_s, u"Ohm's law"_s, u"Self test"_s}));
+    EXPECT_EQ(m_frame->GetFrameMenu(), CMainFrame::kMenuDesign);
 }
 
 } // namespace
