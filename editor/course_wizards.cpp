@@ -2,6 +2,7 @@
 
 #include "controls/widgets/wait_animation.h"
 #include "editor/course/new_course_record.h"
+#include "editor/editor_busy_dialogs.h"
 #include "editor/the_doc.h"
 #include "editor/wizards/course_finishing.h"
 #include "editor/wizards/course_packaging.h"
@@ -19,25 +20,10 @@
 
 namespace {
 
-constexpr uint32_t IDD_BUSY_COPY = 3672;
-constexpr uint16_t IDR_COPY_ANIMATION = 27;
-constexpr uint32_t IDD_BUSY_SETUP = 3685;
-constexpr uint16_t IDR_SETUP_ANIMATION = 28;
-
 QWidget* mainWindow()
 {
     CWinApp* app = AfxGetApp();
     return app ? app->GetMainWnd() : nullptr;
-}
-
-// The busy dialogs' templates, each registered once.
-void registerBusyTemplate(uint32_t templateId)
-{
-    static QList<uint32_t> registered;
-    if (registered.contains(templateId))
-        return;
-    registered << templateId;
-    RegisterAnimationWaitTemplate(templateId);
 }
 
 // The finishing work under the busy dialog: the course made, then opened
@@ -46,8 +32,7 @@ void finishNewCourse(CTheDoc& doc, CNewCourseRecord& record)
 {
     CourseFinish finish;
     {
-        registerBusyTemplate(IDD_BUSY_COPY);
-        const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
+        const CWaitAnimation busy(IDD_BUSY_COPY, IDR_CLIP_COPY, mainWindow());
         doc.OnNewDocument();
         CTemplates templates;
         finish = FinishNewCourse(record, templates);
@@ -101,8 +86,7 @@ void RunImportWizard(CTheDoc& doc)
     if (sheet.DoModal() != ID_WIZFINISH)
         return;
 
-    registerBusyTemplate(IDD_BUSY_COPY);
-    const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
+    const CWaitAnimation busy(IDD_BUSY_COPY, IDR_CLIP_COPY, mainWindow());
     // The files first, from the imported course's folder into the project's.
     pages.m_manifest.CollectResourceFiles(doc.GetProjectFolder());
     auto* frame = dynamic_cast<CMainFrame*>(mainWindow());
@@ -131,10 +115,9 @@ void RunPackageWizard(CTheDoc& doc)
     if (!doc.SaveModified())
         return;
 
-    registerBusyTemplate(IDD_BUSY_SETUP);
     uint32_t failure = 0;
     {
-        const CWaitAnimation busy(IDD_BUSY_SETUP, IDR_SETUP_ANIMATION, mainWindow());
+        const CWaitAnimation busy(IDD_BUSY_SETUP, IDR_CLIP_SETUP, mainWindow());
         if (data.packageType == DeployFlow::ArchiveFile) {
             // The packers report their own failures.
             CoursePackage::WriteArchive(doc.GetManifest(),

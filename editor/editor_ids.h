@@ -62,3 +62,8 @@ inline constexpr CommandId ID_ORGANIZATION_COPY = 2507;
 inline constexpr CommandId ID_ORGANIZATION_RENAME = 2508;
 inline constexpr CommandId ID_ORGANIZATION_DELETE = 2509;
 inline constexpr CommandId ID_ORGANIZATION_DEFAULT = 2510;
+
+// Copy Templates.
+inline constexpr CommandId ID_COPY_TEMPLATES = 403;
+inline constexpr uint32_t IDS_DELETE_TEMPLATES = 410;
+inline constexpr uint32_t IDS_TEMPLATES_NOT_COPIED = 511;

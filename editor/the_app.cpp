@@ -5,6 +5,7 @@
 #include "editor/application_ppg.h"
 #include "editor/course/recent_projects.h"
 #include "editor/course/save_option.h"
+#include "editor/editor_busy_dialogs.h"
 #include "editor/customize_editor.h"
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
@@ -67,6 +68,7 @@ CTheApp::StartResult CTheApp::RunStartStep(int step)
     case 2: // the custom controls that dialog forms name
         RegisterColorControlClass();
         RegisterHtmlColorControlClass();
+        RegisterEditorBusyDialogs();
         return StartResult::Continue;
     case 3:
         ReadOptions();

@@ -6,6 +6,7 @@
 #include "editor/wizards/wizard_ids.h"
 #include "editor/course_page_host.h"
 #include "editor/course_structure_host.h"
+#include "editor/editor_busy_dialogs.h"
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
 #include "editor/make_scorm_dlg.h"
@@ -15,7 +16,9 @@
 #include "controls/widgets/wait_animation.h"
 #include "editor/course/backup_restore.h"
 #include "editor/select_to_save_dlg.h"
+#include "framework/core/file_utilities.h"
 #include "framework/xml/xml_helpers.h"
+#include "model/course/templates.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/win_app.h"
@@ -58,6 +61,8 @@ CTheDoc::CTheDoc()
     m_manifest.CreateNew();
     OnCommand(ID_FILE_CLOSE_PROJECT, [this] { OnCloseProject(); });
     OnUpdateCommand(ID_FILE_CLOSE_PROJECT, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
+    OnCommand(ID_COPY_TEMPLATES, [this] { CopyTemplates(); });
+    OnUpdateCommand(ID_COPY_TEMPLATES, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnCommand(ID_RESTORE_FILES, [this] { OnRestoreFiles(); });
     OnUpdateCommand(ID_RESTORE_FILES, [this](CCmdUI& ui) { ui.Enable(CanRestoreFiles()); });
     OnCommand(ID_SCORM_COMPATIBILITY, [this] { OnScormCompatibility(); });
@@ -198,6 +203,31 @@ bool CTheDoc::savePageOnly()
     return !m_page || !m_page->IsPageModified() || m_page->SavePage();
 }
 
+bool CTheDoc::CopyTemplates()
+{
+    if (AfxMessageBox(IDS_DELETE_TEMPLATES, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    CWaitAnimation wait(IDD_BUSY_COPY, IDR_CLIP_COPY, mainWindow());
+    CTemplates templates;
+    const QString source = templates.GetFolder();
+    const QString pageFolder = GetPageFolder();
+    if (source.isEmpty() || pageFolder.isEmpty()) {
+        AfxMessageBox(IDS_TEMPLATES_NOT_COPIED, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString from = asFolder(withSlashes(source));
+    bool copied = true;
+    for (const QString& folder : {QStringLiteral("css"), QStringLiteral("script"), QStringLiteral("images")}) {
+        if (QFileInfo(from + folder).isDir())
+            copied = CopyFolder(from + folder, pageFolder + folder, QStringLiteral("*.*"), true, true) && copied;
+        wait.Pump();
+    }
+    const QString printTemplate = templates.FindFile(QStringLiteral("PrintTemplate.xml"));
+    if (!printTemplate.isEmpty())
+        copied = CopyOneFile(printTemplate, pageFolder + QStringLiteral("PrintTemplate.xml"), true) && copied;
+    return copied;
+}
+
 void CTheDoc::OnCloseProject()
 {
     if (!SaveModified())
@@ -313,22 +343,6 @@ void CTheDoc::OnRestoreFiles()
         m_page->ReloadPageFromFile();
 }
 
-namespace {
-
-constexpr uint32_t IDD_BUSY_COPY = 3672;
-constexpr uint16_t IDR_COPY_ANIMATION = 27;
-
-void registerCopyBusyDialog()
-{
-    static const bool registered = [] {
-        RegisterAnimationWaitTemplate(IDD_BUSY_COPY);
-        return true;
-    }();
-    (void)registered;
-}
-
-} // namespace
-
 void CTheDoc::OnScormCompatibility()
 {
     if (m_manifestPath.isEmpty())
@@ -344,9 +358,8 @@ void CTheDoc::OnScormCompatibility()
             app->GetTemplates().Load();
         schemaFolder = ScormSchemaFolder(app->GetTemplates());
     }
-    registerCopyBusyDialog();
     {
-        const CWaitAnimation busy(IDD_BUSY_COPY, IDR_COPY_ANIMATION, mainWindow());
+        const CWaitAnimation busy(IDD_BUSY_COPY, IDR_CLIP_COPY, mainWindow());
         ExportScorm(m_manifest, dialog.m_steps, schemaFolder);
     }
     SetModifiedFlag(true);

@@ -83,6 +83,13 @@ public:
     // manifest under the busy dialog; the manifest is then modified.
     void OnScormCompatibility();
 
+    // Copy Templates (403): after the question (410), the templates' "css",
+    // "script" and "images" folders and "PrintTemplate.xml" into the page
+    // folder, under the busy dialog. False when the person said No, the
+    // templates folder is unknown (511) or a file could not be copied; what
+    // the templates folder lacks is not copied.
+    bool CopyTemplates();
+
     // What has changed, as the save question lists it.
     QStringList ChangedParts() const;
 

@@ -7,6 +7,8 @@
 
 #include "controls/widgets/content_tool_bar.h"
 #include "editor/course_item_hint.h"
+#include "controls/widgets/wait_animation.h"
+#include "editor/editor_busy_dialogs.h"
 #include "editor/editor_content_bar.h"
 #include "editor/editor_ids.h"
 #include "editor/the_app.h"
@@ -15,7 +17,9 @@
 #include "model/course/templates.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/view.h"
+#include "platform/registry/registry.h"
 #include "tests/framework/app/program_checks.h"
+#include "tests/model/course/course_test_files.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMovie>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -360,6 +365,99 @@ TEST_F(EditorFrame, AFailedOpenKeepsTheOpenProject)
     EXPECT_EQ(document->GetTitle(), title);
     EXPECT_EQ(topLevelTitles(), (QStringList{u"Introduction"_s, u"Ohm's law"_s, u"Self test"_s}));
     EXPECT_EQ(m_frame->GetFrameMenu(), CMainFrame::kMenuDesign);
+}
+
+struct BusyCase
+{
+    uint32_t dialog;
+    uint16_t clip;
+    QString caption;
+    QString text;
+};
+
+TEST_F(EditorFrame, BusyDialogsShowTheirTextOverALoopingClip)
+{
+    const BusyCase cases[] = {
+        {IDD_BUSY_COPY, IDR_CLIP_COPY, u"Copy"_s, u"Copying the necessary files.\nPlease wait..."_s},
+        {IDD_BUSY_SETUP, IDR_CLIP_SETUP, u"Setup"_s, u"Creating the installation package.\nPlease wait..."_s},
+    };
+    m_frame->show();
+    for (const BusyCase& c : cases) {
+        SCOPED_TRACE(c.caption.toStdString());
+        {
+            CWaitAnimation wait(c.dialog, c.clip);
+            CAnimThreadDialog* dialog = wait.GetDialog();
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_TRUE(dialog->isVisible());
+            EXPECT_FALSE(m_frame->isEnabled());
+            EXPECT_FALSE(dialog->HasCancelButton());
+            EXPECT_EQ(dialog->windowTitle(), c.caption);
+            auto* text = dialog->findChild<QLabel*>(u"id65535"_s);
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(text->text(), c.text);
+            auto* clip = dialog->Item<QLabel>(CWaitAnimation::IDC_ANIMATION);
+            ASSERT_NE(clip, nullptr);
+            ASSERT_NE(clip->movie(), nullptr);
+            EXPECT_EQ(clip->movie()->state(), QMovie::Running);
+            EXPECT_GT(clip->movie()->frameCount(), 1);
+            EXPECT_EQ(clip->movie()->loopCount(), -1); // for ever
+            wait.Pump();
+        }
+        EXPECT_TRUE(m_frame->isEnabled());
+    }
+}
+
+class EditorCopyTemplates : public EditorFrame
+{
+protected:
+    void SetUp() override
+    {
+        EditorFrame::SetUp();
+        ASSERT_TRUE(m_templates.isValid());
+        const QString t = m_templates.path();
+        ASSERT_TRUE(TestSupport::writeFile(t + u"/css/course.css"_s, "body { color: navy }\n"));
+        ASSERT_TRUE(TestSupport::writeFile(t + u"/css/print/print.css"_s, "@page {}\n"));
+        ASSERT_TRUE(TestSupport::writeFile(t + u"/script/course.js"_s, "var x = 1;\n"));
+        ASSERT_TRUE(TestSupport::writeFile(t + u"/PrintTemplate.xml"_s, "<print/>\n"));
+        // No "images" folder: what the templates lack is not copied.
+        ASSERT_TRUE(CTemplates::RegisterMachineFolder(t, true));
+        m_pages = m_folder.filePath(u"pages/"_s);
+        ASSERT_TRUE(TestSupport::writeFile(m_pages + u"css/course.css"_s, "old\n"));
+    }
+
+    QTemporaryDir m_templates;
+    QString m_pages;
+};
+
+TEST_F(EditorCopyTemplates, YesCopiesTheTemplatesIntoThePageFolder)
+{
+    m_boxes.QueueAnswer(IDYES);
+    EXPECT_TRUE(m_app.GetTheDoc()->CopyTemplates());
+    ASSERT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_EQ(m_boxes.messages()[0].stringId, IDS_DELETE_TEMPLATES);
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"css/course.css"_s), "body { color: navy }\n");
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"css/print/print.css"_s), "@page {}\n");
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"script/course.js"_s), "var x = 1;\n");
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"PrintTemplate.xml"_s), "<print/>\n");
+    EXPECT_FALSE(QFileInfo::exists(m_pages + u"images"_s));
+}
+
+TEST_F(EditorCopyTemplates, NoOrAMissingTemplatesFolderCopiesNothing)
+{
+    m_boxes.QueueAnswer(IDNO);
+    EXPECT_FALSE(m_app.GetTheDoc()->CopyTemplates());
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"css/course.css"_s), "old\n");
+
+    // The installation's record of the templates folder is gone.
+    ASSERT_EQ(Registry::setValue(Registry::Hive::LocalMachine, CTemplates::RegistryKey, CTemplates::RegistryValue,
+                                 Registry::Value::fromString(QString())),
+              Registry::Status::Ok);
+    m_boxes.QueueAnswer(IDYES);
+    EXPECT_FALSE(m_app.GetTheDoc()->CopyTemplates());
+    ASSERT_EQ(m_boxes.messages().size(), 3);
+    EXPECT_EQ(m_boxes.messages()[2].stringId, IDS_TEMPLATES_NOT_COPIED);
+    EXPECT_EQ(CourseTest::readFile(m_pages + u"css/course.css"_s), "old\n");
+    EXPECT_FALSE(QFileInfo::exists(m_pages + u"script"_s));
 }
 
 } // namespace
