@@ -773,6 +773,7 @@ bool CHtmlView::WaitForDocumentComplete(int timeoutMs)
 void CHtmlView::SetPageScriptsEnabled(bool enabled)
 {
     ensureEngine();
+    m_pageScriptsEnabled = enabled;
     m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
 }
 

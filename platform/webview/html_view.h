@@ -96,7 +96,12 @@ public:
     void ApplyJournal(const HtmlDocument& document, std::function<void(bool)> done);
     // The same, waiting (events keep running) at most timeoutMs; null / false
     // when the time ran out.
-    HtmlDocument WaitForSnapshot(World world = World::Main, int timeoutMs = 5000);
+    HtmlDocument WaitForSnapshot(World world, int timeoutMs = 5000);
+    // In the world the page's text is read in: the main world, or the
+    // application world while page scripts are off (nothing answers in the
+    // main world then).
+    HtmlDocument WaitForSnapshot() { return WaitForSnapshot(pageTextWorld()); }
+    World pageTextWorld() const { return m_pageScriptsEnabled ? World::Main : World::Application; }
     bool WaitForJournal(const HtmlDocument& document, int timeoutMs = 5000);
     // Runs events until the page has completed loading, at most timeoutMs.
     bool WaitForDocumentComplete(int timeoutMs = 5000);
@@ -203,6 +208,7 @@ private:
     bool m_busy = false;
     bool m_loaded = false;
     bool m_fileLinksAllowed = false;
+    bool m_pageScriptsEnabled = true;
     int m_callDepth = 0;
     QList<std::function<void()>> m_posted;
     // Snapshots taken by the host: their generation in the page and world.

@@ -8,6 +8,7 @@
 #include <QLoggingCategory>
 #include <QSet>
 
+#include <functional>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcLiveDocument, "tessaly.webview.live")
@@ -60,6 +61,7 @@ public:
             highest = std::max(highest, number);
         }
         m_next = highest + 1;
+        m_countBeforeLast = count;
         m_inner->setModified(false);
     }
 
@@ -101,22 +103,30 @@ public:
     // --- Changing: done off-screen, then journalled ---
     bool setAttribute(Node node, const QString& name, const QString& value) override
     {
-        if (name.compare(numberAttribute(), Qt::CaseInsensitive) == 0 || !m_inner->setAttribute(node, name, value))
+        if (name.compare(numberAttribute(), Qt::CaseInsensitive) == 0)
             return false;
+        auto undo = attributeRestorer(node);
+        if (!m_inner->setAttribute(node, name, value))
+            return false;
+        m_undoSince.push_back(std::move(undo));
         record(u'a', node, name, value);
         return true;
     }
     bool removeAttribute(Node node, const QString& name) override
     {
+        auto undo = attributeRestorer(node);
         if (!m_inner->removeAttribute(node, name))
             return false;
+        m_undoSince.push_back(std::move(undo));
         record(u'r', node, name, QJsonValue());
         return true;
     }
     bool setNodeData(Node node, const QString& data) override
     {
+        const QString old = m_inner->nodeData(node);
         if (!m_inner->setNodeData(node, data))
             return false;
+        m_undoSince.push_back([this, node, old] { m_inner->setNodeData(node, old); });
         markDirty(m_inner->parent(node));
         return true;
     }
@@ -138,8 +148,10 @@ public:
     bool insertBefore(Node parentNode, Node child, Node reference) override
     {
         const Node oldParent = m_inner->parent(child);
+        auto undo = placeRestorer(child);
         if (!m_inner->insertBefore(parentNode, child, reference))
             return false;
+        m_undoSince.push_back(std::move(undo));
         if (oldParent)
             markDirty(oldParent);
         markDirty(parentNode);
@@ -148,8 +160,10 @@ public:
     bool detach(Node node) override
     {
         const Node oldParent = m_inner->parent(node);
+        auto undo = placeRestorer(node);
         if (!m_inner->detach(node))
             return false;
+        m_undoSince.push_back(std::move(undo));
         const int number = m_numbers.value(node, 0);
         if (number > 0 && number <= m_count)
             m_entries.push_back(Entry{u'x', node, {}, {}, oldParent});
@@ -162,27 +176,113 @@ public:
         const QString tag = m_inner->tagName(node);
         if (tag != u"INPUT" && tag != u"TEXTAREA")
             return HtmlDomBackend::setControlValue(node, value);
+        auto undo = stateRestorer(node);
         if (!m_inner->setControlValue(node, value))
             return false;
+        m_undoSince.push_back(std::move(undo));
         record(u'v', node, {}, value);
         return true;
     }
     bool setControlChecked(Node node, bool on) override
     {
+        auto undo = stateRestorer(node);
         if (!m_inner->setControlChecked(node, on))
             return false;
+        m_undoSince.push_back(std::move(undo));
         record(u'c', node, {}, on);
         return true;
     }
     bool setSelectedIndex(Node node, int32_t index) override
     {
+        auto undo = stateRestorer(node);
         if (!m_inner->setSelectedIndex(node, index))
             return false;
+        m_undoSince.push_back(std::move(undo));
         record(u's', node, {}, index);
         return true;
     }
 
+    // Undoes the changes of the journal last taken and those made since;
+    // nodes taken out stay alive with the document and come back.
+    void rollback()
+    {
+        for (auto step = m_undoSince.rbegin(); step != m_undoSince.rend(); ++step)
+            (*step)();
+        for (auto step = m_undoLast.rbegin(); step != m_undoLast.rend(); ++step)
+            (*step)();
+        m_undoSince.clear();
+        m_undoLast.clear();
+        m_count = m_countBeforeLast;
+        m_entries.clear();
+        m_dirty.clear();
+        m_dirtySet.clear();
+    }
+
 private:
+    using Undo = std::function<void()>;
+
+    using Attributes = QList<std::pair<QString, QString>>;
+    Attributes attributesOf(Node node) const
+    {
+        Attributes attributes;
+        for (const QString& name : m_inner->attributeNames(node))
+            attributes.append({name, m_inner->attribute(node, name).value_or(QString())});
+        return attributes;
+    }
+    // Sets the attributes again in their order (a removed one comes back
+    // where it stood).
+    void restoreAttributes(Node node, const Attributes& attributes) const
+    {
+        if (attributesOf(node) == attributes)
+            return;
+        for (const QString& name : m_inner->attributeNames(node))
+            m_inner->removeAttribute(node, name);
+        for (const auto& [name, value] : attributes)
+            m_inner->setAttribute(node, name, value);
+    }
+    // Puts an element's attributes back as they are now.
+    Undo attributeRestorer(Node node) const
+    {
+        return [this, node, attributes = attributesOf(node)] { restoreAttributes(node, attributes); };
+    }
+    // Puts a node back where it is now: under its parent before its next
+    // sibling, or out of the tree.
+    Undo placeRestorer(Node node) const
+    {
+        const Node parentNode = m_inner->parent(node);
+        const Node next = parentNode ? m_inner->nextSibling(node) : 0;
+        return [this, node, parentNode, next] {
+            if (parentNode)
+                m_inner->insertBefore(parentNode, node, next);
+            else
+                m_inner->detach(node);
+        };
+    }
+    // Puts a form control's state back: the attributes of the control and
+    // of the elements below it (a list's options), and a text area's text.
+    Undo stateRestorer(Node node) const
+    {
+        std::vector<std::pair<Node, Attributes>> saved;
+        std::vector<Node> stack{node};
+        while (!stack.empty()) {
+            const Node at = stack.back();
+            stack.pop_back();
+            if (m_inner->nodeType(at) != HtmlNodeType::Element)
+                continue;
+            saved.emplace_back(at, attributesOf(at));
+            for (Node child = m_inner->firstChild(at); child; child = m_inner->nextSibling(child))
+                stack.push_back(child);
+        }
+        const bool textArea = m_inner->tagName(node) == u"TEXTAREA";
+        const QString text = textArea ? m_inner->controlValue(node) : QString();
+        return [this, node, saved, textArea, text] {
+            if (textArea)
+                m_inner->setControlValue(node, text);
+            for (const auto& [at, attributes] : saved)
+                restoreAttributes(at, attributes);
+        };
+    }
+
     struct Entry
     {
         QChar op;
@@ -289,6 +389,10 @@ private:
     int m_count = 0;
     int m_next = 1;
     std::vector<Entry> m_entries;
+    // The inverse of each change, since the journal last taken and in it.
+    std::vector<Undo> m_undoSince;
+    std::vector<Undo> m_undoLast;
+    int m_countBeforeLast = 0;
     std::vector<Node> m_dirty;
     QSet<Node> m_dirtySet;
 };
@@ -330,7 +434,10 @@ std::optional<QJsonArray> LiveBackend::takeJournal()
     for (Node node : emittedOrder)
         journal.append(entryObject(u'h', node, {}, numberedInnerHtml(node)));
     // What the page now has counts as original for the next journal.
+    m_countBeforeLast = m_count;
     m_count = m_next - 1;
+    m_undoLast = std::move(m_undoSince);
+    m_undoSince.clear();
     m_entries.clear();
     m_dirty.clear();
     m_dirtySet.clear();
@@ -406,6 +513,15 @@ std::optional<LiveSelection> selection(const HtmlDocument& document)
     if (!live)
         return std::nullopt;
     return live->selection;
+}
+
+bool rollback(const HtmlDocument& document)
+{
+    LiveBackend* live = liveBackend(document);
+    if (!live)
+        return false;
+    live->rollback();
+    return true;
 }
 
 HtmlElement elementByNumber(const HtmlDocument& document, int number)

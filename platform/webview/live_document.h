@@ -53,6 +53,12 @@ bool isLive(const HtmlDocument& document);
 // them may be applied.
 std::optional<QJsonArray> takeJournal(const HtmlDocument& document);
 
+// Undoes in the document the changes of the journal last taken (one the page
+// refused) and of any made since, so it says again what the page holds.
+// Nodes taken out come back; handles into the document stay valid. False
+// for a document that is no snapshot document.
+bool rollback(const HtmlDocument& document);
+
 // The selection recorded with the snapshot.
 std::optional<LiveSelection> selection(const HtmlDocument& document);
 

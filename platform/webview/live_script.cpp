@@ -100,7 +100,7 @@ function selection(doc, map) {
     var sc = range.startContainer;
     if (sc === range.endContainer && sc.nodeType === 1 && range.endOffset === range.startOffset + 1) {
       var one = sc.childNodes[range.startOffset];
-      if (one && one.nodeType === 1 && /^(img|input|select|textarea|button|object|embed|table|hr)$/.test(one.localName)) {
+      if (one && one.nodeType === 1 && /^(img|input|select|textarea|button|object|embed|table|hr|iframe)$/.test(one.localName)) {
         r.type = 'Control';
         r.control = map.get(one) || 0;
       }

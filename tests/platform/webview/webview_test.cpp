@@ -420,6 +420,12 @@ TEST_F(WebViewTest, SelectionIsRecordedWithTheSnapshot)
                        "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
     EXPECT_EQ(s.type, QStringLiteral("Control"));
     EXPECT_EQ(s.control.id(), QStringLiteral("i"));
+    // A frame selected alone is a control too (design mode selects it so).
+    s = selectionAfter("var f = document.createElement('iframe'); f.id = 'f'; document.body.appendChild(f);"
+                       "var r = document.createRange(); r.selectNode(f);"
+                       "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    EXPECT_EQ(s.type, QStringLiteral("Control"));
+    EXPECT_EQ(s.control.id(), QStringLiteral("f"));
 }
 
 TEST_F(WebViewTest, DesignModeWorksWithPageScriptsOff)

@@ -137,6 +137,26 @@ TEST_F(LiveViewTest, LoadedTextKeepsItsDeclaredCharsetAndTheBaseOfThePage)
     EXPECT_EQ(runScript(fresh, QStringLiteral("document.getElementById('p').textContent")).toString(), QStringLiteral("private"));
 }
 
+// With page scripts off nothing answers in the page's own world: the page
+// text is read in the host's world.
+TEST_F(LiveViewTest, PageTextOfAViewWithPageScriptsOff)
+{
+    view.SetPageScriptsEnabled(false);
+    ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("off/page.html")),
+                                       "<html><head><title>T</title></head><body><p id=p>kept</p>"
+                                       "<script>document.getElementById('p').textContent = 'ran';</script></body></html>"));
+    ASSERT_TRUE(load(path(QStringLiteral("off/page.html"))));
+    const QString text = documentHtml();
+    EXPECT_TRUE(text.contains(QStringLiteral("<p id=\"p\">kept</p>"))) << text.toStdString();
+    EXPECT_FALSE(HtmlGetSource(view).isEmpty());
+
+    const QString saved = path(QStringLiteral("off/saved.html"));
+    ASSERT_TRUE(HtmlSaveToFile(view, saved));
+    const HtmlDocument written = HtmlDocument::load(saved);
+    EXPECT_EQ(written.elementById(QStringLiteral("p")).textContent(), QStringLiteral("kept"));
+    EXPECT_EQ(written.elementsByTag(QStringLiteral("script")).size(), 1);
+}
+
 TEST(PrintTemplateTest, LookupFollowsTheProfileThenTheProgramFolder)
 {
     QTemporaryDir dir;
