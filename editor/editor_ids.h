@@ -29,8 +29,36 @@ inline constexpr uint32_t IDS_CUSTOMIZE_APPLICATION = 846;
 inline constexpr uint32_t IDS_CUSTOMIZE_EDITOR = 847;
 inline constexpr uint32_t IDS_CUSTOMIZE_HTML = 848;
 
+// The page views.
+inline constexpr uint32_t IDS_TAB_DESIGN = 735;
+inline constexpr uint32_t IDS_TAB_HTML = 736;
+inline constexpr uint32_t IDS_TAB_PREVIEW = 737;
+inline constexpr uint32_t IDS_TAB_START_PAGE = 738;
+inline constexpr uint32_t IDS_VIRTUAL_INSTRUMENT = 507;
+inline constexpr uint32_t IDS_NOT_RELATIVE_TO_MANIFEST = 506;
+inline constexpr uint32_t IDS_HTML_FILTER = 708;
+inline constexpr uint32_t IDS_WRITE_PROTECTED = 748;
+inline constexpr uint32_t IDS_WRITE_PROTECTION_KEPT = 749;
+inline constexpr uint32_t IDS_SAVE_CHANGES_TO = 61699;
+// Titles of the design view's undo steps.
+inline constexpr uint32_t IDS_UNDO_PASTE = 37401;
+inline constexpr uint32_t IDS_UNDO_DELETE = 37409;
+inline constexpr uint32_t IDS_UNDO_FORMATTING = 37412;
+inline constexpr uint32_t IDS_UNDO_TYPING = 37430;
+inline constexpr uint32_t IDS_UNDO_CUT = 37431;
+inline constexpr uint32_t IDS_UNDO_MOVE = 37432;
+inline constexpr uint32_t IDS_UNDO_PAGE_TITLE = 37433;
+inline constexpr uint32_t IDS_UNDO_INSERT = 37434;
+// An address of the web the design view and the preview do not show (%1).
+inline constexpr uint32_t IDS_EXTERNAL_NAVIGATION = 37440;
+// A page whose state could not be read in time is not saved.
+inline constexpr uint32_t IDS_PAGE_NOT_READ = 37441;
+
 // Commands.
 inline constexpr CommandId ID_CUSTOMIZE = 2501;
+inline constexpr CommandId ID_EDIT_UNDO_DESIGN = 57659;
+inline constexpr CommandId ID_EDIT_REDO_DESIGN = 57660;
+inline constexpr CommandId ID_EDIT_SELECT_ALL_DESIGN = 57658;
 
 // Dialogs.
 inline constexpr uint32_t IDD_CUSTOMIZE = 3686;

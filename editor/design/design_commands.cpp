@@ -41,6 +41,7 @@ DesignCommand insertHtml(uint32_t id, const char* markup)
     command.kind = K::InsertHtml;
     command.name = QStringLiteral("insertHTML");
     command.argument = QString::fromLatin1(markup);
+    command.insertion = true;
     return command;
 }
 
@@ -89,12 +90,12 @@ DesignCommand engineRange(uint32_t id)
 {
     DesignCommand command;
     switch (id) {
-    case 2150: command = exec(id, "insertHorizontalRule"); break;
+    case 2150: command = exec(id, "insertHorizontalRule"); command.insertion = true; break;
     case 2151: command = insertHtml(id, "<br>"); break;
     case 2152: command = insertHtml(id, "<br clear=\"left\">"); break;
     case 2153: command = insertHtml(id, "<br clear=\"right\">"); break;
     case 2154: command = insertHtml(id, "<br clear=\"all\">"); break;
-    case 2180: command = exec(id, "insertParagraph"); break;
+    case 2180: command = exec(id, "insertParagraph"); command.insertion = true; break;
     case 2186: command = exec(id, "indent"); break;
     case 2187: command = exec(id, "outdent"); break;
     default: command = simple(id, K::NoOp); break;

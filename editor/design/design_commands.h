@@ -34,6 +34,9 @@ struct DesignCommand
     // Whether the update step asks the engine (queryCommandEnabled) for the
     // enabled state; else the command is always enabled.
     bool updateFromEngine = false;
+    // The change inserts something (its undo step is titled so), rather than
+    // formatting what is there.
+    bool insertion = false;
 };
 
 // The command for an id of the map, the engine ranges 2150-2159 and

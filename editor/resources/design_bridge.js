@@ -1,0 +1,170 @@
+// The design view's bridge, run in the host's own world of every document of
+// the design view (page scripts are off there). It switches the document's
+// editing on and off, reports to the host what the person does (edits,
+// grouped; the state of the formatting commands, the current element) over
+// the web channel, refuses the engine's own undo, selects images, rules,
+// frames and embedded objects as a whole, and shows design-time outlines in
+// style sheets of its own, never in the page's markup.
+(function () {
+'use strict';
+if (window.__tsyDesign) return;
+var HOST = 'data-tessaly-host';
+var STATES = ['bold', 'italic', 'underline', 'subscript', 'superscript', 'insertUnorderedList',
+              'insertOrderedList', 'justifyLeft', 'justifyCenter', 'justifyRight'];
+var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock', 'insertHorizontalRule',
+                             'insertHTML', 'insertParagraph']);
+var CONTROLS = /^(img|hr|iframe|object|embed)$/;
+var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
+var zeroBorders = true, sheets = null, executing = false;
+
+function send(method, arg) {
+  if (host && !held) host[method](arg);
+}
+function kindOf(type) {
+  if (type === 'insertFromPaste' || type === 'insertFromPasteAsQuotation') return 'paste';
+  if (type === 'deleteByCut') return 'cut';
+  if (type === 'insertFromDrop' || type === 'deleteByDrag') return 'drag';
+  if (type.indexOf('format') === 0) return 'format';
+  return 'typing';
+}
+// Closes the open edit group; `quiet`: the caller takes its kind itself.
+function closeGroup(quiet) {
+  if (groupTimer) clearTimeout(groupTimer);
+  groupTimer = 0;
+  var kind = group;
+  group = '';
+  if (kind && !quiet) send('editClosed', kind);
+  return kind;
+}
+function state() {
+  var s = {states: {}, enabled: {}, element: ''};
+  if (!designOn) return s;
+  STATES.forEach(function (c) {
+    try { s.states[c] = document.queryCommandState(c); } catch (x) { s.states[c] = false; }
+  });
+  ENABLED.forEach(function (c) {
+    try { s.enabled[c] = document.queryCommandEnabled(c); } catch (x) { s.enabled[c] = false; }
+  });
+  var sel = getSelection(), node = sel && sel.rangeCount ? sel.getRangeAt(0).startContainer : null;
+  while (node && node.nodeType !== 1) node = node.parentNode;
+  s.element = node ? node.localName : '';
+  return s;
+}
+function reportSoon() {
+  if (stateTimer) clearTimeout(stateTimer);
+  stateTimer = setTimeout(function () { stateTimer = 0; send('state', JSON.stringify(state())); }, 60);
+}
+function decor(on) {
+  if (!sheets) {
+    sheets = [];
+    try {
+      var borders = new CSSStyleSheet();
+      borders.replaceSync('table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
+                          'table:not([border]) th, table[border="0"] th { outline: 1px dotted #a0a0a0; }');
+      var glyphs = new CSSStyleSheet();
+      glyphs.replaceSync('[' + HOST + '] { user-select: none; }');
+      sheets = [borders, glyphs];
+    } catch (x) {
+      sheets = [];
+    }
+  }
+  var shown = (document.adoptedStyleSheets || []).filter(function (s) { return sheets.indexOf(s) < 0; });
+  if (on) {
+    if (zeroBorders) shown.push(sheets[0]);
+    if (sheets[1]) shown.push(sheets[1]);
+  }
+  try { document.adoptedStyleSheets = shown; } catch (x) {}
+}
+
+document.addEventListener('beforeinput', function (e) {
+  if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') e.preventDefault();
+}, true);
+document.addEventListener('input', function (e) {
+  // A command the host runs is its own step; the host closes it itself.
+  if (!designOn || executing) return;
+  var kind = kindOf(e.inputType || '');
+  if (group && (group !== kind || kind !== 'typing')) closeGroup(false);
+  if (!group) {
+    group = kind;
+    send('editStarted', kind);
+  }
+  if (groupTimer) clearTimeout(groupTimer);
+  groupTimer = held ? 0 : setTimeout(function () { closeGroup(false); }, kind === 'typing' ? 800 : 0);
+  reportSoon();
+}, true);
+document.addEventListener('keydown', function (e) {
+  if (!designOn) return;
+  var key = (e.key || '').toLowerCase();
+  var undo = (e.ctrlKey && !e.shiftKey && key === 'z') || (e.altKey && key === 'backspace');
+  var redo = e.ctrlKey && key === 'y';
+  if (undo || redo) {
+    e.preventDefault();
+    e.stopPropagation();
+    send('command', undo ? 'undo' : 'redo');
+  }
+}, true);
+document.addEventListener('mousedown', function (e) {
+  if (!designOn || e.button !== 0) return;
+  var t = e.target;
+  if (t && t.nodeType === 1 && CONTROLS.test(t.localName)) {
+    e.preventDefault();
+    var r = document.createRange();
+    r.selectNode(t);
+    var sel = getSelection();
+    sel.removeAllRanges();
+    sel.addRange(r);
+    reportSoon();
+  }
+}, true);
+['selectionchange', 'keyup', 'mouseup', 'focus', 'contextmenu'].forEach(function (name) {
+  document.addEventListener(name, function () { if (designOn) reportSoon(); }, true);
+});
+
+window.__tsyDesign = {
+  enter: function (borders) {
+    zeroBorders = !!borders;
+    designOn = true;
+    document.designMode = 'on';
+    decor(true);
+    reportSoon();
+    return true;
+  },
+  leave: function () {
+    closeGroup(false);
+    designOn = false;
+    document.designMode = 'off';
+    decor(false);
+    return true;
+  },
+  // Design-time style sheets off while the page prints, on after.
+  decor: function (on) { decor(on && designOn); return true; },
+  // Input held by the host: nothing is reported, no group closes by itself.
+  hold: function (on) {
+    held = !!on;
+    if (held && groupTimer) { clearTimeout(groupTimer); groupTimer = 0; }
+    return true;
+  },
+  // Everything held back, at once: the open edit group and the state.
+  flush: function () {
+    if (stateTimer) { clearTimeout(stateTimer); stateTimer = 0; }
+    return JSON.stringify({edit: closeGroup(true), state: state()});
+  },
+  exec: function (name, argument) {
+    if (!designOn) return false;
+    closeGroup(false);
+    var done = false;
+    executing = true;
+    try { done = document.execCommand(name, false, argument); } catch (x) { done = false; }
+    executing = false;
+    reportSoon();
+    return done;
+  }
+};
+
+function connect() {
+  if (host || typeof QWebChannel === 'undefined' || typeof qt === 'undefined') return;
+  new QWebChannel(qt.webChannelTransport, function (channel) { host = channel.objects.tsyDesign; });
+}
+connect();
+if (!host) document.addEventListener('DOMContentLoaded', connect);
+})();

@@ -1,0 +1,129 @@
+#pragma once
+
+// The Design tab: the page shown by the web engine in editing mode. Page
+// scripts never run here; the view's own script (design_bridge.js) runs
+// beside the page, switches editing on, and reports what the person does.
+// Every change a command makes goes through the editing scope (a mirror of
+// the page, replayed in the page as a journal) and becomes a titled step of
+// the view's own undo history; the engine's own edits (typing, paste, cut,
+// drag, formatting) close as steps too. Saving writes our serialisation of
+// the page as it stands, in its charset, never the engine's markup.
+
+#include "editor/design/design_editing_scope.h"
+#include "editor/design/design_page_port.h"
+#include "editor/design/design_undo_stack.h"
+#include "platform/webview/html_view.h"
+
+#include <QHash>
+#include <QJsonObject>
+
+#include <functional>
+
+class CDesignBridge;
+class QWebChannel;
+
+class CViewDesign : public CHtmlView, private IDesignPagePort
+{
+    Q_OBJECT
+public:
+    explicit CViewDesign(QWidget* parent = nullptr);
+    ~CViewDesign() override;
+
+    // --- Editing mode ---
+    void EnterDesignMode();
+    void LeaveDesignMode();
+    bool IsDesignMode() const { return m_designMode; }
+
+    // --- The page ---
+    // Modified: the history is away from its save point, an edit of the
+    // engine is still open, or SetDirty(true).
+    bool IsModified() const;
+    // False makes the current state the saved one.
+    void SetDirty(bool dirty);
+    void NavigateTo(const QString& url);
+    // "about:blank", waiting at most five seconds.
+    void ClearPage();
+    // Waits (at most five seconds) for the page to load, then its markup.
+    QString WaitAndGetHtml();
+    // Writes the page as it stands now; false (nothing written) when the
+    // page gave no state in time or the file could not be written (shown).
+    bool SaveToFile(const QString& path);
+    uint32_t GetCodePage();
+    // The page's title and its title places, as one undo step.
+    bool SetPageTitle(const QString& title);
+
+    // --- Editing ---
+    IEditingScope& Scope() { return m_scope; }
+    DesignEditingScope& EditingScope() { return m_scope; }
+    const DesignUndoStack& History() const { return m_history; }
+    // Held by a scope or a wait: calls from outside the page are refused.
+    bool IsHeld() const { return m_scope.IsHeld(); }
+    // Runs an engine command (execCommand) on the selection as one undo step
+    // with the title; false when the page is held or the engine refused it.
+    bool ExecEngineCommand(const QString& name, const QString& argument = QString(), const QString& title = QString());
+    // The formatting state the page last reported (queryCommandState).
+    bool CommandState(const QString& name) const { return m_states.value(name, false); }
+    bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }
+    // The undo (redo) steps' popup at the point; the number undone.
+    int ShowUndoHistory(QPoint screenPoint, bool undo);
+    // The class drop-down's entries (entry k is command 16400 + k).
+    void SetClassList(const QStringList& entries) { m_classList = entries; }
+
+    // Where the view reports load progress (the frame's status bar).
+    void SetProgressSink(std::function<void(int position, int total)> sink) { m_progress = std::move(sink); }
+
+    // For tests: how long the view waits for the page's snapshot and journal.
+    void SetPageTimeouts(int snapshotMs, int journalMs)
+    {
+        m_snapshotTimeoutMs = snapshotMs;
+        m_journalTimeoutMs = journalMs;
+    }
+
+    // The top-level document has loaded.
+    virtual void OnTopDocumentComplete(const QString& url);
+
+    void OnBeforeNavigate2(const QString& url, bool mainFrame, bool programInitiated, bool& cancel) override;
+    void OnDocumentComplete(const QString& url) override;
+    void OnProgressChange(int percent) override;
+    void OnFilePrint() override;
+    void OnFilePrintPreview() override;
+
+private:
+    // IDesignPagePort
+    void FlushBridge() override;
+    HtmlDocument TakeSnapshot() override;
+    DesignSelection SelectionOf(const HtmlDocument& snapshot) const override;
+    JournalResult ApplyJournal(const HtmlDocument& mirror) override;
+    bool RollBack(HtmlDocument& mirror) override;
+    void BlockInput(bool blocked) override;
+    QString TakePendingEditTitle() override;
+
+    void configure();
+    // Runs a bridge call in the host's world; the answer, or an invalid
+    // value when the page gave none in time.
+    QVariant callBridge(const QString& script, int timeoutMs);
+    void takeState(const QJsonObject& state);
+    void noteEdit(const QString& kind);
+    void onEditClosed();
+    void runCommand(uint32_t id);
+    void updateCommand(CCmdUI& ui);
+    void print(bool preview);
+    static QString titleOfEdit(const QString& kind);
+
+    DesignUndoStack m_history;
+    DesignEditingScope m_scope{*this, m_history};
+    CDesignBridge* m_bridge = nullptr;
+    QWebChannel* m_channel = nullptr;
+    bool m_configured = false;
+    bool m_designMode = false;
+    bool m_dirty = false;
+    bool m_showZeroBorders = true;
+    bool m_syncPosted = false;
+    QString m_pendingEdit;
+    QHash<QString, bool> m_states;
+    QHash<QString, bool> m_enabled;
+    QStringList m_classList;
+    std::function<void(int, int)> m_progress;
+    int m_snapshotTimeoutMs = 5000;
+    int m_journalTimeoutMs = 5000;
+};

@@ -1,0 +1,214 @@
+// ctest-label: designview;webengine
+// The design view in the engine: page scripts never run, edits of the engine
+// and of commands become undo steps, scopes apply their units or leave
+// everything as it was, and saving writes the page as it stands.
+#include "editor/design/design_page_state.h"
+#include "editor/view_design.h"
+#include "platform/html/html_charset.h"
+#include "platform/winapi/code_page.h"
+#include "tests/platform/webview/engine_test_support.h"
+#include "tests/support/test_environment.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QWebEngineScript>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ViewDesignTest : public EngineViewTest<CViewDesign>
+{
+protected:
+    // Loads a page file and waits until editing is on and its first state is known.
+    void open(const QString& relative, const QByteArray& bytes)
+    {
+        ASSERT_TRUE(TestSupport::writeFile(path(relative), bytes));
+        view.NavigateTo(path(relative));
+        ASSERT_TRUE(view.WaitForDocumentComplete(15000));
+        ASSERT_TRUE(waitUntil([&] { return app("document.designMode").toString() == u"on"; }));
+        ASSERT_TRUE(waitUntil([&] { return !view.History().Current().body.isEmpty(); }));
+    }
+    QVariant app(const char* script)
+    {
+        return runScript(view, QString::fromUtf8(script), QWebEngineScript::ApplicationWorld);
+    }
+    // Typing as the engine sees it: text inserted at the caret in the paragraph.
+    void type(const char* id, const char* text)
+    {
+        app(QStringLiteral("var p = document.getElementById('%1'); var r = document.createRange();"
+                           "r.selectNodeContents(p); r.collapse(false); getSelection().removeAllRanges();"
+                           "getSelection().addRange(r); document.execCommand('insertText', false, '%2'); 1")
+                .arg(QLatin1String(id), QLatin1String(text))
+                .toUtf8()
+                .constData());
+    }
+    void selectContents(const char* id)
+    {
+        app(QStringLiteral("var r = document.createRange(); r.selectNodeContents(document.getElementById('%1'));"
+                           "getSelection().removeAllRanges(); getSelection().addRange(r); 1")
+                .arg(QLatin1String(id))
+                .toUtf8()
+                .constData());
+    }
+    QString liveBody() { return app("document.body.innerHTML").toString(); }
+    void command(CommandId id) { ASSERT_TRUE(view.OnCmdMsg(id, CCmdTarget::Route::Execute, nullptr)); }
+    static QString bodyOf(const HtmlDocument& document) { return document.body().innerHtml(); }
+};
+
+const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">one</p><p id=\"b\">two</p>"
+                     "<script>document.getElementById('b').textContent = 'script ran';</script></body></html>";
+
+TEST_F(ViewDesignTest, PageScriptsNeverRunAndTheSavedFileKeepsThem)
+{
+    open(QStringLiteral("s/page.html"), kPage);
+    EXPECT_EQ(app("document.getElementById('b').textContent").toString(), QStringLiteral("two"));
+    EXPECT_FALSE(view.IsModified());
+    // Unchanged, the page is written as it was read.
+    ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("s/saved.html"))));
+    const HtmlDocument saved = HtmlDocument::load(path(QStringLiteral("s/saved.html")));
+    EXPECT_EQ(saved.elementById(QStringLiteral("b")).textContent(), QStringLiteral("two"));
+    EXPECT_EQ(saved.elementsByTag(QStringLiteral("script")).size(), 1);
+    EXPECT_EQ(bodyOf(saved), bodyOf(HtmlDocument::fromText(QString::fromLatin1(kPage))));
+}
+
+TEST_F(ViewDesignTest, TypingAndBoldAreStepsAndUndoingThemGivesTheLoadedPageBack)
+{
+    open(QStringLiteral("t/page.html"), kPage);
+    const DesignPageState loaded = view.History().Current();
+    type("a", "abc");
+    EXPECT_TRUE(waitUntil([&] { return view.IsModified(); })) << "an open typing group counts";
+    selectContents("a");
+    command(32808); // Bold, through the command map
+    ASSERT_FALSE(view.EditingScope().CurrentPage().isNull());
+    EXPECT_TRUE(liveBody().contains(QStringLiteral("<b>oneabc</b>"))) << liveBody().toStdString();
+    ASSERT_EQ(view.History().UndoCount(), 2);
+    EXPECT_EQ(view.History().UndoTitles(), (QStringList{QStringLiteral("Formatting"), QStringLiteral("Typing")}));
+
+    // The bold check follows the engine.
+    CCmdUI ui(32808);
+    view.OnCmdMsg(32808, CCmdTarget::Route::Update, &ui);
+    EXPECT_TRUE(ui.checked());
+
+    command(57659);
+    command(57659);
+    EXPECT_EQ(view.History().Current(), loaded);
+    EXPECT_EQ(DesignPageState::of(view.EditingScope().CurrentPage()), loaded);
+    EXPECT_FALSE(view.IsModified());
+    EXPECT_EQ(app("document.designMode").toString(), QStringLiteral("on")) << "undo keeps the document";
+
+    // The engine's own undo is refused; Ctrl+Z comes to ours.
+    type("a", "x");
+    EXPECT_TRUE(app("var e = new InputEvent('beforeinput', {inputType: 'historyUndo', cancelable: true});"
+                    "document.body.dispatchEvent(e); e.defaultPrevented")
+                    .toBool());
+    app("document.body.dispatchEvent(new KeyboardEvent('keydown', {key: 'z', ctrlKey: true, bubbles: true})); 1");
+    EXPECT_TRUE(waitUntil([&] { return app("document.getElementById('a').textContent").toString() == u"one"; }));
+    EXPECT_EQ(view.History().RedoTitles(), QStringList{QStringLiteral("Typing")});
+}
+
+TEST_F(ViewDesignTest, AScopeAppliesItsUnitsOnOneMirror)
+{
+    open(QStringLiteral("u/page.html"), kPage);
+    IEditingScope& scope = view.Scope();
+    ASSERT_TRUE(scope.Begin());
+    EXPECT_FALSE(view.SaveToFile(path(QStringLiteral("u/refused.html")))) << "no save during a scope";
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("u/refused.html"))));
+    EXPECT_FALSE(scope.Begin());
+
+    // A dialog: two units, the second on the node the first made.
+    EXPECT_EQ(scope.Unit(QStringLiteral("Insert"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("a")).insertAdjacentHtml(HtmlAdjacent::AfterEnd, QStringLiteral("<p id=\"n\">new</p>"));
+    }), UnitOutcome::Applied);
+    EXPECT_EQ(scope.Unit(QStringLiteral("Edit"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("n")).setAttribute(QStringLiteral("class"), QStringLiteral("k"));
+    }), UnitOutcome::Applied);
+    scope.End();
+    EXPECT_EQ(app("document.getElementById('n').className").toString(), QStringLiteral("k"));
+    EXPECT_EQ(view.History().UndoTitles(), (QStringList{QStringLiteral("Edit"), QStringLiteral("Insert")}));
+}
+
+TEST_F(ViewDesignTest, AUnitWhoseTargetLeftThePageChangesNothing)
+{
+    open(QStringLiteral("r/page.html"), kPage);
+    IEditingScope& scope = view.Scope();
+    ASSERT_TRUE(scope.Begin());
+    const HtmlElement held = scope.Mirror().elementById(QStringLiteral("b"));
+    const QString mirrorBefore = scope.Mirror().toHtml();
+    // The person's page lost the paragraph meanwhile.
+    app("document.getElementById('b').remove(); 1");
+    const QString pageBefore = liveBody();
+
+    EXPECT_EQ(scope.Unit(QStringLiteral("Delete"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("a")).remove();
+        d.elementById(QStringLiteral("b")).setInnerText(QStringLiteral("gone"));
+    }), UnitOutcome::Refused);
+    EXPECT_EQ(liveBody(), pageBefore);
+    EXPECT_EQ(scope.Mirror().toHtml(), mirrorBefore);
+    EXPECT_EQ(held.textContent(), QStringLiteral("two"));
+    EXPECT_EQ(view.History().UndoCount(), 0);
+    scope.End();
+}
+
+TEST_F(ViewDesignTest, AfterAJournalTimedOutTheScopeEndsWithThePagesRealState)
+{
+    open(QStringLiteral("o/page.html"), kPage);
+    view.SetPageTimeouts(5000, 0); // the page never answers in time
+    IEditingScope& scope = view.Scope();
+    ASSERT_TRUE(scope.Begin());
+    EXPECT_EQ(scope.Unit(QStringLiteral("Table"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("a")).setInnerText(QStringLiteral("late"));
+    }), UnitOutcome::TimedOut);
+    bool ran = false;
+    EXPECT_EQ(scope.Unit(QStringLiteral("Cell"), [&](HtmlDocument&) { ran = true; }), UnitOutcome::TimedOut);
+    EXPECT_FALSE(ran);
+    view.SetPageTimeouts(5000, 5000);
+    ASSERT_TRUE(waitUntil([&] { return app("document.getElementById('a').textContent").toString() == u"late"; }));
+    scope.End();
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{QStringLiteral("Table")});
+    EXPECT_TRUE(view.History().Current().body.contains(QStringLiteral("late")));
+}
+
+TEST_F(ViewDesignTest, AWindows1252PageIsSavedInItsCharset)
+{
+    const QByteArray bytes = "<html><head><meta charset=\"windows-1252\"><title>T</title></head><body>"
+                             "<p id=\"a\">Preis 5\x80</p><p id=\"b\">K\xe4se</p></body></html>";
+    open(QStringLiteral("w/page.html"), bytes);
+    EXPECT_EQ(view.GetCodePage(), WinApi::CodePage::Western);
+    type("b", "!");
+    const QString saved = path(QStringLiteral("w/saved.html"));
+    ASSERT_TRUE(view.SaveToFile(saved));
+    EXPECT_FALSE(view.IsModified());
+
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_TRUE(written.contains("Preis 5\x80")) << written.toStdString();
+    EXPECT_TRUE(written.contains("K\xe4se!"));
+    EXPECT_EQ(HtmlCharset::declaredCharset(written).toLower(), QStringLiteral("windows-1252"));
+    HtmlDocument expected = HtmlDocument::fromBytes(bytes);
+    expected.elementById(QStringLiteral("b")).setInnerText(QStringLiteral(u"K\u00e4se!"));
+    EXPECT_EQ(bodyOf(HtmlDocument::load(saved)), bodyOf(expected));
+}
+
+TEST_F(ViewDesignTest, ASaveWithoutTheSnapshotWritesNothing)
+{
+    open(QStringLiteral("n/page.html"), kPage);
+    type("a", "x");
+    view.SetPageTimeouts(0, 5000);
+    EXPECT_FALSE(view.SaveToFile(path(QStringLiteral("n/saved.html"))));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("n/saved.html"))));
+    EXPECT_TRUE(view.IsModified());
+    ASSERT_EQ(recorder.messages().size(), 1);
+}
+
+TEST_F(ViewDesignTest, SetPageTitleIsOneStep)
+{
+    open(QStringLiteral("p/page.html"),
+         "<html><head><title>Old</title></head><body><h1 class=\"topic\">Old</h1></body></html>");
+    ASSERT_TRUE(view.SetPageTitle(QStringLiteral("New")));
+    EXPECT_EQ(app("document.title + '|' + document.querySelector('h1').textContent").toString(), QStringLiteral("New|New"));
+    EXPECT_EQ(view.History().UndoCount(), 1);
+}
+
+} // namespace
