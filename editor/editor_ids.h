@@ -41,7 +41,7 @@ inline constexpr uint32_t IDS_WRITE_PROTECTED = 748;
 inline constexpr uint32_t IDS_WRITE_PROTECTION_KEPT = 749;
 inline constexpr uint32_t IDS_SAVE_CHANGES_TO = 61699;
 // Titles of the design view's undo steps.
-inline constexpr uint32_t IDS_UNDO_PASTE = 37401;
+inline constexpr uint32_t IDS_UNDO_PASTE = 37435;
 inline constexpr uint32_t IDS_UNDO_DELETE = 37409;
 inline constexpr uint32_t IDS_UNDO_FORMATTING = 37412;
 inline constexpr uint32_t IDS_UNDO_TYPING = 37430;

@@ -148,6 +148,8 @@ void CMainFrame::ActivateDesignPage()
 
 void CMainFrame::OnProjectClosed()
 {
+    if (m_projectClosed)
+        m_projectClosed();
     SetFrameMenus(kMenuNoProject, kNoProject);
     SetIndicatorPane(kIndicatorPage, kIndicatorWidth);
 }

@@ -66,8 +66,10 @@ public:
     // focus) through SetDesignPageActivation.
     void ActivateDesignPage();
     void SetDesignPageActivation(std::function<void()> activate) { m_activateDesignPage = std::move(activate); }
-    // After the project was closed: the state without a project.
+    // After the project was closed: the state without a project (and the
+    // page view's start page, through SetProjectClosedHandler).
     void OnProjectClosed();
+    void SetProjectClosedHandler(std::function<void()> closed) { m_projectClosed = std::move(closed); }
 
     // Progress in the second status pane; a negative total removes it.
     void SetProgress(int position, int total);
@@ -94,4 +96,5 @@ private:
     uint32_t m_menuId = 0;
     bool m_closing = false;
     std::function<void()> m_activateDesignPage;
+    std::function<void()> m_projectClosed;
 };

@@ -9,6 +9,8 @@
 #include "editor/customize_editor.h"
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
+#include "editor/page_views_setup.h"
+#include "editor/view_tab_html.h"
 #include "editor/the_doc.h"
 #include "editor/view_source.h"
 #include "framework/core/command_line_info.h"
@@ -90,7 +92,9 @@ CTheApp::StartResult CTheApp::RunStartStep(int step)
         // The page views take the place of the plain view.
         auto docTemplate = std::make_unique<CSingleDocTemplate>(
             [] { return std::make_unique<CTheDoc>(); }, [this] { return new CMainFrame(GetTheDoc()); },
-            [](CFrameWnd* owner) { return new CView(owner); });
+            [this](CFrameWnd* owner) -> CView* {
+                return CreatePageViews(static_cast<CMainFrame*>(owner), GetTheDoc(), m_startPagePath);
+            });
         const QStringList fields = LoadResourceString(IDR_EDITOR_DOCUMENT).split(QLatin1Char('\n'));
         const QString filterName = fields.value(3, QStringLiteral("Manifest-files"));
         QString extension = fields.value(4, QStringLiteral(".xml"));

@@ -2,10 +2,10 @@
 
 #include "editor/design/class_format.h"
 #include "editor/design/design_commands.h"
-#include "editor/design/navigation_filter.h"
 #include "editor/design/page_title.h"
 #include "editor/design_bridge.h"
 #include "editor/editor_ids.h"
+#include "editor/page_navigation.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
 #include "framework/html/live/html_print_commands.h"
@@ -186,20 +186,9 @@ void CViewDesign::OnDocumentComplete(const QString& url)
 
 void CViewDesign::OnBeforeNavigate2(const QString& url, bool mainFrame, bool programInitiated, bool& cancel)
 {
-    switch (FilterNavigation(url)) {
-    case NavigationVerdict::VirtualInstrument:
-        cancel = true;
-        AfxMessageBox(IDS_VIRTUAL_INSTRUMENT, MB_OK);
-        return;
-    case NavigationVerdict::Silent:
+    if (RefusePageNavigation(url)) {
         cancel = true;
         return;
-    case NavigationVerdict::ExternalRefused:
-        cancel = true;
-        AfxMessageBox(IDS_EXTERNAL_NAVIGATION, MB_OK, {url});
-        return;
-    case NavigationVerdict::Proceed:
-        break;
     }
     // Editing returns when the new top-level document has loaded.
     if (mainFrame && !programInitiated && m_designMode)
@@ -231,6 +220,12 @@ void CViewDesign::NavigateTo(const QString& url)
 {
     configure();
     Navigate(url.isEmpty() ? QStringLiteral("about:blank") : url);
+}
+
+void CViewDesign::LoadPageText(const QString& text, const QString& pagePath)
+{
+    configure();
+    HtmlLoadFromText(*this, text, pagePath);
 }
 
 void CViewDesign::ClearPage()

@@ -41,6 +41,9 @@ public:
     // False makes the current state the saved one.
     void SetDirty(bool dirty);
     void NavigateTo(const QString& url);
+    // Shows the text as the page at the page file's address (a new page:
+    // editing comes back when it has loaded).
+    void LoadPageText(const QString& text, const QString& pagePath);
     // "about:blank", waiting at most five seconds.
     void ClearPage();
     // Waits (at most five seconds) for the page to load, then its markup.

@@ -15,7 +15,7 @@ var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock',
                              'insertHTML', 'insertParagraph']);
 var CONTROLS = /^(img|hr|iframe|object|embed)$/;
 var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
-var zeroBorders = true, sheets = null, executing = false;
+var zeroBorders = true, sheets = null, executing = false, connecting = false;
 
 function send(method, arg) {
   if (host && !held) host[method](arg);
@@ -162,9 +162,10 @@ window.__tsyDesign = {
 };
 
 function connect() {
-  if (host || typeof QWebChannel === 'undefined' || typeof qt === 'undefined') return;
+  if (host || connecting || typeof QWebChannel === 'undefined' || typeof qt === 'undefined') return;
+  connecting = true;
   new QWebChannel(qt.webChannelTransport, function (channel) { host = channel.objects.tsyDesign; });
 }
 connect();
-if (!host) document.addEventListener('DOMContentLoaded', connect);
+if (!connecting) document.addEventListener('DOMContentLoaded', connect);
 })();
