@@ -79,7 +79,7 @@ protected:
 
 private:
     // IPageSaveSteps
-    bool IsPageModified() override { return std::as_const(*this).IsPageModified(); }
+    bool PageHasChanges() override { return IsPageModified(); }
     int32_t SaveOptionForPage() override;
     SaveAnswer AskSave() override;
     void DropChanges() override { DropPageChanges(); }

@@ -4,7 +4,7 @@
 
 bool RunSaveModified(IPageSaveSteps& steps, bool ask, bool pathEmpty)
 {
-    if (!steps.IsPageModified())
+    if (!steps.PageHasChanges())
         return true;
     SaveAnswer answer = SaveAnswer::Yes;
     if (ask && (pathEmpty || steps.SaveOptionForPage() == SaveOptionEnquire))

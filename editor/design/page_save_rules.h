@@ -19,7 +19,7 @@ class IPageSaveSteps
 {
 public:
     virtual ~IPageSaveSteps() = default;
-    virtual bool IsPageModified() = 0;
+    virtual bool PageHasChanges() = 0;
     // The save option in force for the page (the document's backup query,
     // which may store the unchanged file first).
     virtual int32_t SaveOptionForPage() = 0;

@@ -127,7 +127,7 @@ TEST(DesignCommandsTest, MapsCommandsToTheEngineAndOurOwnSteps)
 class ScriptedSave : public IPageSaveSteps
 {
 public:
-    bool IsPageModified() override { return modified; }
+    bool PageHasChanges() override { return modified; }
     int32_t SaveOptionForPage() override { return option; }
     SaveAnswer AskSave() override
     {
