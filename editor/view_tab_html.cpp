@@ -2,6 +2,7 @@
 
 #include "editor/course/save_option.h"
 #include "editor/editor_ids.h"
+#include "editor/page_file_ids.h"
 #include "editor/the_doc.h"
 #include "editor/view_design.h"
 #include "editor/view_preview.h"
@@ -205,7 +206,7 @@ bool CViewTabHtml::askForPagePath()
     const QString projectFolder = m_doc ? m_doc->GetProjectFolder() : QString();
     FileNameRequest request;
     request.open = false;
-    request.filter = QtFileFilter(LoadResourceString(IDS_HTML_FILTER));
+    request.filter = QtFileFilter(LoadResourceString(IDS_HTML_FILE_FILTER));
     request.defaultSuffix = QStringLiteral("html");
     request.startFolder = m_doc ? m_doc->GetPageFolder() : QString();
     QString chosen;
