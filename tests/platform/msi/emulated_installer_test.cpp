@@ -268,14 +268,58 @@ TEST_F(InstallerTest, HandlerSeesTheMessageStreamAndCancelRollsBack)
     EXPECT_EQ(actionData, 2);
 }
 
-TEST_F(InstallerTest, LogFileTellsWhatWasChosen)
+TEST_F(InstallerTest, CancelledReinstallPutsTheFormerFilesBack)
 {
+    const QString properties = QStringLiteral("APPDIR=\"") + Target() + QStringLiteral("/\"");
+    ASSERT_EQ(Install(properties), 0u);
+    const QString readme = Target() + QStringLiteral("/readme.txt");
+    ASSERT_TRUE(TestSupport::writeFile(readme, "changed by the user"));
+    // Cancel at the report after the last file: both files were overwritten by then.
+    int reports = 0;
+    m_installer.SetExternalUI(
+        [&](uint32_t type, const QString& text) {
+            const bool report = (type & Msi::MessageKindMask) == Msi::MessageProgress && text.startsWith(QLatin1String("1: 2 "));
+            return report && ++reports == 2 ? 2 : 1;
+        },
+        0x7FDF);
+    EXPECT_EQ(Install(properties + QStringLiteral(" REINSTALL=ALL REINSTALLMODE=vomus INSTALLLEVEL=4")),
+              uint32_t(Msi::ResultInstallUserExit));
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(ReadAll(readme), QByteArray("changed by the user"));
+    EXPECT_FALSE(QFile::exists(Target() + QStringLiteral("/extra")));
+    EXPECT_EQ(m_installer.QueryProductState(kProductA), Msi::ProductState::Default);
+
+    m_installer.SetExternalUI({}, 0);
+    ASSERT_EQ(Install(properties + QStringLiteral(" REINSTALL=ALL")), 0u);
+    EXPECT_EQ(ReadAll(readme), QByteArray("Readme of product A\n"));
+}
+
+TEST_F(InstallerTest, LogFileTellsWhatWasChosenAndWhatWasNotDone)
+{
+    // A condition that would raise the level-5 feature to level 1: it is logged, not evaluated.
+    QString error;
+    ASSERT_TRUE(TestPackages::ChangePackage(
+        m_package,
+        QStringLiteral("CREATE TABLE `Condition` (`Feature_` CHAR(38) NOT NULL, `Level` SHORT NOT NULL, "
+                       "`Condition` CHAR(255) PRIMARY KEY `Feature_`, `Level`)"),
+        &error))
+        << error.toStdString();
+    ASSERT_TRUE(TestPackages::ChangePackage(m_package,
+                                            QStringLiteral("INSERT INTO `Condition` (`Feature_`, `Level`, `Condition`) "
+                                                           "VALUES ('Level5', 1, 'INSTALLEVERYTHING')"),
+                                            &error))
+        << error.toStdString();
     const QString log = m_work.filePath(QStringLiteral("install.log"));
     m_installer.EnableLog(Msi::LogModeVerbose, log);
-    ASSERT_EQ(Install(QStringLiteral("APPDIR=\"") + Target() + QStringLiteral("/\" INSTALLLEVEL=3")), 0u);
+    ASSERT_EQ(Install(QStringLiteral("APPDIR=\"") + Target() + QStringLiteral("/\" INSTALLLEVEL=3 INSTALLEVERYTHING=1")),
+              0u);
     const QString text = QString::fromUtf8(ReadAll(log));
-    EXPECT_TRUE(text.contains(QLatin1String("INSTALLLEVEL 3: features Complete, Level3"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QLatin1String("result 0")));
+    for (const char* line : {"INSTALLLEVEL 3: features Complete, Level3",
+                             "condition of feature Level5 (level 1) not evaluated: INSTALLEVERYTHING",
+                             "custom action SayHello not run: this installer runs no custom actions", "result 0"})
+        EXPECT_TRUE(text.contains(QLatin1String(line))) << line << "\n" << text.toStdString();
+    EXPECT_TRUE(QFile::exists(Target() + QStringLiteral("/extra/opt3.txt")));
+    EXPECT_FALSE(QFile::exists(Target() + QStringLiteral("/extra/opt5.txt")));
 }
 
 // Packages and property strings the installer refuses; nothing is left behind.
