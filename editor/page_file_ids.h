@@ -37,3 +37,5 @@ inline constexpr uint32_t IDS_NOT_RELATIVE_TO_MANIFEST = 506;
 inline constexpr uint32_t IDS_OVERWRITE_DESTINATION = 959;
 inline constexpr uint32_t IDS_RESTORE_REFUSED = 39001;
 inline constexpr uint32_t IDS_RESTORE_STOPPED = 39002;
+inline constexpr uint32_t IDS_RESTORE_UNLISTED = 39003;
+inline constexpr uint32_t IDS_RESTORE_UNREADABLE = 39004;

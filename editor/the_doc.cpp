@@ -318,8 +318,13 @@ void CTheDoc::OnRestoreFiles()
     if (m_manifestPath.isEmpty())
         return;
     CBackupRestore restore(GetProjectFolder());
-    if (!restore.Open())
+    if (!restore.Open()) {
+        AfxMessageBox(IDS_RESTORE_UNREADABLE, MB_OK | MB_ICONEXCLAMATION,
+                      {QDir::toNativeSeparators(restore.GetArchivePath())});
         return;
+    }
+    if (restore.GetUnlisted() > 0)
+        AfxMessageBox(IDS_RESTORE_UNLISTED, MB_OK | MB_ICONEXCLAMATION, {QString::number(restore.GetUnlisted())});
     CRestoreFilesDlg dialog(restore, mainWindow());
     if (dialog.DoModal() != IDOK || dialog.m_checked.empty())
         return;

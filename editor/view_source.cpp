@@ -51,8 +51,8 @@ CViewSource::CViewSource(QWidget* parent) : CView(parent), m_undo(nullptr)
     m_editor->setUtf8(true);
     m_editor->setEolMode(QsciScintilla::EolWindows);
     m_editor->SendScintilla(QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0UL);
-    m_editor->setMarginWidth(0, QStringLiteral("00000"));
-    m_editor->setMarginLineNumbers(0, false);
+    // No line numbers; the selection margin, where a click selects lines.
+    m_editor->setMarginWidth(0, 0);
     m_editor->setMarginWidth(1, 16);
     m_lexer = new CHtmlSourceLexer(m_editor);
     m_editor->setLexer(m_lexer);

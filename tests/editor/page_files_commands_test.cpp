@@ -169,6 +169,39 @@ TEST_F(PageFilesCommandsTest, NothingIsWrittenWithoutTheChoice)
     EXPECT_EQ(m_boxes.unanswered(), 0);
 }
 
+// An archive that is no ZIP archive is reported, and so are the entries of
+// a cut directory that cannot be listed; the rest is listed.
+TEST_F(PageFilesCommandsTest, DamagedBackupIsReported)
+{
+    ASSERT_TRUE(writeFile(m_project + u"__BACKUP__/Backup.zip"_s, "PK no archive"));
+    m_boxes.QueueAnswer(IDOK);
+    m_doc.OnRestoreFiles();
+    ASSERT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_TRUE(m_boxes.messages()[0].text.contains(u"Backup.zip"_s));
+    EXPECT_TRUE(m_boxes.dialogs().isEmpty());
+
+    writeBackup();
+    QFile archive(m_project + u"__BACKUP__/Backup.zip"_s);
+    ASSERT_TRUE(archive.open(QIODevice::ReadWrite));
+    QByteArray bytes = archive.readAll();
+    // Six entries stated where four are.
+    const qsizetype end = bytes.lastIndexOf("PK\x05\x06");
+    ASSERT_GT(end, 0);
+    bytes[end + 8] = 6;
+    bytes[end + 10] = 6;
+    ASSERT_TRUE(archive.seek(0));
+    ASSERT_EQ(archive.write(bytes), bytes.size());
+    archive.close();
+    int rows = 0;
+    m_boxes.QueueAnswer(IDOK);
+    m_boxes.QueueDialog(IDCANCEL, [&rows](CDialog& dialog) { rows = dialog.Item<QTreeWidget>(401)->topLevelItemCount(); });
+    m_doc.OnRestoreFiles();
+    ASSERT_EQ(m_boxes.messages().size(), 2);
+    EXPECT_TRUE(m_boxes.messages()[1].text.startsWith(u"2 further entries"_s)) << m_boxes.messages()[1].text.toStdString();
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(m_boxes.unanswered(), 0);
+}
+
 // Each box reaches the conversion as its own step; the dialog opens with
 // the steps' defaults.
 TEST_F(PageFilesCommandsTest, ScormBoxesAreTheSteps)
