@@ -170,6 +170,36 @@ TEST_F(CourseWizards, FileNewWalksEveryPageAndOpensTheNewCourse)
     EXPECT_TRUE(organizations->isEnabled());
 }
 
+TEST_F(CourseWizards, APageWithAMissingEntryStaysAndSaysWhy)
+{
+    int32_t shown = 0;
+    m_boxes.QueueDialog(IDCANCEL, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.show();
+        settle();
+        sheet.PressNext();
+        settle();
+        sheet.PressNext(); // a new course
+        settle();
+        CWizardPage* page = sheet.GetActivePage();
+        page->Item<QLineEdit>(151)->clear();
+        sheet.PressNext();
+        settle();
+        page->Item<QLineEdit>(151)->setText(u"Named"_s);
+        page->Item<CBrowseEdit>(152)->clear();
+        sheet.PressNext();
+        settle();
+        shown = int32_t(sheet.GetActivePage()->GetDialogId());
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(shown, IDD_NEWCOURSE_NEW);
+    QList<uint32_t> ids;
+    for (const MessageBoxRequest& m : m_boxes.messages())
+        ids << m.stringId;
+    EXPECT_EQ(ids, (QList<uint32_t>{IDS_ENTER_PROJECT_NAME, IDS_CHOOSE_DESTINATION}));
+}
+
 TEST_F(CourseWizards, CancelLeavesTheEditorAsItWas)
 {
     m_boxes.QueueDialog(IDCANCEL);

@@ -115,6 +115,18 @@ TEST_F(CourseFinishing, AnEmptyCourseIsRegisteredInOrderAndGetsTheWizardsMetadat
     EXPECT_EQ(stored.m_filePrefix, QStringLiteral("nc_"));
 }
 
+TEST_F(CourseFinishing, ARegistrationTheConfigurationRefusesLeavesTheCourseMade)
+{
+    m_record.m_creationMode = CNewCourseRecord::EmptyCourse;
+    m_record.m_register = true;
+    m_record.m_category = QStringLiteral("Physics");
+    m_settings->writesFail = true;
+    const CourseFinish done = finish();
+    ASSERT_TRUE(done.ok);
+    EXPECT_TRUE(QFile::exists(done.manifestPath));
+    EXPECT_EQ(m_settings->log.size(), 2); // SaveCourse and Save were asked, and refused
+}
+
 TEST_F(CourseFinishing, AProjectTemplateFillsTheFolder)
 {
     m_record.m_creationMode = CNewCourseRecord::CopyTemplates;
