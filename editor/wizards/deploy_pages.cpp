@@ -7,6 +7,8 @@
 #include "editor/wizards/wizard_pages.h"
 #include "framework/core/system_utilities.h"
 #include "framework/widgets/browse_edit.h"
+#include "framework/widgets/browse_for_folder.h"
+#include "platform/classlib/win_app.h"
 #include "platform/resources/resource_lookup.h"
 
 #include <QButtonGroup>
@@ -27,6 +29,8 @@ constexpr uint32_t kCaption = 940;
 constexpr uint32_t IDS_TYPE_TITLE = 941, IDS_ZIP_TITLE = 943, IDS_SETUP_TITLE = 945, IDS_REGISTER_TITLE = 723;
 constexpr uint32_t IDS_FOLDER_BROWSE_TITLE = 731;
 
+// The archive or setup folder: its browser starts in the typed folder or
+// the last package folder, which the choice becomes.
 CBrowseEdit* addFolder(QWidget* page, QBoxLayout* layout)
 {
     auto* edit = new CBrowseEdit(page);
@@ -34,6 +38,21 @@ CBrowseEdit* addFolder(QWidget* page, QBoxLayout* layout)
     edit->setMinimumWidth(360);
     edit->SetBrowseFolder(IDS_FOLDER_BROWSE_TITLE, true);
     AddLabelled(page, layout, edit);
+    QObject::connect(edit, &CBrowseEdit::notify, page, [edit](CBrowseEditNotify& notice, int& reply) {
+        if (notice.code != BEN_BROWSE)
+            return;
+        reply = 1;
+        CWinApp* app = AfxGetApp();
+        const QString section = QStringLiteral("Directories"), entry = QStringLiteral("DeployFolder");
+        QString folder = edit->text().trimmed();
+        if (folder.isEmpty() && app)
+            folder = app->GetProfileString(section, entry);
+        if (!BrowseForFolder(edit, folder, IDS_FOLDER_BROWSE_TITLE))
+            return;
+        if (app)
+            app->WriteProfileString(section, entry, folder);
+        notice.text = folder;
+    });
     return edit;
 }
 

@@ -6,6 +6,9 @@
 #include "editor/wizards/wizard_pages.h"
 #include "framework/core/file_path.h"
 #include "framework/widgets/browse_edit.h"
+#include "framework/widgets/browse_for_folder.h"
+#include "framework/widgets/remembered_folder.h"
+#include "platform/classlib/win_app.h"
 #include "model/course/templates.h"
 #include "platform/classlib/message_box.h"
 #include "platform/resources/resource_lookup.h"
@@ -124,12 +127,37 @@ CNewCourseFolderStep::CNewCourseFolderStep(CNewCourseRecord& record)
     layout->addWidget(m_register);
     layout->addStretch(1);
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnabling(); });
+    connect(m_folder, &CBrowseEdit::notify, this, [this](CBrowseEditNotify& notice, int& reply) {
+        if (notice.code != BEN_BROWSE)
+            return;
+        reply = 1;
+        notice.text = browseDestination();
+    });
 
     CTemplates templates;
     QStringList names;
     if (templates.Load())
         templates.GetProjectNames(names);
     m_templates->addItems(names);
+}
+
+QString CNewCourseFolderStep::browseDestination()
+{
+    CWinApp* app = AfxGetApp();
+    QString folder = m_folder->text().trimmed();
+    if (folder.isEmpty() && app)
+        folder = app->GetProfileString(QStringLiteral("Settings"), QStringLiteral("ProjectDir"));
+    if (folder.isEmpty())
+        folder = m_record.m_config.m_strBooksPath;
+    const QString typed = m_folder->text();
+    if (!BrowseForFolder(this, folder, IDS_FOLDER_BROWSE_TITLE))
+        return typed;
+    if (app)
+        app->WriteProfileString(QStringLiteral("Settings"), QStringLiteral("ProjectDir"), folder);
+    if (!CanWritePath(folder)
+        && Say(IDS_FOLDER_NOT_AUTHORIZED, {folder}, WizardMessage::OkCancel) != WizardMessage::AnswerCancel)
+        return typed;
+    return folder;
 }
 
 void CNewCourseFolderStep::updateEnabling()
@@ -255,11 +283,21 @@ CExistingCourseStep::CExistingCourseStep(CNewCourseRecord& record, bool copySour
     auto* layout = new QVBoxLayout(this);
     AddCourseChoice(this, layout, false, m_mode, m_list, m_file);
     connect(m_mode, &QButtonGroup::idClicked, this, [this] { updateEnabling(); });
+    // The file dialog starts where the last course was chosen, which is
+    // remembered after a choice.
+    connect(m_file, &CBrowseEdit::notify, this, [this](CBrowseEditNotify& notice, int&) {
+        if (notice.code == BEN_BROWSE)
+            m_remembered = std::make_unique<CRememberedFolder>(QStringLiteral("CopyCourseFolder"));
+        else if (notice.code == BEN_BROWSED && m_remembered && !notice.text.isEmpty())
+            m_remembered->Store(QFileInfo(notice.text).absolutePath());
+    });
     for (qsizetype i = 0; i < m_record.m_courses.GetSize(); ++i)
         m_list->addItem(m_record.m_courses[i]->m_strTitle);
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 }
+
+CExistingCourseStep::~CExistingCourseStep() = default;
 
 void CExistingCourseStep::updateEnabling()
 {

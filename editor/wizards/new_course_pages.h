@@ -7,7 +7,10 @@
 #include "controls/dialogs/wizard.h"
 #include "editor/wizards/wizard_flows.h"
 
+#include <memory>
+
 class CBrowseEdit;
+class CRememberedFolder;
 class CNewCourseRecord;
 class QButtonGroup;
 class QCheckBox;
@@ -62,6 +65,10 @@ protected:
 
 private:
     void updateEnabling();
+    // The folder browser of the destination: it starts in the typed folder,
+    // the last project folder or the installation's course folder. The
+    // edit's new text.
+    QString browseDestination();
 
     QLineEdit* m_title;
     CBrowseEdit* m_folder;
@@ -94,6 +101,7 @@ class CExistingCourseStep : public CNewCourseStep
     Q_OBJECT
 public:
     CExistingCourseStep(CNewCourseRecord& record, bool copySource);
+    ~CExistingCourseStep() override;
     CBrowseEdit* GetFileEdit() const { return m_file; }
 
 protected:
@@ -103,6 +111,7 @@ private:
     void updateEnabling();
 
     bool m_copySource;
+    std::unique_ptr<CRememberedFolder> m_remembered;
     QButtonGroup* m_mode;
     QListWidget* m_list;
     CBrowseEdit* m_file;

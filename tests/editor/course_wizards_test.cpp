@@ -200,6 +200,37 @@ TEST_F(CourseWizards, APageWithAMissingEntryStaysAndSaysWhy)
     EXPECT_EQ(ids, (QList<uint32_t>{IDS_ENTER_PROJECT_NAME, IDS_CHOOSE_DESTINATION}));
 }
 
+TEST_F(CourseWizards, TheDestinationBrowserStartsInTheLastProjectFolder)
+{
+    const QString first = m_folder.filePath(u"projects"_s);
+    ASSERT_TRUE(QDir().mkpath(first));
+    m_boxes.QueueFolder(first);
+    m_boxes.QueueFolder(QString()); // cancelled
+    QString afterFirst, afterSecond;
+    m_boxes.QueueDialog(IDCANCEL, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.show();
+        settle();
+        sheet.PressNext();
+        settle();
+        sheet.PressNext();
+        settle();
+        auto* edit = sheet.GetActivePage()->Item<CBrowseEdit>(152);
+        edit->OnBrowse();
+        afterFirst = edit->text();
+        edit->clear();
+        edit->OnBrowse();
+        afterSecond = edit->text();
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_FILE_NEW));
+    EXPECT_EQ(afterFirst, first);
+    EXPECT_TRUE(afterSecond.isEmpty());
+    ASSERT_EQ(m_boxes.folderRequests().size(), 2);
+    EXPECT_EQ(QDir::cleanPath(m_boxes.folderRequests()[1].startFolder), QDir::cleanPath(first));
+    EXPECT_EQ(m_app.GetProfileString(u"Settings"_s, u"ProjectDir"_s), first);
+}
+
 TEST_F(CourseWizards, CancelLeavesTheEditorAsItWas)
 {
     m_boxes.QueueDialog(IDCANCEL);
@@ -237,7 +268,9 @@ TEST_F(WithOpenCourse, PackageWizardWritesASetupProgramThatCarriesTheCourse)
         sheet.GetActivePage()->Item<QRadioButton>(351)->setChecked(true); // a setup program
         next();
         CWizardPage* page = sheet.GetActivePage();
-        page->Item<CBrowseEdit>(151)->setText(out);
+        m_boxes.QueueFolder(out);
+        page->Item<CBrowseEdit>(151)->OnBrowse();
+        EXPECT_EQ(page->Item<CBrowseEdit>(151)->text(), out);
         page->Item<QLineEdit>(152)->setText(u"OpticsSetup"_s);
         EXPECT_TRUE(page->Item<QLineEdit>(153)->text().startsWith(u"BooksENU/"_s));
         next();
@@ -257,6 +290,7 @@ TEST_F(WithOpenCourse, PackageWizardWritesASetupProgramThatCarriesTheCourse)
     for (const MessageBoxRequest& m : m_boxes.messages())
         ADD_FAILURE() << "message " << m.stringId << ": " << m.text.toStdString();
 
+    EXPECT_EQ(m_app.GetProfileString(u"Directories"_s, u"DeployFolder"_s), out);
     const QString program = out + u"/OpticsSetup"_s;
     QProcess run;
     run.start(program, {});
