@@ -41,6 +41,19 @@ void settle()
         QApplication::processEvents();
 }
 
+// The wizard shown and walked to the page of a new course's folder.
+CWizardSheet& showNewCoursePage(CDialog& dialog)
+{
+    auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+    sheet.show();
+    settle();
+    sheet.PressNext();
+    settle();
+    sheet.PressNext(); // a new course, as preset
+    settle();
+    return sheet;
+}
+
 // Where a picture of the destination page goes when the variable names a
 // file (its folder is made when missing).
 QString screenshotPath()
@@ -174,13 +187,7 @@ TEST_F(CourseWizards, APageWithAMissingEntryStaysAndSaysWhy)
 {
     int32_t shown = 0;
     m_boxes.QueueDialog(IDCANCEL, [&](CDialog& dialog) {
-        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
-        sheet.show();
-        settle();
-        sheet.PressNext();
-        settle();
-        sheet.PressNext(); // a new course
-        settle();
+        CWizardSheet& sheet = showNewCoursePage(dialog);
         CWizardPage* page = sheet.GetActivePage();
         page->Item<QLineEdit>(151)->clear();
         sheet.PressNext();
@@ -208,13 +215,7 @@ TEST_F(CourseWizards, TheDestinationBrowserStartsInTheLastProjectFolder)
     m_boxes.QueueFolder(QString()); // cancelled
     QString afterFirst, afterSecond;
     m_boxes.QueueDialog(IDCANCEL, [&](CDialog& dialog) {
-        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
-        sheet.show();
-        settle();
-        sheet.PressNext();
-        settle();
-        sheet.PressNext();
-        settle();
+        CWizardSheet& sheet = showNewCoursePage(dialog);
         auto* edit = sheet.GetActivePage()->Item<CBrowseEdit>(152);
         edit->OnBrowse();
         afterFirst = edit->text();
