@@ -9,6 +9,7 @@
 
 #include "framework/app/app_ids.h"
 #include "framework/core/lang_resource_manager.h"
+#include "framework/core/process_start.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/msi/emulated_installer.h"
 #include "platform/msi/program_files.h"
@@ -483,6 +484,45 @@ TEST_F(WizardTest, FailedInstallationAndDriversThatCannotBeInstalled)
                                             "cannot install drivers.")))
         << text.toStdString();
     EXPECT_EQ(m_recorder.messages().size(), 0);  // 1603 needs no message of its own
+}
+
+TEST_F(WizardTest, LaunchersRunAfterTheWizardAsTheOutcomeAllows)
+{
+    Copy(PackageA(), QStringLiteral("a.msi"));
+    Write(QStringLiteral("Launcher.ini"), "[Launcher]\r\n01=/opt/second\r\n");
+    QStringList started;
+    const ProcessLauncher previous = SetProcessLauncher([&](const QStringList& arguments, bool) {
+        started.append(arguments.first());
+        return StartedProcess{true, 1, 0};
+    });
+    struct Case
+    {
+        const char* force;
+        bool cancel;
+        QStringList expected;
+    };
+    for (const Case& c : {Case{"0", false, {QStringLiteral("/opt/first"), QStringLiteral("/opt/second")}},
+                          Case{"0", true, {QStringLiteral("/opt/second")}},
+                          Case{"1", true, {QStringLiteral("/opt/first"), QStringLiteral("/opt/second")}}}) {
+        QFile::remove(m_tree.filePath(QStringLiteral("Setup.ini")));
+        Write(QStringLiteral("Setup.ini"),
+              QStringLiteral("[Data]\r\n01=*.msi\r\nForcePostInstall=%1\r\n[Launcher]\r\n01=/opt/first\r\n")
+                  .arg(QString::fromUtf8(c.force))
+                  .toUtf8());
+        started.clear();
+        Run([&](Wizard& w) {
+            if (c.cancel) {
+                m_recorder.QueueAnswer(IDYES);
+                w.cancel();
+            } else {
+                w.walkToDone();
+            }
+            EXPECT_TRUE(started.isEmpty());  // nothing before the wizard ends
+            w.sheet.PressFinish();
+        });
+        EXPECT_EQ(started, c.expected) << c.force << c.cancel;
+    }
+    SetProcessLauncher(previous);
 }
 
 TEST_F(WizardTest, MissingDescriptionIsReported)
