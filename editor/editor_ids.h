@@ -93,3 +93,11 @@ inline constexpr CommandId ID_ORGANIZATION_DEFAULT = 2510;
 inline constexpr CommandId ID_COPY_TEMPLATES = 403;
 inline constexpr uint32_t IDS_DELETE_TEMPLATES = 410;
 inline constexpr uint32_t IDS_TEMPLATES_NOT_COPIED = 511;
+
+// The organization commands' texts.
+inline constexpr uint32_t IDS_ORGANIZATION_COPY = 900;
+inline constexpr uint32_t IDS_ORGANIZATION_NEW = 901;
+inline constexpr uint32_t IDS_ORGANIZATION_RENAME = 902;
+inline constexpr uint32_t IDS_ORGANIZATION_NAME = 903;
+inline constexpr uint32_t IDS_ORGANIZATION_NEW_NAME = 904;
+inline constexpr uint32_t IDS_ORGANIZATION_DELETE = 905;

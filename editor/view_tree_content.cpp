@@ -8,9 +8,13 @@
 #include "editor/the_doc.h"
 #include "model/course/manifest.h"
 #include "platform/classlib/view.h"
+#include "controls/widgets/line_input_dlg.h"
 #include "platform/classlib/message_box.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QDir>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTreeWidgetItemIterator>
@@ -110,6 +114,9 @@ void CViewTreeContent::RegisterCommands()
     OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(); });
     // The organization button only opens its menu.
     OnCommand(ID_ORGANIZATION_MENU, [] {});
+    OnCommand(ID_ITEM_COPY_FILE_NAME, [this] { OnCopyFileName(); });
+    enableWhen(ID_ITEM_COPY_FILE_NAME, [this] { return GetSelectedItem() != nullptr; });
+    RegisterOrganizationCommands();
     enableWhen(ID_ORGANIZATION_MENU, [this] { return m_combo && m_combo->count() > 0; });
 }
 
@@ -356,4 +363,127 @@ bool CViewTreeContent::DropOn(QTreeWidgetItem* target, bool execute)
     OnChildrenChanged(target);
     SetModified(true);
     return true;
+}
+
+void CViewTreeContent::SetSelectedItemTitle(const QString& title)
+{
+    const XmlElement element = GetSelectedElement();
+    if (element.isNull())
+        return;
+    CManifestItem item(element);
+    if (item.GetTitle() != title) {
+        item.SetTitle(title);
+        m_manifest->SetModified(true);
+    }
+    SetModified(true);
+}
+
+void CViewTreeContent::OnLabelChanged(const QString& text)
+{
+    SetSelectedItemTitle(text);
+}
+
+bool CViewTreeContent::OnCopyFileName()
+{
+    const auto* object = dynamic_cast<const CTreeItemURL*>(GetTreeItem(GetSelectedItem()));
+    const QString href = object ? object->GetHref() : QString();
+    if (href.isEmpty() || !QGuiApplication::clipboard())
+        return false;
+    QGuiApplication::clipboard()->setText(QDir::toNativeSeparators(href));
+    return true;
+}
+
+// ---- Organizations
+
+void CViewTreeContent::RegisterOrganizationCommands()
+{
+    const auto withEntries = [this](int atLeast) {
+        return [this, atLeast](CCmdUI& ui) { ui.Enable(m_manifest && m_combo && m_combo->count() >= atLeast); };
+    };
+    OnCommand(ID_ORGANIZATION_NEW, [this] { OnNewOrganization(); });
+    OnUpdateCommand(ID_ORGANIZATION_NEW, withEntries(1));
+    OnCommand(ID_ORGANIZATION_COPY, [this] { OnCopyOrganization(); });
+    OnUpdateCommand(ID_ORGANIZATION_COPY, withEntries(1));
+    OnCommand(ID_ORGANIZATION_RENAME, [this] { OnRenameOrganization(); });
+    OnUpdateCommand(ID_ORGANIZATION_RENAME, withEntries(1));
+    OnCommand(ID_ORGANIZATION_DELETE, [this] { OnDeleteOrganization(); });
+    OnUpdateCommand(ID_ORGANIZATION_DELETE, withEntries(2));
+    OnCommand(ID_ORGANIZATION_DEFAULT, [this] { OnDefaultOrganization(); });
+    OnUpdateCommand(ID_ORGANIZATION_DEFAULT, withEntries(2));
+}
+
+int CViewTreeContent::ChosenOrganization() const
+{
+    return m_manifest && m_combo ? m_combo->currentIndex() : -1;
+}
+
+void CViewTreeContent::AddOrganizationEntry(const QString& title)
+{
+    {
+        const QSignalBlocker block(m_combo);
+        m_combo->addItem(title);
+        m_combo->setCurrentIndex(m_combo->count() - 1);
+    }
+    SelectOrganization(m_combo->count() - 1);
+    SetModified(true);
+}
+
+void CViewTreeContent::OnNewOrganization()
+{
+    if (!m_manifest || !m_combo)
+        return;
+    QString title;
+    if (!ShowLineInputDialog(IDS_ORGANIZATION_NEW, IDS_ORGANIZATION_NAME, title, this) || title.trimmed().isEmpty())
+        return;
+    if (!m_manifest->AddOrganization(title, -1).isNull())
+        AddOrganizationEntry(title);
+}
+
+void CViewTreeContent::OnCopyOrganization()
+{
+    const int index = ChosenOrganization();
+    if (index < 0)
+        return;
+    QString title;
+    if (!ShowLineInputDialog(IDS_ORGANIZATION_COPY, IDS_ORGANIZATION_NAME, title, this) || title.trimmed().isEmpty())
+        return;
+    if (!m_manifest->AddOrganization(title, index).isNull())
+        AddOrganizationEntry(title);
+}
+
+void CViewTreeContent::OnRenameOrganization()
+{
+    const int index = ChosenOrganization();
+    if (index < 0)
+        return;
+    QString title = m_combo->itemText(index);
+    if (!ShowLineInputDialog(IDS_ORGANIZATION_RENAME, IDS_ORGANIZATION_NEW_NAME, title, this) || title.trimmed().isEmpty())
+        return;
+    if (m_manifest->RenameOrganization(title, index)) {
+        m_combo->setItemText(index, title);
+        SetModified(true);
+    }
+}
+
+void CViewTreeContent::OnDeleteOrganization()
+{
+    const int index = ChosenOrganization();
+    if (index < 0 || AfxMessageBox(IDS_ORGANIZATION_DELETE, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    if (!m_manifest->DeleteOrganization(index))
+        return;
+    {
+        const QSignalBlocker block(m_combo);
+        m_combo->removeItem(index);
+        m_combo->setCurrentIndex(0);
+    }
+    SelectOrganization(0);
+    SetModified(true);
+}
+
+void CViewTreeContent::OnDefaultOrganization()
+{
+    const int index = ChosenOrganization();
+    if (index >= 0 && m_manifest->SetDefaultOrganization(index))
+        SetModified(true);
 }

@@ -83,6 +83,24 @@ public:
     // new identifier; empty when there was nowhere to put it.
     QString InsertNewItem(const QString& title, const QString& link, bool sameLevel, int32_t image);
 
+    // The "title" child of the selected item's element gets the text when it
+    // differs; the structure is modified either way.
+    void SetSelectedItemTitle(const QString& title);
+    // A label edited in the tree: the manifest title follows.
+    void OnLabelChanged(const QString& text) override;
+    // Copy File Name (2208): the selected item's page as a native path on
+    // the clipboard; false without a page.
+    bool OnCopyFileName();
+
+    // The organization commands: New (2506), Copy (2507) and Rename (2508)
+    // ask for a title, Delete (2509) asks 905 first, Define as Default
+    // (2510). Each acts on the organization chosen in the list.
+    void OnNewOrganization();
+    void OnCopyOrganization();
+    void OnRenameOrganization();
+    void OnDeleteOrganization();
+    void OnDefaultOrganization();
+
     // Asks (307 for an item with children, else 309) and removes the item
     // with everything below it from the manifest and the tree.
     void DeleteSelectedItem() override;
@@ -96,6 +114,11 @@ private:
     // Every item expanded, the first selected and in sight.
     void ShowAllFromTheFirst();
     void RegisterCommands();
+    void RegisterOrganizationCommands();
+    // The organization chosen in the list; -1 for none.
+    int ChosenOrganization() const;
+    // Appends the title to the list and shows the organization.
+    void AddOrganizationEntry(const QString& title);
     void JoinDocumentViews();
     // The document's first view that is not this one: the page view.
     CView* PageView() const;

@@ -4,11 +4,17 @@
 #include "editor/editor_ids.h"
 #include "editor/the_doc.h"
 #include "model/course/manifest.h"
+#include "platform/classlib/dialog.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "tests/model/course/course_test_files.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -223,6 +229,163 @@ TEST_F(ViewTreeContentTest, TheDocumentSavesWhatTheTreeMoved)
     ASSERT_TRUE(saved.Load(m_path));
     const QByteArray text = readFile(m_path);
     EXPECT_LT(text.indexOf("identifier=\"C\""), text.indexOf("identifier=\"B\"")) << text.constData();
+}
+
+TEST_F(ViewTreeContentTest, RenamingAnItemChangesItsManifestTitle)
+{
+    select(u"B"_s);
+    ASSERT_TRUE(m_tree.CommitLabel(m_tree.GetSelectedItem(), u"Beta renamed"_s));
+    EXPECT_EQ(CManifestItem(m_manifest.FindItem(u"B"_s)).GetTitle(), u"Beta renamed"_s);
+    EXPECT_TRUE(m_tree.IsStructureModified());
+    EXPECT_TRUE(m_manifest.IsModified());
+
+    // The same text leaves the manifest as it is, and still marks the structure.
+    m_manifest.SetModified(false);
+    m_tree.SetStructureModified(false);
+    m_tree.SetSelectedItemTitle(u"Beta renamed"_s);
+    EXPECT_FALSE(m_manifest.IsModified());
+    EXPECT_TRUE(m_tree.IsStructureModified());
+}
+
+TEST_F(ViewTreeContentTest, CopyFileNamePutsThePagesPathOnTheClipboard)
+{
+    select(u"A1"_s);
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(m_tree.OnCopyFileName());
+    EXPECT_EQ(QApplication::clipboard()->text(), QDir::toNativeSeparators(m_folder.filePath(u"two.html"_s)));
+    // An item without a page has no file name.
+    select(u"C"_s);
+    EXPECT_FALSE(m_tree.OnCopyFileName());
+}
+
+class ViewTreeOrganizations : public ViewTreeContentTest
+{
+protected:
+    void SetUp() override
+    {
+        m_tree.SetOrganizationCombo(&m_combo);
+        ViewTreeContentTest::SetUp();
+    }
+
+    QStringList comboTitles() const
+    {
+        QStringList titles;
+        for (int i = 0; i < m_combo.count(); ++i)
+            titles << m_combo.itemText(i);
+        return titles;
+    }
+
+    int defaultOrganization() const
+    {
+        int32_t position = -1;
+        m_manifest.GetOrganizationTitles(&position);
+        return position;
+    }
+
+    // The next line input answered with the text (OK) or cancelled.
+    void answerTitle(const QString& text, int result = IDOK)
+    {
+        m_boxes.QueueDialog(result, [text](CDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>(u"id151"_s);
+            ASSERT_NE(edit, nullptr);
+            edit->setText(text);
+        });
+    }
+
+    bool enabled(CommandId id)
+    {
+        CCmdUI ui(id);
+        UpdateCommandState(m_tree, ui);
+        return ui.enabled();
+    }
+
+    MessageBoxRecorder m_boxes;
+    QComboBox m_combo;
+};
+
+TEST_F(ViewTreeOrganizations, TheListShowsEveryOrganizationAndAChoiceMakesItTheDefault)
+{
+    EXPECT_EQ(comboTitles(), (QStringList{u"First"_s, u"Second"_s}));
+    EXPECT_EQ(m_combo.currentIndex(), 0);
+    EXPECT_TRUE(m_combo.isEnabled());
+    m_combo.setCurrentIndex(1);
+    emit m_combo.activated(1);
+    EXPECT_EQ(treeOutline(), u"D"_s);
+    EXPECT_EQ(defaultOrganization(), 1);
+    EXPECT_TRUE(m_manifest.IsModified());
+
+    m_tree.ClearStructure();
+    EXPECT_EQ(m_combo.count(), 0);
+    EXPECT_FALSE(m_combo.isEnabled());
+}
+
+TEST_F(ViewTreeOrganizations, NewCopyAndRenameAskForTheTitle)
+{
+    answerTitle(u"Third"_s);
+    m_tree.OnNewOrganization();
+    EXPECT_EQ(comboTitles(), (QStringList{u"First"_s, u"Second"_s, u"Third"_s}));
+    EXPECT_EQ(m_combo.currentIndex(), 2);
+    EXPECT_EQ(treeOutline(), QString());
+    EXPECT_EQ(defaultOrganization(), 2);
+    EXPECT_TRUE(m_tree.IsStructureModified());
+
+    // A copy of the first: its items with new identifiers.
+    m_combo.setCurrentIndex(0);
+    answerTitle(u"First again"_s);
+    m_tree.OnCopyOrganization();
+    EXPECT_EQ(comboTitles(), (QStringList{u"First"_s, u"Second"_s, u"Third"_s, u"First again"_s}));
+    EXPECT_EQ(defaultOrganization(), 3);
+    EXPECT_EQ(m_tree.topLevelItemCount(), 3);
+    EXPECT_EQ(m_tree.topLevelItem(0)->text(0), u"Alpha"_s);
+    EXPECT_NE(m_tree.GetSelectedIdentifier(), u"A"_s);
+
+    m_combo.setCurrentIndex(1);
+    answerTitle(u"Second, renamed"_s);
+    m_tree.OnRenameOrganization();
+    EXPECT_EQ(m_combo.itemText(1), u"Second, renamed"_s);
+    int32_t position = -1;
+    EXPECT_EQ(m_manifest.GetOrganizationTitles(&position).value(1), u"Second, renamed"_s);
+
+    // Cancel and an empty title change nothing.
+    answerTitle(u"Never"_s, IDCANCEL);
+    m_tree.OnNewOrganization();
+    answerTitle(u"  "_s);
+    m_tree.OnRenameOrganization();
+    EXPECT_EQ(m_combo.count(), 4);
+    EXPECT_EQ(m_manifest.GetOrganizationCount(), 4);
+    EXPECT_EQ(m_combo.itemText(1), u"Second, renamed"_s);
+}
+
+TEST_F(ViewTreeOrganizations, DeleteAsksAndTheLastOneStays)
+{
+    EXPECT_TRUE(enabled(ID_ORGANIZATION_DELETE));
+    EXPECT_TRUE(enabled(ID_ORGANIZATION_DEFAULT));
+    m_combo.setCurrentIndex(0);
+    m_boxes.QueueAnswer(IDNO);
+    m_tree.OnDeleteOrganization();
+    EXPECT_EQ(m_manifest.GetOrganizationCount(), 2);
+
+    m_boxes.QueueAnswer(IDYES);
+    m_tree.OnDeleteOrganization();
+    ASSERT_EQ(m_boxes.messages().size(), 2);
+    EXPECT_EQ(m_boxes.messages()[1].stringId, IDS_ORGANIZATION_DELETE);
+    EXPECT_EQ(comboTitles(), QStringList{u"Second"_s});
+    EXPECT_EQ(m_manifest.GetOrganizationCount(), 1);
+    EXPECT_EQ(treeOutline(), u"D"_s);
+    // One left: it can be neither deleted nor chosen as the default.
+    EXPECT_FALSE(enabled(ID_ORGANIZATION_DELETE));
+    EXPECT_FALSE(enabled(ID_ORGANIZATION_DEFAULT));
+    EXPECT_TRUE(enabled(ID_ORGANIZATION_NEW));
+}
+
+TEST_F(ViewTreeOrganizations, DefineAsDefaultKeepsTheTreeAsItIs)
+{
+    m_combo.setCurrentIndex(1);
+    m_manifest.SetModified(false);
+    m_tree.OnDefaultOrganization();
+    EXPECT_EQ(defaultOrganization(), 1);
+    EXPECT_TRUE(m_manifest.IsModified());
+    EXPECT_EQ(treeOutline(), u"A(A1,A2),B,C"_s);
 }
 
 } // namespace
