@@ -236,7 +236,13 @@ TEST_F(WizardTest, SeveralLanguagesAcceptanceAndCustomWithFeatureSelection)
                 EXPECT_TRUE(w.control<QLineEdit>(IDC_EDIT)->text().endsWith(QLatin1String("/ProductA/"))
                             || w.control<QLineEdit>(IDC_EDIT)->text().endsWith(u'/'));
                 EXPECT_TRUE(w.control<QLineEdit>(IDC_EDIT)->isEnabled());
-                w.control<QLineEdit>(IDC_EDIT)->setText(folder);
+                // The folder chosen in the folder dialog.
+                m_recorder.QueueFolder(folder);
+                w.control<QPushButton>(IDC_BUTTON1)->click();
+                EXPECT_EQ(w.control<QLineEdit>(IDC_EDIT)->text(), folder + u'/');
+                ASSERT_EQ(m_recorder.folderRequests().size(), 1);
+                EXPECT_EQ(m_recorder.folderRequests().at(0).title,
+                          QStringLiteral("Wählen Sie den Ordner, in den das Programm installiert werden soll."));
                 break;
             case IDD_FEATURES: {
                 auto* packages = w.control<CTouchListBox>(IDC_PACKAGES);
