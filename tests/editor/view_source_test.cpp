@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -237,6 +238,21 @@ TEST_F(ViewSourceTest, ControlReplacesAPlaceholder)
     EXPECT_EQ(dialog.GetDlgItem(1001), control);
     EXPECT_EQ(layout->indexOf(control), 0);
     EXPECT_EQ(control->GetEditor()->marginWidth(1), 0);
+
+    // Enter and Tab are typed into the text; the dialog's default button
+    // does not take Enter.
+    auto* ok = new QPushButton(u"OK"_s, &dialog);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    bool pressed = false;
+    QObject::connect(ok, &QPushButton::clicked, [&pressed] { pressed = true; });
+    dialog.show();
+    control->GetEditor()->setFocus();
+    QTest::keyClick(control->GetEditor(), Qt::Key_A);
+    QTest::keyClick(control->GetEditor(), Qt::Key_Tab);
+    QTest::keyClick(control->GetEditor(), Qt::Key_Return);
+    EXPECT_FALSE(pressed);
+    EXPECT_TRUE(control->GetHtml().startsWith(u"a\t\r\n"_s)) << control->GetHtml().toStdString();
 }
 
 } // namespace
