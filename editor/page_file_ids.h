@@ -9,8 +9,6 @@
 #include <cstdint>
 
 // Commands.
-inline constexpr CommandId ID_EDIT_UNDO = 57643;
-inline constexpr CommandId ID_EDIT_REDO = 57644;
 inline constexpr CommandId ID_FORMAT_CODE = 2505;
 inline constexpr CommandId ID_SCORM_COMPATIBILITY = 30008;
 inline constexpr CommandId ID_RESTORE_FILES = 30009;

@@ -1,6 +1,7 @@
 #include "editor/view_source.h"
 
 #include "editor/customize_editor.h"
+#include "editor/editor_ids.h"
 #include "editor/html_source_lexer.h"
 #include "editor/htmltools/format_html.h"
 #include "editor/page_file_ids.h"
@@ -17,10 +18,14 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kEditorSection = QStringLiteral("Editor");
 const QString kIndentSection = QStringLiteral("Editor\\Indent");
+const QString kFontFace = QStringLiteral("FontFace");
+const QString kFontHeight = QStringLiteral("FontHeight");
 
 int profileInt(const QString& section, const QString& entry, int defaultValue)
 {
@@ -37,7 +42,16 @@ CSourceUndoUnit* sourceUnit(const std::unique_ptr<CUndoUnit>& unit)
 
 SourceEditorFont& CViewSource::SharedFont()
 {
-    static SourceEditorFont font;
+    // The font the person chose last, from the profile at first use.
+    static SourceEditorFont font = [] {
+        SourceEditorFont stored;
+        if (const CWinApp* app = AfxGetApp()) {
+            stored.face = app->GetProfileString(kEditorSection, kFontFace, stored.face).left(CCustomizeEditor::kMaxFaceLength);
+            stored.height = std::clamp(app->GetProfileInt(kEditorSection, kFontHeight, stored.height),
+                                       CCustomizeEditor::kMinFontHeight, CCustomizeEditor::kMaxFontHeight);
+        }
+        return stored;
+    }();
     return font;
 }
 
@@ -90,11 +104,12 @@ CViewSource::CViewSource(QWidget* parent) : CView(parent), m_undo(nullptr)
 
     m_editor->installEventFilter(this);
     OnCommand(ID_FORMAT_CODE, [this] { OnFormatCode(); });
-    OnCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
-    OnCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
+    // The frame's Undo and Redo (57659, 57660), here on the text's own steps.
+    OnCommand(ID_EDIT_UNDO_DESIGN, [this] { OnEditUndo(); });
+    OnCommand(ID_EDIT_REDO_DESIGN, [this] { OnEditRedo(); });
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
-    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI& ui) { ui.Enable(CanUndo()); });
-    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI& ui) { ui.Enable(CanRedo()); });
+    OnUpdateCommand(ID_EDIT_UNDO_DESIGN, [this](CCmdUI& ui) { ui.Enable(CanUndo()); });
+    OnUpdateCommand(ID_EDIT_REDO_DESIGN, [this](CCmdUI& ui) { ui.Enable(CanRedo()); });
     OnUpdateCommand(ID_FORMAT_CODE, [](CCmdUI& ui) { ui.Enable(true); });
     OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(true); });
 }
@@ -337,5 +352,7 @@ void CViewSource::ApplyProgramOptions(const CCustomizeEditor& page)
     if (CWinApp* app = AfxGetApp()) {
         app->WriteProfileInt(kEditorSection, QStringLiteral("AutoFormat"), page.m_autoFormat ? 1 : 0);
         app->WriteProfileInt(kEditorSection, QStringLiteral("SyntaxColoring"), page.m_syntaxColoring ? 1 : 0);
+        app->WriteProfileString(kEditorSection, kFontFace, SharedFont().face);
+        app->WriteProfileInt(kEditorSection, kFontHeight, SharedFont().height);
     }
 }

@@ -6,6 +6,7 @@
 #include "editor/course/html_line_colouring.h"
 #include "editor/customize_editor.h"
 #include "editor/html_source_ctrl.h"
+#include "editor/editor_ids.h"
 #include "editor/page_file_ids.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/win_app.h"
@@ -132,7 +133,8 @@ TEST_F(ViewSourceTest, OwnUndoHistory)
     view.SetHtml(text);
     view.GetEditor()->setCursorPosition(0, 5);
 
-    view.OnFormatCode();
+    // Format Code and Undo as the frame's commands.
+    ASSERT_TRUE(view.OnCmdMsg(ID_FORMAT_CODE, CCmdTarget::Route::Execute, nullptr));
     const QString formatted = view.GetHtml();
     EXPECT_NE(formatted, text);
     EXPECT_TRUE(view.IsModified());
@@ -141,7 +143,7 @@ TEST_F(ViewSourceTest, OwnUndoHistory)
     view.GetEditor()->getCursorPosition(&line, &index);
     EXPECT_EQ(line, 0);
     EXPECT_EQ(index, 0);
-    view.OnEditUndo();
+    ASSERT_TRUE(view.OnCmdMsg(ID_EDIT_UNDO_DESIGN, CCmdTarget::Route::Execute, nullptr));
     EXPECT_EQ(view.GetHtml(), text);
     EXPECT_FALSE(view.CanUndo());
     view.OnEditRedo();
@@ -200,6 +202,8 @@ TEST_F(ViewSourceTest, OptionsAndTheirPage)
     EXPECT_EQ(m_app.GetProfileInt(u"Editor"_s, u"SyntaxColoring"_s, 0), 1);
     EXPECT_EQ(other.GetEditor()->lexer()->font(HtmlColour::Tag).pointSize(), 50);
     EXPECT_EQ(CViewSource::SharedFont().face, u"DejaVu Sans Mono"_s);
+    EXPECT_EQ(m_app.GetProfileString(u"Editor"_s, u"FontFace"_s), u"DejaVu Sans Mono"_s);
+    EXPECT_EQ(m_app.GetProfileInt(u"Editor"_s, u"FontHeight"_s, 0), 50);
 }
 
 // Print goes through the print dialog onto the chosen printer; Cancel prints
