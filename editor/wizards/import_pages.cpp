@@ -91,6 +91,10 @@ int32_t CImportSelectManifestStep::GetNextPageId()
         m_strPath = m_courses.GetManifestPath(m_list->currentItem()->data(Qt::UserRole).toLongLong());
         m_edit->setText(m_strPath);
     }
+    // A course whose manifest does not load keeps the wizard here.
+    auto* pages = qobject_cast<CImportSelectPagesStep*>(FindPage(IDD_IMPORT_PAGES));
+    if (pages && !pages->LoadSource())
+        return -1;
     return CWizardPage::GetNextPageId();
 }
 
@@ -114,8 +118,11 @@ CImportSelectPagesStep::CImportSelectPagesStep(CImportSelectManifestStep& source
 
 bool CImportSelectPagesStep::DoDataExchange(bool saveAndValidate)
 {
-    if (saveAndValidate)
-        return true;
+    return saveAndValidate || LoadSource();
+}
+
+bool CImportSelectPagesStep::LoadSource()
+{
     // The same course again keeps the tree and its ticks.
     if (m_source.m_strPath == m_strLoadedPath && !m_strLoadedPath.isEmpty())
         return true;

@@ -48,6 +48,10 @@ public:
     CManifest m_manifest;
     QString m_strLoadedPath;
     CContentViewCtrl* GetTree() const { return m_tree; }
+    // Loads the chosen course's manifest into the tree unless it is the one
+    // loaded last; false (said to the person, nothing remembered) when it
+    // does not load.
+    bool LoadSource();
 
 protected:
     bool DoDataExchange(bool saveAndValidate) override;

@@ -368,3 +368,30 @@ TEST_F(WithOpenCourse, ImportWizardTakesTheTickedPagesBelowTheSelectedItem)
     EXPECT_FALSE(QFile::exists(m_folder.filePath(u"course/chapter.htm"_s)));
     EXPECT_TRUE(doc->IsProjectModified());
 }
+
+TEST_F(WithOpenCourse, ImportWizardStaysOnTheCourseChoiceWhileTheManifestDoesNotLoad)
+{
+    const QString broken = m_folder.filePath(u"broken/imsmanifest.xml"_s);
+    ASSERT_TRUE(TestSupport::writeFile(broken, "<manifest"));
+    std::vector<uint32_t> shown;
+    m_boxes.QueueDialog(IDCANCEL, [&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CWizardSheet&>(dialog);
+        sheet.show();
+        settle();
+        CWizardPage* page = sheet.GetActivePage();
+        page->Item<QRadioButton>(352)->click();
+        page->Item<CBrowseEdit>(151)->setText(broken);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            sheet.PressNext();
+            settle();
+            shown.push_back(sheet.GetActivePage()->GetDialogId());
+        }
+        sheet.hide();
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_IMPORT_COURSE));
+    EXPECT_EQ(shown, (std::vector<uint32_t>{IDD_IMPORT_MANIFEST, IDD_IMPORT_MANIFEST}));
+    QList<uint32_t> ids;
+    for (const MessageBoxRequest& m : m_boxes.messages())
+        ids << m.stringId;
+    EXPECT_EQ(ids, (QList<uint32_t>{IDS_CANNOT_OPEN_FILE, IDS_CANNOT_OPEN_FILE}));
+}
