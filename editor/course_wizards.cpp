@@ -73,9 +73,7 @@ void RunImportWizard(CTheDoc& doc)
     if (doc.GetManifestPath().isEmpty())
         return;
     CWizardSheet sheet(mainWindow());
-    sheet.InitWizard97(16, 17);
-    if (const auto resource = Resources::ResourceLookup::current().dialog(IDD_IMPORT_MANIFEST))
-        sheet.setWindowTitle(resource->caption);
+    WizardPages::PrepareSheet(sheet, IDD_IMPORT_MANIFEST);
     CImportSelectManifestStep source;
     CImportSelectPagesStep pages(source);
     CImportInsertStep position;

@@ -247,9 +247,7 @@ CReadyStep::CReadyStep(DeployData& data)
 int RunDeploySheet(DeployData& data, QWidget* parent)
 {
     CWizardSheet sheet(parent);
-    sheet.InitWizard97(16, 17);
-    if (const auto resource = Resources::ResourceLookup::current().dialog(IDD_DEPLOY_WELCOME))
-        sheet.setWindowTitle(resource->caption);
+    PrepareSheet(sheet, IDD_DEPLOY_WELCOME);
     CWelcomeStep welcome(data);
     CDeployType type(data);
     CDeployZip zip(data);

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -112,13 +113,17 @@ CNewCourseFolderStep::CNewCourseFolderStep(CNewCourseRecord& record)
     m_title = AddEdit(this, layout, 151);
     m_folder = addBrowse(this, layout, 152, true);
     m_folder->SetBrowseFolder(IDS_FOLDER_BROWSE_TITLE, true);
-    auto* modes = new QHBoxLayout;
+    // The project templates stand beside the mode that uses them.
     auto* radios = new QVBoxLayout;
     m_mode = AddRadios(this, radios, {351, 352, 353});
-    modes->addLayout(radios);
+    auto* modes = new QGridLayout;
     m_templates = new QComboBox(this);
     m_templates->setObjectName(ObjectNameOf(451));
-    modes->addWidget(m_templates, 1, Qt::AlignTop);
+    for (int row = 0; row < 3; ++row)
+        modes->addWidget(m_mode->button(row), row, 0);
+    modes->addWidget(m_templates, 1, 1);
+    modes->setColumnStretch(1, 1);
+    delete radios;
     layout->addLayout(modes);
     m_subfolder = AddEdit(this, layout, 153);
     m_prefix = AddEdit(this, layout, 154);
@@ -404,9 +409,7 @@ int RunNewCourseSheet(NewCourseFlow::Command command, CNewCourseRecord& record, 
     const NewCourseFlow::Setup setup = NewCourseFlow::ForCommand(command);
     record.m_projectType = setup.projectType;
     CWizardSheet sheet(parent);
-    sheet.InitWizard97(16, 17);
-    if (const auto resource = Resources::ResourceLookup::current().dialog(IDD_NEWCOURSE_WELCOME))
-        sheet.setWindowTitle(resource->caption);
+    PrepareSheet(sheet, IDD_NEWCOURSE_WELCOME);
     CWelcomeStep welcome(record);
     CSelectTypeStep type(record);
     CNewCourseFolderStep folder(record);

@@ -3,6 +3,7 @@
 #include "controls/dialogs/wizard.h"
 #include "framework/widgets/browse_edit.h"
 #include "platform/classlib/message_box.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -90,6 +91,15 @@ void AddCourseChoice(QWidget* page, QBoxLayout* layout, bool labelledFile, QButt
         AddLabelled(page, layout, file);
     else
         layout->addWidget(file);
+}
+
+void PrepareSheet(CWizardSheet& sheet, uint32_t captionDialogId)
+{
+    constexpr uint32_t kWatermark = 16, kHeader = 17;
+    sheet.InitWizard97(kWatermark, kHeader);
+    if (const auto resource = Resources::ResourceLookup::current().dialog(captionDialogId))
+        sheet.setWindowTitle(resource->caption);
+    sheet.setMinimumWidth(640);
 }
 
 void BuildOuterPage(CWizardPage* page)

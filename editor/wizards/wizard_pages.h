@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 class CWizardPage;
+class CWizardSheet;
 class QBoxLayout;
 class CBrowseEdit;
 class QButtonGroup;
@@ -42,6 +43,9 @@ QButtonGroup* AddRadios(QWidget* page, QBoxLayout* layout, std::initializer_list
 // the radios 0 and 1.
 void AddCourseChoice(QWidget* page, QBoxLayout* layout, bool labelledFile, QButtonGroup*& modes, QListWidget*& list,
                      CBrowseEdit*& file);
+// The wizard-97 look with the course wizards' pictures, the caption of the
+// dialog resource and room for a header subtitle on one line.
+void PrepareSheet(CWizardSheet& sheet, uint32_t captionDialogId);
 // The welcome and ready pages: no header, the title and two paragraphs.
 void BuildOuterPage(CWizardPage* page);
 
