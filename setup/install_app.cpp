@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 
@@ -136,8 +137,10 @@ void CInstallApp::RunWizard()
 {
     CMyPropertySheet sheet(IDS_SETUP);
     m_sheet = &sheet;
-    sheet.InitWizard97(0, 0);
+    sheet.InitWizard97(0, IDB_HEADER);
     sheet.setWindowTitle(LoadResourceString(IDS_SETUP));
+    if (!sheet.GetHeaderBitmap().isNull())
+        sheet.setWindowIcon(QIcon(sheet.GetHeaderBitmap()));
     QImage watermark(GetProgramFolder() + QStringLiteral("Watermark.bmp"));
     if (!watermark.isNull())
         sheet.SetWatermark(QPixmap::fromImage(watermark));

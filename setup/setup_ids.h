@@ -19,6 +19,9 @@ inline constexpr int32_t IDD_PROGRESS = 511;
 inline constexpr int32_t IDD_DONE = 512;
 inline constexpr int32_t IDD_POSTINSTALL = 514;
 
+// The header picture of the inner pages.
+inline constexpr uint32_t IDB_HEADER = 5;
+
 inline constexpr uint32_t IDC_TITLE = 101;
 inline constexpr uint32_t IDC_TEXT = 102;
 inline constexpr uint32_t IDC_STATUS = 103;
