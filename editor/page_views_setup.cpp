@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QPointer>
 
+#include <memory>
+
 CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QString& startPagePath)
 {
     auto* pages = new CViewTabHtml(frame);
@@ -46,13 +48,21 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
     // A page item chosen in the course view becomes the page, once the
     // changes of the page before are saved or dropped.
     if (CViewTreeContent* course = frame->GetCourseView()) {
-        QObject::connect(course, &CContentView::itemSelected, pages, [guard, document](CTreeItemURL* item) {
+        auto shownHref = std::make_shared<QString>();
+        QObject::connect(course, &CContentView::itemSelected, pages, [guard, document, course, shownHref](CTreeItemURL* item) {
             if (!guard || !item || !document || item->GetHref().isEmpty())
                 return;
             const QString href = item->GetHref();
             const QString path = QDir::cleanPath(QDir::isAbsolutePath(href) ? href : document->GetProjectFolder() + href);
-            if (path == guard->GetPagePath() || !guard->SaveModified(true))
+            if (path == guard->GetPagePath())
                 return;
+            if (!guard->SaveModified(true)) {
+                // Cancel (or a page held by a command): the item of the page shown stays selected.
+                if (QTreeWidgetItem* shown = course->FindItemByObject(shownHref.get()))
+                    course->SelectItemInternally(shown);
+                return;
+            }
+            *shownHref = href;
             guard->OpenPage(path, path);
         });
     }
