@@ -51,6 +51,9 @@ inline constexpr uint32_t IDS_UNDO_INSERT = 37434;
 inline constexpr uint32_t IDS_EXTERNAL_NAVIGATION = 37440;
 // A page whose state could not be read in time is not saved.
 inline constexpr uint32_t IDS_PAGE_NOT_READ = 37441;
+// Find in the design page: the prompt, and the text not found (%1).
+inline constexpr uint32_t IDS_FIND_WHAT = 37442;
+inline constexpr uint32_t IDS_TEXT_NOT_FOUND = 37443;
 
 // Commands.
 inline constexpr CommandId ID_CUSTOMIZE = 2501;

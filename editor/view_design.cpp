@@ -10,6 +10,7 @@
 #include "framework/html/html_helpers.h"
 #include "framework/html/live/html_print_commands.h"
 #include "framework/html/live/html_view_text.h"
+#include "controls/widgets/line_input_dlg.h"
 #include "framework/widgets/undo_history_popup.h"
 #include "platform/classlib/message_box.h"
 #include "platform/webview/live_document.h"
@@ -72,7 +73,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     // The command map: engine commands, our undo, the engine ranges and the
     // block formats. Cut, copy and paste are the host view's own.
     for (const uint32_t id : {32835u, 32834u, 32808u, 32825u, 32826u, 32828u, 32827u, 32833u, 32937u, 32831u, 32807u,
-                              32832u, 32943u, 57659u, 57660u, 57658u}) {
+                              32832u, 32943u, 57659u, 57660u, 57658u, 57652u}) {
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
@@ -332,9 +333,25 @@ void CViewDesign::runCommand(uint32_t id)
         ExecEngineCommand(command.name, command.argument, LoadResourceString(IDS_UNDO_INSERT));
         return;
     case DesignCommandKind::Dialog:
+        if (command.dialog == DesignDialog::Find)
+            findText();
+        return;
     case DesignCommandKind::NoOp:
         return;
     }
+}
+
+void CViewDesign::findText()
+{
+    if (IsHeld() || !m_designMode)
+        return;
+    QString text = m_findText;
+    if (!ShowLineInputDialog(0, IDS_FIND_WHAT, text, this) || text.isEmpty())
+        return;
+    m_findText = text;
+    // From the selection on, case ignored, round the end of the page.
+    if (!callBridge(QStringLiteral("window.find(%1, false, false, true)").arg(jsString(text)), m_journalTimeoutMs).toBool())
+        AfxMessageBox(IDS_TEXT_NOT_FOUND, MB_OK | MB_ICONINFORMATION, {text});
 }
 
 void CViewDesign::updateCommand(CCmdUI& ui)
@@ -345,6 +362,9 @@ void CViewDesign::updateCommand(CCmdUI& ui)
         return;
     }
     switch (command.kind) {
+    case DesignCommandKind::Dialog:
+        ui.Enable(m_designMode && command.dialog == DesignDialog::Find);
+        return;
     case DesignCommandKind::Undo:
         ui.Enable(m_history.UndoCount() > 0 || !m_pendingEdit.isEmpty());
         return;

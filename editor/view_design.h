@@ -111,6 +111,8 @@ private:
     void runCommand(uint32_t id);
     void updateCommand(CCmdUI& ui);
     void print(bool preview);
+    // Find: the text asked for, then its next place in the page selected.
+    void findText();
     static QString titleOfEdit(const QString& kind);
 
     DesignUndoStack m_history;
@@ -126,6 +128,7 @@ private:
     QHash<QString, bool> m_states;
     QHash<QString, bool> m_enabled;
     QStringList m_classList;
+    QString m_findText;
     std::function<void(int, int)> m_progress;
     int m_snapshotTimeoutMs = 5000;
     int m_journalTimeoutMs = 5000;

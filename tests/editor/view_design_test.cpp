@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QWebEngineScript>
 
 #include <gtest/gtest.h>
@@ -209,6 +210,32 @@ TEST_F(ViewDesignTest, SetPageTitleIsOneStep)
     ASSERT_TRUE(view.SetPageTitle(QStringLiteral("New")));
     EXPECT_EQ(app("document.title + '|' + document.querySelector('h1').textContent").toString(), QStringLiteral("New|New"));
     EXPECT_EQ(view.History().UndoCount(), 1);
+}
+
+TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
+{
+    open(QStringLiteral("f/page.html"), "<html><body><p id=\"a\">one two</p><p id=\"b\">two three</p></body></html>");
+    const auto answer = [&](const char* text) {
+        recorder.QueueDialog(IDOK, [text](CDialog& dialog) {
+            auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("id151"));
+            ASSERT_TRUE(edit);
+            edit->setText(QString::fromLatin1(text));
+        });
+    };
+    const auto selected = [&] {
+        return app("var s = getSelection(); s.toString() + '@' + (s.anchorNode ? s.anchorNode.parentNode.id : '')").toString();
+    };
+    answer("TWO");
+    command(57652);
+    EXPECT_EQ(selected(), QStringLiteral("two@a"));
+    answer("two");
+    command(57652);
+    EXPECT_EQ(selected(), QStringLiteral("two@b"));
+    answer("four");
+    command(57652);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_TRUE(recorder.messages().first().text.contains(QStringLiteral("four")));
+    EXPECT_EQ(view.History().UndoCount(), 0) << "finding changes nothing";
 }
 
 } // namespace
