@@ -78,8 +78,7 @@ bool CTouchListBox::event(QEvent* event)
 
 void CTouchListBox::keyPressEvent(QKeyEvent* event)
 {
-    const int count = GetItemCount();
-    int selection = GetSelection();
+    const int selection = GetSelection();
     auto select = [this](int index) {
         if (index >= 0) {
             SetSelection(index);
@@ -130,6 +129,5 @@ void CTouchListBox::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    (void)count;
     CTouchTreeControl::keyPressEvent(event);
 }

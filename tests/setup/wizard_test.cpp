@@ -233,8 +233,8 @@ TEST_F(WizardTest, SeveralLanguagesAcceptanceAndCustomWithFeatureSelection)
                 w.control<QRadioButton>(IDC_CUSTOM)->setChecked(true);
                 break;
             case IDD_SELECTPATH:
-                EXPECT_TRUE(w.control<QLineEdit>(IDC_EDIT)->text().endsWith(QLatin1String("/ProductA/"))
-                            || w.control<QLineEdit>(IDC_EDIT)->text().endsWith(u'/'));
+                // The user's program folder with the description's default folder (none here).
+                EXPECT_EQ(w.control<QLineEdit>(IDC_EDIT)->text(), Msi::ProgramFilesFolder(false) + u'/');
                 EXPECT_TRUE(w.control<QLineEdit>(IDC_EDIT)->isEnabled());
                 // The folder chosen in the folder dialog.
                 m_recorder.QueueFolder(folder);
