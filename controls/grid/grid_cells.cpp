@@ -31,7 +31,7 @@ constexpr uint32_t kMetafileFilter = 1054;
 constexpr uint32_t kBitmapFilter = 1055;
 constexpr uint32_t kClipboardBusy = 1072;
 constexpr uint32_t kClipboardDataGone = 1073;
-constexpr uint32_t kNotAMetafile = 1076;
+constexpr uint32_t kNotAMetafile = 1077;
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7;
 constexpr int kPlaceableHeaderSize = 22;
 

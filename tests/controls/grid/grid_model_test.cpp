@@ -10,7 +10,9 @@
 #include "controls/grid/number_format.h"
 #include "framework/core/interface_locale.h"
 
+#include <QFile>
 #include <QMimeData>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -68,7 +70,8 @@ public:
     CellEditResult EditFileName(const CellEditRequest& request, int) override { return EditText(request); }
     CellEditResult EditList(const CellEditRequest& request, const QStringList&) override { return EditText(request); }
     QString AskOpenFileName(const QString&) override { return {}; }
-    void ShowMessage(uint32_t, const QStringList&) override {}
+    std::vector<std::pair<uint32_t, QStringList>> messages;
+    void ShowMessage(uint32_t id, const QStringList& insertions) override { messages.emplace_back(id, insertions); }
     void ShowErrorText(const QString&) override {}
     void DrawButton(QPainter&, const QRect&, bool, bool) override {}
     bool SetClipboardText(const QString& text) override
@@ -136,6 +139,26 @@ void fill(CGridModel& grid, std::initializer_list<std::initializer_list<const ch
 } // namespace
 
 // --- cells and formats ----------------------------------------------------
+
+TEST_F(GridModelTest, MetafileCellRefusesAFileThatIsNoPlaceableMetafileWithItsOwnMessage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"chart.emf"_s);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x01\x00\x00\x00\x6c\x00\x00\x00 an enhanced metafile", 28));
+    file.close();
+    HostedGrid grid(2, 2);
+    CGridCellMetaFile cell;
+    EXPECT_FALSE(cell.LoadFromFile(grid, path, true));
+    // 1076 is the chart's "Cannot create metafile." in Gridwright, whose
+    // strings win over the framework's.
+    ASSERT_EQ(grid.host.messages.size(), 1u);
+    EXPECT_EQ(grid.host.messages[0].first, 1077u);
+    EXPECT_EQ(grid.host.messages[0].second, QStringList{u"chart.emf"_s});
+    EXPECT_FALSE(cell.LoadFromFile(grid, path, false));
+    EXPECT_EQ(grid.host.messages.size(), 1u);
+}
 
 TEST_F(GridModelTest, EmptyGridHasNoFixedCountsAndNoFormats)
 {
