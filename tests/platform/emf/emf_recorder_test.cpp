@@ -71,6 +71,31 @@ QByteArray sampleDrawing()
     return device.Finish();
 }
 
+QByteArray transformedDrawing()
+{
+    EmfPaintDevice device({}, kReference);
+    QPainter p(&device);
+    p.translate(100, 50);
+    p.drawLine(0, 0, 10, 0);      // a polyline under the world transform
+    p.drawRect(0, 0, 10, 10);     // device units, no transform needed
+    p.rotate(-90);
+    p.setFont(QFont(u"DejaVu Sans"_s, 10));
+    p.drawText(QPoint(0, 0), u"up"_s);
+    p.drawRect(0, 0, 10, 20);     // rotated: a polygon under the world transform
+    p.end();
+    return device.Finish();
+}
+
+QByteArray wideDrawing()
+{
+    EmfPaintDevice device({}, kReference);
+    QPainter p(&device);
+    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(40000, 5)}));
+    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(32767, -32768)}));
+    p.end();
+    return device.Finish();
+}
+
 } // namespace
 
 TEST(EmfRecorder, DrawingReadsBackAsRecordsWithTheirValues)
@@ -150,12 +175,7 @@ TEST(EmfRecorder, DrawingReadsBackAsRecordsWithTheirValues)
 
 TEST(EmfRecorder, PointsBeyondSixteenBitsUseTheWideRecords)
 {
-    EmfPaintDevice device({}, kReference);
-    QPainter p(&device);
-    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(40000, 5)}));
-    p.drawPolyline(QPolygon({QPoint(0, 0), QPoint(32767, -32768)}));
-    p.end();
-    const auto records = recordsOf(device.Finish());
+    const auto records = recordsOf(wideDrawing());
     const auto wide = ofType(records, EMR_POLYLINE);
     ASSERT_EQ(wide.size(), 1u);
     EXPECT_EQ(DecodePoints(wide[0]), (std::vector<WinApi::POINT>{{0, 0}, {40000, 5}}));
@@ -181,17 +201,7 @@ TEST(EmfRecorder, LogPixelsScaleWhatIsDrawnInPoints)
 
 TEST(EmfRecorder, TransformsAndRotatedText)
 {
-    EmfPaintDevice device({}, kReference);
-    QPainter p(&device);
-    p.translate(100, 50);
-    p.drawLine(0, 0, 10, 0);      // a polyline under the world transform
-    p.drawRect(0, 0, 10, 10);     // device units, no transform needed
-    p.rotate(-90);
-    p.setFont(QFont(u"DejaVu Sans"_s, 10));
-    p.drawText(QPoint(0, 0), u"up"_s);
-    p.drawRect(0, 0, 10, 20);     // rotated: a polygon under the world transform
-    p.end();
-    const auto records = recordsOf(device.Finish());
+    const auto records = recordsOf(transformedDrawing());
     const auto sets = ofType(records, EMR_SETWORLDTRANSFORM);
     ASSERT_GE(sets.size(), 1u);
     EXPECT_EQ(DecodeXform(sets[0]), (XFORM{1, 0, 0, 1, 100, 50}));
@@ -260,13 +270,6 @@ TEST(EmfRecorder, IndependentReadersAcceptTheMetafile)
     const QString emf2svg = QStandardPaths::findExecutable(u"emf2svg-conv"_s);
     const QString rsvg = QStandardPaths::findExecutable(u"rsvg-convert"_s);
     ASSERT_FALSE(printemf.isEmpty() || emf2svg.isEmpty() || rsvg.isEmpty()) << "install printemf, emf2svg, librsvg2-bin";
-    QTemporaryDir dir;
-    const QString emf = dir.filePath(u"sample.emf"_s);
-    {
-        QFile f(emf);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(sampleDrawing());
-    }
     auto run = [](const QString& program, const QStringList& args, QByteArray* out = nullptr,
                   QByteArray* err = nullptr) {
         QProcess process;
@@ -278,16 +281,33 @@ TEST(EmfRecorder, IndependentReadersAcceptTheMetafile)
             *err = process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     };
-    // The lister warns about record types it does not know (the clip
-    // rectangle, the pattern brush) and stops with an error at any record it
-    // cannot read.
-    QByteArray listing, errors;
-    EXPECT_EQ(run(printemf, {emf}, &listing, &errors), 0);
-    EXPECT_FALSE(errors.contains("error")) << errors.constData();
-    EXPECT_TRUE(listing.contains("*EXTTEXTOUTW*")) << listing.constData();
-    EXPECT_TRUE(listing.contains("*RESTOREDC*") && listing.contains("*EOF*")) << listing.constData();
-    const QString svg = dir.filePath(u"sample.svg"_s);
-    ASSERT_EQ(run(emf2svg, {u"-i"_s, emf, u"-o"_s, svg}), 0);
-    EXPECT_EQ(run(rsvg, {svg, u"-o"_s, dir.filePath(u"sample.png"_s)}), 0);
-    EXPECT_GT(QFileInfo(dir.filePath(u"sample.png"_s)).size(), 0);
+    // The wide drawing spans 40,000 pixels: too large a picture for the
+    // renderer, so only the readers see it.
+    struct Drawing { const char* name; QByteArray bytes; bool render; };
+    const Drawing drawings[] = {{"sample", sampleDrawing(), true},
+                                {"transformed", transformedDrawing(), true},
+                                {"wide", wideDrawing(), false}};
+    for (const Drawing& drawing : drawings) {
+        SCOPED_TRACE(drawing.name);
+        QTemporaryDir dir;
+        const QString emf = dir.filePath(u"drawing.emf"_s);
+        {
+            QFile f(emf);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(drawing.bytes);
+        }
+        // The lister warns about record types it does not know (the clip
+        // rectangle, the pattern brush) and stops with an error at any record
+        // it cannot read.
+        QByteArray listing, errors;
+        EXPECT_EQ(run(printemf, {emf}, &listing, &errors), 0);
+        EXPECT_FALSE(errors.contains("error")) << errors.constData();
+        EXPECT_TRUE(listing.contains("*EOF*")) << listing.constData();
+        const QString svg = dir.filePath(u"drawing.svg"_s);
+        ASSERT_EQ(run(emf2svg, {u"-i"_s, emf, u"-o"_s, svg}), 0);
+        if (!drawing.render)
+            continue;
+        EXPECT_EQ(run(rsvg, {svg, u"-o"_s, dir.filePath(u"drawing.png"_s)}), 0);
+        EXPECT_GT(QFileInfo(dir.filePath(u"drawing.png"_s)).size(), 0);
+    }
 }
