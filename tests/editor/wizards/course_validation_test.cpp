@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -82,6 +83,14 @@ TEST_F(CourseValidation, EachRefusalGivesItsMessage)
     QString garbled = m_dir.filePath(QStringLiteral("garbled/imsmanifest.xml"));
     ASSERT_TRUE(TestSupport::writeFile(garbled, "<manifest"));
     const std::vector<Entry> withoutOrganization{{"imsmanifest.xml", "<manifest><resources/></manifest>"}};
+    // A ZIP whose end record places the central directory past the end.
+    const QString pastEnd = zip("pastend.zip", {{"imsmanifest.xml", kManifest}});
+    {
+        QFile f(pastEnd);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(f.size() - 22 + 16));
+        ASSERT_EQ(f.write(QByteArray("\xff\xff\xff\x7f", 4)), 4);
+    }
     struct Case
     {
         const char* name;
@@ -97,6 +106,7 @@ TEST_F(CourseValidation, EachRefusalGivesItsMessage)
         {"not a zip", m_course + QStringLiteral("pages/b.qadb").replace(QStringLiteral(".qadb"), QStringLiteral(".zip")),
          IDS_INVALID_FILE_FORMAT},
         {"truncated zip", QString(), IDS_INVALID_FILE_FORMAT},
+        {"central directory past the end", pastEnd, IDS_INVALID_FILE_FORMAT},
         {"zip without manifest", zip("none.zip", {{"index.htm", "<p/>"}}), IDS_ZIP_WITHOUT_MANIFEST},
         {"zip with empty manifest", zip("empty.zip", {{"imsmanifest.xml", ""}}), IDS_NO_COURSE_STRUCTURE},
         {"zip without organization", zip("noorg.zip", withoutOrganization), IDS_NO_COURSE_STRUCTURE},
@@ -124,7 +134,20 @@ TEST_F(CourseValidation, EachRefusalGivesItsMessage)
 TEST_F(CourseValidation, PackedCoursesThatHoldAStructurePass)
 {
     const std::vector<Entry> duplicates{{"IMSMANIFEST.XML", kManifest}, {"imsmanifest.xml", "<broken"}};
+    // ZIP64 records, as Python's zipfile writes them when asked.
+    const QString zip64 = m_dir.filePath(QStringLiteral("zip64.zip"));
+    QProcess python;
+    python.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys, zipfile\n"
+                                 "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                                 "    with z.open('imsmanifest.xml', 'w', force_zip64=True) as f:\n"
+                                 "        f.write(sys.argv[2].encode())\n"),
+                  zip64, QString::fromUtf8(kManifest)});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().constData();
     const QString paths[] = {
+        zip64,
         zip("plain.zip", {{"imsmanifest.xml", kManifest}, {"pages/p1.htm", "<p/>"}}),
         zip("utf16.ZIP", {{"imsmanifest.xml", utf16WithMark(kManifest)}}),
         zip("cases.zip", duplicates),
