@@ -16,6 +16,7 @@
 #include "model/course/project_info.h"
 #include "model/course/templates.h"
 #include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/recent_file_list.h"
 #include "platform/resources/resource_container.h"
 #include "tests/framework/app/program_checks.h"
 #include "tests/support/test_environment.h"
@@ -168,6 +169,8 @@ TEST_F(CourseWizards, FileNewWalksEveryPageAndOpensTheNewCourse)
     const QString manifest = destination + u"/imsmanifest.xml"_s;
     EXPECT_EQ(QDir::cleanPath(doc->GetManifestPath()), QDir::cleanPath(manifest));
     EXPECT_EQ(doc->GetProjectInfo().m_title, u"Optics for beginners"_s);
+    ASSERT_NE(m_app.GetRecentFileList(), nullptr);
+    EXPECT_EQ(QDir::cleanPath((*m_app.GetRecentFileList())[0]), QDir::cleanPath(manifest));
     CManifest written;
     ASSERT_TRUE(written.Load(manifest));
     CProjectInfo stored;
