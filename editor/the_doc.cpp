@@ -11,6 +11,7 @@
 #include "editor/main_frame.h"
 #include "editor/make_scorm_dlg.h"
 #include "editor/page_file_ids.h"
+#include "editor/project_properties_dlg.h"
 #include "editor/restore_files_dlg.h"
 #include "editor/the_app.h"
 #include "controls/widgets/wait_animation.h"
@@ -19,6 +20,7 @@
 #include "framework/core/file_utilities.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/course/templates.h"
+#include "platform/classlib/doc_template.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/frame_wnd.h"
 #include "platform/classlib/win_app.h"
@@ -61,6 +63,8 @@ CTheDoc::CTheDoc()
     m_manifest.CreateNew();
     OnCommand(ID_FILE_CLOSE_PROJECT, [this] { OnCloseProject(); });
     OnUpdateCommand(ID_FILE_CLOSE_PROJECT, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
+    OnCommand(ID_FILE_PROPERTIES, [this] { OnProperties(); });
+    OnUpdateCommand(ID_FILE_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnCommand(ID_COPY_TEMPLATES, [this] { CopyTemplates(); });
     OnUpdateCommand(ID_COPY_TEMPLATES, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnCommand(ID_RESTORE_FILES, [this] { OnRestoreFiles(); });
@@ -201,6 +205,16 @@ bool CTheDoc::OnSaveDocument(const QString& path)
 bool CTheDoc::savePageOnly()
 {
     return !m_page || !m_page->IsPageModified() || m_page->SavePage();
+}
+
+void CTheDoc::OnProperties()
+{
+    CProjectPropertiesDlg dialog(m_projectInfo, GetProjectFolder(), mainWindow());
+    if (dialog.DoModal() != IDOK)
+        return;
+    SetModifiedFlag(true);
+    if (CSingleDocTemplate* docTemplate = GetDocTemplate())
+        docTemplate->UpdateFrameTitle();
 }
 
 bool CTheDoc::CopyTemplates()

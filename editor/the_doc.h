@@ -83,6 +83,11 @@ public:
     // manifest under the busy dialog; the manifest is then modified.
     void OnScormCompatibility();
 
+    // Properties (32501): the project settings in dialog 3500 (a course) or
+    // 3501 (an exam); OK marks the project modified, and the settings reach
+    // the file with the next save.
+    void OnProperties();
+
     // Copy Templates (403): after the question (410), the templates' "css",
     // "script" and "images" folders and "PrintTemplate.xml" into the page
     // folder, under the busy dialog. False when the person said No, the

@@ -11,9 +11,12 @@
 #include "editor/editor_busy_dialogs.h"
 #include "editor/editor_content_bar.h"
 #include "editor/editor_ids.h"
+#include "editor/project_properties_dlg.h"
 #include "editor/the_app.h"
 #include "editor/the_doc.h"
 #include "editor/view_tree_content.h"
+#include "model/course/manifest.h"
+#include "model/course/project_info.h"
 #include "model/course/templates.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/view.h"
@@ -26,6 +29,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
@@ -458,6 +462,87 @@ TEST_F(EditorCopyTemplates, NoOrAMissingTemplatesFolderCopiesNothing)
     EXPECT_EQ(m_boxes.messages()[2].stringId, IDS_TEMPLATES_NOT_COPIED);
     EXPECT_EQ(CourseTest::readFile(m_pages + u"css/course.css"_s), "old\n");
     EXPECT_FALSE(QFileInfo::exists(m_pages + u"script"_s));
+}
+
+// Properties (32501): the course's settings in dialog 3500; OK marks the
+// project modified, and the next save writes them into the manifest.
+TEST_F(EditorFrame, PropertiesEditTheCourseSettings)
+{
+    CTheDoc* document = m_app.GetTheDoc();
+    m_boxes.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetDialogId(), CProjectPropertiesDlg::IDD_COURSE);
+        EXPECT_EQ(dialog.windowTitle(), u"Project Properties"_s);
+        EXPECT_EQ(dialog.Item<QLineEdit>(151)->text(), u"Electrical basics"_s);
+        EXPECT_EQ(dialog.Item<QLineEdit>(155), nullptr) << "a course has no number of questions";
+        dialog.Item<QLineEdit>(151)->setText(u"Electrical basics, second edition"_s);
+        dialog.Item<QLineEdit>(154)->setText(u"questions.qadb"_s);
+    });
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_PROPERTIES));
+    EXPECT_EQ(document->GetProjectInfo().m_title, u"Electrical basics, second edition"_s);
+    EXPECT_TRUE(document->IsProjectModified());
+    EXPECT_EQ(QFileInfo(document->GetDatabasePath()), QFileInfo(m_folder.filePath(u"questions.qadb"_s)));
+
+    ASSERT_TRUE(document->DoFileSave());
+    CManifest saved;
+    ASSERT_TRUE(saved.Load(m_manifest));
+    CProjectInfo info;
+    ASSERT_TRUE(info.Load(saved));
+    EXPECT_EQ(info.m_title, u"Electrical basics, second edition"_s);
+    EXPECT_EQ(info.m_duzedorivu, u"questions.qadb"_s);
+
+    // Cancel keeps the settings and the flags.
+    m_boxes.QueueDialog(IDCANCEL, [](CDialog& dialog) { dialog.Item<QLineEdit>(151)->setText(u"Never"_s); });
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_FILE_PROPERTIES));
+    EXPECT_EQ(document->GetProjectInfo().m_title, u"Electrical basics, second edition"_s);
+    EXPECT_FALSE(document->IsProjectModified());
+}
+
+struct ExamCase
+{
+    const char* questions;
+    const char* duration;
+    bool accepted;
+};
+
+// An exam's number of questions and duration lie between 3 and 3000; a
+// value outside keeps the dialog open with the range message and changes
+// nothing.
+TEST(ProjectPropertiesDlg, AnExamTakesItsNumbersOnlyInRange)
+{
+    const ExamCase cases[] = {
+        {"3", "3000", true}, {"3000", "3", true}, {"2", "60", false},
+        {"20", "3001", false}, {"twenty", "60", false},
+    };
+    for (const ExamCase& c : cases) {
+        SCOPED_TRACE(c.questions + std::string(" ") + c.duration);
+        CProjectInfo info;
+        info.m_bExam = true;
+        info.m_pages = 10;
+        info.m_duration = 600;
+        info.m_title = u"Exam"_s;
+        MessageBoxRecorder boxes;
+        boxes.QueueDialog(IDOK, [&c](CDialog& dialog) {
+            EXPECT_EQ(dialog.GetDialogId(), CProjectPropertiesDlg::IDD_EXAM);
+            EXPECT_EQ(dialog.Item<QLineEdit>(155)->text(), u"10"_s);
+            EXPECT_EQ(dialog.Item<QLineEdit>(156)->text(), u"600"_s);
+            dialog.Item<QLineEdit>(151)->setText(u"Changed"_s);
+            dialog.Item<QLineEdit>(155)->setText(QString::fromLatin1(c.questions));
+            dialog.Item<QLineEdit>(156)->setText(QString::fromLatin1(c.duration));
+            dialog.Item<QCheckBox>(301)->setChecked(true);
+        });
+        CProjectPropertiesDlg dialog(info, QString());
+        EXPECT_EQ(dialog.DoModal() == IDOK, c.accepted);
+        EXPECT_EQ(info.m_title == u"Changed"_s, c.accepted);
+        EXPECT_EQ(info.m_bShuffle, c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(info.m_pages, QByteArray(c.questions).toUInt());
+            EXPECT_EQ(info.m_duration, QByteArray(c.duration).toInt());
+        } else {
+            EXPECT_EQ(info.m_pages, 10u);
+            EXPECT_EQ(info.m_duration, 600);
+            EXPECT_FALSE(boxes.messages().isEmpty()) << "the person is told why";
+        }
+    }
 }
 
 } // namespace
