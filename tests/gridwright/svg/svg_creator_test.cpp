@@ -199,14 +199,31 @@ TEST(SvgDcMapping, WindowAndViewportExtentsRoundHalvesAwayFromZero)
     EXPECT_EQ(dc.MapX(-2147483647), -(1 << 30));
 }
 
-TEST_F(SvgCreatorTest, MappedLineAndFontSize)
+TEST_F(SvgCreatorTest, MappedLineAndSizes)
 {
     auto svg = NewCreator();
     svg->Dc().m_windowExt = {2, 2};
+    svg->Dc().m_windowOrg = {100, 100};
+    svg->Dc().m_viewportOrg = {-50, -50};
+    // Sizes scale with the extents; the origins move points, not sizes.
     svg->Dc().SelectFont(FontNamed(u"DejaVu Sans"_s, -25), false);
     EXPECT_EQ(svg->Dc().m_font.lfHeight, -13);
-    svg->Line(1, 3, 5, -3);
-    EXPECT_TRUE(svg->GetXml().contains(u"<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"-2\" style="_s));
+    svg->Line(101, 103, 105, 97);
+    svg->Circle(100, 100, 9);
+    const QString xml = svg->GetXml();
+    EXPECT_TRUE(xml.contains(u"<line x1=\"-49\" y1=\"-48\" x2=\"-47\" y2=\"-52\" style="_s)) << qPrintable(xml);
+    EXPECT_TRUE(xml.contains(u"<circle cx=\"-50\" cy=\"-50\" r=\"5\""_s)) << qPrintable(xml);
+}
+
+TEST_F(SvgCreatorTest, TurnedTextOnItsBaselineStaysWhereItIs)
+{
+    auto svg = NewCreator();
+    WinApi::LOGFONT font = FontNamed(u"DejaVu Sans"_s, -10);
+    font.lfOrientation = font.lfEscapement = 900;
+    svg->Dc().SelectFont(font, false);
+    svg->Dc().m_textAlign = 24; // baseline, as recorded drawings have it
+    svg->TextOut(50, 50, u"up"_s);
+    EXPECT_TRUE(svg->GetXml().contains(u"<text x=\"50\" y=\"50\" "_s)) << qPrintable(svg->GetXml());
 }
 
 TEST_F(SvgCreatorTest, WorldTransformTurnsPolygonPointsAndPenWidth)
