@@ -4,6 +4,7 @@
 #include "platform/msi/installed_component.h"
 #include "platform/msi/msi_database.h"
 #include "platform/msi/program_files.h"
+#include "platform/files/path_containment.h"
 #include "platform/msi/property_string.h"
 #include "platform/registry/registry.h"
 
@@ -446,7 +447,8 @@ bool InstallRun::ExtractFiles(const QString& tempFolder)
             // Not compressed: the file lies beside the package in its source folder.
             QStringList parts = m_sources.value(m_components.at(file.component).directory);
             parts.append(file.name);
-            file.extracted = m_packageFolder + u'/' + parts.join(u'/');
+            // Written on a system whose names ignore case: looked up so too.
+            file.extracted = ResolvePathIgnoringCase(m_packageFolder + u'/' + parts.join(u'/'));
             if (!QFileInfo(file.extracted).isFile()) {
                 Log(QStringLiteral("source file %1 is missing").arg(file.extracted));
                 return false;
@@ -468,7 +470,7 @@ bool InstallRun::ExtractFiles(const QString& tempFolder)
             bytes = *stream;
         } else {
             const auto name = PackageFileName(cabinet);
-            QFile file(m_packageFolder + u'/' + name.value_or(QString()));
+            QFile file(ResolvePathIgnoringCase(m_packageFolder + u'/' + name.value_or(QString())));
             if (!name || file.size() > kMaxCabinetBytes || !file.open(QIODevice::ReadOnly)) {
                 Log(QStringLiteral("cabinet %1 is missing").arg(cabinet));
                 return false;

@@ -294,6 +294,29 @@ TEST_F(InstallerTest, CancelledReinstallPutsTheFormerFilesBack)
     EXPECT_EQ(ReadAll(readme), QByteArray("Readme of product A\n"));
 }
 
+TEST_F(InstallerTest, UncompressedFilesComeFromBesideThePackage)
+{
+    const QString package = m_work.filePath(QStringLiteral("loose/small.msi"));
+    QDir().mkpath(m_work.filePath(QStringLiteral("loose")));
+    QString error;
+    ASSERT_TRUE(TestPackages::BuildSmallProduct(package,
+                                                {QStringLiteral("{44444444-4444-4444-4444-444444444444}"),
+                                                 QStringLiteral("Loose"),
+                                                 QStringLiteral("{44444444-0000-0000-0000-000000000001}"),
+                                                 QStringLiteral("Loose")},
+                                                &error))
+        << error.toStdString();
+    ASSERT_TRUE(TestPackages::ChangePackage(package, QStringLiteral("UPDATE `Media` SET `Cabinet`='' WHERE `DiskId`=1"),
+                                            &error))
+        << error.toStdString();
+    const QString properties = QStringLiteral("APPDIR=\"") + Target() + QStringLiteral("\"");
+    EXPECT_EQ(Install(properties, package), uint32_t(Msi::ResultInstallFailure));  // the loose file is missing
+    // Names of the package's folders and files match without regard to case.
+    ASSERT_TRUE(TestSupport::writeFile(m_work.filePath(QStringLiteral("loose/LOOSE/Main.TXT")), "beside the package"));
+    ASSERT_EQ(Install(properties, package), 0u);
+    EXPECT_EQ(ReadAll(Target() + QStringLiteral("/main.txt")), QByteArray("beside the package"));
+}
+
 TEST_F(InstallerTest, LogFileTellsWhatWasChosenAndWhatWasNotDone)
 {
     // A condition that would raise the level-5 feature to level 1: it is logged, not evaluated.
