@@ -2,6 +2,9 @@
 
 #include "controls/tree/image_list.h"
 #include "controls/tree/tree_item_qa_node.h"
+#include "framework/widgets/context_menu.h"
+
+#include <QContextMenuEvent>
 
 namespace Editor {
 
@@ -64,5 +67,23 @@ void CTreeCtrlQA::SetCheckRecursive(QTreeWidgetItem* entry, bool checked)
 }
 
 void CTreeCtrlQA::OnItemChecked(QTreeWidgetItem*, bool) {}
+
+bool CTreeCtrlQA::OnCommand(uint32_t command)
+{
+    if (command == ID_EXPAND_ALL)
+        ExpandAll();
+    else if (command == ID_COLLAPSE_ALL)
+        CollapseAll();
+    else
+        return false;
+    return true;
+}
+
+void CTreeCtrlQA::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QTreeWidgetItem* entry = itemAt(viewport()->mapFrom(this, event->pos())))
+        setCurrentItem(entry);
+    OnCommand(ShowContextMenu(this, event->globalPos(), IDR_QUESTION_TREE_MENU));
+}
 
 } // namespace Editor

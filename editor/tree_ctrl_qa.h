@@ -20,6 +20,9 @@ class CTreeCtrlQA : public CPXTreeCtrl, public CContentQA
     Q_OBJECT
 public:
     static constexpr uint32_t IDB_QUESTION_TREE = 1001;
+    static constexpr uint32_t IDR_QUESTION_TREE_MENU = 9;
+    static constexpr uint32_t ID_EXPAND_ALL = 204;
+    static constexpr uint32_t ID_COLLAPSE_ALL = 205;
 
     explicit CTreeCtrlQA(QWidget* parent = nullptr);
     ~CTreeCtrlQA() override;
@@ -43,6 +46,12 @@ public:
     virtual void OnItemChecked(QTreeWidgetItem* entry, bool checked);
 
     void DeleteSelectedItem() override {}
+    // Expand All (204) and Collapse All (205); false for other commands.
+    bool OnCommand(uint32_t command);
+
+protected:
+    // The tree's menu (9) with Expand All and Collapse All.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 } // namespace Editor

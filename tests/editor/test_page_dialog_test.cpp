@@ -76,6 +76,13 @@ TEST_F(TestPageDialogTest, SelectedQuestionTellsItsIdentAndWhetherItIsAGroup)
         EXPECT_EQ(tree.GetSelectedQuestion(isGroup), QLatin1String(c.ident)) << c.title;
         EXPECT_EQ(isGroup, c.group) << c.title;
     }
+    // The tree's menu commands.
+    QTreeWidgetItem* longOnes = entry(tree, u"Long ones"_s);
+    ASSERT_TRUE(tree.OnCommand(Editor::CTreeCtrlQA::ID_COLLAPSE_ALL));
+    EXPECT_FALSE(longOnes->isExpanded());
+    ASSERT_TRUE(tree.OnCommand(Editor::CTreeCtrlQA::ID_EXPAND_ALL));
+    EXPECT_TRUE(longOnes->isExpanded());
+    EXPECT_FALSE(tree.OnCommand(2201));
 }
 
 // A group's tick counts each of its questions once, however often one of
