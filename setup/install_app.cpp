@@ -141,6 +141,8 @@ void CInstallApp::RunWizard()
     sheet.setWindowTitle(LoadResourceString(IDS_SETUP));
     if (!sheet.GetHeaderBitmap().isNull())
         sheet.setWindowIcon(QIcon(sheet.GetHeaderBitmap()));
+    // Wide enough for every page, so the window keeps its size from page to page.
+    sheet.setMinimumWidth(640);
     QImage watermark(GetProgramFolder() + QStringLiteral("Watermark.bmp"));
     if (!watermark.isNull())
         sheet.SetWatermark(QPixmap::fromImage(watermark));
