@@ -1,6 +1,7 @@
 #include "editor/new_page_dlg.h"
 
 #include "editor/course/course_structure.h"
+#include "editor/course_item_icons.h"
 #include "editor/course/page_file_name.h"
 #include "editor/create_test_dlg.h"
 #include "editor/htmltools/html_cloner.h"
@@ -30,9 +31,6 @@ namespace {
 constexpr uint32_t kFirstPositionRadio = 351;
 constexpr uint32_t kFirstKindRadio = 353;
 constexpr uint32_t kKinds = 4;
-constexpr uint32_t IDB_PAGE_ICONS = 1000;
-// The icon list shows every second image of the strip after the first 8.
-constexpr int kFirstIconImage = 8;
 const QString kImportFolderKey = QStringLiteral("ImportFile");
 const QString kTestResource = QStringLiteral("RES0070");
 
@@ -99,15 +97,7 @@ CNewPageDlg::~CNewPageDlg() = default;
 
 bool CNewPageDlg::OnInitDialog()
 {
-    if (m_ui->id451->count() == 0) {
-        if (m_ui->id451->FillFromBitmap(IDB_PAGE_ICONS, 0)) {
-            // Entry i shows image 2i + 8 of the strip.
-            QList<QPixmap> icons;
-            for (int image = kFirstIconImage; image < m_ui->id451->count(); image += 2)
-                icons << m_ui->id451->itemIcon(image).pixmap(16, 16);
-            m_ui->id451->FillFromImages(icons, m_icon);
-        }
-    }
+    FillItemIconCombo(*m_ui->id451, m_icon);
     m_ui->id452->clear();
     for (const auto& entry : m_templates)
         m_ui->id452->addItem(entry.first);

@@ -3,6 +3,7 @@
 #include "editor/course/course_structure.h"
 #include "editor/course_item_hint.h"
 #include "editor/editor_ids.h"
+#include "editor/item_properties_dlg.h"
 #include "editor/new_page_dlg.h"
 #include "editor/the_app.h"
 #include "editor/the_doc.h"
@@ -114,6 +115,8 @@ void CViewTreeContent::RegisterCommands()
     OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(); });
     // The organization button only opens its menu.
     OnCommand(ID_ORGANIZATION_MENU, [] {});
+    OnCommand(ID_ITEM_PROPERTIES, [this] { OnItemProperties(); });
+    enableWhen(ID_ITEM_PROPERTIES, [this] { return m_manifest && GetSelectedItem(); });
     OnCommand(ID_ITEM_COPY_FILE_NAME, [this] { OnCopyFileName(); });
     enableWhen(ID_ITEM_COPY_FILE_NAME, [this] { return GetSelectedItem() != nullptr; });
     RegisterOrganizationCommands();
@@ -381,6 +384,67 @@ void CViewTreeContent::SetSelectedItemTitle(const QString& title)
 void CViewTreeContent::OnLabelChanged(const QString& text)
 {
     SetSelectedItemTitle(text);
+}
+
+void CViewTreeContent::OnChildrenChanged(QTreeWidgetItem* item)
+{
+    CTreeItem* object = item && item != invisibleRootItem() ? GetTreeItem(item) : nullptr;
+    if (!object)
+        return;
+    constexpr int kLastFolderImage = 7;
+    constexpr int kPageImage = 10;
+    if (item->childCount() > 0) {
+        object->iImage = object->iSelectedImage = I_IMAGECALLBACK;
+    } else if (object->iImage <= kLastFolderImage) {
+        object->iImage = kPageImage;
+        object->iSelectedImage = kPageImage + 1;
+    } else {
+        return;
+    }
+    RefreshItemImages(item);
+}
+
+void CViewTreeContent::OnItemProperties()
+{
+    QTreeWidgetItem* item = GetSelectedItem();
+    auto* object = dynamic_cast<CTreeItemURL*>(GetTreeItem(item));
+    const XmlElement element = GetSelectedElement();
+    if (!m_manifest || !object || element.isNull())
+        return;
+    CManifestItem manifestItem(element);
+    const QString projectFolder = QFileInfo(m_manifestFile).absolutePath() + u'/';
+    const bool hasChildren = item->childCount() > 0;
+    CItemPropertiesDlg dialog(this);
+    dialog.m_projectFolder = projectFolder;
+    dialog.m_pageFolder = m_document ? m_document->GetCurrentPageFolder() : projectFolder;
+    dialog.m_hasChildren = hasChildren;
+    dialog.m_title = item->text(0);
+    dialog.m_link = object->m_strLink;
+    dialog.m_icon = IconEntryOfItemImage(object->iImage);
+    dialog.m_visible = manifestItem.IsVisible();
+    if (dialog.DoModal() != IDOK)
+        return;
+
+    const bool otherPage = dialog.m_link != object->m_strLink;
+    object->m_strBaseFolder = projectFolder;
+    object->m_strLink = dialog.m_link;
+    object->text = dialog.m_title;
+    item->setText(0, dialog.m_title);
+    if (hasChildren) {
+        object->iImage = object->iSelectedImage = I_IMAGECALLBACK;
+    } else {
+        object->iImage = ItemImageOfIconEntry(dialog.m_icon);
+        object->iSelectedImage = object->iImage + 1;
+        manifestItem.SetIcon(object->iImage);
+    }
+    RefreshItemImages(item);
+    SetSelectedItemTitle(dialog.m_title);
+    manifestItem.SetHref(dialog.m_link);
+    manifestItem.SetVisible(dialog.m_visible);
+    m_manifest->SetModified(true);
+    SetModified(true);
+    if (otherPage)
+        OnItemSelected(object); // the page views open the item's new page
 }
 
 bool CViewTreeContent::OnCopyFileName()

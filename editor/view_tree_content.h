@@ -86,6 +86,14 @@ public:
     // The "title" child of the selected item's element gets the text when it
     // differs; the structure is modified either way.
     void SetSelectedItemTitle(const QString& title);
+    // Item properties (2200): title, page, icon and visibility of the
+    // selected item in dialog 3605; the manifest and the tree follow, and a
+    // changed page is opened.
+    void OnItemProperties();
+    // An item that got children shows the folder images; one that lost its
+    // last child shows the page image again when it had a folder image.
+    void OnChildrenChanged(QTreeWidgetItem* item) override;
+
     // A label edited in the tree: the manifest title follows.
     void OnLabelChanged(const QString& text) override;
     // Copy File Name (2208): the selected item's page as a native path on

@@ -2,6 +2,11 @@
 #include "editor/view_tree_content.h"
 
 #include "editor/editor_ids.h"
+#include "editor/item_properties_dlg.h"
+#include "framework/core/user_message.h"
+#include "framework/widgets/browse_edit.h"
+#include "framework/widgets/error_reporter_msg_box.h"
+#include "tests/support/test_environment.h"
 #include "editor/the_doc.h"
 #include "model/course/manifest.h"
 #include "platform/classlib/dialog.h"
@@ -12,7 +17,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QDir>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -386,6 +393,106 @@ TEST_F(ViewTreeOrganizations, DefineAsDefaultKeepsTheTreeAsItIs)
     EXPECT_EQ(defaultOrganization(), 1);
     EXPECT_TRUE(m_manifest.IsModified());
     EXPECT_EQ(treeOutline(), u"A(A1,A2),B,C"_s);
+}
+
+TEST_F(ViewTreeContentTest, ItemPropertiesChangeTheItemAndItsManifestEntry)
+{
+    MessageBoxRecorder boxes;
+    select(u"A1"_s);
+    boxes.QueueDialog(IDOK, [this](CDialog& dialog) {
+        EXPECT_EQ(dialog.GetDialogId(), CItemPropertiesDlg::IDD);
+        EXPECT_EQ(dialog.Item<QLineEdit>(151)->text(), u"Alpha one"_s);
+        EXPECT_EQ(dialog.Item<QLineEdit>(152)->text(), u"two.html"_s);
+        EXPECT_EQ(dialog.Item<QLabel>(101)->text(), QDir::toNativeSeparators(m_folder.path() + u'/'));
+        EXPECT_TRUE(dialog.Item<QComboBox>(451)->isEnabled());
+        dialog.Item<QLineEdit>(151)->setText(u"Alpha one, revised"_s);
+        dialog.Item<QLineEdit>(152)->setText(u"pages/revised.html"_s);
+        dialog.Item<QComboBox>(451)->setCurrentIndex(3);
+        dialog.Item<QCheckBox>(301)->setChecked(false);
+    });
+    m_tree.OnItemProperties();
+    const CManifestItem item(m_manifest.FindItem(u"A1"_s));
+    EXPECT_EQ(item.GetTitle(), u"Alpha one, revised"_s);
+    EXPECT_EQ(item.GetHref(), u"pages/revised.html"_s);
+    EXPECT_EQ(item.GetIcon(0), 14u); // entry 3
+    EXPECT_FALSE(item.IsVisible());
+    EXPECT_EQ(m_tree.GetSelectedItem()->text(0), u"Alpha one, revised"_s);
+    const auto* object = dynamic_cast<const CTreeItemURL*>(m_tree.GetTreeItem(m_tree.GetSelectedItem()));
+    EXPECT_EQ(object->iImage, 14);
+    EXPECT_EQ(object->iSelectedImage, 15);
+    EXPECT_EQ(object->GetHref(), m_folder.path() + u"/pages/revised.html"_s);
+    EXPECT_TRUE(m_tree.IsStructureModified());
+    EXPECT_TRUE(m_manifest.IsModified());
+
+    // Cancel changes nothing.
+    m_manifest.SetModified(false);
+    boxes.QueueDialog(IDCANCEL, [](CDialog& dialog) { dialog.Item<QLineEdit>(151)->setText(u"Never"_s); });
+    m_tree.OnItemProperties();
+    EXPECT_EQ(CManifestItem(m_manifest.FindItem(u"A1"_s)).GetTitle(), u"Alpha one, revised"_s);
+    EXPECT_FALSE(m_manifest.IsModified());
+}
+
+// An item with children keeps its folder images and its icon entry.
+TEST_F(ViewTreeContentTest, AFolderItemHasNoIconToChoose)
+{
+    MessageBoxRecorder boxes;
+    select(u"A"_s);
+    const uint32_t icon = CManifestItem(m_manifest.FindItem(u"A"_s)).GetIcon(0);
+    boxes.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_FALSE(dialog.Item<QComboBox>(451)->isEnabled());
+        dialog.Item<QLineEdit>(151)->setText(u"Alpha folder"_s);
+    });
+    m_tree.OnItemProperties();
+    EXPECT_EQ(CManifestItem(m_manifest.FindItem(u"A"_s)).GetTitle(), u"Alpha folder"_s);
+    EXPECT_EQ(CManifestItem(m_manifest.FindItem(u"A"_s)).GetIcon(0), icon);
+    EXPECT_EQ(m_tree.GetTreeItem(m_tree.GetSelectedItem())->iImage, I_IMAGECALLBACK);
+}
+
+// A page chosen outside the project folder is refused with 506; one inside
+// is taken relative to it.
+TEST_F(ViewTreeContentTest, ItemPropertiesTakeOnlyPagesInsideTheProject)
+{
+    MessageBoxRecorder boxes;
+    // As in the program, the framework's messages show as message boxes.
+    IErrorReporterMsgBox reporter;
+    SetUserMessageReporter(&reporter);
+    QTemporaryDir outside;
+    ASSERT_TRUE(TestSupport::writeFile(outside.filePath(u"elsewhere.html"_s), "<html/>"));
+    ASSERT_TRUE(TestSupport::writeFile(m_folder.filePath(u"pages/inside.html"_s), "<html/>"));
+    select(u"B"_s);
+    QString refused, taken;
+    boxes.QueueDialog(IDOK, [&](CDialog& dialog) {
+        auto* file = dialog.findChild<CBrowseEdit*>(u"id152"_s);
+        ASSERT_NE(file, nullptr);
+        boxes.QueueFileName(outside.filePath(u"elsewhere.html"_s));
+        file->OnBrowse();
+        refused = file->text();
+        boxes.QueueFileName(m_folder.filePath(u"pages/inside.html"_s));
+        file->OnBrowse();
+        taken = file->text();
+    });
+    m_tree.OnItemProperties();
+    EXPECT_EQ(refused, u"three.html"_s);
+    EXPECT_EQ(taken, u"pages/inside.html"_s);
+    SetUserMessageReporter(nullptr);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_TRUE(boxes.messages()[0].text.startsWith(u"The files storage location is not relative"_s))
+        << boxes.messages()[0].text.toStdString();
+    EXPECT_EQ(CManifestItem(m_manifest.FindItem(u"B"_s)).GetHref(), u"pages/inside.html"_s);
+}
+
+// Indenting makes the previous sibling a folder; outdenting its only child
+// makes it a page again.
+TEST_F(ViewTreeContentTest, AnItemWithChildrenShowsFolderImages)
+{
+    select(u"C"_s);
+    m_tree.OnIndent();
+    QTreeWidgetItem* beta = m_tree.topLevelItem(1);
+    ASSERT_EQ(beta->text(0), u"Beta"_s);
+    EXPECT_EQ(m_tree.GetTreeItem(beta)->iImage, I_IMAGECALLBACK);
+    m_tree.OnOutdent();
+    EXPECT_EQ(m_tree.GetTreeItem(beta)->iImage, 10);
+    EXPECT_EQ(m_tree.GetTreeItem(beta)->iSelectedImage, 11);
 }
 
 } // namespace
