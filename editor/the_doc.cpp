@@ -8,6 +8,7 @@
 #include "editor/course_structure_host.h"
 #include "editor/editor_busy_dialogs.h"
 #include "editor/editor_ids.h"
+#include "editor/html_edit.h"
 #include "editor/main_frame.h"
 #include "editor/make_scorm_dlg.h"
 #include "editor/page_file_ids.h"
@@ -312,18 +313,9 @@ bool CTheDoc::settlePageBeforeOverwrite()
 {
     if (!m_page || !m_page->IsPageModified())
         return true;
-    int32_t option = GetSaveOption();
-    option = CProjectBackup(GetProjectFolder()).BackupFile(m_currentPage, option);
-    int answer = IDYES;
-    if (option == SaveOptionEnquire)
-        answer = AfxMessageBox(IDS_ASK_TO_SAVE, MB_YESNOCANCEL | MB_ICONQUESTION,
-                               {QDir::toNativeSeparators(m_currentPage)});
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDNO) {
-        m_page->DropPageChanges();
-        return true;
-    }
+    // The page views' own save question, with the save option and its backup.
+    if (auto* views = dynamic_cast<IHtmlEdit*>(m_page))
+        return views->SaveModified(true);
     return m_page->SavePage();
 }
 

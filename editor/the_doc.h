@@ -75,8 +75,8 @@ public:
 
     // Restore Files (30009), enabled when the project's backup archive
     // exists: the chosen entries written back; the open page, when it is
-    // among them, is saved or dropped first as the save option says and
-    // shown again from its file after.
+    // among them, is saved or dropped first through the page views' save
+    // question and shown again from its file after.
     void OnRestoreFiles();
     bool CanRestoreFiles() const;
     // SCORM Compatibility (30008): the chosen conversion steps run on the
@@ -101,8 +101,8 @@ public:
 private:
     bool savePageOnly();
     // Before the open page's file is overwritten: its changes saved or
-    // dropped as the save option says; false when the person cancelled or
-    // the save failed.
+    // dropped through the page views' save question; false when the person
+    // kept the page.
     bool settlePageBeforeOverwrite();
 
     CManifest m_manifest;

@@ -6,6 +6,8 @@
 #include "editor/course/project_backup.h"
 #include "editor/course/save_option.h"
 #include "editor/course_page_host.h"
+#include "editor/design/page_save_rules.h"
+#include "editor/html_edit.h"
 #include "editor/make_scorm_dlg.h"
 #include "editor/page_file_ids.h"
 #include "editor/restore_files_dlg.h"
@@ -31,9 +33,24 @@ using CourseTest::writeFile;
 
 namespace {
 
-class RecordingPage final : public ICoursePageHost
+// The page views as the document sees them: the page host and the save
+// question, answered as queued.
+class RecordingPage final : public ICoursePageHost, public IHtmlEdit
 {
 public:
+    bool SaveModified(bool ask) override
+    {
+        questions += ask ? 1 : 0;
+        switch (answer) {
+        case SaveAnswer::Yes: return SavePage();
+        case SaveAnswer::No: DropPageChanges(); return true;
+        case SaveAnswer::Cancel: return false;
+        }
+        return false;
+    }
+    void OpenPage(const QString&, const QString&) override {}
+    void SetPageTitle(const QString&) override {}
+
     bool IsPageModified() const override { return modified; }
     bool SavePage() override
     {
@@ -46,6 +63,8 @@ public:
     void ReloadPageFromFile() override { reloadedText = readFile(path); }
 
     QString path;
+    SaveAnswer answer = SaveAnswer::Yes;
+    int questions = 0;
     bool modified = false;
     int saves = 0;
     int drops = 0;
@@ -112,6 +131,7 @@ TEST_F(PageFilesCommandsTest, RestoresChosenFilesAndReloadsTheOpenPage)
     writeBackup();
     ASSERT_TRUE(m_doc.CanRestoreFiles());
     m_page.modified = true;
+    m_page.answer = SaveAnswer::No;
     QStringList rows;
     m_boxes.QueueDialog(IDOK, [&rows](CDialog& dialog) {
         auto* list = dialog.Item<QTreeWidget>(401);
@@ -121,7 +141,6 @@ TEST_F(PageFilesCommandsTest, RestoresChosenFilesAndReloadsTheOpenPage)
         }
         dialog.Item<QPushButton>(201)->click();
     });
-    m_boxes.QueueAnswer(IDNO); // the open page's changes are dropped
     m_boxes.QueueAnswer(IDOK); // the report of the refused entries
     m_doc.OnRestoreFiles();
 
@@ -131,12 +150,13 @@ TEST_F(PageFilesCommandsTest, RestoresChosenFilesAndReloadsTheOpenPage)
     EXPECT_EQ(rows[0], u"pages/page.html|"_s + date + u"|0"_s);
     EXPECT_TRUE(rows[1].startsWith(u"../evil.txt|"_s));
     EXPECT_TRUE(rows[3].startsWith(u"pages/other.html|"_s));
+    EXPECT_EQ(m_page.questions, 1);
     EXPECT_EQ(m_page.drops, 1);
     EXPECT_EQ(m_page.reloadedText, "restored");
     EXPECT_EQ(readFile(m_project + u"pages/other.html"_s), "other");
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(u"evil.txt"_s)));
-    ASSERT_EQ(m_boxes.messages().size(), 2);
-    EXPECT_TRUE(m_boxes.messages()[1].text.contains(u"../evil.txt\n/etc/x"_s)) << m_boxes.messages()[1].text.toStdString();
+    ASSERT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_TRUE(m_boxes.messages()[0].text.contains(u"../evil.txt\n/etc/x"_s)) << m_boxes.messages()[0].text.toStdString();
     EXPECT_EQ(m_boxes.unanswered(), 0);
 }
 
@@ -153,7 +173,7 @@ TEST_F(PageFilesCommandsTest, NothingIsWrittenWithoutTheChoice)
     });
     m_doc.OnRestoreFiles();
     m_boxes.QueueDialog(IDOK, [](CDialog& dialog) { dialog.Item<QPushButton>(201)->click(); });
-    m_boxes.QueueAnswer(IDCANCEL);
+    m_page.answer = SaveAnswer::Cancel;
     m_doc.OnRestoreFiles();
     EXPECT_EQ(readFile(m_page.path), "current");
     EXPECT_FALSE(QFileInfo::exists(m_project + u"pages/other.html"_s));
@@ -165,7 +185,8 @@ TEST_F(PageFilesCommandsTest, NothingIsWrittenWithoutTheChoice)
     m_doc.OnRestoreFiles();
     EXPECT_EQ(readFile(m_project + u"pages/other.html"_s), "other");
     EXPECT_TRUE(m_page.reloadedText.isEmpty());
-    EXPECT_EQ(m_boxes.messages().size(), 1);
+    EXPECT_EQ(m_page.questions, 1);
+    EXPECT_TRUE(m_boxes.messages().isEmpty());
     EXPECT_EQ(m_boxes.unanswered(), 0);
 }
 
