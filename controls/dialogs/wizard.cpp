@@ -1,5 +1,7 @@
 #include "controls/dialogs/wizard.h"
 
+#include <algorithm>
+
 #include "platform/classlib/message_box.h"
 #include "platform/resources/resource_lookup.h"
 
@@ -36,7 +38,11 @@ QPixmap bitmapResource(uint32_t id)
 class CWizardHeader : public QWidget
 {
 public:
-    explicit CWizardHeader(QWidget* parent) : QWidget(parent) { setFixedHeight(58); }
+    explicit CWizardHeader(QWidget* parent) : QWidget(parent)
+    {
+        // Room for the title and two lines of subtitle in the dialog's font.
+        setFixedHeight(std::max(58, 40 + 2 * fontMetrics().lineSpacing()));
+    }
     QString title;
     QString subtitle;
     QPixmap picture;

@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QIcon>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
@@ -223,7 +225,16 @@ CRegisterCourseStep::CRegisterCourseStep(CNewCourseRecord& record)
     AddLabelled(this, layout, m_groups);
     auto* buttons = new QHBoxLayout;
     for (uint32_t id : {201u, 202u}) {
-        auto* button = new QPushButton(id == 201 ? QStringLiteral("+") : QStringLiteral("-"), this);
+        // Icons 73 and 74: every group ticked, every group cleared.
+        auto* button = new QPushButton(this);
+        QPixmap picture;
+        if (const auto bytes = Resources::ResourceLookup::current().custom(QString::number(id == 201 ? 73 : 74),
+                                                                            Resources::Type::Icon))
+            picture.loadFromData(*bytes);
+        if (picture.isNull())
+            button->setText(id == 201 ? QStringLiteral("+") : QStringLiteral("-"));
+        else
+            button->setIcon(QIcon(picture));
         button->setObjectName(ObjectNameOf(id));
         buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, id] {

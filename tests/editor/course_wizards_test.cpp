@@ -129,6 +129,14 @@ TEST_F(CourseWizards, FileNewWalksEveryPageAndOpensTheNewCourse)
             back.push_back(sheet.GetBackButton()->isVisible() && sheet.GetBackButton()->isEnabled());
         };
         note();
+        // The sheet's pictures and the group buttons' icons come from the Editor's bundle.
+        EXPECT_FALSE(sheet.GetWatermark().isNull());
+        EXPECT_FALSE(sheet.GetHeaderBitmap().isNull());
+        for (uint32_t id : {201u, 202u}) {
+            auto* button = sheet.findChild<QPushButton*>(CDialog::ObjectNameOf(id));
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_FALSE(button->icon().isNull()) << id;
+        }
         sheet.PressNext();
         settle();
         note();
