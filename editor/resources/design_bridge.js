@@ -13,7 +13,7 @@ var STATES = ['bold', 'italic', 'underline', 'subscript', 'superscript', 'insert
               'insertOrderedList', 'justifyLeft', 'justifyCenter', 'justifyRight'];
 var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock', 'insertHorizontalRule',
                              'insertHTML', 'insertParagraph']);
-var CONTROLS = /^(img|hr|iframe|object|embed)$/;
+var CONTROLS = /^(img|hr|iframe|object|embed|table)$/;
 var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
 var zeroBorders = true, sheets = null, executing = false, connecting = false;
 

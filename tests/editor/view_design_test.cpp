@@ -212,6 +212,32 @@ TEST_F(ViewDesignTest, SetPageTitleIsOneStep)
     EXPECT_EQ(view.History().UndoCount(), 1);
 }
 
+// A press on an image, a rule, a frame or a table (not in a cell) selects it
+// whole, as a control the commands get from the scope.
+TEST_F(ViewDesignTest, APressOnAnObjectSelectsItAsAControl)
+{
+    open(QStringLiteral("c/page.html"), "<html><body><p>a <img id=\"i\" width=\"20\" height=\"20\"> b</p><hr id=\"h\">"
+                                        "<table id=\"t\" border=\"4\"><tr><td id=\"c\">x</td></tr></table></body></html>");
+    for (const char* id : {"i", "h", "t", "c"}) {
+        SCOPED_TRACE(id);
+        app(QStringLiteral("getSelection().removeAllRanges(); document.getElementById('%1')"
+                           ".dispatchEvent(new MouseEvent('mousedown', {bubbles: true, cancelable: true, button: 0})); 1")
+                .arg(QLatin1String(id))
+                .toUtf8()
+                .constData());
+        ASSERT_TRUE(view.Scope().Begin());
+        const auto range = HtmlGetSelectionRange(view.Scope().Selection());
+        if (QLatin1String(id) == QLatin1String("c")) {
+            EXPECT_FALSE(range && range->isControl) << "a press in a cell places the caret";
+        } else {
+            ASSERT_TRUE(range.has_value());
+            EXPECT_TRUE(range->isControl);
+            EXPECT_EQ(range->control.id(), QLatin1String(id));
+        }
+        view.Scope().End();
+    }
+}
+
 TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
 {
     open(QStringLiteral("f/page.html"), "<html><body><p id=\"a\">one two</p><p id=\"b\">two three</p></body></html>");
