@@ -1,11 +1,13 @@
 #include "editor/view_design.h"
 
 #include "editor/design/class_format.h"
+#include "editor/design/design_glyphs.h"
 #include "editor/design/design_commands.h"
 #include "editor/design/page_title.h"
 #include "editor/design_bridge.h"
 #include "editor/editor_ids.h"
 #include "editor/page_navigation.h"
+#include "editor/select_glyphs_dlg.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
 #include "framework/html/live/html_print_commands.h"
@@ -77,6 +79,7 @@ CViewDesign::CViewDesign(QWidget* parent)
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
+    OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
     OnCommandRange(2150, 2159, [this](CommandId id) { runCommand(id); });
     OnCommandRange(2168, 2191, [this](CommandId id) { runCommand(id); });
     OnCommandRange(kFirstBlockFormatCommand, kLastBlockFormatCommand, [this](CommandId id) { runCommand(id); });
@@ -146,8 +149,9 @@ void CViewDesign::EnterDesignMode()
 {
     configure();
     m_designMode = true;
-    page()->runJavaScript(QStringLiteral("window.__tsyDesign && window.__tsyDesign.enter(%1);")
-                              .arg(m_showZeroBorders ? QStringLiteral("true") : QStringLiteral("false")),
+    page()->runJavaScript(QStringLiteral("window.__tsyDesign && window.__tsyDesign.enter(%1, %2);")
+                              .arg(m_details.showZeroBorders ? QStringLiteral("true") : QStringLiteral("false"),
+                                   jsString(GlyphStyleSheet(m_details.glyphFlags))),
                           QWebEngineScript::ApplicationWorld);
 }
 
@@ -339,6 +343,24 @@ void CViewDesign::runCommand(uint32_t id)
     case DesignCommandKind::NoOp:
         return;
     }
+}
+
+void CViewDesign::SetDetails(const DesignDetails& details)
+{
+    m_details = details;
+    if (!m_designMode)
+        return;
+    callBridge(QStringLiteral("window.__tsyDesign.details(%1, %2)")
+                   .arg(details.showZeroBorders ? QStringLiteral("true") : QStringLiteral("false"),
+                        jsString(GlyphStyleSheet(details.glyphFlags))),
+               m_journalTimeoutMs);
+}
+
+void CViewDesign::OnDetails()
+{
+    CSelectGlyphsDlg dialog(m_details, this);
+    if (dialog.DoModal() == IDOK)
+        SetDetails(dialog.GetDetails());
 }
 
 void CViewDesign::findText()

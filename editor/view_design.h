@@ -10,6 +10,7 @@
 // the page as it stands, in its charset, never the engine's markup.
 
 #include "editor/design/design_editing_scope.h"
+#include "editor/design/design_glyphs.h"
 #include "editor/design/design_page_port.h"
 #include "editor/design/design_undo_stack.h"
 #include "platform/webview/html_view.h"
@@ -72,6 +73,11 @@ public:
     // The class drop-down's entries (entry k is command 16400 + k).
     void SetClassList(const QStringList& entries) { m_classList = entries; }
 
+    // Details (59411): the glyphs and display switches, asked for and applied.
+    void OnDetails();
+    const DesignDetails& GetDetails() const { return m_details; }
+    void SetDetails(const DesignDetails& details);
+
     // Where the view reports load progress (the frame's status bar).
     void SetProgressSink(std::function<void(int position, int total)> sink) { m_progress = std::move(sink); }
 
@@ -122,7 +128,8 @@ private:
     bool m_configured = false;
     bool m_designMode = false;
     bool m_dirty = false;
-    bool m_showZeroBorders = true;
+    // Kept as long as the view, never in the profile.
+    DesignDetails m_details;
     bool m_syncPosted = false;
     QString m_pendingEdit;
     QHash<QString, bool> m_states;

@@ -15,7 +15,7 @@ var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock',
                              'insertHTML', 'insertParagraph']);
 var CONTROLS = /^(img|hr|iframe|object|embed|table)$/;
 var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
-var zeroBorders = true, sheets = null, executing = false, connecting = false;
+var zeroBorders = true, glyphCss = '', glyphSheet = null, sheets = null, executing = false, connecting = false;
 
 function send(method, arg) {
   if (host && !held) host[method](arg);
@@ -68,10 +68,19 @@ function decor(on) {
       sheets = [];
     }
   }
-  var shown = (document.adoptedStyleSheets || []).filter(function (s) { return sheets.indexOf(s) < 0; });
+  var shown = (document.adoptedStyleSheets || []).filter(function (s) {
+    return sheets.indexOf(s) < 0 && s !== glyphSheet;
+  });
   if (on) {
-    if (zeroBorders) shown.push(sheets[0]);
+    if (zeroBorders && sheets[0]) shown.push(sheets[0]);
     if (sheets[1]) shown.push(sheets[1]);
+    if (glyphCss) {
+      try {
+        if (!glyphSheet) glyphSheet = new CSSStyleSheet();
+        glyphSheet.replaceSync(glyphCss);
+        shown.push(glyphSheet);
+      } catch (x) {}
+    }
   }
   try { document.adoptedStyleSheets = shown; } catch (x) {}
 }
@@ -121,8 +130,9 @@ document.addEventListener('mousedown', function (e) {
 });
 
 window.__tsyDesign = {
-  enter: function (borders) {
+  enter: function (borders, glyphs) {
     zeroBorders = !!borders;
+    glyphCss = glyphs || '';
     designOn = true;
     document.designMode = 'on';
     decor(true);
@@ -134,6 +144,13 @@ window.__tsyDesign = {
     designOn = false;
     document.designMode = 'off';
     decor(false);
+    return true;
+  },
+  // The Details: zero-border frames and the tag glyphs' style sheet.
+  details: function (borders, glyphs) {
+    zeroBorders = !!borders;
+    glyphCss = glyphs || '';
+    decor(designOn);
     return true;
   },
   // Design-time style sheets off while the page prints, on after.

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QWebEngineScript>
 
@@ -236,6 +237,34 @@ TEST_F(ViewDesignTest, APressOnAnObjectSelectsItAsAControl)
         }
         view.Scope().End();
     }
+}
+
+// Details: "All other" shows the tags' glyphs, the frame switch the outlines
+// of tables without border; neither reaches the page's markup.
+TEST_F(ViewDesignTest, DetailsShowGlyphsAndFramesOnlyOnTheScreen)
+{
+    open(QStringLiteral("g/page.html"), "<html><body><p id=\"p\">text</p><table id=\"t\"><tr><td>x</td></tr></table></body></html>");
+    const auto glyph = [&] { return app("getComputedStyle(document.getElementById('p'), '::before').content").toString(); };
+    const auto outline = [&] { return app("getComputedStyle(document.getElementById('t')).outlineStyle").toString(); };
+    EXPECT_EQ(glyph(), QStringLiteral("none"));
+    EXPECT_EQ(outline(), QStringLiteral("dotted"));
+
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        dialog.findChild<QCheckBox*>(QStringLiteral("id304"))->setChecked(true);
+        dialog.findChild<QCheckBox*>(QStringLiteral("id306"))->setChecked(false);
+    });
+    command(59411);
+    EXPECT_EQ(view.GetDetails().glyphFlags, 0xFFF8u);
+    EXPECT_EQ(glyph(), QStringLiteral("\"<p>\""));
+    EXPECT_EQ(outline(), QStringLiteral("none"));
+    EXPECT_EQ(DesignPageState::of(view.EditingScope().CurrentPage()).body,
+              QStringLiteral("<p id=\"p\">text</p><table id=\"t\"><tbody><tr><td>x</td></tr></tbody></table>"));
+    EXPECT_FALSE(view.IsModified());
+
+    // A new page keeps them.
+    open(QStringLiteral("g/next.html"), "<html><body><p id=\"p\">next</p><table id=\"t\"><tr><td>y</td></tr></table></body></html>");
+    EXPECT_EQ(glyph(), QStringLiteral("\"<p>\""));
+    EXPECT_EQ(outline(), QStringLiteral("none"));
 }
 
 TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
