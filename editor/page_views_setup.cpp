@@ -48,6 +48,7 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
     // A page item chosen in the course view becomes the page, once the
     // changes of the page before are saved or dropped.
     if (CViewTreeContent* course = frame->GetCourseView()) {
+        course->SetPageEditor(pages);
         auto shownHref = std::make_shared<QString>();
         QObject::connect(course, &CContentView::itemSelected, pages, [guard, document, course, shownHref](CTreeItemURL* item) {
             if (!guard || !item || !document || item->GetHref().isEmpty())

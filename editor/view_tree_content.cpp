@@ -3,6 +3,7 @@
 #include "editor/course/course_structure.h"
 #include "editor/course_item_hint.h"
 #include "editor/editor_ids.h"
+#include "editor/html_edit.h"
 #include "editor/item_properties_dlg.h"
 #include "editor/new_page_dlg.h"
 #include "editor/the_app.h"
@@ -338,7 +339,7 @@ void CViewTreeContent::DeleteSelectedItem()
     const uint32_t question = item->childCount() > 0 ? IDS_DELETE_GROUP : IDS_DELETE_ENTRY;
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    if (!CanChangeSelection())
+    if (!CanChangeSelection() || (m_pageEditor && !m_pageEditor->SaveModified(true)))
         return; // the open page could not be saved or dropped
     CCourseStructure(*m_manifest).DeleteItem(GetSelectedIdentifier());
     QTreeWidgetItem* parent = item->parent();
@@ -384,6 +385,8 @@ void CViewTreeContent::SetSelectedItemTitle(const QString& title)
 void CViewTreeContent::OnLabelChanged(const QString& text)
 {
     SetSelectedItemTitle(text);
+    if (m_pageEditor)
+        m_pageEditor->SetPageTitle(text);
 }
 
 void CViewTreeContent::OnChildrenChanged(QTreeWidgetItem* item)

@@ -17,6 +17,7 @@ class CManifest;
 class CObject;
 class CTheDoc;
 class CView;
+class IHtmlEdit;
 class QComboBox;
 
 // A command target: the main frame passes it the commands nobody else took,
@@ -47,6 +48,10 @@ public:
     void OnUpdate(CView* sender, long hint, CObject* hintObject);
     // Tells the document's views of the selected item.
     void OnItemSelected(CTreeItemURL* item) override;
+
+    // The page views' editing side; not owned. A renamed item's page takes
+    // the title, and the open page is settled before an item is deleted.
+    void SetPageEditor(IHtmlEdit* editor) { m_pageEditor = editor; }
 
     // The course pane's organization list, which the view fills and follows.
     void SetOrganizationCombo(QComboBox* combo);
@@ -132,6 +137,7 @@ private:
     CView* PageView() const;
 
     CTheDoc* m_document = nullptr;
+    IHtmlEdit* m_pageEditor = nullptr;
     // The view's place among the document's views.
     std::unique_ptr<CView> m_documentView;
     CManifest* m_manifest = nullptr;

@@ -2,6 +2,7 @@
 #include "editor/view_tree_content.h"
 
 #include "editor/editor_ids.h"
+#include "editor/html_edit.h"
 #include "editor/item_properties_dlg.h"
 #include "framework/core/user_message.h"
 #include "framework/widgets/browse_edit.h"
@@ -493,6 +494,47 @@ TEST_F(ViewTreeContentTest, AnItemWithChildrenShowsFolderImages)
     m_tree.OnOutdent();
     EXPECT_EQ(m_tree.GetTreeItem(beta)->iImage, 10);
     EXPECT_EQ(m_tree.GetTreeItem(beta)->iSelectedImage, 11);
+}
+
+// The page views' side as the course view uses it.
+class RecordingPageEditor : public IHtmlEdit
+{
+public:
+    bool SaveModified(bool ask) override
+    {
+        asked << ask;
+        return allowLeaving;
+    }
+    void OpenPage(const QString& path, const QString&) override { opened << path; }
+    void SetPageTitle(const QString& title) override { titles << title; }
+    QList<bool> asked;
+    QStringList opened;
+    QStringList titles;
+    bool allowLeaving = true;
+};
+
+TEST_F(ViewTreeContentTest, ThePageEditorHearsOfRenamesAndMayKeepAnItemFromDeletion)
+{
+    RecordingPageEditor editor;
+    m_tree.SetPageEditor(&editor);
+    select(u"B"_s);
+    ASSERT_TRUE(m_tree.CommitLabel(m_tree.GetSelectedItem(), u"Beta"_s));
+    EXPECT_EQ(editor.titles, QStringList{u"Beta"_s}) << "told even when the text stays";
+
+    // The open page cannot be settled: nothing is deleted.
+    MessageBoxRecorder boxes;
+    editor.allowLeaving = false;
+    boxes.QueueAnswer(IDYES);
+    m_tree.DeleteSelectedItem();
+    EXPECT_EQ(editor.asked, QList<bool>{true});
+    EXPECT_EQ(treeOutline(), u"A(A1,A2),B,C"_s);
+    EXPECT_EQ(manifestOutline(), u"A(A1,A2),B,C"_s);
+
+    editor.allowLeaving = true;
+    boxes.QueueAnswer(IDYES);
+    m_tree.DeleteSelectedItem();
+    EXPECT_EQ(manifestOutline(), u"A(A1,A2),C"_s);
+    m_tree.SetPageEditor(nullptr);
 }
 
 } // namespace
