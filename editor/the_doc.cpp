@@ -19,6 +19,7 @@
 #include "editor/course/backup_restore.h"
 #include "editor/select_to_save_dlg.h"
 #include "framework/core/file_utilities.h"
+#include "framework/widgets/user_tools_manager.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/course/templates.h"
 #include "platform/classlib/doc_template.h"
@@ -64,6 +65,7 @@ CTheDoc::CTheDoc()
     m_manifest.CreateNew();
     OnCommand(ID_FILE_CLOSE_PROJECT, [this] { OnCloseProject(); });
     OnUpdateCommand(ID_FILE_CLOSE_PROJECT, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
+    OnCommandRange(ID_TOOLS_FIRST, ID_TOOLS_LAST, [this](CommandId id) { OnUserTool(id); });
     OnCommand(ID_FILE_PROPERTIES, [this] { OnProperties(); });
     OnUpdateCommand(ID_FILE_PROPERTIES, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnCommand(ID_COPY_TEMPLATES, [this] { CopyTemplates(); });
@@ -206,6 +208,12 @@ bool CTheDoc::OnSaveDocument(const QString& path)
 bool CTheDoc::savePageOnly()
 {
     return !m_page || !m_page->IsPageModified() || m_page->SavePage();
+}
+
+bool CTheDoc::OnUserTool(CommandId id)
+{
+    const CUserToolsManager* manager = CUserToolsManager::Get();
+    return manager && manager->InvokeTool(id, m_currentPage, mainWindow());
 }
 
 void CTheDoc::OnProperties()

@@ -83,6 +83,10 @@ public:
     // manifest under the busy dialog; the manifest is then modified.
     void OnScormCompatibility();
 
+    // The user tools (12002-12050) run on the page being edited: their
+    // document macros name the current page, not the manifest.
+    bool OnUserTool(CommandId id);
+
     // Properties (32501): the project settings in dialog 3500 (a course) or
     // 3501 (an exam); OK marks the project modified, and the settings reach
     // the file with the next save.

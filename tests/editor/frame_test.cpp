@@ -15,6 +15,9 @@
 #include "editor/the_app.h"
 #include "editor/the_doc.h"
 #include "editor/view_tree_content.h"
+#include "framework/core/process_start.h"
+#include "framework/core/user_tool.h"
+#include "framework/widgets/user_tools_manager.h"
 #include "model/course/manifest.h"
 #include "model/course/project_info.h"
 #include "model/course/templates.h"
@@ -543,6 +546,34 @@ TEST(ProjectPropertiesDlg, AnExamTakesItsNumbersOnlyInRange)
             EXPECT_FALSE(boxes.messages().isEmpty()) << "the person is told why";
         }
     }
+}
+
+// A user tool's document macros name the page being edited, not the
+// manifest.
+TEST_F(EditorFrame, UserToolsRunOnTheCurrentPage)
+{
+    CUserToolsManager* manager = CUserToolsManager::Get();
+    ASSERT_NE(manager, nullptr);
+    auto tool = std::make_shared<CUserTool>();
+    tool->m_strLabel = u"Check page"_s;
+    tool->SetCommand(u"sh"_s);
+    tool->m_strArguments = u"-c true $(DocNameExt)"_s;
+    tool->m_uiCmdId = 12002;
+    manager->SetUserTools({tool});
+    QList<QStringList> started;
+    const FolderProcessLauncher previous
+        = SetFolderProcessLauncher([&started](const QStringList& args, bool, const QString&) {
+              started << args;
+              return StartedProcess{true, 1, -1};
+          });
+    m_app.GetTheDoc()->SetCurrentPage(m_folder.filePath(u"pages/ohm.html"_s));
+    EXPECT_TRUE(m_frame->ExecuteCommand(12002));
+    SetFolderProcessLauncher(previous);
+    manager->SetUserTools({});
+    ASSERT_EQ(started.size(), 1);
+    const QString arguments = started[0].join(u' ');
+    EXPECT_TRUE(arguments.endsWith(u"ohm.html"_s)) << arguments.toStdString();
+    EXPECT_FALSE(arguments.contains(u"imsmanifest"_s)) << arguments.toStdString();
 }
 
 } // namespace
