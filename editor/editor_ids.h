@@ -54,6 +54,8 @@ inline constexpr uint32_t IDS_PAGE_NOT_READ = 37441;
 // Find in the design page: the prompt, and the text not found (%1).
 inline constexpr uint32_t IDS_FIND_WHAT = 37442;
 inline constexpr uint32_t IDS_TEXT_NOT_FOUND = 37443;
+// Hyperlink: the prompt for the address.
+inline constexpr uint32_t IDS_HYPERLINK_ADDRESS = 37444;
 
 // Commands.
 inline constexpr CommandId ID_CUSTOMIZE = 2501;

@@ -14,6 +14,7 @@
 #include "framework/html/live/html_view_text.h"
 #include "controls/widgets/line_input_dlg.h"
 #include "framework/widgets/undo_history_popup.h"
+#include "platform/classlib/font_dialog.h"
 #include "platform/classlib/message_box.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/web_host_page.h"
@@ -21,6 +22,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
@@ -75,7 +77,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     // The command map: engine commands, our undo, the engine ranges and the
     // block formats. Cut, copy and paste are the host view's own.
     for (const uint32_t id : {32835u, 32834u, 32808u, 32825u, 32826u, 32828u, 32827u, 32833u, 32937u, 32831u, 32807u,
-                              32832u, 32943u, 57659u, 57660u, 57658u, 57652u}) {
+                              32832u, 32943u, 57659u, 57660u, 57658u, 57652u, 32806u, 32822u}) {
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
@@ -283,20 +285,60 @@ bool CViewDesign::SetPageTitle(const QString& title)
 
 bool CViewDesign::ExecEngineCommand(const QString& name, const QString& argument, const QString& title)
 {
-    if (IsHeld() || !m_designMode)
+    return ExecEngineCommands({{name, argument}}, title);
+}
+
+bool CViewDesign::ExecEngineCommands(const QList<QPair<QString, QString>>& commands, const QString& title)
+{
+    if (IsHeld() || !m_designMode || commands.isEmpty())
         return false;
     // What the person typed before is a step of its own; the command is the next.
     if (m_scope.CurrentPage().isNull())
         return false;
-    const bool done =
-        callBridge(QStringLiteral("window.__tsyDesign.exec(%1, %2)").arg(jsString(name), jsString(argument)),
-                   m_journalTimeoutMs)
-            .toBool();
-    if (done) {
-        m_pendingEdit = title.isEmpty() ? LoadResourceString(IDS_UNDO_FORMATTING) : title;
-        m_scope.CurrentPage();
-    }
+    QJsonArray list;
+    for (const auto& [name, argument] : commands)
+        list.append(QJsonArray{name, argument});
+    const bool done = callBridge(QStringLiteral("window.__tsyDesign.exec(%1)")
+                                     .arg(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))),
+                                 m_journalTimeoutMs)
+                          .toBool();
+    m_pendingEdit = title.isEmpty() ? LoadResourceString(IDS_UNDO_FORMATTING) : title;
+    // Whatever of it the engine did is the step.
+    m_scope.CurrentPage();
     return done;
+}
+
+void CViewDesign::OnHyperlink()
+{
+    if (IsHeld() || !m_designMode)
+        return;
+    QString address = QStringLiteral("https://");
+    if (!ShowLineInputDialog(0, IDS_HYPERLINK_ADDRESS, address, this) || address.trimmed().isEmpty())
+        return;
+    ExecEngineCommand(QStringLiteral("createLink"), address.trimmed(), LoadResourceString(IDS_UNDO_INSERT));
+}
+
+void CViewDesign::OnFont()
+{
+    if (IsHeld() || !m_designMode)
+        return;
+    FontRequest request;
+    QFont font = request.initial;
+    if (!AskFont(this, request, font))
+        return;
+    // The engine's seven sizes, by the points asked for.
+    const double points = font.pointSizeF();
+    const int size = points <= 8 ? 1 : points <= 10 ? 2 : points <= 12 ? 3 : points <= 14 ? 4 : points <= 18 ? 5
+                                                                                          : points <= 24 ? 6 : 7;
+    QList<QPair<QString, QString>> commands{{QStringLiteral("styleWithCSS"), QStringLiteral("true")},
+                                            {QStringLiteral("fontName"), font.family()},
+                                            {QStringLiteral("fontSize"), QString::number(size)}};
+    for (const auto& [on, name] : {std::pair{font.bold(), "bold"}, std::pair{font.italic(), "italic"},
+                                   std::pair{font.underline(), "underline"}}) {
+        if (on != CommandState(QString::fromLatin1(name)))
+            commands.append({QString::fromLatin1(name), QString()});
+    }
+    ExecEngineCommands(commands, LoadResourceString(IDS_UNDO_FORMATTING));
 }
 
 int CViewDesign::ShowUndoHistory(QPoint screenPoint, bool undo)
@@ -339,6 +381,10 @@ void CViewDesign::runCommand(uint32_t id)
     case DesignCommandKind::Dialog:
         if (command.dialog == DesignDialog::Find)
             findText();
+        else if (command.dialog == DesignDialog::Hyperlink)
+            OnHyperlink();
+        else if (command.dialog == DesignDialog::Font)
+            OnFont();
         return;
     case DesignCommandKind::NoOp:
         return;
@@ -385,7 +431,7 @@ void CViewDesign::updateCommand(CCmdUI& ui)
     }
     switch (command.kind) {
     case DesignCommandKind::Dialog:
-        ui.Enable(m_designMode && command.dialog == DesignDialog::Find);
+        ui.Enable(m_designMode && command.dialog != DesignDialog::Replace);
         return;
     case DesignCommandKind::Undo:
         ui.Enable(m_history.UndoCount() > 0 || !m_pendingEdit.isEmpty());

@@ -65,6 +65,13 @@ public:
     // Runs an engine command (execCommand) on the selection as one undo step
     // with the title; false when the page is held or the engine refused it.
     bool ExecEngineCommand(const QString& name, const QString& argument = QString(), const QString& title = QString());
+    // Several engine commands as one undo step.
+    bool ExecEngineCommands(const QList<QPair<QString, QString>>& commands, const QString& title);
+    // Hyperlink: the address asked for becomes a link on the selection (or
+    // is inserted as one at the caret). Font: the family, size and style
+    // chosen go to the selection.
+    void OnHyperlink();
+    void OnFont();
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }

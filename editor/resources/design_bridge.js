@@ -166,12 +166,28 @@ window.__tsyDesign = {
     if (stateTimer) { clearTimeout(stateTimer); stateTimer = 0; }
     return JSON.stringify({edit: closeGroup(true), state: state()});
   },
-  exec: function (name, argument) {
+  // Engine commands, as one edit: [[name, argument], ...]. A link on a
+  // collapsed selection inserts its address as its text.
+  exec: function (commands) {
     if (!designOn) return false;
     closeGroup(false);
-    var done = false;
+    var done = true;
     executing = true;
-    try { done = document.execCommand(name, false, argument); } catch (x) { done = false; }
+    try {
+      commands.forEach(function (c) {
+        var name = c[0], argument = c[1];
+        if (name === 'createLink' && getSelection().isCollapsed) {
+          var a = document.createElement('a');
+          a.href = argument;
+          a.textContent = argument;
+          name = 'insertHTML';
+          argument = a.outerHTML;
+        }
+        done = document.execCommand(name, false, argument) && done;
+      });
+    } catch (x) {
+      done = false;
+    }
     executing = false;
     reportSoon();
     return done;

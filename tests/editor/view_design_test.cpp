@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QWebEngineScript>
@@ -265,6 +266,42 @@ TEST_F(ViewDesignTest, DetailsShowGlyphsAndFramesOnlyOnTheScreen)
     open(QStringLiteral("g/next.html"), "<html><body><p id=\"p\">next</p><table id=\"t\"><tr><td>y</td></tr></table></body></html>");
     EXPECT_EQ(glyph(), QStringLiteral("\"<p>\""));
     EXPECT_EQ(outline(), QStringLiteral("none"));
+}
+
+TEST_F(ViewDesignTest, HyperlinkAndFontAreOneStepEach)
+{
+    open(QStringLiteral("h/page.html"), "<html><body><p id=\"a\">one two</p><p id=\"b\">end</p></body></html>");
+    const auto address = [&](const char* url) {
+        recorder.QueueDialog(IDOK, [url](CDialog& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("id151"))->setText(QString::fromLatin1(url));
+        });
+    };
+    app("var t = document.getElementById('a').firstChild; var r = document.createRange(); r.setStart(t, 4);"
+        "r.setEnd(t, 7); getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    address("https://example.org/a");
+    command(32806);
+    EXPECT_EQ(app("document.getElementById('a').innerHTML").toString(),
+              QStringLiteral("one <a href=\"https://example.org/a\">two</a>"));
+    // At a caret the address is the link's text.
+    app("var t = document.getElementById('b').firstChild; getSelection().collapse(t, 3); 1");
+    address("file.html");
+    command(32806);
+    EXPECT_EQ(app("document.getElementById('b').innerHTML").toString(), QStringLiteral("end<a href=\"file.html\">file.html</a>"));
+    EXPECT_EQ(view.History().UndoCount(), 2);
+
+    selectContents("a");
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSize(18);
+    font.setItalic(true);
+    recorder.QueueFont(font);
+    command(32822);
+    const QString styled = app("document.getElementById('a').innerHTML").toString();
+    EXPECT_TRUE(styled.contains(QStringLiteral("Courier New"))) << styled.toStdString();
+    EXPECT_TRUE(styled.contains(QStringLiteral("italic"))) << styled.toStdString();
+    EXPECT_EQ(view.History().UndoCount(), 3);
+    command(57659);
+    EXPECT_EQ(app("document.getElementById('a').innerHTML").toString(),
+              QStringLiteral("one <a href=\"https://example.org/a\">two</a>"));
 }
 
 TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
