@@ -56,6 +56,9 @@ inline constexpr uint32_t IDS_FIND_WHAT = 37442;
 inline constexpr uint32_t IDS_TEXT_NOT_FOUND = 37443;
 // Hyperlink: the prompt for the address.
 inline constexpr uint32_t IDS_HYPERLINK_ADDRESS = 37444;
+// Replace: the prompt for the replacement, and the undo step's title.
+inline constexpr uint32_t IDS_REPLACE_WITH = 37445;
+inline constexpr uint32_t IDS_UNDO_REPLACE = 37446;
 
 // Commands.
 inline constexpr CommandId ID_CUSTOMIZE = 2501;

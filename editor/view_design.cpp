@@ -4,6 +4,7 @@
 #include "editor/design/design_glyphs.h"
 #include "editor/design/design_commands.h"
 #include "editor/design/page_title.h"
+#include "editor/design/text_replace.h"
 #include "editor/design_bridge.h"
 #include "editor/editor_ids.h"
 #include "editor/page_navigation.h"
@@ -77,7 +78,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     // The command map: engine commands, our undo, the engine ranges and the
     // block formats. Cut, copy and paste are the host view's own.
     for (const uint32_t id : {32835u, 32834u, 32808u, 32825u, 32826u, 32828u, 32827u, 32833u, 32937u, 32831u, 32807u,
-                              32832u, 32943u, 57659u, 57660u, 57658u, 57652u, 32806u, 32822u}) {
+                              32832u, 32943u, 57659u, 57660u, 57658u, 57652u, 57657u, 32806u, 32822u}) {
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
@@ -385,6 +386,8 @@ void CViewDesign::runCommand(uint32_t id)
             OnHyperlink();
         else if (command.dialog == DesignDialog::Font)
             OnFont();
+        else if (command.dialog == DesignDialog::Replace)
+            OnReplace();
         return;
     case DesignCommandKind::NoOp:
         return;
@@ -409,6 +412,25 @@ void CViewDesign::OnDetails()
         SetDetails(dialog.GetDetails());
 }
 
+void CViewDesign::OnReplace()
+{
+    if (IsHeld() || !m_designMode)
+        return;
+    QString find = m_findText;
+    if (!ShowLineInputDialog(0, IDS_FIND_WHAT, find, this) || find.isEmpty())
+        return;
+    m_findText = find;
+    QString replacement = m_replaceText;
+    if (!ShowLineInputDialog(0, IDS_REPLACE_WITH, replacement, this))
+        return;
+    m_replaceText = replacement;
+    int replaced = 0;
+    m_scope.RunCommand(LoadResourceString(IDS_UNDO_REPLACE),
+                       [&](HtmlDocument& document) { replaced = ReplaceAllText(document, find, replacement); });
+    if (replaced == 0)
+        AfxMessageBox(IDS_TEXT_NOT_FOUND, MB_OK | MB_ICONINFORMATION, {find});
+}
+
 void CViewDesign::findText()
 {
     if (IsHeld() || !m_designMode)
@@ -431,7 +453,7 @@ void CViewDesign::updateCommand(CCmdUI& ui)
     }
     switch (command.kind) {
     case DesignCommandKind::Dialog:
-        ui.Enable(m_designMode && command.dialog != DesignDialog::Replace);
+        ui.Enable(m_designMode);
         return;
     case DesignCommandKind::Undo:
         ui.Enable(m_history.UndoCount() > 0 || !m_pendingEdit.isEmpty());

@@ -72,6 +72,9 @@ public:
     // chosen go to the selection.
     void OnHyperlink();
     void OnFont();
+    // Replace: the text and its replacement asked for, every place replaced
+    // as one undo step.
+    void OnReplace();
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }
@@ -143,6 +146,7 @@ private:
     QHash<QString, bool> m_enabled;
     QStringList m_classList;
     QString m_findText;
+    QString m_replaceText;
     std::function<void(int, int)> m_progress;
     int m_snapshotTimeoutMs = 5000;
     int m_journalTimeoutMs = 5000;

@@ -328,6 +328,13 @@ TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_TRUE(recorder.messages().first().text.contains(QStringLiteral("four")));
     EXPECT_EQ(view.History().UndoCount(), 0) << "finding changes nothing";
+
+    // Replace: every place, one step.
+    answer("two");
+    answer("2");
+    command(57657);
+    EXPECT_EQ(app("document.body.textContent").toString(), QStringLiteral("one 22 three"));
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{QStringLiteral("Replace")});
 }
 
 } // namespace

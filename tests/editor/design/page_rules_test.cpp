@@ -8,6 +8,7 @@
 #include "editor/design/page_file_access.h"
 #include "editor/design/page_save_rules.h"
 #include "editor/design/page_title.h"
+#include "editor/design/text_replace.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -64,6 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"<h1 class=\"other\">Old</h1><div class=\"page-header-text\">Old</div>",
                   "<h1 class=\"other\">Old</h1><div class=\"page-header-text\">New &amp; &lt;b&gt;</div>"},
         TitleCase{"<p>Old</p>", "<p>Old</p>"}));
+
+TEST(TextReplaceTest, ReplacesTheVisibleTextOnly)
+{
+    HtmlDocument document = HtmlDocument::fromText(QStringLiteral(
+        "<html><head><title>Ohm</title></head><body><p>Ohm's law: <b>OHM</b> and ohm</p><!-- ohm -->"
+        "<script>var ohm = 1;</script><p title=\"ohm\">x</p></body></html>"));
+    EXPECT_EQ(ReplaceAllText(document, QStringLiteral("ohm"), QStringLiteral("Volt & <V>")), 3);
+    EXPECT_EQ(document.body().innerHtml(),
+              QStringLiteral("<p>Volt &amp; &lt;V&gt;'s law: <b>Volt &amp; &lt;V&gt;</b> and Volt &amp; &lt;V&gt;</p><!-- ohm -->"
+                             "<script>var ohm = 1;</script><p title=\"ohm\">x</p>"));
+    EXPECT_EQ(document.title(), QStringLiteral("Ohm"));
+    EXPECT_EQ(ReplaceAllText(document, QStringLiteral("absent"), QStringLiteral("x")), 0);
+    EXPECT_EQ(ReplaceAllText(document, QString(), QStringLiteral("x")), 0);
+}
 
 TEST(ClassFormatTest, SetsAddsOrRemovesTheClass)
 {
