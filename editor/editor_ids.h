@@ -76,6 +76,8 @@ inline constexpr uint32_t IDD_SELECT_TO_SAVE = 3671;
 inline constexpr CommandId ID_VIEW_TOOLBAR = 59392;
 inline constexpr CommandId ID_VIEW_STATUS_BAR = 59393;
 inline constexpr CommandId ID_VIEW_COURSE_PANE = 59651;
+// The same pane's command as the docking framework numbers it.
+inline constexpr CommandId ID_VIEW_COURSE_PANE_TOGGLE = 59652;
 inline constexpr CommandId ID_FILE_CLOSE_PROJECT = 32508;
 inline constexpr CommandId ID_FILE_PROPERTIES = 32501;
 inline constexpr uint32_t IDS_COURSE_PANE = 990;

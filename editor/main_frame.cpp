@@ -77,6 +77,7 @@ CMainFrame::CMainFrame(CTheDoc* document)
     AddVisibilityCommand(ID_VIEW_TOOLBAR, m_toolBar);
     AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
     AddVisibilityCommand(ID_VIEW_COURSE_PANE, m_contentBar);
+    AddVisibilityCommand(ID_VIEW_COURSE_PANE_TOGGLE, m_contentBar);
 
     SetFrameMenus(kMenuNoProject, kNoProject);
     SetIndicatorPane(kIndicatorPage, kIndicatorWidth);

@@ -274,6 +274,12 @@ TEST_F(EditorFrame, TheClosedCoursePaneComesBackWithItsCommand)
     EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_COURSE_PANE));
     EXPECT_TRUE(pane->isVisible());
     EXPECT_TRUE(m_frame->QueryCommandState(ID_VIEW_COURSE_PANE).checked());
+    // The docking framework's command for the pane does the same.
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_COURSE_PANE_TOGGLE));
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_FALSE(m_frame->QueryCommandState(ID_VIEW_COURSE_PANE).checked());
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_VIEW_COURSE_PANE_TOGGLE));
+    EXPECT_TRUE(pane->isVisible());
 }
 
 TEST_F(EditorFrame, ClosingTheProjectEmptiesThePaneAndLeavesTheProjectState)
