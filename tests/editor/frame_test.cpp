@@ -6,7 +6,9 @@
 #include "editor/main_frame.h"
 
 #include "controls/widgets/content_tool_bar.h"
+#include "editor/course/save_option.h"
 #include "editor/course_item_hint.h"
+#include "editor/course_page_host.h"
 #include "controls/widgets/wait_animation.h"
 #include "editor/editor_busy_dialogs.h"
 #include "editor/editor_content_bar.h"
@@ -580,6 +582,48 @@ TEST_F(EditorFrame, UserToolsRunOnTheCurrentPage)
     const QString arguments = started[0].join(u' ');
     EXPECT_TRUE(arguments.endsWith(u"ohm.html"_s)) << arguments.toStdString();
     EXPECT_FALSE(arguments.contains(u"imsmanifest"_s)) << arguments.toStdString();
+}
+
+// The page side of the document, recording what closing asks of it.
+class RecordingPageHost : public ICoursePageHost
+{
+public:
+    bool IsPageModified() const override { return modified; }
+    bool SavePage() override
+    {
+        journal << u"save"_s;
+        modified = false;
+        return true;
+    }
+    void DropPageChanges() override { journal << u"drop"_s; }
+    void ClearPage() override { journal << u"clear"_s; }
+    void ReloadPageFromFile() override { journal << u"reload"_s; }
+    bool modified = true;
+    QStringList journal;
+};
+
+// Closing the frame saves the page as the option says and then unloads it;
+// a close the person cancels keeps the page and the frame as they were.
+TEST_F(EditorFrame, ClosingTheFrameSettlesAndUnloadsThePage)
+{
+    CTheDoc* document = m_app.GetTheDoc();
+    RecordingPageHost page;
+    document->SetPageHost(&page);
+    m_frame->show();
+
+    SetSaveOption(SaveOptionEnquire);
+    m_boxes.QueueDialog(IDCANCEL); // the save question
+    EXPECT_FALSE(m_frame->close());
+    EXPECT_TRUE(m_frame->isVisible());
+    EXPECT_FALSE(m_frame->IsClosing());
+    EXPECT_TRUE(page.journal.isEmpty());
+
+    SetSaveOption(SaveOptionDoNotEnquire);
+    EXPECT_TRUE(m_frame->close());
+    EXPECT_TRUE(m_frame->IsClosing());
+    EXPECT_EQ(page.journal, (QStringList{u"save"_s, u"clear"_s}));
+    document->SetPageHost(nullptr);
+    SetSaveOption(SaveOptionEnquire);
 }
 
 } // namespace
