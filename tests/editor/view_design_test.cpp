@@ -205,6 +205,33 @@ TEST_F(ViewDesignTest, ASaveWithoutTheSnapshotWritesNothing)
     ASSERT_EQ(recorder.messages().size(), 1);
 }
 
+// Broken markup, frames, a base element, handlers and a body of 3 MB: loaded,
+// edited and saved without loss.
+TEST_F(ViewDesignTest, ALargeAndUntidyPageIsSavedWithoutLoss)
+{
+    QByteArray page = "<html><head><base href=\"http://example.org/\"><title>Big</title></head>"
+                      "<body onload=\"alert(1)\"><p id=\"a\" onclick=\"x()\">first<p>unclosed <b>bold <i>both</b> end"
+                      "<iframe src=\"frame.html\"></iframe>";
+    for (int i = 0; i < 33000; ++i)
+        page += "<p class=\"n\">Paragraph " + QByteArray::number(i) + " of a long page, with enough text to weigh a hundred bytes.</p>\n";
+    page += "</body></html>";
+    ASSERT_GT(page.size(), 3000000);
+    open(QStringLiteral("big/page.html"), page);
+    type("a", "!");
+    const QString saved = path(QStringLiteral("big/saved.html"));
+    ASSERT_TRUE(view.SaveToFile(saved));
+    HtmlDocument expected = HtmlDocument::fromBytes(page);
+    expected.elementById(QStringLiteral("a")).setInnerText(QStringLiteral("first!"));
+    const HtmlDocument written = HtmlDocument::load(saved);
+    EXPECT_EQ(written.elementsByTag(QStringLiteral("p")).size(), expected.elementsByTag(QStringLiteral("p")).size());
+    EXPECT_EQ(written.body().attributeText(QStringLiteral("onload")), QStringLiteral("alert(1)"));
+    EXPECT_EQ(written.elementById(QStringLiteral("a")).attributeText(QStringLiteral("onclick")), QStringLiteral("x()"));
+    EXPECT_EQ(written.elementsByTag(QStringLiteral("base")).size(), 1);
+    EXPECT_EQ(written.elementsByTag(QStringLiteral("iframe")).size(), 1);
+    EXPECT_EQ(written.elementById(QStringLiteral("a")).innerText(), QStringLiteral("first!"));
+    EXPECT_TRUE(written.body().innerText().contains(QStringLiteral("Paragraph 32999 of a long page")));
+}
+
 TEST_F(ViewDesignTest, SetPageTitleIsOneStep)
 {
     open(QStringLiteral("p/page.html"),
@@ -302,6 +329,12 @@ TEST_F(ViewDesignTest, HyperlinkAndFontAreOneStepEach)
     command(57659);
     EXPECT_EQ(app("document.getElementById('a').innerHTML").toString(),
               QStringLiteral("one <a href=\"https://example.org/a\">two</a>"));
+
+    // A block format of our list: the paragraph becomes a heading.
+    selectContents("b");
+    command(16200 + 2);
+    EXPECT_EQ(app("document.body.children[1].localName").toString(), QStringLiteral("h2"));
+    EXPECT_EQ(view.History().UndoCount(), 3);
 }
 
 TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
