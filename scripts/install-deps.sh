@@ -18,7 +18,7 @@ packages=(
   libgcab-dev gcab libmsi-dev msitools wixl cabextract libgsf-1-dev
   # peers and servers used by tests
   postgresql python3 python3-olefile libgsf-bin unrtf fonts-liberation fonts-dejavu-core xvfb xauth zip unzip poppler-utils
-  w3c-sgml-lib librsvg2-bin printemf emf2svg
+  w3c-sgml-lib librsvg2-bin printemf emf2svg libwmf-bin
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   # the command-line client the results benchmark compares with (psql comes with postgresql)

@@ -5,6 +5,7 @@
 #include "gridwright/svg/svg_style.h"
 #include "platform/emf/emf_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,17 @@ QTransform svgMatrixOf(const XFORM& x)
 }
 
 } // namespace
+
+bool SvgRecordSetsUnusedState(uint32_t type)
+{
+    static constexpr uint32_t kUnusedState[] = {
+        EMR_SETMAPMODE,        EMR_SETSTRETCHBLTMODE, EMR_SETROP2,          EMR_SETMITERLIMIT,
+        EMR_SETBRUSHORGEX,     EMR_SETCOLORADJUSTMENT, EMR_SETICMMODE,      EMR_CREATECOLORSPACE,
+        EMR_SETCOLORSPACE,     EMR_DELETECOLORSPACE,  EMR_SETICMPROFILEA,   EMR_SETICMPROFILEW,
+        EMR_COLORMATCHTOTARGETW, EMR_CREATECOLORSPACEW, EMR_SETLAYOUT,
+    };
+    return std::find(std::begin(kUnusedState), std::end(kUnusedState), type) != std::end(kUnusedState);
+}
 
 int CSvgMetafilePlayer::entryFor(const Object& object)
 {
@@ -361,8 +373,12 @@ bool CSvgMetafilePlayer::playRecord(const Record& r, bool* skipped)
     case EMR_EXTSELECTCLIPRGN:
         if (r.u32(12) == RGN_COPY && r.u32(8) == 0)
             dc.m_clip = {};
+        else
+            ++m_leftOut; // a region clips what follows: not drawn as the picture is
         return true;
     default:
+        if (!SvgRecordSetsUnusedState(r.type))
+            ++m_leftOut;
         return true;
     }
 }
@@ -400,6 +416,7 @@ SvgPlayResult CSvgMetafilePlayer::Play(const QByteArray& metafile)
     m_slots.assign(m_handles, -1);
     m_objects.clear();
     m_pens = m_brushes = m_fonts = 0;
+    m_leftOut = 0;
     Object pen, brush;
     pen.kind = 1;
     pen.pen = CSvgDc::BlackPen();
@@ -430,6 +447,7 @@ SvgPlayResult CSvgMetafilePlayer::Play(const QByteArray& metafile)
     }
     flushPolyline();
     result.damaged |= reader.IsDamaged();
+    result.leftOut = m_leftOut;
     XmlSetText(m_svg.GetStyleElement(), styleText());
     return result;
 }

@@ -17,7 +17,19 @@ struct SvgPlayResult
 {
     bool played = false;  // the data was an enhanced metafile
     bool damaged = false; // a record was skipped or the playing stopped early
+    // Drawing records played as nothing: records the player does not draw
+    // (bitmaps, paths, regions, ...), and clip regions other than none.
+    int leftOut = 0;
+    // Whether the SVG shows the whole picture.
+    bool whole() const { return played && !damaged && leftOut == 0; }
 };
+
+// Records the player passes over without drawing anything wrong: they set
+// only state the SVG has no use for (mapping mode, stretch mode, raster
+// operation, miter limit, brush origin, colour adjustment and colour
+// management, layout). Any other record the player does not play is left out
+// of the picture.
+bool SvgRecordSetsUnusedState(uint32_t type);
 
 class CSvgMetafilePlayer
 {
@@ -61,6 +73,7 @@ private:
     uint32_t m_arcDirection = 1;
     std::vector<WinApi::POINT> m_pending;
     WinApi::POINT m_position;
+    int m_leftOut = 0;
 };
 
 // The conversion of a stored picture: a writer loaded with the template
