@@ -83,14 +83,11 @@ CViewUserData::CViewUserData(QWidget* parent, std::unique_ptr<CUserDataStorage> 
     OnCommand(ID_DAT_MOVE_ROOT, [this] { OnMoveRootEntries(); });
     OnCommand(ID_DAT_VIEW_TEXT, [this] { OnViewAsText(); });
     OnCommand(ID_DAT_MODIFY_SCORE, [this] { OnModifyScore(); });
-    // Converting stored pictures needs the metafile reader, which this
-    // program does not have yet.
-    OnCommand(ID_DAT_CONVERT_PICTVIEW, [] {});
-    OnUpdateCommand(ID_DAT_CONVERT_PICTVIEW, [](CCmdUI& ui) { ui.Enable(false); });
+    OnCommand(ID_DAT_CONVERT_PICTVIEW, [this] { OnConvertPictView(); });
     OnUpdateCommand(ID_DAT_OPEN, [](CCmdUI& ui) { ui.Enable(true); });
     OnUpdateCommandRange(ID_DAT_DELETE, ID_DAT_RENAME,
                          [this](CCmdUI& ui) { ui.Enable(m_file.IsOpen() && m_tree->GetSelectedItem()); });
-    OnUpdateCommandRange(ID_DAT_MERGE, ID_DAT_MODIFY_SCORE, [this](CCmdUI& ui) { ui.Enable(m_file.IsOpen()); });
+    OnUpdateCommandRange(ID_DAT_MERGE, ID_DAT_CONVERT_PICTVIEW, [this](CCmdUI& ui) { ui.Enable(m_file.IsOpen()); });
 }
 
 CViewUserData::~CViewUserData() = default;
@@ -309,4 +306,24 @@ void CViewUserData::OnModifyScore()
     const StorageError error = m_file.ModifyScore();
     if (!error.ok())
         ShowStoreError(error);
+}
+
+void CViewUserData::OnConvertPictView()
+{
+    if (!m_file.IsOpen())
+        return;
+    CUserFile::PictViewResult result;
+    {
+        WaitCursor wait;
+        result = m_file.ConvertPictView();
+    }
+    const QString unsupported =
+        LoadResourceString(IDS_CONVERT_UNSUPPORTED, QStringLiteral("Could not convert '%1'. Unsupported format."));
+    for (const PictViewProblem& problem : result.problems)
+        ShowUserMessage(problem.storeError.isEmpty() ? QString(unsupported).replace(QStringLiteral("%1"), problem.name)
+                                                     : problem.storeError);
+    if (!result.error.ok())
+        ShowStoreError(result.error);
+    RefreshTree();
+    UpdateData(false);
 }

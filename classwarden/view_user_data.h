@@ -46,6 +46,8 @@ public:
     static constexpr CommandId ID_DAT_CONVERT_PICTVIEW = 2011;
     // "The original was kept as %1."
     static constexpr uint32_t IDS_ORIGINAL_KEPT = 2020;
+    // "Could not convert '%1'. Unsupported format."
+    static constexpr uint32_t IDS_CONVERT_UNSUPPORTED = 2021;
 
     explicit CViewUserData(QWidget* parent = nullptr, std::unique_ptr<CUserDataStorage> storage = {});
     ~CViewUserData() override;
@@ -71,6 +73,7 @@ public:
     void OnViewAsText();
     void OnMoveRootEntries();
     void OnModifyScore();
+    void OnConvertPictView();
 
 protected:
     void AddPageLayout(Layout::Pane& root) override;

@@ -273,6 +273,29 @@ StorageError CUserFile::ModifyScore()
     return Save();
 }
 
+// ---- Convert PictView data
+
+CUserFile::PictViewResult CUserFile::ConvertPictView()
+{
+    PictViewResult result;
+    if (!IsOpen()) {
+        result.error = notOpen();
+        return result;
+    }
+    // Without the writer's template nothing is converted; the file stays as it is.
+    if (const QString why = CStorageWalkerPictView::TemplateError(); !why.isEmpty()) {
+        result.error = StorageError::make(StorageHr::InvalidParameter, why);
+        return result;
+    }
+    CStorageWalkerPictView walker;
+    const StorageError walked = walker.WalkRoot(Root());
+    result.problems = walker.Problems();
+    result.converted = walker.Converted();
+    const StorageError saved = Save();
+    result.error = walked.ok() ? saved : walked;
+    return result;
+}
+
 void CStorageWalkerScore::OnStream(const QString& name)
 {
     if (name.compare(kScoreStreamName, Qt::CaseInsensitive) != 0)

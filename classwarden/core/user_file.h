@@ -3,10 +3,11 @@
 // The learner's file that the user files page works on, and every tool of
 // that page that acts on the file: delete, rename, merge, clean, move the
 // root entries, export and import as XML, render as text, renumber short
-// answer identifiers. The file is opened for writing and kept locked; each
+// answer identifiers, convert stored pictures to SVG. The file is opened for writing and kept locked; each
 // tool saves its changes at once (nothing to undo). Nothing here has a
 // window: failures come back as the store's error for the page to show.
 
+#include "classwarden/core/storage_walker_pict_view.h"
 #include "classwarden/core/user_file_xml.h"
 #include "userdata/storage_walker.h"
 #include "userdata/user_data_storage.h"
@@ -89,6 +90,18 @@ public:
 
     // Renumbers the short answer identifiers of every results archive.
     StorageError ModifyScore();
+
+    struct PictViewResult
+    {
+        // The streams not converted, in the walk's order.
+        std::vector<PictViewProblem> problems;
+        int converted = 0;
+        // Why the file could not be walked or saved.
+        StorageError error;
+    };
+    // Converts the pictures kept in the root's storages (not those at the
+    // root) into SVG with the program's "SvgTemplate.svg", and saves.
+    PictViewResult ConvertPictView();
 
 private:
     // Opens the storages along the path for writing; the last part's name

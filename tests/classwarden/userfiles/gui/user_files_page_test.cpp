@@ -11,6 +11,7 @@
 #include "framework/core/user_message.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/win_app.h"
+#include "tests/classwarden/userfiles/gui/page_test_support.h"
 #include "tests/classwarden/userfiles/user_file_fixture.h"
 #include "tests/platform/storage/peer_tools.h"
 #include "tests/support/wait_for.h"
@@ -29,21 +30,8 @@ using namespace UserDataTest;
 
 namespace {
 
-class Messages : public IErrorReporter
-{
-public:
-    Messages() { SetUserMessageReporter(this); }
-    ~Messages() { SetUserMessageReporter(nullptr); }
-    void Report(const QString& text) override { texts.append(text); }
-    QStringList texts;
-};
-
-QString artefact(const QString& name)
-{
-    const QString folder = QStringLiteral(TESSALY_BINARY_DIR "/tests/artefacts");
-    QDir().mkpath(folder);
-    return folder + QLatin1Char('/') + name;
-}
+using PageTest::artefact;
+using PageTest::Messages;
 
 QStringList labels(const QTreeWidgetItem* parent)
 {
