@@ -54,6 +54,8 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
             if (!guard || !item || !document || item->GetHref().isEmpty())
                 return;
             const QString href = item->GetHref();
+            if (!QDir::isAbsolutePath(href) && document->GetProjectFolder().isEmpty())
+                return; // a page of a project that has no folder yet
             const QString path = QDir::cleanPath(QDir::isAbsolutePath(href) ? href : document->GetProjectFolder() + href);
             if (path == guard->GetPagePath())
                 return;

@@ -121,7 +121,9 @@ void CViewTabHtml::ShowEditTabs()
     ActivateTabById(int(PageTab::Design), true);
     m_design->EnterDesignMode();
     m_design->SetDirty(false);
-    if (m_doc)
+    // The project's folder serves its pages and everything they refer to
+    // among the course's folders; a project without a file has none yet.
+    if (m_doc && !m_doc->GetProjectFolder().isEmpty())
         PageRoots::instance().addFolder(m_doc->GetProjectFolder());
 }
 
