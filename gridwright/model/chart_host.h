@@ -1,0 +1,38 @@
+#pragma once
+
+// What the chart needs of its window: repainting, the mouse capture, the
+// cursor shape, the scroll bars, context menus, message boxes, the clipboard
+// and dragging. The chart window implements it; without a host the chart
+// still loads, lays out and draws.
+
+#include <QPoint>
+#include <QRect>
+#include <QStringList>
+
+#include <cstdint>
+
+class QMimeData;
+
+class IChartHost
+{
+public:
+    enum ScrollBar { Horizontal = 0, Vertical = 1 };
+    enum CursorShape { Arrow = 0, Cross, SizeHorizontal, SizeVertical, SizeAll };
+
+    virtual ~IChartHost() = default;
+
+    // An empty rectangle repaints the whole window.
+    virtual void Invalidate(const QRect& rect = {}) = 0;
+    virtual void SetCapture(bool capture) = 0;
+    virtual void SetCursorShape(CursorShape shape) = 0;
+    virtual void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) = 0;
+    virtual void SetScrollPos(ScrollBar bar, int position, bool redraw) = 0;
+    // The menu of the resource identifier at a point of the client area.
+    virtual void ShowContextMenu(int menuId, const QPoint& at) = 0;
+    // A message box with the string of the id, "%1"... replaced.
+    virtual void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) = 0;
+    // The clipboard takes the data (and owns it).
+    virtual bool SetClipboardData(QMimeData* data) = 0;
+    // Starts dragging the data out of the window; whether a drag started.
+    virtual bool StartDrag(QMimeData* data) = 0;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+// The top layer of the chart: its curve entries, drawn in their order from
+// the numbers of the table, and the chart's third block in the layout file.
+// The chart is not a widget; its window implements IChartHost.
+
+#include "gridwright/model/chart_cur_zoom.h"
+#include "gridwright/model/model_info.h"
+
+#include <memory>
+#include <vector>
+
+class CGridModel;
+
+class CChartView : public CChartCurZoom
+{
+public:
+    static constexpr int32_t kVersion = 1;
+    static constexpr int32_t kPlotMenu = 9;
+    static constexpr int32_t kLabelMenu = 8;
+
+    CChartView();
+
+    // The three blocks: the chart, the zoom and cursors, the curve entries.
+    // After loading every entry takes its numbers from the table again.
+    void Serialize(CArchive& ar) override;
+
+    // As at File New and before every open: no curves, Y axis 1 alone.
+    void Reset();
+    // Every entry takes its numbers from the table again (none without one).
+    void RefreshModels();
+
+    void SetTable(const CGridModel* table) { m_pTable = table; }
+    const CGridModel* GetTable() const { return m_pTable; }
+
+    std::vector<std::shared_ptr<CModelInfo>> m_models;
+
+private:
+    const CGridModel* m_pTable = nullptr;
+};
