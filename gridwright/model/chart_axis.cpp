@@ -1,6 +1,8 @@
 #include "gridwright/model/chart_axis.h"
 
 #include "framework/core/display_metrics.h"
+#include "gridwright/model/axis_scale.h"
+#include "gridwright/svg/svg_coordinate.h"
 #include "platform/archive/archive.h"
 #include "platform/winapi/crt_number.h"
 
@@ -130,4 +132,232 @@ void CAxis::readVersion1Or2(CArchive& ar, int32_t version)
     m_color = ar.ReadDWord();
     m_font = ar.ReadLogFont();
     m_strTitle = version == 1 ? ar.ReadFixedAnsi(60) : ar.ReadString();
+}
+
+// --- scale arithmetic -----------------------------------------------------
+
+void CAxis::SetRange(double minimum, double maximum, double division)
+{
+    m_dMin = minimum;
+    m_dMax = maximum;
+    if (division != 0) {
+        m_dDiv = division;
+        m_dFactor = FactorForDivision(division);
+    } else if (IsLogarithmic()) {
+        m_dMin = std::pow(10.0, std::floor(std::log10(minimum)));
+        m_dMax = std::pow(10.0, std::ceil(std::log10(maximum)));
+        m_dDiv = 1;
+    } else {
+        RoundAxisRange(m_dMin, m_dMax, m_dDiv, 10);
+        m_dFactor = FactorForDivision(m_dDiv);
+    }
+    m_bDirty = 1;
+}
+
+void CAxis::SetRangeUnrounded(double minimum, double maximum, int count)
+{
+    if (IsLogarithmic()) {
+        SetRange(minimum, maximum, 0);
+        return;
+    }
+    m_dMin = minimum;
+    m_dMax = maximum;
+    double a = minimum, b = maximum;
+    RoundAxisRange(a, b, m_dDiv, count);
+    m_dFactor = FactorForDivision(m_dDiv);
+    m_bDirty = 1;
+}
+
+void CAxis::ApplyScale(const CAxisScale& scale)
+{
+    SetRange(scale.minimum, scale.maximum, scale.division);
+    m_nMinorTicks = scale.minorTicks;
+    m_color = scale.color;
+    m_strTitle = scale.title;
+    m_bDirty = 1;
+    if (!(m_nFlags & Categories)) {
+        if (scale.logarithmic)
+            m_nFlags = (m_nFlags | Logarithmic) & ~Linear;
+        else
+            m_nFlags = (m_nFlags | Linear) & ~Logarithmic;
+    }
+}
+
+void CAxis::SaveRange()
+{
+    m_dSavedMin = m_dMin;
+    m_dSavedMax = m_dMax;
+    m_dSavedDiv = m_dDiv;
+    m_dSavedFactor = m_dFactor;
+}
+
+void CAxis::RestoreRange()
+{
+    m_dMin = m_dSavedMin;
+    m_dMax = m_dSavedMax;
+    m_dDiv = m_dSavedDiv;
+    m_dFactor = m_dSavedFactor;
+    m_bDirty = 1;
+}
+
+void CAxis::SetPixelRange(int32_t start, int32_t end)
+{
+    m_nDevStart = start;
+    m_nDevEnd = end;
+    if (IsLogarithmic()) {
+        m_dTransMin = std::log10(m_dMin);
+        m_dTransMax = std::log10(m_dMax);
+        m_bLogActive = 1;
+    } else {
+        m_dTransMin = m_dMin;
+        m_dTransMax = m_dMax;
+        m_bLogActive = 0;
+        m_nDecimals = CountDecimals(m_dDiv / m_dFactor);
+    }
+    m_dScale = (double(end) - double(start)) / (m_dTransMax - m_dTransMin);
+    const bool reversed = (m_nFlags & Reversed) != 0;
+    if (IsHorizontal()) {
+        m_nOrigin = reversed ? end : start;
+    } else {
+        m_dScale = -m_dScale;
+        m_nOrigin = reversed ? start : end;
+    }
+}
+
+bool CAxis::HasPixel(double value) const
+{
+    if (!std::isfinite(value))
+        return false;
+    return !IsLogarithmic() || value > 0;
+}
+
+int32_t CAxis::ValueToPixel(double value) const
+{
+    if (!HasPixel(value))
+        return 0;
+    const double t = IsLogarithmic() ? std::log10(value) : value;
+    const double offset = std::trunc((t - m_dTransMin) * m_dScale);
+    const double pixel = (m_nFlags & Reversed) ? double(m_nOrigin) - offset : double(m_nOrigin) + offset;
+    return SvgClampCoordinate(pixel);
+}
+
+double CAxis::PixelToValue(int32_t pixel) const
+{
+    const double delta = (m_nFlags & Reversed) ? double(m_nOrigin) - pixel : double(pixel) - m_nOrigin;
+    const double t = m_dTransMin + delta / m_dScale;
+    return IsLogarithmic() ? std::pow(10.0, t) : t;
+}
+
+bool CAxis::CanLayOut() const
+{
+    if (!std::isfinite(m_dMin) || !std::isfinite(m_dMax) || !(m_dMin < m_dMax))
+        return false;
+    if (IsLogarithmic())
+        return m_dMin > 0;
+    if (m_nFlags & Linear)
+        return std::isfinite(m_dDiv) && m_dDiv > 0 && std::isfinite(m_dFactor) && m_dFactor > 0;
+    return true; // categories
+}
+
+namespace {
+
+// Values from `from` in steps of `step` while `more` holds, at most
+// CAxis::kMaxSteps of them.
+template <class Condition>
+void WalkAxisValues(std::vector<double>& out, double from, double step, Condition more)
+{
+    for (int i = 0; i < CAxis::kMaxSteps; ++i) {
+        const double v = from + i * step;
+        if (!more(v))
+            break;
+        out.push_back(v);
+    }
+}
+
+} // namespace
+
+std::vector<double> CAxis::LabelValues() const
+{
+    std::vector<double> values;
+    if (!CanLayOut())
+        return values;
+    if (IsLogarithmic()) {
+        const double first = std::ceil(std::log10(m_dMin));
+        const double last = std::floor(std::log10(m_dMax));
+        WalkAxisValues(values, first, 1, [&](double e) { return e <= last; });
+    } else if (!(m_nFlags & Linear)) {
+        WalkAxisValues(values, 0.5, 1, [&](double v) { return v <= m_dMax; });
+    } else if (m_dMin < 0 && m_dMax > 0) {
+        const double d = m_dDiv;
+        WalkAxisValues(values, 0, d, [&](double v) { return v < m_dMax + 0.05 * d; });
+        WalkAxisValues(values, -d, -d, [&](double v) { return v > m_dMin - 0.05 * d; });
+    } else {
+        const double d = m_dDiv;
+        WalkAxisValues(values, m_dMin, d, [&](double v) { return v < m_dMax + 0.05 * d; });
+    }
+    return values;
+}
+
+std::vector<double> CAxis::MinorTickValues() const
+{
+    std::vector<double> values;
+    if (!CanLayOut() || !(m_nFlags & Linear) || IsLogarithmic() || m_nMinorTicks <= 0)
+        return values;
+    const double q = m_dDiv / m_nMinorTicks;
+    if (m_dMin < 0 && m_dMax > 0) {
+        WalkAxisValues(values, 0, q, [&](double v) { return v < m_dMax + 0.05 * q; });
+        WalkAxisValues(values, 0, -q, [&](double v) { return v > m_dMin - 0.05 * q; });
+    } else {
+        WalkAxisValues(values, m_dMin, q, [&](double v) { return v < m_dMax + 0.05 * q; });
+    }
+    return values;
+}
+
+std::vector<double> CAxis::GridValues() const
+{
+    std::vector<double> values;
+    if (!CanLayOut())
+        return values;
+    if (IsLogarithmic()) {
+        const double tMin = std::log10(m_dMin), tMax = std::log10(m_dMax);
+        const double last = std::floor(tMax);
+        int steps = 0;
+        for (double i = std::floor(tMin); i <= last && steps < kMaxSteps; ++i) {
+            for (int k = 1; k <= 9 && steps < kMaxSteps; ++k, ++steps) {
+                const double t = i + std::log10(double(k));
+                if (t < tMin)
+                    continue;
+                if (i == last && t > tMax)
+                    break;
+                values.push_back(std::pow(10.0, t));
+            }
+        }
+        return values;
+    }
+    const double d = m_dDiv;
+    if (m_dMin < 0 && m_dMax > 0) {
+        const double upper = (m_nGridFlags & NoGridAtMaximum) ? m_dMax - 0.05 * d : m_dMax + 0.05 * d;
+        const double lower = (m_nGridFlags & NoGridAtMinimum) ? m_dMin + 0.05 * d : m_dMin - 0.05 * d;
+        WalkAxisValues(values, d, d, [&](double v) { return v < upper; });
+        WalkAxisValues(values, -d, -d, [&](double v) { return v > lower; });
+    } else if ((m_nGridFlags & NoGridAtMaximum) || (m_nFlags & Reversed)) {
+        WalkAxisValues(values, m_dMin, d, [&](double v) { return v < m_dMax - 0.05 * d; });
+    } else {
+        WalkAxisValues(values, m_dMin + d, d, [&](double v) { return v < m_dMax + 0.05 * d; });
+    }
+    return values;
+}
+
+QString CAxis::LabelText(double value, int categoryNumber) const
+{
+    if (IsLogarithmic())
+        return QString::number(qint64(value));
+    if (!(m_nFlags & Linear))
+        return QString::number(categoryNumber);
+    return QString::number(value / m_dFactor, 'f', m_nDecimals);
+}
+
+QString CAxis::TitleText() const
+{
+    return FormatAxisUnit(m_strTitle, FactorExponent(m_dFactor));
 }

@@ -11,8 +11,21 @@
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class CArchive;
+
+// What the Scale page hands to an axis.
+struct CAxisScale
+{
+    double minimum = 0;
+    double maximum = 100;
+    double division = 0; // 0 asks for a computed one
+    int32_t minorTicks = 1;
+    bool logarithmic = false;
+    WinApi::COLORREF color = 0;
+    QString title;
+};
 
 class CAxis : public CObject
 {
@@ -44,6 +57,43 @@ public:
     static double FactorForDivision(double division);
     // Whether the value is 10 to a multiple of 3.
     static bool IsValidFactor(double factor);
+
+    // The range; a division of 0 asks for a nice one (decades on a
+    // logarithmic axis). Marks the axis dirty.
+    void SetRange(double minimum, double maximum, double division);
+    // The range as given; only the division (and factor) is computed.
+    void SetRangeUnrounded(double minimum, double maximum, int count);
+    void ApplyScale(const CAxisScale& scale);
+    void SaveRange();
+    void RestoreRange();
+    // The device ends; recalculates the transformed range, scale and origin.
+    void SetPixelRange(int32_t start, int32_t end);
+    // Device coordinates within +-2^30; 0 for a value without a place (not
+    // finite, or not positive on a logarithmic axis).
+    int32_t ValueToPixel(double value) const;
+    double PixelToValue(int32_t pixel) const;
+    // Whether the value has a finite place on the axis.
+    bool HasPixel(double value) const;
+    // Whether ticks, labels and grid lines can be laid out: the minimum below
+    // the maximum, both finite, positive on a logarithmic axis, a positive
+    // finite division on a linear one.
+    bool CanLayOut() const;
+
+    // The walks of the drawing, each stopped after kMaxSteps values. Values
+    // of the labelled ticks (linear axes; on a logarithmic axis the
+    // exponents of the decades, on a category axis 0.5, 1.5, ...).
+    std::vector<double> LabelValues() const;
+    // Values of the minor ticks of a linear axis.
+    std::vector<double> MinorTickValues() const;
+    // Values of the grid lines.
+    std::vector<double> GridValues() const;
+    // The text of a tick label: "%.*lf" of value / factor, the category
+    // number, or the exponent of a decade (drawn raised after "10").
+    QString LabelText(double value, int categoryNumber = 0) const;
+    // The title with the factor's unit.
+    QString TitleText() const;
+
+    static constexpr int kMaxSteps = 10000;
 
     bool IsLogarithmic() const { return (m_nFlags & Logarithmic) != 0; }
     bool IsHorizontal() const { return (m_nFlags & Horizontal) != 0; }
