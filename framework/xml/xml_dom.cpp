@@ -741,6 +741,67 @@ HRESULT runQuery(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr context, 
 
 } // namespace
 
+namespace {
+
+// The qualified name as written (see qualifiedName) compared in UTF-8.
+bool qualifiedNameIs(xmlNodePtr n, QByteArrayView wanted)
+{
+    const QByteArrayView local(reinterpret_cast<const char*>(n->name));
+    if (n->ns && n->ns->prefix) {
+        const QByteArrayView prefix(reinterpret_cast<const char*>(n->ns->prefix));
+        return wanted.size() == prefix.size() + 1 + local.size() && wanted.startsWith(prefix)
+            && wanted.at(prefix.size()) == ':' && wanted.endsWith(local);
+    }
+    return wanted == local;
+}
+
+void collectElementsNamed(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr parent, bool parentMatches,
+                          QByteArrayView name, QByteArrayView parentName, std::vector<XmlNode>& out)
+{
+    for (xmlNodePtr child = parent->children; child; child = child->next) {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        if (parentMatches && qualifiedNameIs(child, name))
+            out.push_back(Access::make(d, child));
+        collectElementsNamed(d, child, parentName.isEmpty() || qualifiedNameIs(child, parentName), name, parentName, out);
+    }
+}
+
+} // namespace
+
+std::vector<XmlNode> XmlElementsNamed(const XmlNode& node, const QString& name, const QString& parentName)
+{
+    std::vector<XmlNode> elements;
+    xmlNodePtr n = Access::ptr(node);
+    if (!n || !isContainer(n))
+        return elements;
+    const QByteArray wanted = name.toUtf8();
+    const QByteArray wantedParent = parentName.toUtf8();
+    const bool matches = wantedParent.isEmpty() || (n->type == XML_ELEMENT_NODE && qualifiedNameIs(n, wantedParent));
+    collectElementsNamed(Access::data(node), n, matches, wanted, wantedParent, elements);
+    return elements;
+}
+
+bool XmlHasChildElementWithLocalName(const XmlNode& node, const QString& localName)
+{
+    xmlNodePtr n = Access::ptr(node);
+    if (!n || !isContainer(n))
+        return false;
+    const QByteArray wanted = localName.toUtf8();
+    for (xmlNodePtr child = n->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE) {
+            // A name whose prefix is bound is stored without it; one with an
+            // unbound prefix keeps it in the name.
+            QByteArrayView local(reinterpret_cast<const char*>(child->name));
+            if (const qsizetype colon = local.lastIndexOf(':'); colon >= 0)
+                local = local.sliced(colon + 1);
+            if (local == QByteArrayView(wanted))
+                return true;
+        }
+    }
+    return false;
+}
+
 HRESULT XmlNode::selectSingleNode(const QString& query, XmlNode* result) const
 {
     *result = XmlNode();

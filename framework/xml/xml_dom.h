@@ -136,6 +136,15 @@ private:
     std::shared_ptr<const std::vector<XmlNode>> m_nodes;
 };
 
+// Walks of the tree without a query or a copy of any name, for indexes over
+// large documents. The elements below the node (itself excluded), in
+// document order, whose qualified name as written is `name` and, when
+// `parentName` is not empty, whose parent element's is `parentName`.
+std::vector<XmlNode> XmlElementsNamed(const XmlNode& node, const QString& name, const QString& parentName = {});
+// Whether a child element of the node has this local name, whatever its
+// prefix or namespace: when none has, no query for such children finds one.
+bool XmlHasChildElementWithLocalName(const XmlNode& node, const QString& localName);
+
 // The attributes of one element, live.
 class XmlNamedNodeMap
 {

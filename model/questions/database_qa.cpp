@@ -231,27 +231,19 @@ bool CDatabaseQA::LoadFromPage(const HtmlDocument& page, const QString* text)
 
 namespace {
 
-void addFirst(QHash<QString, XmlNode>& table, const XmlNode& node)
-{
-    const std::optional<QString> ident = node.attribute(QStringLiteral("ident"));
-    if (ident && !table.contains(*ident))
-        table.insert(*ident, node);
-}
-
-// One walk of the tree in document order, as "//item" and
+// The first element of each ident, in document order, as "//item" and
 // "//global/feedback" find their elements.
-void walkIndex(const XmlNode& parent, QHash<QString, XmlNode>& items, QHash<QString, XmlNode>& feedback)
+void indexFirst(QHash<QString, XmlNode>& table, const std::vector<XmlNode>& elements)
 {
-    const bool isGlobal = parent.isElement() && parent.nodeName() == QLatin1String("global");
-    for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
-        if (!child.isElement())
+    table.reserve(qsizetype(elements.size()));
+    for (const XmlNode& element : elements) {
+        const std::optional<QString> ident = element.attribute(QStringLiteral("ident"));
+        if (!ident)
             continue;
-        const QString name = child.nodeName();
-        if (name == QLatin1String("item"))
-            addFirst(items, child);
-        else if (isGlobal && name == QLatin1String("feedback"))
-            addFirst(feedback, child);
-        walkIndex(child, items, feedback);
+        // One hash per element: an entry made here is null until set.
+        XmlNode& entry = table[*ident];
+        if (entry.isNull())
+            entry = element;
     }
 }
 
@@ -279,8 +271,10 @@ void CDatabaseQA::rebuildIndex() const
     m_itemIndex.clear();
     m_feedbackIndex.clear();
     m_indexedDocument = document;
-    if (!document.isNull())
-        walkIndex(document, m_itemIndex, m_feedbackIndex);
+    if (!document.isNull()) {
+        indexFirst(m_itemIndex, XmlElementsNamed(document, QStringLiteral("item")));
+        indexFirst(m_feedbackIndex, XmlElementsNamed(document, QStringLiteral("feedback"), QStringLiteral("global")));
+    }
 }
 
 XmlNode CDatabaseQA::lookup(bool feedback, const QString& ident) const

@@ -63,7 +63,10 @@ void CContentQA::AddItemNode(CTreeItemQA* parent, const XmlElement& element)
                                   std::make_unique<CTreeItemQA>(ident, CTreeItemQA::Question, int32_t(type)), parent,
                                   true);
         // Items nested in a question belong beside it: list them so, and
-        // move them after it in the document.
+        // move them after it in the document. Most questions hold none,
+        // which a look at their children tells without a query.
+        if (!XmlHasChildElementWithLocalName(element, QStringLiteral("item")))
+            return;
         const XmlNodeList nested = XmlSelectNodes(element, QStringLiteral("item"));
         if (XmlGetLength(nested) == 0)
             return;

@@ -148,6 +148,54 @@ TEST(XmlQueries, EachQueryAnswersFromItsOwnNodeAndDocument)
     EXPECT_EQ(wrong, 0);
 }
 
+TEST(XmlWalks, ElementsByTheirNamesAsWrittenInDocumentOrder)
+{
+    // Names compare as written: a default namespace keeps the plain name, a
+    // prefix is part of it.
+    const XmlDocument doc = parse(QStringLiteral(
+        "<r xmlns:p='urn:p'><item identifier='1'><item identifier='2'/></item>"
+        "<global><feedback identifier='3'/><x><feedback identifier='4'/></x></global>"
+        "<p:item identifier='5'/><s xmlns='urn:d'><item identifier='6'/><global><feedback identifier='7'/></global></s>"
+        "<!--item--><feedback identifier='8'/><item identifier='9'>text</item></r>"));
+    const auto identifiers = [](const std::vector<XmlNode>& nodes) {
+        QStringList out;
+        for (const XmlNode& n : nodes)
+            out << n.attribute(QStringLiteral("identifier")).value_or(QString());
+        return out;
+    };
+    const XmlNode root = XmlGetDocumentElement(doc);
+    const struct
+    {
+        XmlNode from;
+        const char* name;
+        const char* parent;
+        QStringList expected;
+    } cases[] = {
+        {doc, "item", "", {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("9")}},
+        {doc, "p:item", "", {QStringLiteral("5")}},
+        {doc, "feedback", "global", {QStringLiteral("3"), QStringLiteral("7")}},
+        {XmlSelectSingleNode(doc, QStringLiteral("/r/global")), "feedback", "global", {QStringLiteral("3")}},
+        {XmlSelectSingleNode(doc, QStringLiteral("/r/item")), "item", "", {QStringLiteral("2")}},
+        {doc, "r", "", {QString()}},
+        {XmlNode(), "item", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " under " + c.parent);
+        EXPECT_EQ(identifiers(XmlElementsNamed(c.from, QString::fromLatin1(c.name), QString::fromLatin1(c.parent))),
+                  c.expected);
+    }
+    EXPECT_EQ(XmlElementsNamed(root, QStringLiteral("item")).size(), 4u);
+
+    // A child of any prefix or namespace counts; grandchildren, comments and text do not.
+    EXPECT_TRUE(XmlHasChildElementWithLocalName(root, QStringLiteral("item")));
+    EXPECT_TRUE(XmlHasChildElementWithLocalName(XmlSelectSingleNode(doc, QStringLiteral("/r/item")), QStringLiteral("item")));
+    EXPECT_FALSE(XmlHasChildElementWithLocalName(XmlSelectSingleNode(doc, QStringLiteral("/r/global")), QStringLiteral("item")));
+    EXPECT_FALSE(XmlHasChildElementWithLocalName(XmlSelectSingleNode(doc, QStringLiteral("/r/item[2]")), QStringLiteral("item")));
+    const XmlDocument prefixed = parse(QStringLiteral("<a xmlns:q='urn:q'><q:item/></a>"));
+    EXPECT_TRUE(XmlHasChildElementWithLocalName(XmlGetDocumentElement(prefixed), QStringLiteral("item")));
+    EXPECT_FALSE(XmlHasChildElementWithLocalName(XmlGetDocumentElement(prefixed), QStringLiteral("q")));
+}
+
 TEST(XmlDom, RemovedNodesStayUsableAfterTheirDocumentIsReplaced)
 {
     XmlDocument doc = parse(QStringLiteral("<r xmlns:p='urn:p'><p:a x='1'>text</p:a></r>"));
