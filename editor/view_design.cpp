@@ -593,6 +593,17 @@ void CViewDesign::BlockInput(bool blocked)
                           QWebEngineScript::ApplicationWorld);
 }
 
+void CViewDesign::PlaceCaret(const DesignCaret& caret)
+{
+    page()->runJavaScript(QStringLiteral("window.__tsyDesign && window.__tsyDesign.caret(%1, %2, %3, %4, %5);")
+                              .arg(caret.startElement)
+                              .arg(caret.startOffset)
+                              .arg(caret.endElement)
+                              .arg(caret.endOffset)
+                              .arg(caret.control),
+                          QWebEngineScript::ApplicationWorld);
+}
+
 QString CViewDesign::TakePendingEditTitle()
 {
     return std::exchange(m_pendingEdit, QString());

@@ -115,6 +115,7 @@ private:
     JournalResult ApplyJournal(const HtmlDocument& mirror) override;
     bool RollBack(HtmlDocument& mirror) override;
     void BlockInput(bool blocked) override;
+    void PlaceCaret(const DesignCaret& caret) override;
     QString TakePendingEditTitle() override;
 
     void configure();

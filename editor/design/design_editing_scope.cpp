@@ -6,6 +6,31 @@ DesignEditingScope::DesignEditingScope(IDesignPagePort& page, DesignUndoStack& h
 {
 }
 
+namespace {
+
+// The selection's ends as numbers of the document; an end whose element is
+// no longer in it keeps the number it had (the content that replaced it
+// stands where it stood).
+DesignCaret designCaretIn(const HtmlDocument& document, const DesignSelection& selection, const DesignCaret& before)
+{
+    const auto number = [&](const HtmlElement& element, int old) {
+        const int now = DesignCaret::numberOf(document, element);
+        return now > 0 ? now : old;
+    };
+    DesignCaret caret;
+    if (selection.type == 0)
+        return caret;
+    caret.startElement = number(selection.startElement, before.startElement);
+    caret.startOffset = selection.startOffset;
+    caret.endElement = number(selection.endElement, before.endElement);
+    caret.endOffset = selection.endOffset;
+    if (selection.control)
+        caret.control = DesignCaret::numberOf(document, selection.control);
+    return caret;
+}
+
+} // namespace
+
 HtmlDocument DesignEditingScope::syncedSnapshot()
 {
     m_page.FlushBridge();
@@ -16,7 +41,8 @@ HtmlDocument DesignEditingScope::syncedSnapshot()
     // the same page in other words (after a state was put back): it becomes
     // the current state without an undo step of its own.
     const QString pendingTitle = m_page.TakePendingEditTitle();
-    const DesignPageState state = DesignPageState::of(snapshot);
+    DesignPageState state = DesignPageState::of(snapshot);
+    state.caret = designCaretIn(snapshot, m_page.SelectionOf(snapshot), DesignCaret());
     if (pendingTitle.isEmpty())
         m_history.Adopt(state);
     else
@@ -36,6 +62,7 @@ bool DesignEditingScope::Begin()
         return false;
     }
     m_selection = m_page.SelectionOf(m_mirror);
+    m_caret = m_history.Current().caret;
     m_mirrorStale = false;
     m_staleTitle.clear();
     m_page.BlockInput(true);
@@ -50,9 +77,15 @@ UnitOutcome DesignEditingScope::RunUnit(const QString& title, const std::functio
         return UnitOutcome::TimedOut;
     change(m_mirror);
     switch (m_page.ApplyJournal(m_mirror)) {
-    case IDesignPagePort::JournalResult::Applied:
-        m_history.Push(title, DesignPageState::of(m_mirror));
+    case IDesignPagePort::JournalResult::Applied: {
+        // The command leaves the caret where it was, in whatever now holds it.
+        DesignPageState after = DesignPageState::of(m_mirror);
+        m_caret = after.caret = designCaretIn(m_mirror, m_selection, m_caret);
+        m_history.Push(title, after);
+        if (m_caret.isSet())
+            m_page.PlaceCaret(m_caret);
         return UnitOutcome::Applied;
+    }
     case IDesignPagePort::JournalResult::Refused:
         if (!m_page.RollBack(m_mirror)) {
             m_mirrorStale = true;
@@ -117,5 +150,7 @@ bool DesignEditingScope::move(bool undo, int steps)
         m_history.CommitUndo(steps);
     else
         m_history.CommitRedo(steps);
+    if (target->caret.isSet())
+        m_page.PlaceCaret(target->caret);
     return true;
 }

@@ -60,6 +60,8 @@ private:
     int m_waits = 0;
     HtmlDocument m_mirror;
     DesignSelection m_selection;
+    // Where the scope's last unit left the caret.
+    DesignCaret m_caret;
     // After a unit timed out (or a refused one could not be rolled back) the
     // mirror no longer says what the page holds.
     bool m_mirrorStale = false;

@@ -3,6 +3,7 @@
 // What the editing scope needs of the live page; the design view gives it
 // over its web view, tests over a page of their own.
 
+#include "editor/design/design_page_state.h"
 #include "editor/design/editing_scope.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ public:
     virtual bool RollBack(HtmlDocument& mirror) = 0;
     // No key or mouse input reaches the page while blocked.
     virtual void BlockInput(bool blocked) = 0;
+    // Puts the caret (or the selection) in the page where the caret says.
+    virtual void PlaceCaret(const DesignCaret& caret) = 0;
     // The title of a change the engine made itself (typing, a paste) that no
     // undo step holds yet; it is taken, so the next call gives none.
     virtual QString TakePendingEditTitle() = 0;

@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+int DesignCaret::numberOf(const HtmlDocument& document, const HtmlElement& element)
+{
+    if (document.isNull() || !element)
+        return 0;
+    const HtmlElementList elements = document.allElements();
+    const qsizetype index = elements.indexOf(element);
+    return index < 0 ? 0 : int(index) + 1;
+}
+
 DesignPageState DesignPageState::of(const HtmlDocument& document)
 {
     DesignPageState state;

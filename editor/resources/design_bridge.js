@@ -85,6 +85,47 @@ function decor(on) {
   try { document.adoptedStyleSheets = shown; } catch (x) {}
 }
 
+// The page's elements as the host's snapshots number them: document order,
+// the host's own elements (and what they hold) left out.
+function numbered() {
+  var list = [null];
+  (function walk(node) {
+    for (var c = node.firstChild; c; c = c.nextSibling) {
+      if (c.nodeType !== 1 || c.hasAttribute(HOST)) continue;
+      list.push(c);
+      if (!/^(area|base|br|col|embed|hr|img|input|link|meta|param|source|track|wbr|basefont|bgsound|frame|keygen|textarea|template)$/.test(c.localName))
+        walk(c);
+    }
+  })(document);
+  return list;
+}
+// The place `offset` characters into the element's text.
+function pointIn(el, offset) {
+  var walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT), t, last = null;
+  while ((t = walker.nextNode())) {
+    if (offset <= t.data.length) return [t, Math.max(0, offset)];
+    offset -= t.data.length;
+    last = t;
+  }
+  return last ? [last, last.data.length] : [el, offset > 0 ? el.childNodes.length : 0];
+}
+function placeCaret(start, startOffset, end, endOffset, control) {
+  var els = numbered(), r = document.createRange();
+  if (control && els[control] && els[control].parentNode) {
+    r.selectNode(els[control]);
+  } else {
+    var s = els[start];
+    if (!s) return false;
+    var e = els[end] || s, a = pointIn(s, startOffset), b = pointIn(e, endOffset);
+    r.setStart(a[0], a[1]);
+    try { r.setEnd(b[0], b[1]); } catch (x) { r.collapse(true); }
+  }
+  var sel = getSelection();
+  sel.removeAllRanges();
+  sel.addRange(r);
+  return true;
+}
+
 document.addEventListener('beforeinput', function (e) {
   if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') e.preventDefault();
 }, true);
@@ -152,6 +193,13 @@ window.__tsyDesign = {
     glyphCss = glyphs || '';
     decor(designOn);
     return true;
+  },
+  // The caret (or the selection) by the snapshots' element numbers and
+  // character offsets; a control number selects that control whole.
+  caret: function (start, startOffset, end, endOffset, control) {
+    var done = designOn && placeCaret(start, startOffset, end, endOffset, control);
+    if (done) reportSoon();
+    return done;
   },
   // Design-time style sheets off while the page prints, on after.
   decor: function (on) { decor(on && designOn); return true; },

@@ -371,3 +371,27 @@ TEST_F(ViewDesignTest, FindSelectsTheNextPlaceOfTheText)
 }
 
 } // namespace
+
+// A unit that replaces the content holding the caret, and undo and redo,
+// which replace the whole body, leave the caret where it stood.
+TEST_F(ViewDesignTest, TheCaretStaysWhereItWasAfterAReplacedContentUndoAndRedo)
+{
+    open(QStringLiteral("k/page.html"), "<html><body><div id=\"d\"><p id=\"a\">one</p></div><p id=\"b\">two</p></body></html>");
+    const auto caret = [&] {
+        return app("var s = getSelection(), n = s.anchorNode; (n && n.nodeType === 3 ? n.parentNode.id : '?') + ':' +"
+                   " s.anchorOffset + ':' + s.toString()")
+            .toString();
+    };
+    app("var t = document.getElementById('a').firstChild, r = document.createRange(); r.setStart(t, 1); r.setEnd(t, 2);"
+        "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    ASSERT_EQ(caret(), QStringLiteral("a:1:n"));
+    ASSERT_EQ(view.Scope().RunCommand(QStringLiteral("Edit"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("d")).setInnerHtml(QStringLiteral("<p id=\"a\">ONE</p>"));
+    }), UnitOutcome::Applied);
+    EXPECT_TRUE(waitUntil([&] { return caret() == u"a:1:N"; })) << caret().toStdString();
+
+    command(57659);
+    EXPECT_TRUE(waitUntil([&] { return caret() == u"a:1:n"; })) << caret().toStdString();
+    command(57660);
+    EXPECT_TRUE(waitUntil([&] { return caret() == u"a:1:N"; })) << caret().toStdString();
+}

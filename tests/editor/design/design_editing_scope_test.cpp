@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <vector>
 
 namespace {
 
@@ -30,7 +31,7 @@ public:
     {
         DesignSelection selection;
         selection.type = 1;
-        selection.startElement = selection.endElement = snapshot.elementById(QStringLiteral("a"));
+        selection.startElement = selection.endElement = snapshot.elementById(caretId);
         selection.endOffset = 3;
         return selection;
     }
@@ -49,6 +50,7 @@ public:
     }
     bool RollBack(HtmlDocument& mirror) override { return base.applyTo(mirror); }
     void BlockInput(bool blocked) override { inputBlocked = blocked; }
+    void PlaceCaret(const DesignCaret& caret) override { carets.push_back(caret); }
     QString TakePendingEditTitle() override { return std::exchange(pendingTitle, QString()); }
 
     // The page applies a journal that had timed out.
@@ -65,6 +67,8 @@ public:
     DesignPageState base;
     DesignPageState queued;
     std::deque<JournalResult> answers;
+    QString caretId = QStringLiteral("a");
+    std::vector<DesignCaret> carets;
     QString pendingTitle;
     bool snapshotFails = false;
     bool inputBlocked = false;
@@ -221,3 +225,34 @@ TEST_F(DesignEditingScopeTest, EngineEditsCloseAsStepsAndUndoPutsStatesBackThrou
 }
 
 } // namespace
+
+// The caret goes back where a unit leaves it (its element wherever the unit
+// moved it, or the same place when the unit replaced it) and where each state
+// put back by undo and redo had it. Elements are numbered html 1, head 2,
+// title 3, body 4, p#a 5, p#b 6.
+TEST_F(DesignEditingScopeTest, TheCaretIsPutBackAfterUnitsUndoAndRedo)
+{
+    const auto caret = [](int element) { return DesignCaret{element, 0, element, 3, 0}; };
+    ASSERT_TRUE(scope.Begin());
+    ASSERT_TRUE(scope.Unit(QStringLiteral("Insert"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("a")).insertAdjacentHtml(HtmlAdjacent::BeforeBegin, QStringLiteral("<p>new</p>"));
+    }) == UnitOutcome::Applied);
+    ASSERT_TRUE(scope.Unit(QStringLiteral("Replace"), [](HtmlDocument& d) {
+        d.body().setInnerHtml(QStringLiteral("<p id=\"r\">x</p><p>only</p>"));
+    }) == UnitOutcome::Applied);
+    scope.End();
+    EXPECT_EQ(page.carets, (std::vector<DesignCaret>{caret(6), caret(6)}));
+
+    page.carets.clear();
+    ASSERT_TRUE(scope.Undo(2));
+    ASSERT_TRUE(scope.Redo(1));
+    EXPECT_EQ(page.carets, (std::vector<DesignCaret>{caret(5), caret(6)}));
+
+    // Without a selection nothing is placed.
+    page.carets.clear();
+    page.caretId = QStringLiteral("none");
+    EXPECT_EQ(scope.RunCommand(QStringLiteral("Edit"), [](HtmlDocument& d) {
+        d.body().setAttribute(QStringLiteral("class"), QStringLiteral("k"));
+    }), UnitOutcome::Applied);
+    EXPECT_TRUE(page.carets.empty());
+}
