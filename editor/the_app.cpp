@@ -10,6 +10,7 @@
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
 #include "editor/page_views_setup.h"
+#include "editor/size_unit_control.h"
 #include "editor/view_tab_html.h"
 #include "editor/the_doc.h"
 #include "editor/view_source.h"
@@ -70,6 +71,7 @@ CTheApp::StartResult CTheApp::RunStartStep(int step)
     case 2: // the custom controls that dialog forms name
         RegisterColorControlClass();
         RegisterHtmlColorControlClass();
+        RegisterSizeUnitControlClass();
         RegisterEditorBusyDialogs();
         return StartResult::Continue;
     case 3:
