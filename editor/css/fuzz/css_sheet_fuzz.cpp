@@ -1,6 +1,8 @@
 // Parses arbitrary bytes as a style sheet: the text must come back byte for
-// byte, a changed declaration must read back, and the changed sheet must
-// parse and write again to the same text.
+// byte, also through the style record loaded and saved unchanged; a changed
+// declaration must read back, and the changed sheet must parse and write
+// again to the same text.
+#include "editor/css/css_rule_style_loader.h"
 #include "editor/css/css_style_sheet.h"
 #include "tests/support/fuzz_input.h"
 
@@ -29,6 +31,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString utf8 = QString::fromUtf8(bytes);
     FuzzInput::RequireSame(utf8.toUtf8(), CssStyleSheet(utf8).cssText().toUtf8(), "sheet as UTF-8");
+
+    // A record loaded from each rule and saved unchanged leaves every byte.
+    int loaded = 0;
+    for (CssStyleRule* rule : sheet.rules()) {
+        if (++loaded > 16)
+            break;
+        CCssRuleStyleLoader style;
+        style.Load(rule, QString());
+        style.Save(rule);
+    }
+    FuzzInput::RequireSame(bytes, sheet.cssText().toLatin1(), "load and save");
 
     int count = 0;
     for (CssStyleRule* rule : sheet.rules()) {
