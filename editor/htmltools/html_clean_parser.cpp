@@ -137,9 +137,56 @@ QString CHtmlCleanParser::PlaceholderPrefix()
     return QStringLiteral("file:///C:/DUMMY/");
 }
 
+bool CHtmlCleanParser::IsHtmlPage(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix();
+    return suffix.compare(QStringLiteral("htm"), Qt::CaseInsensitive) == 0 ||
+           suffix.compare(QStringLiteral("html"), Qt::CaseInsensitive) == 0;
+}
+
 bool CHtmlCleanParser::Run(const QString& path)
 {
     return Load(path);
+}
+
+bool CHtmlCleanParser::CleanPage(const QString& path, const CCleanerSettings& settings)
+{
+    m_bModified = false;
+    if (!Run(path))
+        return false;
+    HtmlDocument& document = Document();
+    if (settings.m_bChangeScriptFile)
+        ReplaceScriptSource(settings.m_scriptFile);
+    if (settings.m_bChangeStyleSheets)
+        ReplaceStyleSheets(settings.m_styleSheets);
+    if (settings.m_bSynchronizeTitles && settings.m_structureTitle && document.title() != *settings.m_structureTitle) {
+        document.setTitle(*settings.m_structureTitle);
+        m_bModified = true;
+    }
+    if (settings.m_bChangeBodyClass) {
+        const HtmlElement body = document.body();
+        if (body && body.className().compare(settings.m_bodyClass, Qt::CaseInsensitive) != 0) {
+            HtmlSetOrRemoveAttribute(body, QStringLiteral("class"), settings.m_bodyClass);
+            m_bModified = true;
+        }
+    }
+    if (settings.m_bConvertTitleTables)
+        ConvertTitleTables();
+    if (settings.m_bInsertBodyScripts)
+        SetBodyScripts(settings.m_onload, settings.m_onunload);
+    if (settings.m_bEnableVisualStyles)
+        EnableVisualStyles();
+    if (settings.m_bMarkAsHtml5) {
+        const QString before = document.toHtml();
+        HtmlSetIeEdgeMeta(document);
+        if (document.toHtml() != before)
+            m_bModified = true;
+    }
+    if (settings.m_bConvertPictView)
+        ConvertPictViewObjects();
+    if (m_bModified)
+        SaveToFile(path);
+    return true;
 }
 
 void CHtmlCleanParser::ReplaceStyleSheets(const QString& styleSheets)

@@ -6,6 +6,7 @@
 // changed something; the caller decides whether to save (SaveToFile, which
 // writes atomically). Nothing here writes a file.
 
+#include "editor/htmltools/cleaner_settings.h"
 #include "framework/html/html_parser.h"
 
 #include <QString>
@@ -40,6 +41,16 @@ public:
     // from the image file when it is a local one.
     void LimitImageSize(int maxWidth, int maxHeight);
     void LimitObjectSize(int maxWidth, int maxHeight);
+
+    // The file cleaner on one page: loads it, applies the chosen operations
+    // and saves it back when any of them changed it. False when the page
+    // could not be loaded (it is then left as it is). The title is
+    // synchronised only when the settings carry a structure title.
+    bool CleanPage(const QString& path, const CCleanerSettings& settings);
+
+    // Whether the file is a page the page tools work on: ".htm" or ".html",
+    // case ignored.
+    static bool IsHtmlPage(const QString& path);
 
     // The prefix of placeholder images' "src", which keeps an engine from
     // rewriting the relative path; the printable version strips it.
