@@ -3,6 +3,8 @@
 #include "editor/course/project_backup.h"
 #include "editor/course/save_option.h"
 #include "editor/course_wizards.h"
+#include "editor/file_cleaner_command.h"
+#include "editor/printable_version_command.h"
 #include "editor/wizards/wizard_ids.h"
 #include "editor/course_page_host.h"
 #include "editor/course_structure_host.h"
@@ -73,6 +75,10 @@ CTheDoc::CTheDoc()
     OnCommand(ID_RESTORE_FILES, [this] { OnRestoreFiles(); });
     OnUpdateCommand(ID_RESTORE_FILES, [this](CCmdUI& ui) { ui.Enable(CanRestoreFiles()); });
     OnCommand(ID_SCORM_COMPATIBILITY, [this] { OnScormCompatibility(); });
+    OnCommand(ID_CONVERT_FILES, [this] { RunFileCleaner(*this); });
+    OnUpdateCommand(ID_CONVERT_FILES, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
+    OnCommand(ID_CREATE_PRINTABLE_VERSION, [this] { RunPrintableVersion(*this); });
+    OnUpdateCommand(ID_CREATE_PRINTABLE_VERSION, [this](CCmdUI& ui) { ui.Enable(!m_manifestPath.isEmpty()); });
     OnCommand(ID_FILE_NEW, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::New); });
     OnCommand(ID_NEW_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::New); });
     OnCommand(ID_EDIT_COURSE, [this] { RunNewCourseWizard(*this, NewCourseFlow::Command::EditCourse); });

@@ -32,6 +32,8 @@ public:
     // The views the document works with; neither is owned, either may be null.
     void SetPageHost(ICoursePageHost* page) { m_page = page; }
     void SetStructureHost(ICourseStructureHost* structure) { m_structure = structure; }
+    ICoursePageHost* GetPageHost() const { return m_page; }
+    ICourseStructureHost* GetStructureHost() const { return m_structure; }
     // The main frame is closing: the save question also unloads the page.
     void SetFrameClosing(bool closing) { m_frameClosing = closing; }
 

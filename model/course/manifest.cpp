@@ -87,6 +87,16 @@ bool CManifest::CreateNew()
     return XmlLoadText(m_document, kEmptyManifest);
 }
 
+bool CManifest::LoadCopyOf(const CManifest& other)
+{
+    m_courseFolder.clear();
+    m_modified = false;
+    if (!XmlLoadText(m_document, XmlGetXml(other.m_document)))
+        return false;
+    m_courseFolder = other.m_courseFolder;
+    return true;
+}
+
 bool CManifest::Save(const QString& fileName)
 {
     const QString target = fileName.isEmpty() ? GetFilePath() : ForwardSlashes(fileName);

@@ -33,6 +33,9 @@ public:
     // Loads the built-in empty manifest ("MANIFEST1" with the organization
     // "TOC1"); the course folder becomes empty.
     bool CreateNew();
+    // A working copy: the other manifest's document, made again from its XML
+    // text, with the same course folder. False when the text did not load.
+    bool LoadCopyOf(const CManifest& other);
     // Saves atomically to the file, or to the course folder's manifest when
     // the name is empty. A failure is shown to the person and keeps the
     // course folder and the modified flag.
