@@ -28,12 +28,17 @@ QString GlyphStyleSheet(uint32_t flags)
         if ((flags & (1u << bit)) && kTags[bit] && !tags.contains(QString::fromLatin1(kTags[bit])))
             tags.append(QString::fromLatin1(kTags[bit]));
     }
-    if (tags.isEmpty())
-        return QString();
     QString sheet;
     const QString mark = QStringLiteral(
         "font: 9px sans-serif; font-weight: normal; font-style: normal; color: #404040; background: #f0f0e0;"
         " border: 1px solid #a0a0a0; padding: 0 2px; margin: 0 1px; user-select: none; pointer-events: none;");
+    // Comments and line breaks take generated content of no element of the
+    // page: their marks go on the empty placeholders the view's script puts
+    // before them, which never reach the page's markup.
+    if (flags & (1u << 0))
+        sheet += QStringLiteral("[%1=\"comment\"]::before { content: \"<!-->\"; %2 }\n").arg(kGlyphPlaceholderAttribute, mark);
+    if (flags & (1u << 2))
+        sheet += QStringLiteral("[%1=\"br\"]::before { content: \"<br>\"; %2 }\n").arg(kGlyphPlaceholderAttribute, mark);
     for (const QString& tag : tags) {
         // Blocks whose content never shows get a box of their own.
         if (tag == u"script" || tag == u"style")

@@ -23,7 +23,12 @@ struct DesignDetails
 // and line breaks are bits 0 to 2; "All other" sets every bit from 3 on.
 uint32_t GlyphFlagsFromChecks(bool comments, bool scripts, bool lineBreaks, bool allOther);
 
+// The attribute of the placeholders the design view puts before comments,
+// line breaks and embedded objects (the web host's marker of its own
+// elements, which snapshots and saved pages leave out); its value names the
+// kind: "comment", "br", "object".
+inline const QString kGlyphPlaceholderAttribute = QStringLiteral("data-tessaly-host");
+
 // The style sheet that shows the glyphs of the flags; empty without any.
-// Comments and line breaks carry no generated content in the engine: their
-// bits show nothing.
+// Comments and line breaks show theirs on their placeholders.
 QString GlyphStyleSheet(uint32_t flags);

@@ -62,7 +62,13 @@ function decor(on) {
       borders.replaceSync('table:not([border]), table[border="0"], table:not([border]) td, table[border="0"] td,' +
                           'table:not([border]) th, table[border="0"] th { outline: 1px dotted #a0a0a0; }');
       var glyphs = new CSSStyleSheet();
-      glyphs.replaceSync('[' + HOST + '] { user-select: none; }');
+      // Embedded objects never run here: each shows as its placeholder.
+      glyphs.replaceSync('[' + HOST + '] { user-select: none; }\n' +
+                         'object, embed, applet { display: none !important; }\n' +
+                         '[' + HOST + '="object"] { display: inline-block; box-sizing: border-box; overflow: hidden;' +
+                         ' vertical-align: bottom; border: 1px dashed #808080; background: #f4f4f4; }\n' +
+                         '[' + HOST + '="object"]::before { content: "<" attr(data-tag) ">"; font: 9px sans-serif;' +
+                         ' color: #404040; }');
       sheets = [borders, glyphs];
     } catch (x) {
       sheets = [];
@@ -126,6 +132,65 @@ function placeCaret(start, startOffset, end, endOffset, control) {
   return true;
 }
 
+// Placeholders: empty elements of the host's own before what a style sheet
+// cannot mark (comments, line breaks) and in place of embedded objects. They
+// hold no text, so no selection offset counts them, and snapshots leave
+// them out. Whatever changes the page (a journal replacing an element's
+// content, an edit of the engine) has them put back or taken away.
+var PLACED = {comment: 1, br: 1, object: 1};
+var NO_PLACE = /^(table|thead|tbody|tfoot|tr|colgroup|select|optgroup|option|textarea|title|head|html)$/;
+function placeholderFits(p) {
+  var kind = p.getAttribute(HOST), next = p.nextSibling;
+  if (!next) return false;
+  if (kind === 'comment') return next.nodeType === 8;
+  if (kind === 'br') return next.nodeType === 1 && next.localName === 'br';
+  return next.nodeType === 1 && /^(object|embed|applet)$/.test(next.localName) && p.getAttribute('data-tag') === next.localName;
+}
+function placeBefore(node, kind) {
+  var prev = node.previousSibling;
+  if (prev && prev.nodeType === 1 && prev.getAttribute(HOST) === kind) return;
+  var p = document.createElement('span');
+  p.setAttribute(HOST, kind);
+  p.setAttribute('contenteditable', 'false');
+  if (kind === 'object') {
+    p.setAttribute('data-tag', node.localName);
+    var w = parseInt(node.getAttribute('width'), 10), h = parseInt(node.getAttribute('height'), 10);
+    p.style.width = (w > 0 ? w : 32) + 'px';
+    p.style.height = (h > 0 ? h : 32) + 'px';
+  }
+  node.parentNode.insertBefore(p, node);
+}
+function placeholders() {
+  var old = document.querySelectorAll('[' + HOST + ']');
+  for (var i = 0; i < old.length; i++) {
+    if (PLACED[old[i].getAttribute(HOST)] === 1 && !placeholderFits(old[i])) old[i].remove();
+  }
+  if (!designOn || !document.body) return;
+  var walker = document.createTreeWalker(document.body, NodeFilter.SHOW_COMMENT), c, comments = [];
+  while ((c = walker.nextNode())) comments.push(c);
+  comments.forEach(function (n) {
+    if (n.parentNode && !NO_PLACE.test(n.parentNode.localName || '')) placeBefore(n, 'comment');
+  });
+  var list = document.body.querySelectorAll('br, object, embed, applet');
+  for (var k = 0; k < list.length; k++) {
+    var el = list[k];
+    if (el.hasAttribute(HOST) || NO_PLACE.test(el.parentNode.localName)) continue;
+    if (el.localName === 'br') placeBefore(el, 'br');
+    else if (!el.parentNode.closest('object, embed, applet')) placeBefore(el, 'object');
+  }
+}
+function removePlaceholders() {
+  var old = document.querySelectorAll('[' + HOST + ']');
+  for (var i = 0; i < old.length; i++) {
+    if (PLACED[old[i].getAttribute(HOST)] === 1) old[i].remove();
+  }
+}
+var watcher = new MutationObserver(function () {
+  if (!designOn) return;
+  placeholders();
+  watcher.takeRecords();
+});
+
 document.addEventListener('beforeinput', function (e) {
   if (e.inputType === 'historyUndo' || e.inputType === 'historyRedo') e.preventDefault();
 }, true);
@@ -156,6 +221,8 @@ document.addEventListener('keydown', function (e) {
 document.addEventListener('mousedown', function (e) {
   if (!designOn || e.button !== 0) return;
   var t = e.target;
+  // An object's placeholder stands for the object.
+  if (t && t.nodeType === 1 && t.getAttribute(HOST) === 'object' && placeholderFits(t)) t = t.nextSibling;
   if (t && t.nodeType === 1 && CONTROLS.test(t.localName)) {
     e.preventDefault();
     var r = document.createRange();
@@ -177,6 +244,8 @@ window.__tsyDesign = {
     designOn = true;
     document.designMode = 'on';
     decor(true);
+    placeholders();
+    watcher.observe(document, {childList: true, subtree: true});
     reportSoon();
     return true;
   },
@@ -185,6 +254,8 @@ window.__tsyDesign = {
     designOn = false;
     document.designMode = 'off';
     decor(false);
+    watcher.disconnect();
+    removePlaceholders();
     return true;
   },
   // The Details: zero-border frames and the tag glyphs' style sheet.

@@ -57,6 +57,11 @@ protected:
     QString liveBody() { return app("document.body.innerHTML").toString(); }
     void command(CommandId id) { ASSERT_TRUE(view.OnCmdMsg(id, CCmdTarget::Route::Execute, nullptr)); }
     static QString bodyOf(const HtmlDocument& document) { return document.body().innerHtml(); }
+    static QByteArray fileBytes(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">one</p><p id=\"b\">two</p>"
@@ -394,4 +399,80 @@ TEST_F(ViewDesignTest, TheCaretStaysWhereItWasAfterAReplacedContentUndoAndRedo)
     EXPECT_TRUE(waitUntil([&] { return caret() == u"a:1:n"; })) << caret().toStdString();
     command(57660);
     EXPECT_TRUE(waitUntil([&] { return caret() == u"a:1:N"; })) << caret().toStdString();
+}
+
+// Comments, line breaks and embedded objects stand as placeholders of the
+// view's own: the Details boxes show the marks of the first two, an object's
+// box takes its size and a press selects the object; content a journal puts
+// in gets its placeholders, and neither offsets nor the saved file see them.
+TEST_F(ViewDesignTest, PlaceholdersStandForCommentsBreaksAndObjectsOnlyOnTheScreen)
+{
+    open(QStringLiteral("p/page.html"), "<html><body><p id=\"a\">one<!-- note -->two<br>three</p>"
+                                        "<object id=\"o\" data=\"movie.swf\" width=\"40\" height=\"30\"></object></body></html>");
+    const auto placed = [&](const char* under) {
+        return app(QStringLiteral("Array.prototype.map.call(document.querySelector('%1').querySelectorAll('[data-tessaly-host]'),"
+                                  "function (p) { var n = p.nextSibling; return p.getAttribute('data-tessaly-host') + '>' +"
+                                  " (n.nodeType === 8 ? '#' + n.data.trim() : n.localName); }).join(' ')")
+                       .arg(QLatin1String(under))
+                       .toUtf8()
+                       .constData())
+            .toString();
+    };
+    EXPECT_EQ(placed("body"), QStringLiteral("comment>#note br>br object>object"));
+    EXPECT_EQ(app("getComputedStyle(document.getElementById('o')).display").toString(), QStringLiteral("none"));
+    EXPECT_EQ(app("document.getElementById('o').previousSibling.offsetWidth + 'x' +"
+                  " document.getElementById('o').previousSibling.offsetHeight").toString(),
+              QStringLiteral("40x30"));
+
+    const auto mark = [&](const char* kind) {
+        return app(QStringLiteral("getComputedStyle(document.querySelector('[data-tessaly-host=\"%1\"]'), '::before').content")
+                       .arg(QLatin1String(kind))
+                       .toUtf8()
+                       .constData())
+            .toString();
+    };
+    EXPECT_EQ(mark("comment"), QStringLiteral("none"));
+    DesignDetails details;
+    details.glyphFlags = GlyphFlagsFromChecks(true, false, true, false);
+    view.SetDetails(details);
+    EXPECT_EQ(mark("comment"), QStringLiteral("\"<!-->\""));
+    EXPECT_EQ(mark("br"), QStringLiteral("\"<br>\""));
+
+    // A press on the object's box selects the object; a selection after the
+    // break counts the page's text only.
+    app("document.getElementById('o').previousSibling.dispatchEvent("
+        "new MouseEvent('mousedown', {bubbles: true, cancelable: true, button: 0})); 1");
+    ASSERT_TRUE(view.Scope().Begin());
+    auto range = HtmlGetSelectionRange(view.Scope().Selection());
+    ASSERT_TRUE(range && range->isControl);
+    EXPECT_EQ(range->control.id(), QStringLiteral("o"));
+    view.Scope().End();
+    app("var t = document.getElementById('a').lastChild, r = document.createRange(); r.setStart(t, 1); r.setEnd(t, 2);"
+        "getSelection().removeAllRanges(); getSelection().addRange(r); 1");
+    ASSERT_TRUE(view.Scope().Begin());
+    range = HtmlGetSelectionRange(view.Scope().Selection());
+    ASSERT_TRUE(range.has_value());
+    EXPECT_EQ(range->startElement.id(), QStringLiteral("a"));
+    EXPECT_EQ(range->startOffset, 7);
+
+    // Content a unit replaces gets its placeholders back; those of what it
+    // took away go.
+    ASSERT_EQ(view.Scope().Unit(QStringLiteral("Edit"), [](HtmlDocument& d) {
+        d.elementById(QStringLiteral("a")).setInnerHtml(QStringLiteral("x<!-- c -->y<br>z<br>"));
+    }), UnitOutcome::Applied);
+    view.Scope().End();
+    EXPECT_EQ(placed("#a"), QStringLiteral("comment>#c br>br br>br"));
+    EXPECT_EQ(placed("body"), QStringLiteral("comment>#c br>br br>br object>object"));
+    command(57659);
+    EXPECT_EQ(placed("body"), QStringLiteral("comment>#note br>br object>object"));
+
+    // The saved file is the same with and without them.
+    ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("p/with.html"))));
+    app("window.__tsyDesign.leave()");
+    ASSERT_EQ(placed("body"), QString());
+    ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("p/without.html"))));
+    const QByteArray with = fileBytes(path(QStringLiteral("p/with.html")));
+    EXPECT_FALSE(with.contains("tessaly"));
+    EXPECT_TRUE(with.contains("<!-- note -->two<br>three"));
+    EXPECT_EQ(with, fileBytes(path(QStringLiteral("p/without.html"))));
 }

@@ -13,8 +13,13 @@ TEST(DesignGlyphsTest, DetailsChecksGiveTheFlagsAndTheSheetShowsTheirTags)
     EXPECT_EQ(GlyphFlagsFromChecks(false, false, false, true), 0xFFF8u);
 
     EXPECT_TRUE(GlyphStyleSheet(0).isEmpty());
-    EXPECT_TRUE(GlyphStyleSheet(GlyphFlagsFromChecks(true, false, false, false)).isEmpty())
-        << "a comment carries no generated content";
+    // Comments and line breaks: marks on their placeholders, each by its box.
+    const QString comments = GlyphStyleSheet(GlyphFlagsFromChecks(true, false, false, false));
+    EXPECT_TRUE(comments.contains(QStringLiteral("[data-tessaly-host=\"comment\"]::before { content: \"<!-->\"")));
+    EXPECT_FALSE(comments.contains(QStringLiteral("\"br\"")));
+    const QString breaks = GlyphStyleSheet(GlyphFlagsFromChecks(false, false, true, false));
+    EXPECT_TRUE(breaks.contains(QStringLiteral("[data-tessaly-host=\"br\"]::before { content: \"<br>\"")));
+    EXPECT_FALSE(breaks.contains(QStringLiteral("comment")));
 
     const QString all = GlyphStyleSheet(GlyphFlagsFromChecks(false, false, false, true));
     for (const char* tag : {"p", "table", "style", "h3", "h4", "span", "div", "form", "b", "strong", "ul"})
