@@ -127,8 +127,16 @@ void CItemQA::WriteSource(QString& out) const
 
 HtmlElement CItemQA::FindFormElement(const HtmlDocument& page) const
 {
-    HtmlElement element = page.isNull() ? HtmlElement() : page.findElement(ident);
-    if (element.isNull() || !element.hasTag(QStringLiteral("FORM"))) {
+    // The form itself: a question rendered into its placeholder sits inside
+    // an element of the same id, which comes first in the page.
+    HtmlElement element;
+    for (const HtmlElement& form : page.isNull() ? HtmlElementList() : page.forms()) {
+        if (form.id() == ident || form.name() == ident) {
+            element = form;
+            break;
+        }
+    }
+    if (element.isNull()) {
         ShowQaMessage(QaMsg::NoForm);
         return {};
     }

@@ -166,6 +166,19 @@ TEST_F(QuestionFixture, RetriesCountUntilFullMarks)
     EXPECT_EQ(messages.texts.last(), QStringLiteral("The specified database record does not exist."));
 }
 
+TEST_F(QuestionFixture, QuestionRenderedIntoItsPlaceholderIsEvaluated)
+{
+    // The placeholder carries the question's ident too, and comes first.
+    const HtmlDocument page = HtmlDocument::fromText(
+        QStringLiteral("<html><body><div id=\"QSINGLE\"><form id=\"QSINGLE\" name=\"QSINGLE\">%1</form></div>"
+                       "<div id=\"HQSINGLE\"></div></body></html>")
+            .arg(QString::fromUtf8(kSingleForm)));
+    ASSERT_TRUE(database.EvaluateItem(page, QStringLiteral("QSINGLE")));
+    ASSERT_NE(database.FindResult(QStringLiteral("QSINGLE")), nullptr);
+    EXPECT_EQ(database.FindResult(QStringLiteral("QSINGLE"))->score, 2);
+    EXPECT_TRUE(messages.texts.isEmpty());
+}
+
 TEST_F(QuestionFixture, EvaluateFormsByDivOrByFormId)
 {
     const HtmlDocument page = HtmlDocument::fromText(QStringLiteral(
