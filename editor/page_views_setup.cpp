@@ -6,6 +6,7 @@
 #include "editor/main_frame.h"
 #include "editor/the_doc.h"
 #include "editor/view_design.h"
+#include "editor/view_preview.h"
 #include "editor/view_tab_html.h"
 #include "editor/view_tree_content.h"
 
@@ -22,6 +23,11 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
     pages->Create();
     if (document)
         document->SetPageHost(pages);
+    // The preview's question pages belong to the open project.
+    pages->GetPreviewView()->SetCourse({
+        [document] { return document ? document->GetProjectFolder() : QString(); },
+        [document] { return document ? document->GetDatabasePath() : QString(); },
+    });
 
     QPointer<CViewTabHtml> guard(pages);
     const auto design = [guard]() -> CViewDesign* {
@@ -54,8 +60,6 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
             if (!guard || !item || !document || item->GetHref().isEmpty())
                 return;
             const QString href = item->GetHref();
-            if (!QDir::isAbsolutePath(href) && document->GetProjectFolder().isEmpty())
-                return; // a page of a project that has no folder yet
             const QString path = QDir::cleanPath(QDir::isAbsolutePath(href) ? href : document->GetProjectFolder() + href);
             if (path == guard->GetPagePath())
                 return;
