@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -156,7 +157,8 @@ TEST_F(EditorStart, ReadsAndKeepsTheOptions)
     setProfile(u"Settings"_s, u"SaveOption"_s, Registry::Value::fromDWord(3));
     ASSERT_TRUE(start());
     EXPECT_EQ(GetSaveOption(), SaveOptionBackupUnchanged);
-    EXPECT_EQ(m_app.GetStartPageUrl(), u"about:blank"_s) << "the shipped templates have no start page";
+    EXPECT_EQ(QFileInfo(m_app.GetStartPageUrl()).canonicalFilePath(),
+              QFileInfo(shippedTemplates() + u"/Start.html"_s).canonicalFilePath());
 
     m_app.WriteOptions(0, 2);
     EXPECT_EQ(ProgramChecks::ProfileInt(u"Editor"_s, u"Startup"_s), std::optional<uint32_t>(0));
