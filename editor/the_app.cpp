@@ -134,13 +134,20 @@ CTheApp::StartResult CTheApp::openRecentProject()
     m_startupMode = 1;
     if (fromCommandLine || mode != 0)
         return StartResult::Continue;
-    CRecentFileList* recent = GetRecentFileList();
-    if (!recent || recent->count() == 0 || (*recent)[0].isEmpty())
+    // The entry that was first when the program started: the start page,
+    // shown meanwhile, may already have dropped it from the list.
+    const QString path = m_firstRecentAtStart;
+    if (path.isEmpty())
         return StartResult::Continue;
-    if (OpenDocumentFile((*recent)[0]))
+    if (OpenDocumentFile(path))
         return StartResult::Started;
-    recent->Remove(0);
-    recent->WriteList(*this);
+    if (CRecentFileList* recent = GetRecentFileList()) {
+        const int index = int(recent->files().indexOf(path));
+        if (index >= 0) {
+            recent->Remove(index);
+            recent->WriteList(*this);
+        }
+    }
     return StartResult::Continue;
 }
 
@@ -156,6 +163,8 @@ void CTheApp::ReadOptions()
     m_startupMode = GetProfileInt(kSettings, kStartup, 1);
     SetSaveOption(GetProfileInt(kSettings, kSaveOption, SaveOptionEnquire));
     m_startPagePath = m_templates.FindFile(QStringLiteral("Start.html"));
+    const CRecentFileList* recent = GetRecentFileList();
+    m_firstRecentAtStart = recent && recent->count() > 0 ? (*recent)[0] : QString();
 }
 
 void CTheApp::WriteOptions(int32_t startupMode, int32_t saveOption)

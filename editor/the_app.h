@@ -76,6 +76,7 @@ private:
     CTemplates m_templates;
     CFormatterQA m_formatter;
     QString m_startPagePath;
+    QString m_firstRecentAtStart;
     int32_t m_startupMode = 1;
     int m_shellCommand = 0;
     int m_customizePage = 0;

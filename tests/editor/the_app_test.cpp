@@ -140,6 +140,23 @@ TEST_F(EditorStart, OpensTheProjectTheOptionsAndTheCommandLineSay)
     }
 }
 
+TEST_F(EditorStart, AGoneRecentProjectIsDroppedWhenTheStartPageListedTheProjectsFirst)
+{
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(shippedTemplates(), true));
+    setProfile(u"Settings"_s, u"Startup"_s, Registry::Value::fromDWord(0));
+    const QString other = course(u"other"_s);
+    recent({m_folder.filePath(u"gone/imsmanifest.xml"_s), other});
+    for (int step = 1; step <= 10; ++step)
+        ASSERT_EQ(m_app.RunStartStep(step), CTheApp::StartResult::Continue) << step;
+    m_started = true;
+    // The start page, shown with the frame, lists the projects (and drops the
+    // gone one) before the most recent project is opened.
+    EXPECT_EQ(m_app.GetRecentProjects(), QStringList{u"other"_s});
+    EXPECT_EQ(m_app.RunStartStep(11), CTheApp::StartResult::Continue);
+    EXPECT_EQ(openPath(), QString()) << "the project that was not the most recent stays closed";
+    EXPECT_EQ(m_app.GetRecentFileList()->files(), QStringList{other});
+}
+
 TEST_F(EditorStart, EndsWithMessage306WithoutTheFormatFile)
 {
     ASSERT_TRUE(CTemplates::RegisterMachineFolder(m_folder.path(), true));
