@@ -1,7 +1,11 @@
 #include "gridwright/model/chart.h"
 
 #include "gridwright/model/owned_objects.h"
+#include "gridwright/svg/svg_coordinate.h"
 #include "platform/archive/archive.h"
+
+#include <algorithm>
+#include <cmath>
 
 CChart::CChart()
 {
@@ -100,4 +104,103 @@ void CChart::Serialize(CArchive& ar)
         for (size_t i = 0; i < m_yAxes.size(); ++i)
             m_yAxes[i]->m_nNameId = nameIds[i + 1];
     }
+}
+
+// --- layout -------------------------------------------------------------
+
+void CChart::CalcLayout(const WinApi::RECT& client, const AxisMeasurer& measureAxis,
+                        const LabelMeasurer& measureLabel)
+{
+    m_rcClient = client;
+    WinApi::RECT x{10, 10, 10, 10}; // a hidden X axis leaves a margin of 10
+    if (m_xAxis.m_bVisible) {
+        measureAxis(m_xAxis);
+        x = m_xAxis.m_extents;
+    }
+    WinApi::RECT plot{client.left, client.top, client.right - x.right, client.bottom - x.bottom};
+    bool anyVisible = false;
+    for (const auto& axis : m_yAxes) {
+        if (!axis->m_bVisible)
+            continue;
+        anyVisible = true;
+        plot.left += measureAxis(*axis);
+        plot.top = std::max(plot.top, client.top + axis->m_extents.top);
+    }
+    plot.left += m_nReadoutWidth;
+    if (!anyVisible) {
+        plot.top += 10;
+        plot.left += x.left;
+    }
+    m_xAxis.SetPixelRange(plot.left, plot.right);
+    const bool xReversed = (m_xAxis.m_nFlags & CAxis::Reversed) != 0;
+    if (m_xAxis.CanLayOut())
+        plot.right = m_xAxis.ValueToPixel(xReversed ? m_xAxis.m_dMin : m_xAxis.m_dMax);
+    for (const auto& axis : m_yAxes)
+        axis->SetPixelRange(plot.top, plot.bottom);
+    for (const auto& axis : m_yAxes) {
+        if (!axis->m_bVisible)
+            continue;
+        const bool reversed = (axis->m_nFlags & CAxis::Reversed) != 0;
+        if (axis->CanLayOut())
+            plot.top = axis->ValueToPixel(reversed ? axis->m_dMin : axis->m_dMax);
+        break;
+    }
+    m_rcPlot = plot;
+    for (const auto& label : m_labels)
+        PlaceLabel(*label, measureLabel);
+    m_bLayoutDirty = 0;
+}
+
+void CChart::PlaceLabel(CLabel& label, const LabelMeasurer& measureLabel) const
+{
+    const double width = double(m_rcPlot.right) - m_rcPlot.left;
+    const double height = double(m_rcPlot.bottom) - m_rcPlot.top;
+    label.m_rect.left = SvgClampCoordinate(std::trunc(width * label.m_dRelX + m_rcPlot.left));
+    label.m_rect.bottom = SvgClampCoordinate(std::trunc(height * label.m_dRelY + m_rcPlot.top));
+    const QSize size = measureLabel(label);
+    label.m_rect.right = label.m_rect.left + size.width();
+    label.m_rect.top = label.m_rect.bottom - size.height();
+}
+
+void CChart::UpdateRelativePosition(CLabel& label) const
+{
+    const double width = double(m_rcPlot.right) - m_rcPlot.left;
+    const double height = double(m_rcPlot.bottom) - m_rcPlot.top;
+    if (width != 0)
+        label.m_dRelX = (double(label.m_rect.left) - m_rcPlot.left) / width;
+    if (height != 0)
+        label.m_dRelY = (double(label.m_rect.bottom) - m_rcPlot.top) / height;
+}
+
+int CChart::HitTest(int x, int y)
+{
+    m_nHitAxis = 0;
+    for (const auto& label : m_labels) {
+        const WinApi::RECT& r = label->m_rect;
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+            m_pSelectedLabel = label.get();
+            return HitLabel;
+        }
+    }
+    m_pSelectedLabel = nullptr;
+    if (x < m_rcPlot.left) {
+        int edge = m_rcPlot.left;
+        for (const auto& axis : m_yAxes) {
+            if (!axis->m_bVisible)
+                continue;
+            if (x >= edge - axis->m_nBandWidth && x < edge) {
+                m_nHitAxis = axis->m_nIndex != 0 ? axis->m_nIndex : 1;
+                break;
+            }
+            edge -= axis->m_nBandWidth;
+        }
+        return HitYAxis;
+    }
+    if (y > m_rcPlot.bottom) {
+        m_nHitAxis = m_xAxis.m_nIndex;
+        return HitXAxis;
+    }
+    if (y > m_rcPlot.top && x < m_rcPlot.right)
+        return HitPlot;
+    return HitNothing;
 }

@@ -7,6 +7,9 @@
 #include "gridwright/model/chart_axis.h"
 #include "gridwright/model/chart_base.h"
 
+#include <QSize>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +29,25 @@ public:
     // The Y axis a curve of that 0-based index is drawn against: that one, or
     // the first when no axis has the index.
     CAxis* GetYAxisForCurve(int32_t index) const;
+
+    // Measures an axis on the target: sets its extents and band width and
+    // returns the band width.
+    using AxisMeasurer = std::function<int(CAxis& axis)>;
+    // The size of a label's text on the target.
+    using LabelMeasurer = std::function<QSize(const CLabel& label)>;
+
+    // Places the plot and every axis in the client rectangle, places the
+    // labels again from their relative positions and clears the dirty flag.
+    void CalcLayout(const WinApi::RECT& client, const AxisMeasurer& measureAxis, const LabelMeasurer& measureLabel);
+    // A label's anchor from its relative position in the plot, then its size.
+    void PlaceLabel(CLabel& label, const LabelMeasurer& measureLabel) const;
+    // The label's anchor as fractions of the plot; a plot without width
+    // (height) keeps the old fraction of x (y).
+    void UpdateRelativePosition(CLabel& label) const;
+    enum HitCode { HitNothing = 0, HitXAxis = 1, HitYAxis = 2, HitPlot = 3, HitLabel = 4 };
+    // What lies under the point; sets the hit axis index and the selected label.
+    int HitTest(int x, int y);
+    CLabel* m_pSelectedLabel = nullptr;
 
     // The chart's block; see the layout file.
     virtual void Serialize(CArchive& ar);

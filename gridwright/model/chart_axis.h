@@ -127,6 +127,7 @@ public:
     int32_t m_nDevStart = 0;
     int32_t m_nDevEnd = 100;
     WinApi::RECT m_extents;
+    int32_t m_nBandWidth = 0; // the width a vertical axis takes left of the plot (measured, not stored)
     int32_t m_nFlags = kYAxisFlags;
     int32_t m_nGridFlags = NoGridAtMinimum;
     WinApi::RECT m_reserved;
