@@ -32,6 +32,8 @@ bool CModifyTreeDlg::OnInitDialog()
         CreateFromDlgItem(this, 901, m_grid);
         m_ui->id901 = nullptr;
         m_grid->EnableHeaderCtrl(false);
+        // The option names are long; the values are mostly check boxes.
+        m_grid->SetLeftColumnWidth(m_grid->minimumWidth() * 3 / 5);
         if (m_grid->LoadDescription(QStringLiteral("Properties.xml")))
             m_grid->BuildFromPath(QStringLiteral("/root/Cleaner"));
         m_grid->SetChangeNotifier(this);
