@@ -52,6 +52,14 @@ QString jsString(const QString& text)
     return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
 }
 
+// The bridge's arguments for the Details: frames, glyph sheet, visibility.
+QString detailsArguments(const DesignDetails& details)
+{
+    const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("%1, %2, %3")
+        .arg(flag(details.showZeroBorders), jsString(GlyphStyleSheet(details.glyphFlags)), flag(details.respectVisibility));
+}
+
 } // namespace
 
 CViewDesign::CViewDesign(QWidget* parent)
@@ -152,9 +160,7 @@ void CViewDesign::EnterDesignMode()
 {
     configure();
     m_designMode = true;
-    page()->runJavaScript(QStringLiteral("window.__tsyDesign && window.__tsyDesign.enter(%1, %2);")
-                              .arg(m_details.showZeroBorders ? QStringLiteral("true") : QStringLiteral("false"),
-                                   jsString(GlyphStyleSheet(m_details.glyphFlags))),
+    page()->runJavaScript(QStringLiteral("window.__tsyDesign && window.__tsyDesign.enter(%1);").arg(detailsArguments(m_details)),
                           QWebEngineScript::ApplicationWorld);
 }
 
@@ -399,10 +405,7 @@ void CViewDesign::SetDetails(const DesignDetails& details)
     m_details = details;
     if (!m_designMode)
         return;
-    callBridge(QStringLiteral("window.__tsyDesign.details(%1, %2)")
-                   .arg(details.showZeroBorders ? QStringLiteral("true") : QStringLiteral("false"),
-                        jsString(GlyphStyleSheet(details.glyphFlags))),
-               m_journalTimeoutMs);
+    callBridge(QStringLiteral("window.__tsyDesign.details(%1)").arg(detailsArguments(details)), m_journalTimeoutMs);
 }
 
 void CViewDesign::OnDetails()

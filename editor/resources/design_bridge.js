@@ -15,7 +15,7 @@ var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock',
                              'insertHTML', 'insertParagraph']);
 var CONTROLS = /^(img|hr|iframe|object|embed|table)$/;
 var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
-var zeroBorders = true, glyphCss = '', glyphSheet = null, sheets = null, executing = false, connecting = false;
+var zeroBorders = true, respectVisibility = false, glyphCss = '', glyphSheet = null, sheets = null, executing = false, connecting = false;
 
 function send(method, arg) {
   if (host && !held) host[method](arg);
@@ -69,7 +69,11 @@ function decor(on) {
                          ' vertical-align: bottom; border: 1px dashed #808080; background: #f4f4f4; }\n' +
                          '[' + HOST + '="object"]::before { content: "<" attr(data-tag) ">"; font: 9px sans-serif;' +
                          ' color: #404040; }');
-      sheets = [borders, glyphs];
+      // Hidden elements show while the page is designed, unless the
+      // person asks the view to respect their visibility.
+      var hidden = new CSSStyleSheet();
+      hidden.replaceSync('*:not([' + HOST + ']) { visibility: visible !important; }');
+      sheets = [borders, glyphs, hidden];
     } catch (x) {
       sheets = [];
     }
@@ -80,6 +84,7 @@ function decor(on) {
   if (on) {
     if (zeroBorders && sheets[0]) shown.push(sheets[0]);
     if (sheets[1]) shown.push(sheets[1]);
+    if (!respectVisibility && sheets[2]) shown.push(sheets[2]);
     if (glyphCss) {
       try {
         if (!glyphSheet) glyphSheet = new CSSStyleSheet();
@@ -238,8 +243,9 @@ document.addEventListener('mousedown', function (e) {
 });
 
 window.__tsyDesign = {
-  enter: function (borders, glyphs) {
+  enter: function (borders, glyphs, respect) {
     zeroBorders = !!borders;
+    respectVisibility = !!respect;
     glyphCss = glyphs || '';
     designOn = true;
     document.designMode = 'on';
@@ -258,9 +264,11 @@ window.__tsyDesign = {
     removePlaceholders();
     return true;
   },
-  // The Details: zero-border frames and the tag glyphs' style sheet.
-  details: function (borders, glyphs) {
+  // The Details: zero-border frames, the tag glyphs' style sheet and whether
+  // hidden elements stay hidden.
+  details: function (borders, glyphs, respect) {
     zeroBorders = !!borders;
+    respectVisibility = !!respect;
     glyphCss = glyphs || '';
     decor(designOn);
     return true;

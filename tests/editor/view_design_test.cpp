@@ -476,3 +476,28 @@ TEST_F(ViewDesignTest, PlaceholdersStandForCommentsBreaksAndObjectsOnlyOnTheScre
     EXPECT_TRUE(with.contains("<!-- note -->two<br>three"));
     EXPECT_EQ(with, fileBytes(path(QStringLiteral("p/without.html"))));
 }
+
+// Hidden elements show while the page is designed; "Respect visibility"
+// keeps them hidden. Printing shows the page as it is.
+TEST_F(ViewDesignTest, HiddenElementsShowUnlessVisibilityIsRespected)
+{
+    open(QStringLiteral("v/page.html"), "<html><head><style>.off { visibility: hidden; }</style></head><body>"
+                                        "<p id=\"a\" class=\"off\">a</p><p id=\"b\" style=\"visibility: hidden\">b</p>"
+                                        "<p id=\"c\">c</p></body></html>");
+    const auto shown = [&] {
+        return app("['a', 'b', 'c'].map(function (id) { return getComputedStyle(document.getElementById(id)).visibility; })"
+                   ".join(' ')")
+            .toString();
+    };
+    EXPECT_EQ(shown(), QStringLiteral("visible visible visible"));
+    DesignDetails details;
+    details.respectVisibility = true;
+    view.SetDetails(details);
+    EXPECT_EQ(shown(), QStringLiteral("hidden hidden visible"));
+    details.respectVisibility = false;
+    view.SetDetails(details);
+    EXPECT_EQ(shown(), QStringLiteral("visible visible visible"));
+    app("window.__tsyDesign.decor(false)");
+    EXPECT_EQ(shown(), QStringLiteral("hidden hidden visible")) << "the page as printed";
+    EXPECT_EQ(DesignPageState::of(view.EditingScope().CurrentPage()).body.count(QStringLiteral("visibility")), 1);
+}
