@@ -1,0 +1,20 @@
+#pragma once
+
+// What the page dialogs share: combo boxes filled from ";"-separated lists,
+// and the exchange between a file path edit and a CSS url(...) value.
+
+#include <QString>
+
+#include <cstdint>
+
+class CDialog;
+
+// Each ";"-separated field of the text (or of the string resource) is added
+// to the dialog's combo box, in order.
+void FillComboFromList(CDialog& dialog, uint32_t controlId, const QString& text);
+void FillComboFromResource(CDialog& dialog, uint32_t controlId, uint32_t stringId);
+
+// Loading shows the path the url(...) value names (the value itself keeps
+// its text); saving makes the edit's path the url(...) value, with "/"
+// separators, or an empty value for an empty edit.
+void DDX_CssUrl(CDialog& dialog, bool saveAndValidate, uint32_t controlId, QString& value);
