@@ -14,4 +14,10 @@ cmake --build "$build" --target "$program" Guidescope TessalyRegisterTemplates T
 "$build/bin/TessalyRegisterTemplates" "$PWD/templates"
 # Help requests start the Guidescope of this build.
 "$build/bin/TessalyRegisterGuidescope" "$(cd "$build" && pwd)/bin/Guidescope"
+# The web engine refuses to start its sandbox for root and ends the program;
+# as root (a fresh container, a CI machine) the pages run without it.
+if [ "$(id -u)" = 0 ] && [ -z "${QTWEBENGINE_DISABLE_SANDBOX:-}" ]; then
+  echo "run.sh: running as root, so the web engine's pages run without its sandbox" >&2
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
 exec "$build/bin/$program" "$@"
