@@ -1,11 +1,18 @@
 #include "gridwright/model/chart_axis.h"
 
 #include "framework/core/display_metrics.h"
+#include "framework/graphics/log_font.h"
 #include "gridwright/model/axis_scale.h"
+#include "gridwright/model/chart_target.h"
 #include "gridwright/svg/svg_coordinate.h"
 #include "platform/archive/archive.h"
 #include "platform/winapi/crt_number.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -360,4 +367,194 @@ QString CAxis::LabelText(double value, int categoryNumber) const
 QString CAxis::TitleText() const
 {
     return FormatAxisUnit(m_strTitle, FactorExponent(m_dFactor));
+}
+
+// --- measuring and drawing -------------------------------------------------
+
+namespace {
+
+// A pen record on the target: the width scaled from the screen, styles as
+// the device knows them; 6 and above a one-pixel pen setting every other pixel.
+QPen AxisRecordPen(const WinApi::LOGPEN& record, const CChartTarget& target, int screenDpiX)
+{
+    QPen pen(ColorRefToQColor(target.MapPrintColor(record.lopnColor)));
+    pen.setWidth(std::max(0, target.ScaleX(int(record.lopnWidth.x), screenDpiX)));
+    switch (record.lopnStyle) {
+    case 0: pen.setStyle(Qt::SolidLine); break;
+    case 1: pen.setStyle(Qt::DashLine); break;
+    case 2: pen.setStyle(Qt::DotLine); break;
+    case 3: pen.setStyle(Qt::DashDotLine); break;
+    case 4: pen.setStyle(Qt::DashDotDotLine); break;
+    case 5: pen.setStyle(Qt::NoPen); break;
+    default:
+        pen.setWidth(0);
+        pen.setDashPattern({1, 1});
+        break;
+    }
+    return pen;
+}
+
+} // namespace
+
+QFont CAxis::DeviceFont(const CChartTarget& target) const
+{
+    QFont font = LogFontToQFont(m_font);
+    // The record's height is in points, negative for the character height.
+    const int points = m_font.lfHeight != 0 ? std::abs(m_font.lfHeight) : 8;
+    font.setPixelSize(std::max(1, int(std::lround(points * double(target.dpiY) / 72.0))));
+    return font;
+}
+
+int CAxis::Measure(QPainter& painter, const CChartTarget& target)
+{
+    if (!m_bDirty)
+        return m_nBandWidth;
+    SetPixelRange(m_nDevStart, m_nDevEnd);
+    const QFontMetrics fm(DeviceFont(target), painter.device());
+    const int h = fm.height();
+    const bool horizontal = IsHorizontal();
+    const int tick = horizontal ? target.ScaleY(m_nTickLength, m_nResY) : target.ScaleX(m_nTickLength, m_nResX);
+    const bool log = IsLogarithmic() && m_dMin > 0 && m_dMax > 0;
+    const bool titled = !m_strTitle.isEmpty() || m_dFactor != 1;
+    // One character wider than the label itself, so that neighbours keep apart.
+    auto boundText = [&](double bound) {
+        if (log)
+            return u" 10"_s + QString::number(qint64(std::floor(std::log10(bound))));
+        return u"X"_s + QString::number(bound / m_dFactor, 'f', m_nDecimals);
+    };
+    m_extents = WinApi::RECT{};
+    if (horizontal) {
+        m_extents.left = fm.horizontalAdvance(boundText(m_dMin)) / 2 + 1;
+        m_extents.right = fm.horizontalAdvance(boundText(m_dMax)) / 2 + 1;
+        m_extents.bottom = tick + h + 2 + (log ? h / 2 : 0) + (titled ? h : 0);
+        m_nBandWidth = m_extents.bottom;
+    } else {
+        int widest = 0;
+        if (log) {
+            const double last = std::floor(std::log10(m_dMax));
+            int steps = 0;
+            for (double e = std::floor(std::log10(m_dMin)); e <= last && steps < kMaxSteps; ++e, ++steps)
+                widest = std::max(widest, fm.horizontalAdvance(u"X10"_s + QString::number(qint64(e))));
+        } else {
+            widest = std::max(fm.horizontalAdvance(boundText(m_dMin)), fm.horizontalAdvance(boundText(m_dMax)));
+        }
+        m_nBandWidth = widest + tick + (titled ? h : 0);
+        m_extents.left = m_nBandWidth;
+        m_extents.top = m_extents.bottom = log ? h + 2 : h / 2 + 2;
+    }
+    m_bDirty = 0;
+    return m_nBandWidth;
+}
+
+void CAxis::Draw(QPainter& painter, const CChartTarget& target, int position, bool drawLine) const
+{
+    painter.save();
+    const QFont font = DeviceFont(target);
+    painter.setFont(font);
+    painter.setPen(QPen(ColorRefToQColor(target.MapPrintColor(m_color)), 0));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    const QFontMetrics fm(font, painter.device());
+    const int h = fm.height();
+    const int c = position;
+    const bool horizontal = IsHorizontal();
+    const int tick = horizontal ? target.ScaleY(m_nTickLength, m_nResY) : target.ScaleX(m_nTickLength, m_nResX);
+
+    if (drawLine) {
+        if (horizontal)
+            painter.drawLine(m_nDevStart, c, m_nDevEnd, c);
+        else
+            painter.drawLine(c, m_nDevStart, c, m_nDevEnd);
+    }
+    // Horizontal labels hang below the ticks; vertical ones stand right-aligned
+    // left of them, centred on their value.
+    const int labelTop = c + tick;
+    const int labelRight = c - 2 * tick;
+    auto drawTick = [&](int p) {
+        if (horizontal)
+            painter.drawLine(p, c, p, c + tick);
+        else
+            painter.drawLine(c - tick, p, c, p);
+    };
+    auto drawLabel = [&](const QString& text, int p) {
+        if (horizontal)
+            painter.drawText(p - fm.horizontalAdvance(text) / 2, labelTop + fm.ascent(), text);
+        else
+            painter.drawText(labelRight - fm.horizontalAdvance(text), p + h / 2 - fm.descent(), text);
+    };
+
+    const bool categories = !(m_nFlags & Linear) && !IsLogarithmic();
+    if (IsLogarithmic()) {
+        const QString ten = u"10"_s;
+        for (double e : LabelValues()) {
+            const int p = ValueToPixel(std::pow(10.0, e));
+            const QString exponent = LabelText(e);
+            if (horizontal) {
+                painter.drawText(p - fm.horizontalAdvance(ten), labelTop + h / 2 + fm.ascent(), ten);
+                painter.drawText(p, labelTop + fm.ascent(), exponent);
+            } else {
+                drawTick(p);
+                // "10" centred on the decade, the exponent half a line higher.
+                const int baseline = p + h / 2 - fm.descent();
+                const int expWidth = fm.horizontalAdvance(exponent);
+                painter.drawText(labelRight - expWidth, baseline - h / 2, exponent);
+                painter.drawText(labelRight - expWidth - fm.horizontalAdvance(ten), baseline, ten);
+            }
+        }
+    } else if (categories) {
+        int number = 1;
+        for (double v : LabelValues()) {
+            const QString text = LabelText(v, number++);
+            painter.drawText(ValueToPixel(v) - fm.horizontalAdvance(text) / 2, labelTop + fm.ascent(), text);
+        }
+    } else {
+        for (double v : MinorTickValues())
+            drawTick(ValueToPixel(v));
+        for (double v : LabelValues())
+            drawLabel(LabelText(v), ValueToPixel(v));
+    }
+
+    const QString title = TitleText();
+    if (!title.isEmpty()) {
+        const int width = fm.horizontalAdvance(title);
+        if (horizontal) {
+            const int top = labelTop + (IsLogarithmic() ? h + h / 2 : h);
+            painter.drawText(m_nDevEnd - width, top + fm.ascent(), title);
+        } else {
+            // Rotated to read upward, ending at the top end of the axis.
+            painter.translate(c - m_nBandWidth + h / 4, ValueToPixel(m_dMax));
+            painter.rotate(-90);
+            painter.drawText(-width, fm.ascent(), title);
+        }
+    }
+    painter.restore();
+}
+
+void CAxis::DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi::LOGPEN& gridPen,
+                     const WinApi::LOGPEN& zeroPen, int from, int to) const
+{
+    painter.save();
+    const bool horizontal = IsHorizontal();
+    auto across = [&](int p) {
+        if (horizontal)
+            painter.drawLine(p, from, p, to);
+        else
+            painter.drawLine(from, p, to, p);
+    };
+    if (!m_bVisible) {
+        painter.setPen(QPen(ColorRefToQColor(target.MapPrintColor(m_color)), 0));
+        if (horizontal)
+            painter.drawLine(m_nDevStart, to, m_nDevEnd, to);
+        else
+            painter.drawLine(from, m_nDevStart, from, m_nDevEnd);
+    }
+    if (gridPen.lopnStyle != 5) {
+        painter.setPen(AxisRecordPen(gridPen, target, m_nResX));
+        for (double v : GridValues())
+            across(ValueToPixel(v));
+    }
+    if ((m_nFlags & Linear) && !IsLogarithmic() && CanLayOut() && m_dMin * m_dMax <= 0 && zeroPen.lopnStyle != 5) {
+        painter.setPen(AxisRecordPen(zeroPen, target, m_nResX));
+        across(ValueToPixel(0));
+    }
+    painter.restore();
 }

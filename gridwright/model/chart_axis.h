@@ -14,6 +14,9 @@
 #include <vector>
 
 class CArchive;
+class QPainter;
+class QFont;
+struct CChartTarget;
 
 // What the Scale page hands to an axis.
 struct CAxisScale
@@ -94,6 +97,20 @@ public:
     QString TitleText() const;
 
     static constexpr int kMaxSteps = 10000;
+
+    // The axis font at its point size on the target.
+    QFont DeviceFont(const CChartTarget& target) const;
+    // Only when dirty: recalculates, measures the labels' reach into the
+    // extents, keeps the band width and clears the dirty flag. Returns the
+    // band width (for the horizontal axis its bottom extent).
+    int Measure(QPainter& painter, const CChartTarget& target);
+    // Axis line (when drawLine), ticks, labels and title; position is the
+    // device coordinate across the axis (y of the X axis, x of a Y axis).
+    void Draw(QPainter& painter, const CChartTarget& target, int position, bool drawLine) const;
+    // Grid lines from..to across the plot, the zero line, and for a hidden
+    // axis its line along the plot edge.
+    void DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi::LOGPEN& gridPen,
+                  const WinApi::LOGPEN& zeroPen, int from, int to) const;
 
     bool IsLogarithmic() const { return (m_nFlags & Logarithmic) != 0; }
     bool IsHorizontal() const { return (m_nFlags & Horizontal) != 0; }
