@@ -269,6 +269,25 @@ TEST(ChartAxisDraw, LogarithmicAxesWriteTenWithRaisedExponents)
     }
 }
 
+TEST(ChartAxisDraw, CategoryAxisNumbersItsCategoriesBetweenTheDivisions)
+{
+    // Numbered categories: flag 0x20 without a linear or logarithmic scale.
+    constexpr int32_t kCategories = (CAxis::kXAxisFlags & ~CAxis::Linear) | CAxis::Categories;
+    const CAxis axis = MakeAxis(kCategories, 0, 3, 1, 0, 300);
+    const CChartTarget target;
+    RecordingDevice device;
+    QPainter painter(&device);
+    axis.Draw(painter, target, 100, false);
+    const QFontMetrics fm(axis.DeviceFont(target), &device);
+    painter.end();
+    const RecordingEngine& engine = device.engine();
+    EXPECT_EQ(Texts(engine), (std::vector<QString>{u"1"_s, u"2"_s, u"3"_s}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(engine.texts[size_t(i)].baseline,
+                  QPoint(50 + 100 * i - fm.horizontalAdvance(engine.texts[size_t(i)].text) / 2, 104 + fm.ascent()));
+    EXPECT_TRUE(engine.lines.empty());
+}
+
 TEST(ChartAxisDraw, MeasureSetsExtentsOnlyWhenDirty)
 {
     const CChartTarget target;
