@@ -52,7 +52,7 @@ QList<CTreeItemTag*> DomTree::Items() const
     return items;
 }
 
-bool DomTree::owns(const CTreeItemTag* item) const
+bool DomTree::Contains(const CTreeItemTag* item) const
 {
     if (!item || !m_root)
         return false;
@@ -64,7 +64,7 @@ bool DomTree::owns(const CTreeItemTag* item) const
 QList<int> DomTree::IndexPath(const CTreeItemTag* item) const
 {
     QList<int> path;
-    if (!owns(item))
+    if (!Contains(item))
         return path;
     for (; item->m_parent; item = item->m_parent)
         path.prepend(int(item->m_parent->m_children.indexOf(item)));
@@ -84,7 +84,7 @@ CTreeItemTag* DomTree::ItemAt(const QList<int>& path) const
 
 bool DomTree::RemoveItem(CTreeItemTag* item)
 {
-    if (!owns(item))
+    if (!Contains(item))
         return false;
     if (item == m_root) {
         Clear();

@@ -57,6 +57,9 @@ public:
     // (the root for an empty path); null for an empty tree.
     CTreeItemTag* ItemAt(const QList<int>& path) const;
 
+    // Whether the item is in this tree now.
+    bool Contains(const CTreeItemTag* item) const;
+
     // Takes the item with its subtree out of the tree (the document is not
     // touched). False for an item of another tree or already removed.
     bool RemoveItem(CTreeItemTag* item);
@@ -73,8 +76,6 @@ public:
     static bool UnwrapElement(HtmlElement element);
 
 private:
-    bool owns(const CTreeItemTag* item) const;
-
     std::deque<CTreeItemTag> m_items; // stable addresses
     CTreeItemTag* m_root = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "editor/htmltools/dom_tree.h"
 
 #include "platform/html/html_dom.h"
+#include "tests/editor/htmltools/dom_tree_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@ namespace {
 const char* const kPage = "<html><head><title>T</title></head><body>"
                           "<div id=\"d\">one<p>A</p><!-- c --><p>B <b>x</b></p></div><ul><li>i</li></ul>"
                           "</body></html>";
-
-// The tree as "TAG(child,child)" text.
-QString shape(const CTreeItemTag* item)
-{
-    if (!item)
-        return QStringLiteral("<none>");
-    QString text = item->TagName();
-    if (!item->Children().isEmpty()) {
-        QStringList parts;
-        for (const CTreeItemTag* child : item->Children())
-            parts << shape(child);
-        text += u'(' + parts.join(u',') + u')';
-    }
-    return text;
-}
 
 CTreeItemTag* itemOf(const DomTree& tree, const HtmlElement& element)
 {
@@ -41,7 +27,7 @@ TEST(DomTree, ShowsElementsFromTheHtmlElementDownInOrder)
     tree.Build(page);
     ASSERT_NE(tree.Root(), nullptr);
     EXPECT_EQ(tree.Root()->Element(), page.documentElement());
-    EXPECT_EQ(shape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(DIV(P,P(B)),UL(LI)))"));
+    EXPECT_EQ(DomTreeShape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(DIV(P,P(B)),UL(LI)))"));
 
     QStringList order;
     for (const CTreeItemTag* item : tree.Items())
@@ -90,13 +76,13 @@ TEST(DomTree, DeleteTakesElementAndSubtreeFromPageAndTree)
     ASSERT_TRUE(DomTree::DeleteElement(div->Element()));
     ASSERT_TRUE(tree.RemoveItem(div));
     EXPECT_EQ(page.body().innerHtml(), QStringLiteral("<ul><li>i</li></ul>"));
-    EXPECT_EQ(shape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(UL(LI)))"));
+    EXPECT_EQ(DomTreeShape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(UL(LI)))"));
     EXPECT_FALSE(tree.RemoveItem(div)); // already out of the tree
 
     // The tree still agrees with a fresh build of the changed page.
     DomTree fresh;
     fresh.Build(page);
-    EXPECT_EQ(shape(fresh.Root()), shape(tree.Root()));
+    EXPECT_EQ(DomTreeShape(fresh.Root()), DomTreeShape(tree.Root()));
 }
 
 TEST(DomTree, UnwrapKeepsChildrenTextAndCommentsInPlace)
@@ -107,7 +93,7 @@ TEST(DomTree, UnwrapKeepsChildrenTextAndCommentsInPlace)
 
     DomTree tree;
     tree.Build(page);
-    EXPECT_EQ(shape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(P,P(B),UL(LI)))"));
+    EXPECT_EQ(DomTreeShape(tree.Root()), QStringLiteral("HTML(HEAD(TITLE),BODY(P,P(B),UL(LI)))"));
 }
 
 TEST(DomTree, CommandsRefuseTheRootAndDetachedElements)

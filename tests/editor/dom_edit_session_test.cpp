@@ -1,0 +1,141 @@
+// ctest-label: pagetools
+#include "editor/dom_edit_session.h"
+#include "tests/editor/htmltools/dom_tree_shape.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An editing scope over an off-screen page. A refused unit restores the
+// mirror's markup with new nodes, as a rollback may: handles taken before
+// are then detached.
+class FakeScope : public IEditingScope
+{
+public:
+    explicit FakeScope(const QString& html) : m_mirror(HtmlDocument::fromText(html)) {}
+
+    bool Begin() override
+    {
+        if (m_open || !canBegin)
+            return false;
+        ++begins;
+        return m_open = true;
+    }
+    bool InScope() const override { return m_open; }
+    HtmlDocument& Mirror() override { return m_mirror; }
+    const DesignSelection& Selection() const override { return m_selection; }
+    UnitOutcome RunUnit(const QString& title, const std::function<void(HtmlDocument&)>& change) override
+    {
+        if (!m_open)
+            return UnitOutcome::NoScope;
+        const QString before = m_mirror.documentElement().innerHtml();
+        change(m_mirror);
+        if (refuse) {
+            m_mirror.documentElement().setInnerHtml(before);
+            return UnitOutcome::Refused;
+        }
+        titles << title;
+        return UnitOutcome::Applied;
+    }
+    void End() override
+    {
+        if (m_open)
+            ++ends;
+        m_open = false;
+    }
+
+    bool canBegin = true;
+    bool refuse = false;
+    int begins = 0;
+    int ends = 0;
+    QStringList titles;
+
+private:
+    HtmlDocument m_mirror;
+    DesignSelection m_selection;
+    bool m_open = false;
+};
+
+const char* const kPage = "<html><head></head><body><div id=\"d\">t<p>A</p><p>B</p></div><hr></body></html>";
+
+CTreeItemTag* divItem(const DomEditSession& session)
+{
+    return session.Tree().ItemAt({1, 0});
+}
+
+TEST(DomEditSession, KeepsOneScopeOpenWhileOpen)
+{
+    FakeScope scope{QString::fromUtf8(kPage)};
+    {
+        DomEditSession session(scope);
+        ASSERT_TRUE(session.Open());
+        EXPECT_TRUE(scope.InScope());
+        EXPECT_FALSE(session.Open()); // already open: no second scope
+        EXPECT_EQ(session.Selected(), session.Tree().Root());
+        EXPECT_EQ(session.Selected()->TagName(), QStringLiteral("HTML"));
+        EXPECT_EQ(session.Select(divItem(session)).toStdString(),
+                  std::string("t<p>\r\n  A\r\n</p>\r\n<p>\r\n  B\r\n</p>"));
+        EXPECT_EQ(session.Selected()->Element().id(), QStringLiteral("d"));
+        EXPECT_TRUE(session.Select(nullptr).isEmpty());
+        EXPECT_EQ(session.Selected(), nullptr);
+    } // closed by the destructor
+    EXPECT_EQ(scope.begins, 1);
+    EXPECT_EQ(scope.ends, 1);
+
+    scope.canBegin = false;
+    DomEditSession busy(scope);
+    EXPECT_FALSE(busy.Open());
+    EXPECT_EQ(busy.Tree().Root(), nullptr);
+    EXPECT_EQ(busy.DeleteSelected(), UnitOutcome::NoScope);
+}
+
+TEST(DomEditSession, CommandsKeepPageMirrorAndTreeInStep)
+{
+    struct Case
+    {
+        bool removeOuterTag;
+        bool refuse;
+        const char* body;     // the mirror's body afterwards
+        const char* tree;     // the tree afterwards
+        const char* selected; // the tag of the selected item afterwards
+    };
+    const Case cases[] = {
+        {false, false, "<hr>", "HTML(HEAD,BODY(HR))", "BODY"},
+        {true, false, "t<p>A</p><p>B</p><hr>", "HTML(HEAD,BODY(P,P,HR))", "P"},
+        {false, true, "<div id=\"d\">t<p>A</p><p>B</p></div><hr>", "HTML(HEAD,BODY(DIV(P,P),HR))", "DIV"},
+        {true, true, "<div id=\"d\">t<p>A</p><p>B</p></div><hr>", "HTML(HEAD,BODY(DIV(P,P),HR))", "DIV"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.removeOuterTag ? "remove outer tag" : "delete") + (c.refuse ? ", refused" : ""));
+        FakeScope scope{QString::fromUtf8(kPage)};
+        scope.refuse = c.refuse;
+        DomEditSession session(scope);
+        ASSERT_TRUE(session.Open());
+        session.Select(divItem(session));
+
+        const UnitOutcome outcome =
+            c.removeOuterTag ? session.RemoveOuterTagOfSelected() : session.DeleteSelected();
+        EXPECT_EQ(outcome, c.refuse ? UnitOutcome::Refused : UnitOutcome::Applied);
+        EXPECT_EQ(scope.Mirror().body().innerHtml(), QString::fromUtf8(c.body));
+        EXPECT_EQ(DomTreeShape(session.Tree().Root()), QString::fromUtf8(c.tree));
+        ASSERT_NE(session.Selected(), nullptr);
+        EXPECT_EQ(session.Selected()->TagName(), QString::fromUtf8(c.selected));
+        EXPECT_EQ(scope.titles.size(), c.refuse ? 0 : 1);
+        // Every item still points at a node of the mirror's tree.
+        for (const CTreeItemTag* item : session.Tree().Items())
+            EXPECT_TRUE(item->Element().isAttached()) << item->TagName().toStdString();
+    }
+}
+
+TEST(DomEditSession, RootCannotBeDeletedOrUnwrapped)
+{
+    FakeScope scope{QString::fromUtf8(kPage)};
+    DomEditSession session(scope);
+    ASSERT_TRUE(session.Open());
+    EXPECT_EQ(session.DeleteSelected(), UnitOutcome::NoScope);
+    EXPECT_EQ(session.RemoveOuterTagOfSelected(), UnitOutcome::NoScope);
+    EXPECT_TRUE(scope.titles.isEmpty());
+    EXPECT_EQ(DomTreeShape(session.Tree().Root()), QStringLiteral("HTML(HEAD,BODY(DIV(P,P),HR))"));
+}
+
+} // namespace
