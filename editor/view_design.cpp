@@ -4,6 +4,7 @@
 #include "editor/design/design_glyphs.h"
 #include "editor/design/design_commands.h"
 #include "editor/design/page_title.h"
+#include "editor/design/selection_markup.h"
 #include "editor/design/text_replace.h"
 #include "editor/design_bridge.h"
 #include "editor/editor_ids.h"
@@ -289,6 +290,26 @@ bool CViewDesign::SetPageTitle(const QString& title)
 }
 
 // --- Editing ---
+
+HtmlElement CViewDesign::GetSelectedElement(bool allowCaret)
+{
+    return ::GetSelectedElement(m_scope, allowCaret);
+}
+
+bool CViewDesign::IsSelectionEmpty()
+{
+    return ::IsSelectionEmpty(m_scope);
+}
+
+bool CViewDesign::InsertHtmlAtSelection(const QString& html, uint32_t titleId)
+{
+    return ::InsertHtmlAtSelection(m_scope, html, LoadResourceString(titleId != 0 ? titleId : IDS_UNDO_INSERT));
+}
+
+bool CViewDesign::WrapSelection(const QString& tag, const QString& id, const QString& className)
+{
+    return ::WrapSelection(m_scope, tag, id, className, LoadResourceString(IDS_UNDO_FORMATTING));
+}
 
 bool CViewDesign::ExecEngineCommand(const QString& name, const QString& argument, const QString& title)
 {

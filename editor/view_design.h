@@ -75,6 +75,18 @@ public:
     // Replace: the text and its replacement asked for, every place replaced
     // as one undo step.
     void OnReplace();
+    // The selection, read in the open scope or in one of its own: the
+    // selected control or the element that holds the selected text (with
+    // allowCaret, also the one that holds a caret); null otherwise.
+    HtmlElement GetSelectedElement(bool allowCaret);
+    // True without a selection or with a caret only.
+    bool IsSelectionEmpty();
+    // The HTML in place of the selection (or at the caret) as one undo step
+    // titled with the string (0: "Insert"); true when the page applied it.
+    bool InsertHtmlAtSelection(const QString& html, uint32_t titleId);
+    // The selected text inside a new element of the tag with the id and
+    // class given, as one undo step; false for no text selection.
+    bool WrapSelection(const QString& tag, const QString& id, const QString& className);
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }

@@ -1,0 +1,141 @@
+// ctest-label: designedit
+// Insertion and wrapping on a fixture page: the selection's ends are offsets
+// into the text of elements, found by walking their text nodes.
+#include "editor/design/selection_markup.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kPage[] = "<html><body><p id=\"a\">one <b id=\"b\">two</b> three</p><p id=\"c\">four</p>"
+                     "<p id=\"d\"><img id=\"i\" src=\"x.png\"></p></body></html>";
+
+struct Fixture
+{
+    HtmlDocument page = HtmlDocument::fromText(QString::fromLatin1(kPage));
+    HtmlElement el(const char* id) const { return page.elementById(QString::fromLatin1(id)); }
+    DesignSelection text(const char* from, int fromOffset, const char* to, int toOffset, int type = 1) const
+    {
+        DesignSelection s;
+        s.type = type;
+        s.startElement = el(from);
+        s.startOffset = fromOffset;
+        s.endElement = el(to);
+        s.endOffset = toOffset;
+        return s;
+    }
+    DesignSelection caret(const char* in, int offset) const { return text(in, offset, in, offset, 0); }
+    QString body() const { return page.body().innerHtml(); }
+};
+
+struct InsertCase
+{
+    const char* what;
+    const char* from;
+    int fromOffset;
+    const char* to;
+    int toOffset;
+    int type;
+    const char* body; // after inserting "<i>X</i>"
+};
+
+TEST(SelectionMarkup, InsertReplacesTheSelectionOrGoesInAtTheCaret)
+{
+    const InsertCase cases[] = {
+        {"caret inside a text node", "a", 2, "a", 2, 0,
+         "<p id=\"a\">on<i>X</i>e <b id=\"b\">two</b> three</p><p id=\"c\">four</p>"},
+        {"text across a child element", "a", 2, "a", 8, 1,
+         "<p id=\"a\">on<i>X</i>three</p><p id=\"c\">four</p>"},
+        {"text of one element from its parent's offsets", "b", 0, "b", 3, 1,
+         "<p id=\"a\">one <b id=\"b\"><i>X</i></b> three</p><p id=\"c\">four</p>"},
+        {"a whole paragraph into the next", "a", 0, "c", 4, 1, "<i>X</i>"},
+        {"caret at the end", "c", 4, "c", 4, 0,
+         "<p id=\"a\">one <b id=\"b\">two</b> three</p><p id=\"c\">four<i>X</i></p>"},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(InsertHtmlAtSelectionIn(f.text(c.from, c.fromOffset, c.to, c.toOffset, c.type),
+                                            QStringLiteral("<i>X</i>")));
+        EXPECT_TRUE(f.body().startsWith(QString::fromLatin1(c.body))) << f.body().toStdString();
+    }
+}
+
+TEST(SelectionMarkup, InsertReplacesASelectedControl)
+{
+    Fixture f;
+    DesignSelection s;
+    s.type = 2;
+    s.control = f.el("i");
+    ASSERT_TRUE(InsertHtmlAtSelectionIn(s, QStringLiteral("<hr class=\"PageBreak\" />")));
+    EXPECT_EQ(f.el("d").innerHtml(), QStringLiteral("<hr class=\"PageBreak\">"));
+}
+
+TEST(SelectionMarkup, NoPlaceChangesNothing)
+{
+    Fixture f;
+    const QString before = f.body();
+    // An offset beyond the element's text: the page changed since the snapshot.
+    EXPECT_FALSE(InsertHtmlAtSelectionIn(f.text("c", 9, "c", 9), QStringLiteral("x")));
+    // Ends that would cut the bold element apart.
+    EXPECT_FALSE(SelectionHasPlace(f.text("b", 1, "c", 2)));
+    EXPECT_FALSE(InsertHtmlAtSelectionIn(f.text("b", 1, "c", 2), QStringLiteral("x")));
+    EXPECT_FALSE(InsertHtmlAtSelectionIn(DesignSelection(), QStringLiteral("x")));
+    EXPECT_EQ(f.body(), before);
+}
+
+TEST(SelectionMarkup, WrapPutsTheSelectedMarkupInAnEscapedElement)
+{
+    Fixture f;
+    ASSERT_TRUE(WrapSelectionIn(f.text("a", 2, "a", 8), QStringLiteral("div"), QStringLiteral("a\"b"),
+                                QStringLiteral("c<d")));
+    const HtmlElement div = f.page.elementsByTag(QStringLiteral("div")).value(0);
+    ASSERT_TRUE(div);
+    EXPECT_EQ(div.id(), QStringLiteral("a\"b"));
+    EXPECT_EQ(div.className(), QStringLiteral("c<d"));
+    EXPECT_EQ(div.innerHtml(), QStringLiteral("e <b id=\"b\">two</b> "));
+    EXPECT_EQ(f.el("a").textContent(), QStringLiteral("one two three"));
+    EXPECT_EQ(div.parentElement(), f.el("a"));
+
+    // Text with markup characters stays text.
+    Fixture g;
+    g.el("c").setInnerText(QStringLiteral("a<b&c"));
+    ASSERT_TRUE(WrapSelectionIn(g.text("c", 0, "c", 5), QStringLiteral("span"), QString(), QString()));
+    EXPECT_EQ(g.el("c").innerHtml(), QStringLiteral("<span>a&lt;b&amp;c</span>"));
+}
+
+TEST(SelectionMarkup, WrapTakesOnlyTextSelections)
+{
+    Fixture f;
+    const QString before = f.body();
+    DesignSelection control;
+    control.type = 2;
+    control.control = f.el("i");
+    EXPECT_FALSE(WrapSelectionIn(control, QStringLiteral("span"), QString(), QString()));
+    EXPECT_FALSE(WrapSelectionIn(f.caret("a", 2), QStringLiteral("span"), QString(), QString()));
+    EXPECT_EQ(f.body(), before);
+}
+
+TEST(SelectionMarkup, SelectedElementAndEmptiness)
+{
+    Fixture f;
+    DesignSelection control;
+    control.type = 2;
+    control.control = f.el("i");
+    EXPECT_EQ(SelectedElementOf(control, false), f.el("i"));
+    EXPECT_FALSE(IsSelectionEmptyIn(control));
+
+    EXPECT_FALSE(SelectedElementOf(f.caret("b", 1), false));
+    EXPECT_EQ(SelectedElementOf(f.caret("b", 1), true), f.el("b"));
+    EXPECT_TRUE(IsSelectionEmptyIn(f.caret("b", 1)));
+
+    // Text from the bold element into the next paragraph: the body holds both.
+    EXPECT_EQ(SelectedElementOf(f.text("b", 1, "c", 2), false), f.page.body());
+    EXPECT_EQ(SelectedElementOf(f.text("a", 1, "b", 2), false), f.el("a"));
+    EXPECT_FALSE(IsSelectionEmptyIn(f.text("a", 1, "b", 2)));
+
+    EXPECT_FALSE(SelectedElementOf(DesignSelection(), true));
+    EXPECT_TRUE(IsSelectionEmptyIn(DesignSelection()));
+}
+
+} // namespace
