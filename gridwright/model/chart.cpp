@@ -108,6 +108,21 @@ void CChart::Serialize(CArchive& ar)
 
 // --- layout -------------------------------------------------------------
 
+void CChart::DrawGrid(QPainter& painter, const CChartTarget& target) const
+{
+    if (m_yAxes.empty())
+        return;
+    const CAxis* gridAxis = m_yAxes.front().get();
+    for (const auto& axis : m_yAxes) {
+        if (axis->m_bVisible) {
+            gridAxis = axis.get();
+            break;
+        }
+    }
+    gridAxis->DrawGrid(painter, target, m_penGridH, m_penZeroY, m_rcPlot.left, m_rcPlot.right);
+    m_xAxis.DrawGrid(painter, target, m_penGridV, m_penZeroX, m_rcPlot.top, m_rcPlot.bottom);
+}
+
 void CChart::CalcLayout(const WinApi::RECT& client, const AxisMeasurer& measureAxis,
                         const LabelMeasurer& measureLabel)
 {

@@ -14,6 +14,8 @@
 #include <vector>
 
 class CArchive;
+class QPainter;
+struct CChartTarget;
 
 class CChart : public CChartBase
 {
@@ -48,6 +50,10 @@ public:
     // What lies under the point; sets the hit axis index and the selected label.
     int HitTest(int x, int y);
     CLabel* m_pSelectedLabel = nullptr;
+
+    // The grid of the first visible Y axis (Y axis 0 when none is visible)
+    // across the plot's width, then the X axis' grid across its height.
+    void DrawGrid(QPainter& painter, const CChartTarget& target) const;
 
     // The chart's block; see the layout file.
     virtual void Serialize(CArchive& ar);

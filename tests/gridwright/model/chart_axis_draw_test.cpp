@@ -1,6 +1,7 @@
 // ctest-label: chartengine
 #include "gridwright/model/chart_axis.h"
 #include "gridwright/model/chart_target.h"
+#include "gridwright/model/chart_view.h"
 
 #include <QFontMetrics>
 #include <QPaintDevice>
@@ -415,4 +416,41 @@ TEST(ChartAxisDraw, HiddenAxisDrawsItsLineAlongThePlotEdgeAndPensFollowTheDevice
     EXPECT_EQ(lines[1].line, QLine(30, 100, 330, 100));
     EXPECT_EQ(lines[1].pen.color(), QColor(76, 76, 76));
     EXPECT_EQ(lines[1].pen.width(), 3) << "screen width scaled to 288 dpi";
+}
+
+TEST(ChartGrid, FirstVisibleYAxisAcrossThePlotThenTheXAxisDown)
+{
+    CChartView chart;
+    chart.m_yAxes[0]->m_bVisible = 0;
+    CAxis* second = chart.AddYAxis(2, 1, 5);
+    chart.m_yAxes[0]->SetRange(0, 10, 5);
+    second->SetRange(0, 100, 50);
+    chart.m_xAxis.SetRange(0, 10, 5);
+    chart.m_rcPlot = {50, 20, 450, 220};
+    chart.m_yAxes[0]->SetPixelRange(20, 220);
+    second->SetPixelRange(20, 220);
+    chart.m_xAxis.SetPixelRange(50, 450);
+    chart.m_penGridH.lopnStyle = chart.m_penGridV.lopnStyle = 0;
+    chart.m_penGridH.lopnColor = WinApi::Rgb(0, 0, 255);
+    chart.m_penGridV.lopnColor = WinApi::Rgb(0, 255, 0);
+    chart.m_penZeroY.lopnColor = WinApi::Rgb(255, 0, 0);
+    chart.m_penZeroX.lopnColor = WinApi::Rgb(255, 0, 255);
+    RecordingDevice device;
+    QPainter painter(&device);
+    chart.DrawGrid(painter, CChartTarget{});
+    painter.end();
+
+    std::vector<std::pair<QLine, QColor>> drawn;
+    for (const DrawnLine& l : device.engine().lines)
+        drawn.emplace_back(l.line, l.pen.color());
+    // The hidden first axis draws nothing: the second, visible one has the
+    // grid (at 50 and 100) and the zero line at 0.
+    EXPECT_EQ(drawn, (std::vector<std::pair<QLine, QColor>>{
+                         {QLine(50, 120, 450, 120), QColor(0, 0, 255)},
+                         {QLine(50, 20, 450, 20), QColor(0, 0, 255)},
+                         {QLine(50, 220, 450, 220), QColor(255, 0, 0)},
+                         {QLine(250, 20, 250, 220), QColor(0, 255, 0)},
+                         {QLine(450, 20, 450, 220), QColor(0, 255, 0)},
+                         {QLine(50, 20, 50, 220), QColor(255, 0, 255)},
+                     }));
 }
