@@ -80,10 +80,10 @@ struct MarkupRange
     HtmlElement end;
 };
 
-// The selection's ends as places of one parent, text nodes split where
-// needed. Ends at the very start (or end) of an element that does not hold
-// the other end take the whole element. Null, with nothing changed, when
-// the ends do not lie in the document or cut elements apart.
+// The selection's ends as points of one parent, nothing changed yet. Ends at
+// the very start (or end) of an element that does not hold the other end
+// take the whole element. Null when the ends do not lie in the document or
+// cut elements apart.
 std::optional<std::pair<MarkupPoint, MarkupPoint>> planRange(const DesignSelection& selection)
 {
     if (!selection.startElement || !selection.endElement)
@@ -107,6 +107,7 @@ std::optional<std::pair<MarkupPoint, MarkupPoint>> planRange(const DesignSelecti
     return std::pair{*start, *end};
 }
 
+// The same ends as places between nodes, text nodes split where needed.
 std::optional<MarkupRange> resolveRange(const DesignSelection& selection)
 {
     std::optional<std::pair<MarkupPoint, MarkupPoint>> ends = planRange(selection);
