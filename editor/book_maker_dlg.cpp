@@ -2,11 +2,11 @@
 
 #include "controls/propgrid/grid_property.h"
 #include "controls/propgrid/xml_property_grid.h"
+#include "editor/options_grid.h"
 #include "editor/wizards/content_view_ctrl.h"
 #include "framework/core/file_path.h"
 #include "framework/widgets/data_exchange.h"
 #include "model/course/manifest.h"
-#include "platform/classlib/control_class.h"
 #include "platform/classlib/message_box.h"
 
 #include "ui_book_maker_dlg.h"
@@ -49,18 +49,8 @@ bool CBookMakerDlg::OnInitDialog()
 {
     m_settings.m_fileName = CFilePath(m_settings.m_fileName).GetFileTitle();
     if (!m_grid) {
-        // The grid takes the placeholder's place, size and identifier.
-        m_grid = new CXmlPropertyGrid(this);
-        m_grid->setMinimumSize(m_ui->id901->minimumSize());
-        CreateFromDlgItem(this, 901, m_grid);
+        m_grid = CreateOptionsGrid(this, m_ui->id901, QStringLiteral("/root/Bookmaker"), this);
         m_ui->id901 = nullptr;
-        m_grid->EnableHeaderCtrl(false);
-        // The option names are long; the values are mostly check boxes.
-        m_grid->SetLeftColumnWidth(m_grid->minimumWidth() * 3 / 5);
-        if (m_grid->LoadDescription(QStringLiteral("Properties.xml")))
-            m_grid->BuildFromPath(QStringLiteral("/root/Bookmaker"));
-        m_grid->SetChangeNotifier(this);
-        m_grid->UpdateAllValues();
 
         CContentViewCtrl* tree = m_ui->id480;
         tree->DeleteAllItems();

@@ -2,7 +2,7 @@
 
 #include "controls/propgrid/grid_property.h"
 #include "controls/propgrid/xml_property_grid.h"
-#include "platform/classlib/control_class.h"
+#include "editor/options_grid.h"
 
 #include "ui_modify_tree_dlg.h"
 
@@ -26,18 +26,8 @@ CModifyTreeDlg::~CModifyTreeDlg()
 bool CModifyTreeDlg::OnInitDialog()
 {
     if (!m_grid) {
-        // The grid takes the placeholder's place, size and identifier.
-        m_grid = new CXmlPropertyGrid(this);
-        m_grid->setMinimumSize(m_ui->id901->minimumSize());
-        CreateFromDlgItem(this, 901, m_grid);
+        m_grid = CreateOptionsGrid(this, m_ui->id901, QStringLiteral("/root/Cleaner"), this);
         m_ui->id901 = nullptr;
-        m_grid->EnableHeaderCtrl(false);
-        // The option names are long; the values are mostly check boxes.
-        m_grid->SetLeftColumnWidth(m_grid->minimumWidth() * 3 / 5);
-        if (m_grid->LoadDescription(QStringLiteral("Properties.xml")))
-            m_grid->BuildFromPath(QStringLiteral("/root/Cleaner"));
-        m_grid->SetChangeNotifier(this);
-        m_grid->UpdateAllValues();
     }
     return CDialog::OnInitDialog();
 }
