@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -1452,6 +1453,20 @@ void XmlSetLineBreak(const XmlDocument& document, const QByteArray& lineBreak)
 {
     if (const std::shared_ptr<XmlDocumentData>& data = Access::data(document))
         data->lineBreak = lineBreak;
+}
+
+QByteArray XmlFileLineBreak(const QString& filePath)
+{
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(64 * 1024);
+    const auto encoding = QStringConverter::encodingForData(head);
+    const QString text = QStringDecoder(encoding.value_or(QStringConverter::Utf8)).decode(head);
+    const qsizetype end = text.indexOf(u'\n');
+    if (end < 0)
+        return {};
+    return end > 0 && text[end - 1] == u'\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
 }
 
 HRESULT XmlDocument::setProperty(const QString& name, const QVariant& value)

@@ -8,6 +8,11 @@
 #include "framework/xml/xml_dom.h"
 
 #include <QByteArray>
+#include <QString>
 
 QByteArray XmlGetLineBreak(const XmlDocument& document);
 void XmlSetLineBreak(const XmlDocument& document, const QByteArray& lineBreak);
+
+// The line break of a file's first line, empty when it has none or cannot
+// be read: what a document loaded from it sets to keep its style.
+QByteArray XmlFileLineBreak(const QString& filePath);

@@ -3,6 +3,7 @@
 #include "framework/core/system_utilities.h"
 #include "framework/core/user_message.h"
 #include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_line_break.h"
 #include "framework/xml/xml_query.h"
 #include "model/course/course_namespaces.h"
 #include "model/course/course_paths.h"
@@ -73,6 +74,8 @@ bool CManifest::Load(const QString& path)
     try {
         if (!XmlLoadFile(m_document, file, false))
             return false;
+        // A save without a change gives the file back with its own line breaks.
+        XmlSetLineBreak(m_document, XmlFileLineBreak(file));
     } catch (const CComException&) {
         XmlShowParseError(m_document, 0);
         return false;

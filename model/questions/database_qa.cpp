@@ -20,7 +20,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 std::unique_ptr<CItemQA> CreateItemQA(uint32_t type)
 {
@@ -107,22 +106,6 @@ std::optional<QString> islandText(const QString& source, qsizetype index)
     return std::nullopt;
 }
 
-// The line break of the file's first line: saves write the style the file
-// has. Empty (the document's default) for a file of one line.
-QByteArray fileLineBreak(const QString& filePath)
-{
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray head = file.read(64 * 1024);
-    const auto encoding = QStringConverter::encodingForData(head);
-    const QString text = QStringDecoder(encoding.value_or(QStringConverter::Utf8)).decode(head);
-    const qsizetype end = text.indexOf(u'\n');
-    if (end < 0)
-        return {};
-    return end > 0 && text[end - 1] == u'\r' ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
-}
-
 } // namespace
 
 CDatabaseQA::CDatabaseQA() = default;
@@ -171,7 +154,7 @@ bool CDatabaseQA::Load(const QString& filePath)
     if (root)
         version = uint16_t(XmlGetAttributeUInt(root, QStringLiteral("version"), 100));
     path = filePath;
-    XmlSetLineBreak(document, fileLineBreak(filePath));
+    XmlSetLineBreak(document, XmlFileLineBreak(filePath));
     return true;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -443,3 +444,24 @@ TEST_F(ManifestTest, SaveFailuresKeepStateAndTellWhy)
 }
 
 } // namespace
+
+// A manifest saved without a change keeps its bytes, whichever line breaks
+// the tool that wrote it used.
+TEST_F(ManifestTest, SavedUnchangedKeepsItsLineBreaks)
+{
+    for (const QByteArray& lineBreak : {QByteArray("\n"), QByteArray("\r\n")}) {
+        QByteArray text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                          "<manifest identifier=\"M\">\n"
+                          "  <organizations default=\"O\">\n"
+                          "    <organization identifier=\"O\"><title>T</title></organization>\n"
+                          "  </organizations>\n"
+                          "  <resources/>\n"
+                          "</manifest>\n";
+        text.replace("\n", lineBreak);
+        load(text);
+        ASSERT_TRUE(m_manifest.Save());
+        QFile file(m_dir.filePath(QStringLiteral("course/imsmanifest.xml")));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll().toStdString(), text.toStdString()) << lineBreak.size();
+    }
+}
