@@ -1,6 +1,12 @@
 #include "editor/page_dialog_data.h"
 
 #include "editor/design/page_paths.h"
+#include "editor/the_app.h"
+#include "editor/the_doc.h"
+#include "framework/core/file_path.h"
+#include "framework/core/lang_resource_manager.h"
+#include "framework/widgets/fec_file_dialog.h"
+#include "platform/classlib/message_box.h"
 #include "framework/core/line_parser.h"
 #include "platform/classlib/dialog.h"
 
@@ -28,4 +34,24 @@ void DDX_CssUrl(CDialog& dialog, bool saveAndValidate, uint32_t controlId, QStri
         value = CssUrlFromPath(edit->text());
     else
         edit->setText(PathFromCssUrl(value));
+}
+
+bool BrowseRelativeFile(QString& path, const QString& baseFolder, uint32_t filterId, QWidget* parent)
+{
+    CFECFileDialog dialog(true, {}, {}, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LangString(filterId), parent);
+    dialog.SetInitialDir(baseFolder);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    QString chosen = dialog.GetPathName();
+    if (!baseFolder.isEmpty())
+        MakeRelativePath(chosen, baseFolder, 0, false);
+    path = chosen;
+    return true;
+}
+
+bool BrowseProjectFile(QString& path, uint32_t filterId, QWidget* parent)
+{
+    const CTheApp* app = GetTheApp();
+    const CTheDoc* document = app ? app->GetTheDoc() : nullptr;
+    return BrowseRelativeFile(path, document ? document->GetCurrentPageFolder() : QString(), filterId, parent);
 }
