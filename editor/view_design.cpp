@@ -9,6 +9,7 @@
 #include "editor/design_bridge.h"
 #include "editor/editor_ids.h"
 #include "editor/page_navigation.h"
+#include "editor/page_tool_commands.h"
 #include "editor/select_glyphs_dlg.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
@@ -92,6 +93,7 @@ CViewDesign::CViewDesign(QWidget* parent)
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
+    AddPageToolCommands(*this);
     OnCommandRange(2150, 2159, [this](CommandId id) { runCommand(id); });
     OnCommandRange(2168, 2191, [this](CommandId id) { runCommand(id); });
     OnCommandRange(kFirstBlockFormatCommand, kLastBlockFormatCommand, [this](CommandId id) { runCommand(id); });

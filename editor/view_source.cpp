@@ -177,6 +177,11 @@ void CViewSource::SetHtml(QString& text)
     setWholeText(text.toUtf8());
 }
 
+void CViewSource::SetText(const QString& text)
+{
+    setWholeText(text.toUtf8());
+}
+
 void CViewSource::ClearText()
 {
     setWholeText({});

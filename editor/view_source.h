@@ -38,6 +38,9 @@ public:
     // With automatic formatting on, the text is formatted first, and the
     // caller's text with it.
     void SetHtml(QString& text);
+    // Shows the text exactly as given (already formatted by the caller), not
+    // modified and with an empty history.
+    void SetText(const QString& text);
     void ClearText();
     QString GetHtml() const;
 

@@ -280,6 +280,12 @@ window.__tsyDesign = {
     if (done) reportSoon();
     return done;
   },
+  // The element of that snapshot number scrolled to the top of the view.
+  reveal: function (n) {
+    var el = numbered()[n];
+    if (el) el.scrollIntoView(true);
+    return !!el;
+  },
   // Design-time style sheets off while the page prints, on after.
   decor: function (on) { decor(on && designOn); return true; },
   // Input held by the host: nothing is reported, no group closes by itself.

@@ -4,11 +4,7 @@
 // has nothing to work on changes nothing and leaves no step.
 #include "editor/design/element_rules.h"
 #include "editor/editor_ids.h"
-#include "editor/view_design.h"
-#include "tests/platform/webview/engine_test_support.h"
-#include "tests/support/test_environment.h"
-
-#include <QWebEngineScript>
+#include "tests/editor/design_page_test.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +13,10 @@ namespace {
 const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">one <b>two</b> three</p>"
                      "<div id=\"d\"><img id=\"i\" src=\"x.png\" width=\"20\" height=\"20\"></div></body></html>";
 
-class ViewDesignSelectionTest : public EngineViewTest<CViewDesign>
+class ViewDesignSelectionTest : public DesignPageTest
 {
 protected:
-    void SetUp() override
-    {
-        EngineViewTest<CViewDesign>::SetUp();
-        ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("s/page.html")), kPage));
-        view.NavigateTo(path(QStringLiteral("s/page.html")));
-        ASSERT_TRUE(view.WaitForDocumentComplete(15000));
-        ASSERT_TRUE(waitUntil([&] { return app(QStringLiteral("document.designMode")).toString() == u"on"; }));
-        ASSERT_TRUE(waitUntil([&] { return !view.History().Current().body.isEmpty(); }));
-    }
-    QVariant app(const QString& script) { return runScript(view, script, QWebEngineScript::ApplicationWorld); }
+    ViewDesignSelectionTest() : DesignPageTest(kPage) {}
     // Selects from a character offset of the paragraph's first text node to
     // one of its last (equal offsets: a caret).
     void selectText(int from, int to)
