@@ -10,7 +10,7 @@
 #include "editor/editor_ids.h"
 #include "editor/main_frame.h"
 #include "editor/page_views_setup.h"
-#include "editor/size_unit_control.h"
+#include "editor/design/ui/size_unit_control.h"
 #include "editor/view_tab_html.h"
 #include "editor/the_doc.h"
 #include "editor/view_source.h"

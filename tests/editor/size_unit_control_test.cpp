@@ -2,7 +2,7 @@
 // The size-unit control in a dialog: made by class name in place of a form's
 // placeholder, filled and read through data exchange, and its keyword mode
 // as the user works it.
-#include "editor/size_unit_control.h"
+#include "editor/design/ui/size_unit_control.h"
 
 #include "platform/classlib/control_class.h"
 #include "platform/classlib/dialog.h"

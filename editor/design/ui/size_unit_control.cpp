@@ -1,4 +1,4 @@
-#include "editor/size_unit_control.h"
+#include "editor/design/ui/size_unit_control.h"
 
 #include "platform/classlib/control_class.h"
 #include "platform/classlib/dialog.h"
