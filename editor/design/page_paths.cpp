@@ -5,6 +5,10 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
 namespace {
 
 constexpr uint32_t kMessageNotRelativeToManifest = 506;
@@ -38,13 +42,24 @@ QString CssUrlFromPath(const QString& path)
     // A backslash in CSS starts an escape ("\b" is no "b"): store "/".
     if (path.isEmpty())
         return {};
-    return QStringLiteral("url(%1)").arg(QString(path).replace(u'\\', u'/'));
+    QString url = QString(path).replace(u'\\', u'/');
+    // Blanks, quotes and parentheses end an unquoted url: such a path is
+    // written as a string.
+    const bool plain = std::none_of(url.cbegin(), url.cend(), [](QChar c) {
+        return c.isSpace() || c == u'"' || c == u'\'' || c == u'(' || c == u')';
+    });
+    if (!plain)
+        url = u'"' + url.replace(u'"', u"\\\""_s) + u'"';
+    return QStringLiteral("url(%1)").arg(url);
 }
 
 QString PathFromCssUrl(const QString& value)
 {
-    QString path = value;
-    if (path.startsWith(u"url(") && path.size() >= 5)
-        path = path.mid(4, path.size() - 5);
+    QString path = value.trimmed();
+    if (path.startsWith(u"url(", Qt::CaseInsensitive) && path.endsWith(u')'))
+        path = path.mid(4, path.size() - 5).trimmed();
+    // A quoted url names the string's text.
+    if (path.size() >= 2 && (path.front() == u'"' || path.front() == u'\'') && path.back() == path.front())
+        path = path.mid(1, path.size() - 2).replace(u"\\\""_s, u"\""_s).replace(u"\\'"_s, u"'"_s);
     return QDir::toNativeSeparators(path.replace(u'\\', u'/'));
 }
