@@ -1,8 +1,14 @@
 #include "gridwright/model/chart.h"
 
+#include "framework/graphics/log_font.h"
+#include "gridwright/model/chart_target.h"
 #include "gridwright/model/owned_objects.h"
 #include "gridwright/svg/svg_coordinate.h"
 #include "platform/archive/archive.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +112,100 @@ void CChart::Serialize(CArchive& ar)
     }
 }
 
-// --- layout -------------------------------------------------------------
+// --- layout and painting ---------------------------------------------------
+
+void CChart::SetResolution(int32_t dpiX, int32_t dpiY)
+{
+    m_nResX = dpiX;
+    m_nResY = dpiY;
+    for (CAxis* axis : AllAxes()) {
+        axis->m_nResX = dpiX;
+        axis->m_nResY = dpiY;
+        axis->m_bDirty = 1;
+    }
+    m_bLayoutDirty = 1;
+}
+
+std::vector<CAxis*> CChart::AllAxes()
+{
+    std::vector<CAxis*> axes{&m_xAxis};
+    for (const auto& axis : m_yAxes)
+        axes.push_back(axis.get());
+    return axes;
+}
+
+void CChart::OnDraw(QPainter& painter, const CChartTarget& target, const QRect& client)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, IsAntialiased());
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    if (!target.printing) {
+        const QColor window = qGuiApp ? QGuiApplication::palette().color(QPalette::Base) : QColor(Qt::white);
+        painter.fillRect(client, window);
+    }
+    if (m_bLayoutDirty)
+        CalcLayout(painter, target, {client.left(), client.top(), client.right() + 1, client.bottom() + 1});
+    DrawPlotBackground(painter, target);
+    DrawAxes(painter, target);
+    painter.save();
+    // The anti-aliased mode keeps the grid inside the plot as well.
+    if (IsAntialiased())
+        painter.setClipRect(CurveClipRect(), Qt::IntersectClip);
+    if (m_bCurvesFirst) {
+        DrawModels(painter, target);
+        DrawGrid(painter, target);
+    } else {
+        DrawGrid(painter, target);
+        DrawModels(painter, target);
+    }
+    painter.restore();
+    DrawLabels(painter, target);
+    painter.restore();
+}
+
+void CChart::CalcLayout(QPainter& painter, const CChartTarget& target, const WinApi::RECT& client)
+{
+    QPaintDevice* device = painter.device();
+    CalcLayout(
+        client, [&](CAxis& axis) { return axis.Measure(painter, target); },
+        [&](const CLabel& label) { return label.Measure(target, device); });
+}
+
+QRect CChart::CurveClipRect() const
+{
+    const int width = m_rcPlot.right - m_rcPlot.left + (IsAntialiased() ? 1 : 0);
+    return QRect(m_rcPlot.left + 1, m_rcPlot.top, std::max(0, width), std::max(0, m_rcPlot.bottom - m_rcPlot.top + 1));
+}
+
+void CChart::DrawPlotBackground(QPainter& painter, const CChartTarget& target) const
+{
+    const QRect plot = CurveClipRect();
+    const QColor color = IsAntialiased() ? ColorRefToQColor(m_plotBackground) : target.MappedColor(m_plotBackground);
+    painter.fillRect(plot, color);
+}
+
+void CChart::DrawAxes(QPainter& painter, const CChartTarget& target) const
+{
+    if (m_xAxis.m_bVisible)
+        m_xAxis.Draw(painter, target, m_rcPlot.bottom, true);
+    int x = m_rcPlot.left;
+    for (const auto& axis : m_yAxes) {
+        if (!axis->m_bVisible)
+            continue;
+        axis->Draw(painter, target, x, true);
+        x -= axis->m_nBandWidth;
+    }
+}
+
+void CChart::DrawLabels(QPainter& painter, const CChartTarget& target) const
+{
+    for (const auto& label : m_labels)
+        label->Draw(painter, target, IsAntialiased());
+}
+
+void CChart::DrawModels(QPainter&, const CChartTarget&)
+{
+}
 
 void CChart::DrawGrid(QPainter& painter, const CChartTarget& target) const
 {

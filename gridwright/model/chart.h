@@ -7,6 +7,7 @@
 #include "gridwright/model/chart_axis.h"
 #include "gridwright/model/chart_base.h"
 
+#include <QRect>
 #include <QSize>
 
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class CArchive;
+class QPaintDevice;
 class QPainter;
 struct CChartTarget;
 
@@ -55,6 +57,33 @@ public:
     // across the plot's width, then the X axis' grid across its height.
     void DrawGrid(QPainter& painter, const CChartTarget& target) const;
 
+    // Paints the whole chart on the painter, which the caller made for the
+    // device (window, image, printer or metafile): when the layout is dirty,
+    // it is laid out for the client rectangle first. The rendering mode
+    // chooses aliased or anti-aliased drawing. Unless printing, the client
+    // rectangle is first filled with the window colour.
+    virtual void OnDraw(QPainter& painter, const CChartTarget& target, const QRect& client);
+    // Lays the chart out for the client rectangle, measuring the axes and
+    // labels on the painter's device.
+    void CalcLayout(QPainter& painter, const CChartTarget& target, const WinApi::RECT& client);
+    // The plot rectangle filled with the plot background colour.
+    void DrawPlotBackground(QPainter& painter, const CChartTarget& target) const;
+    // The X axis at the plot bottom, then the visible Y axes side by side
+    // left of the plot, each with its axis line.
+    void DrawAxes(QPainter& painter, const CChartTarget& target) const;
+    // The labels in their order.
+    void DrawLabels(QPainter& painter, const CChartTarget& target) const;
+    // The curves; the chart view draws its model entries.
+    virtual void DrawModels(QPainter& painter, const CChartTarget& target);
+    bool IsAntialiased() const { return m_nRenderMode == GdiPlus; }
+    // The rectangle the curves are clipped to: one pixel right of the plot's
+    // left edge to one past its right and bottom edges (one more to the
+    // right in the anti-aliased mode).
+    QRect CurveClipRect() const;
+
+    // The drawing resolution, passed on to every axis; marks the layout dirty.
+    void SetResolution(int32_t dpiX, int32_t dpiY);
+
     // The chart's block; see the layout file.
     virtual void Serialize(CArchive& ar);
 
@@ -65,6 +94,9 @@ public:
     WinApi::LOGPEN m_penGridH;
     WinApi::LOGPEN m_penZeroX;
     WinApi::LOGPEN m_penZeroY;
+
+    // The X axis, then the Y axes in order.
+    std::vector<CAxis*> AllAxes();
 
 protected:
     // Y axis 1 as a new chart has it.

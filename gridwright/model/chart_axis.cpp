@@ -371,38 +371,10 @@ QString CAxis::TitleText() const
 
 // --- measuring and drawing -------------------------------------------------
 
-namespace {
-
-// A pen record on the target: the width scaled from the screen, styles as
-// the device knows them; 6 and above a one-pixel pen setting every other pixel.
-QPen AxisRecordPen(const WinApi::LOGPEN& record, const CChartTarget& target, int screenDpiX)
-{
-    QPen pen(ColorRefToQColor(target.MapPrintColor(record.lopnColor)));
-    pen.setWidth(std::max(0, target.ScaleX(int(record.lopnWidth.x), screenDpiX)));
-    switch (record.lopnStyle) {
-    case 0: pen.setStyle(Qt::SolidLine); break;
-    case 1: pen.setStyle(Qt::DashLine); break;
-    case 2: pen.setStyle(Qt::DotLine); break;
-    case 3: pen.setStyle(Qt::DashDotLine); break;
-    case 4: pen.setStyle(Qt::DashDotDotLine); break;
-    case 5: pen.setStyle(Qt::NoPen); break;
-    default:
-        pen.setWidth(0);
-        pen.setDashPattern({1, 1});
-        break;
-    }
-    return pen;
-}
-
-} // namespace
 
 QFont CAxis::DeviceFont(const CChartTarget& target) const
 {
-    QFont font = LogFontToQFont(m_font);
-    // The record's height is in points, negative for the character height.
-    const int points = m_font.lfHeight != 0 ? std::abs(m_font.lfHeight) : 8;
-    font.setPixelSize(std::max(1, int(std::lround(points * double(target.dpiY) / 72.0))));
-    return font;
+    return target.PointFont(m_font, 8);
 }
 
 int CAxis::Measure(QPainter& painter, const CChartTarget& target)
@@ -548,12 +520,12 @@ void CAxis::DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi
             painter.drawLine(from, m_nDevStart, from, m_nDevEnd);
     }
     if (gridPen.lopnStyle != 5) {
-        painter.setPen(AxisRecordPen(gridPen, target, m_nResX));
+        painter.setPen(target.ScaledPen(gridPen, m_nResX));
         for (double v : GridValues())
             across(ValueToPixel(v));
     }
     if ((m_nFlags & Linear) && !IsLogarithmic() && CanLayOut() && m_dMin * m_dMax <= 0 && zeroPen.lopnStyle != 5) {
-        painter.setPen(AxisRecordPen(zeroPen, target, m_nResX));
+        painter.setPen(target.ScaledPen(zeroPen, m_nResX));
         across(ValueToPixel(0));
     }
     painter.restore();

@@ -31,6 +31,10 @@ public:
     virtual void ShowContextMenu(int menuId, const QPoint& at) = 0;
     // A message box with the string of the id, "%1"... replaced.
     virtual void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) = 0;
+    // A floating-point error stopped the drawing of a curve: the window asks
+    // with message 1011 whether to end the program, and ends it on Yes.
+    // Without an override only the message is shown.
+    virtual void FloatingPointError() { ShowMessage(1011); }
     // The clipboard takes the data (and owns it).
     virtual bool SetClipboardData(QMimeData* data) = 0;
     // Starts dragging the data out of the window; whether a drag started.

@@ -1,6 +1,11 @@
 #include "gridwright/model/chart_label.h"
 
+#include "framework/graphics/log_font.h"
+#include "gridwright/model/chart_target.h"
 #include "platform/archive/archive.h"
+
+#include <QFontMetrics>
+#include <QPainter>
 
 CLabel::CLabel()
 {
@@ -34,4 +39,34 @@ void CLabel::Serialize(CArchive& ar)
     m_dRelY = ar.ReadDouble();
     m_rect = ar.ReadRect();
     m_font = ar.ReadLogFont();
+}
+
+QSize CLabel::Measure(const CChartTarget& target, const QPaintDevice* device) const
+{
+    const QFontMetrics fm(target.PointFont(m_font), device);
+    return {fm.horizontalAdvance(m_strText), fm.height()};
+}
+
+void CLabel::Draw(QPainter& painter, const CChartTarget& target, bool antialiased) const
+{
+    painter.save();
+    const QFont font = target.PointFont(m_font);
+    painter.setFont(font);
+    const QFontMetrics fm(font, painter.device());
+    const int width = fm.horizontalAdvance(m_strText);
+    const int height = fm.height();
+    const int left = m_rect.left, bottom = m_rect.bottom;
+    if (antialiased) {
+        if (m_bFill)
+            painter.fillRect(QRect(QPoint(left, bottom - height + 1), QPoint(left + width + 1, bottom)),
+                             ColorRefToQColor(m_background));
+        painter.setPen(ColorRefToQColor(m_textColor));
+        painter.drawText(left, bottom - height + 1 + fm.ascent(), m_strText);
+    } else {
+        if (m_bFill)
+            painter.fillRect(QRect(left, bottom - height, width, height), target.MappedColor(m_background));
+        painter.setPen(target.MappedColor(m_textColor));
+        painter.drawText(left, bottom - fm.descent(), m_strText);
+    }
+    painter.restore();
 }

@@ -1,9 +1,13 @@
 #include "gridwright/model/chart_view.h"
 
+#include "framework/core/fp_exception.h"
 #include "gridwright/model/chart_classes.h"
+#include "gridwright/model/chart_host.h"
 #include "gridwright/model/model_factory.h"
 #include "gridwright/model/owned_objects.h"
 #include "platform/archive/archive.h"
+
+#include <QPainter>
 
 CChartView::CChartView()
 {
@@ -53,4 +57,31 @@ void CChartView::Serialize(CArchive& ar)
         models.push_back(entry->m_pModel);
     RefuseSharedObjects(models, entriesAt, "curve model", true);
     RefreshModels();
+}
+
+void CChartView::DrawModels(QPainter& painter, const CChartTarget& target)
+{
+    RefreshModels();
+    painter.save();
+    painter.setClipRect(CurveClipRect(), Qt::IntersectClip);
+    for (const auto& entry : m_models) {
+        if (!entry->m_pModel)
+            continue;
+        m_pCurYAxis = GetYAxisForCurve(entry->m_nAxis);
+        const CModel& model = *entry->m_pModel;
+        painter.save();
+        try {
+            ClearFloatingPointStatus();
+            if (IsAntialiased())
+                model.DrawGdiPlus(*this, painter, target);
+            else
+                model.Draw(*this, painter, target);
+            CheckFloatingPointStatus();
+        } catch (const CFPException&) {
+            if (m_pHost)
+                m_pHost->FloatingPointError();
+        }
+        painter.restore();
+    }
+    painter.restore();
 }

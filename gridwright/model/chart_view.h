@@ -30,6 +30,12 @@ public:
     // Every entry takes its numbers from the table again (none without one).
     void RefreshModels();
 
+    // Every entry takes its numbers from the table again; then, clipped to
+    // the plot, each entry with a model draws its curve against its Y axis
+    // (the first when its index names none), which becomes the current one.
+    // A floating-point error ends that curve and is reported to the host.
+    void DrawModels(QPainter& painter, const CChartTarget& target) override;
+
     void SetTable(const CGridModel* table) { m_pTable = table; }
     const CGridModel* GetTable() const { return m_pTable; }
 

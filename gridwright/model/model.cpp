@@ -1,5 +1,7 @@
 #include "gridwright/model/model.h"
 
+#include "gridwright/model/chart_axis.h"
+#include "gridwright/model/svg_chart_creator.h"
 #include "platform/archive/archive.h"
 
 CModel::CModel()
@@ -28,4 +30,43 @@ void CModel::Serialize(CArchive& ar)
     m_nSamples = ar.ReadInt32();
     m_pen = ar.ReadLogPen();
     m_nFlags = ar.ReadInt32();
+}
+
+void CModel::Draw(const CChart&, QPainter&, const CChartTarget&) const
+{
+}
+
+void CModel::DrawGdiPlus(const CChart&, QPainter&, const CChartTarget&) const
+{
+}
+
+void CModel::WriteSvg(CSvgChartCreator&, const CChart&) const
+{
+}
+
+QString CModel::GetSvgStyle(CSvgChartCreator& svg) const
+{
+    svg.SelectPen(m_pen);
+    return svg.StrokeText() + QStringLiteral("fill:none;");
+}
+
+std::vector<CModel::Point> CModel::UsablePoints(const CAxis& xAxis, const CAxis* yAxis) const
+{
+    std::vector<Point> points;
+    if (!yAxis || !m_pX || !m_pY || m_nPoints <= 0 || !xAxis.CanLayOut() || !yAxis->CanLayOut())
+        return points;
+    points.reserve(size_t(m_nPoints));
+    for (int32_t i = 0; i < m_nPoints; ++i) {
+        if (xAxis.HasPixel(m_pX[i]) && yAxis->HasPixel(m_pY[i]))
+            points.push_back({m_pX[i], m_pY[i]});
+    }
+    return points;
+}
+
+std::vector<QPoint> CModel::DevicePoints(const CAxis& xAxis, const CAxis* yAxis) const
+{
+    std::vector<QPoint> out;
+    for (const Point& p : UsablePoints(xAxis, yAxis))
+        out.emplace_back(xAxis.ValueToPixel(p.x), yAxis->ValueToPixel(p.y));
+    return out;
 }

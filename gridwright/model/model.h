@@ -7,11 +7,18 @@
 #include "platform/archive/archive_object.h"
 #include "platform/archive/windows_records.h"
 
+#include <QPoint>
 #include <QString>
 
 #include <cstdint>
+#include <vector>
 
 class CArchive;
+class CAxis;
+class CChart;
+class CSvgChartCreator;
+class QPainter;
+struct CChartTarget;
 
 class CModel : public CObject
 {
@@ -29,6 +36,28 @@ public:
         m_pX = x;
         m_pY = y;
     }
+
+    // The curve in the aliased mode (the screen's default, printing and the
+    // pictures) and in the anti-aliased one, against the chart's X axis and
+    // its current Y axis. The base draws nothing.
+    virtual void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const;
+    virtual void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const;
+    // The curve into the SVG writer, whose class name is the entry's.
+    virtual void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const;
+    // The declarations of the curve's SVG class.
+    virtual QString GetSvgStyle(CSvgChartCreator& svg) const;
+
+    // The points whose x and y have a place on the axes (finite, and
+    // positive on a logarithmic axis), in their order; none when either axis
+    // cannot be laid out.
+    struct Point
+    {
+        double x;
+        double y;
+    };
+    std::vector<Point> UsablePoints(const CAxis& xAxis, const CAxis* yAxis) const;
+    // The same points in device coordinates.
+    std::vector<QPoint> DevicePoints(const CAxis& xAxis, const CAxis* yAxis) const;
 
     int32_t m_nPoints = 0;
     const double* m_pX = nullptr;

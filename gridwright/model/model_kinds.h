@@ -11,6 +11,10 @@ class CModelMarkers : public CModel
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelMarkers", 0}; }
     void Serialize(CArchive& ar) override;
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
+    QString GetSvgStyle(CSvgChartCreator& svg) const override;
 
     CMarkerStyle m_style;
 };
@@ -19,6 +23,9 @@ class CModelLine : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelLine", 0}; }
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
 };
 
 class CModelSteps : public CModel
@@ -29,6 +36,11 @@ public:
     ArchiveClass GetArchiveClass() const override { return {"CModelSteps", 2}; }
     // The pen a second time (the one read replaces the first), then the mode.
     void Serialize(CArchive& ar) override;
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
+    // The corners of the steps in value space.
+    std::vector<Point> Vertices(const std::vector<Point>& points) const;
 
     int32_t m_nMode = HorizontalFirst;
 };
@@ -37,6 +49,9 @@ class CModelPins : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelPins", 0}; }
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
 };
 
 class CModelBars : public CModel
@@ -44,6 +59,13 @@ class CModelBars : public CModel
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelBars", 0}; }
     void Serialize(CArchive& ar) override;
+    // The aliased form draws by the stored bar mode; the anti-aliased form
+    // always draws the bars of mode 1, its own way, and keeps the stored
+    // mode. Bars write nothing into SVG but their class.
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
+    QString GetSvgStyle(CSvgChartCreator& svg) const override;
 
     CBarStyle m_style;
 };
@@ -53,6 +75,10 @@ class CModelAreas : public CModel
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelAreas", 0}; }
     void Serialize(CArchive& ar) override;
+    void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
+    void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
+    QString GetSvgStyle(CSvgChartCreator& svg) const override;
 
     CAreaStyle m_style;
 };

@@ -1,6 +1,11 @@
 #include "gridwright/model/model_styles.h"
 
+#include "framework/graphics/log_font.h"
+#include "gridwright/model/chart_target.h"
 #include "platform/archive/archive.h"
+
+#include <QPainter>
+#include <QPolygon>
 
 CBarStyle::CBarStyle()
 {
@@ -78,4 +83,120 @@ void CMarkerStyle::Serialize(CArchive& ar)
     m_charColor = ar.ReadDWord();
     m_nVAlign = ar.ReadInt32();
     m_font = ar.ReadLogFont();
+}
+
+void CMarkerStyle::DrawShape(QPainter& painter, int32_t shape, int px, int py, int t, int u, bool surface)
+{
+    auto polygon = [&](std::initializer_list<QPoint> points) {
+        const QPolygon poly(points);
+        if (IsFilledShape(shape)) {
+            if (surface) {
+                painter.save();
+                painter.setPen(Qt::NoPen);
+                painter.drawPolygon(poly);
+                painter.restore();
+            } else {
+                painter.drawPolygon(poly);
+            }
+        } else if (surface) {
+            painter.save();
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPolygon(poly);
+            painter.restore();
+        } else {
+            painter.drawPolyline(poly);
+        }
+    };
+    auto line = [&](int x1, int y1, int x2, int y2) { painter.drawLine(x1, y1, x2, y2); };
+    switch (shape) {
+    case 0:
+        if (surface) {
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRect(px - t, py - t, 2 * t, 2 * t));
+            painter.restore();
+        } else {
+            painter.drawEllipse(QRect(QPoint(px - t, py - u), QPoint(px + t - 1, py + u - 1)));
+        }
+        break;
+    case 1: polygon({{px, py - u}, {px - t, py}, {px, py + u}, {px + t, py}}); break;
+    case 2: polygon({{px - t, py - u}, {px - t, py + u}, {px + t, py + u}, {px + t, py - u}}); break;
+    case 3: polygon({{px, py - u}, {px - t, py + u}, {px + t, py + u}}); break;
+    case 4: polygon({{px, py + u}, {px - t, py - u}, {px + t, py - u}}); break;
+    case 5:
+        if (surface)
+            polygon({{px, py - u}, {px - t, py}, {px, py + u}, {px + t, py}});
+        else
+            polygon({{px, py - u}, {px - t, py}, {px, py + u}, {px + t, py}, {px, py - u}});
+        break;
+    case 6:
+        if (surface)
+            polygon({{px - t, py - u}, {px - t, py + u}, {px + t, py + u}, {px + t, py - u}});
+        else
+            polygon({{px - t, py - u}, {px - t, py + u}, {px + t, py + u}, {px + t, py - u}, {px - t, py - u}});
+        break;
+    case 7:
+        if (surface)
+            polygon({{px, py - u}, {px - t, py + u}, {px + t, py + u}});
+        else
+            polygon({{px, py - u}, {px - t, py + u}, {px + t, py + u}, {px, py - u}});
+        break;
+    case 8:
+        if (surface)
+            polygon({{px, py + u + 1}, {px - t, py - u}, {px + t, py - u}});
+        else
+            polygon({{px, py + u + 1}, {px - t, py - u}, {px + t, py - u}, {px, py + u}});
+        break;
+    case 9: line(px - t, py, px + t, py); break;
+    case 10: line(px, py, px + t, py); break;
+    case 11: line(px, py - u, px, py + u + 1); break;
+    case 12:
+        line(px - t, py - u, px + t + 1, py + u + 1);
+        line(px + t, py - u, px - t + 1, py + u + 1);
+        break;
+    case 13:
+        line(px - t, py, px + t + 1, py);
+        line(px, py - u, px, py + u + 1);
+        break;
+    case 14:
+        line(px - t, py - u, px + t + 1, py + u + 1);
+        line(px + t, py - u, px - t + 1, py + u + 1);
+        line(px - t, py, px + t + 1, py);
+        line(px, py - u, px, py + u + 1);
+        break;
+    case 15:
+        if (surface) {
+            painter.save();
+            painter.setPen(Qt::NoPen);
+            painter.drawEllipse(QRect(px - 2, py - 2, 4, 4));
+            painter.restore();
+        } else {
+            painter.save();
+            painter.setPen(QPen(painter.pen().color(), 0));
+            painter.drawPoint(px, py);
+            painter.restore();
+        }
+        break;
+    default: break;
+    }
+}
+
+void CMarkerStyle::DrawMarker(QPainter& painter, int x, int y, bool select) const
+{
+    painter.save();
+    if (m_bCharacter) {
+        QFont font = LogFontToQFont(m_font);
+        painter.setFont(font);
+        painter.setPen(ColorRefToQColor(m_charColor));
+        const QString text = QString(QChar(char16_t(m_cChar)));
+        const int advance = painter.fontMetrics().horizontalAdvance(text);
+        painter.drawText(x - advance / 2, y - m_font.lfHeight / 2, text);
+    } else {
+        if (select) {
+            painter.setPen(CChartTarget().ScaledPen(m_pen, 96));
+            painter.setBrush(ColorRefToQColor(m_pen.lopnColor));
+        }
+        DrawShape(painter, m_nShape, x, y, m_nHalfWidth, m_nHalfHeight, false);
+    }
+    painter.restore();
 }

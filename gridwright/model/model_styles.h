@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CArchive;
+class QPainter;
 
 struct CBarStyle
 {
@@ -36,6 +37,18 @@ struct CMarkerStyle
 {
     CMarkerStyle();
     void Serialize(CArchive& ar);
+
+    static constexpr int kShapeCount = 16;
+    // Shapes 0 to 4 are filled with the pen's colour; the others are lines.
+    static bool IsFilledShape(int32_t shape) { return shape >= 0 && shape <= 4; }
+    // One shape of half width t and half height u at (px, py) with the
+    // painter's pen and brush, in the aliased form (surface false) or the
+    // anti-aliased one.
+    static void DrawShape(QPainter& painter, int32_t shape, int px, int py, int t, int u, bool surface);
+    // One marker of this style at a point with its sizes unscaled, as the
+    // style dialogs preview it; with select, in the style's pen and a brush
+    // of the pen's colour.
+    void DrawMarker(QPainter& painter, int x, int y, bool select) const;
 
     WinApi::COLORREF m_cellBackground = 0xFFFFFF;
     int32_t m_bCharacter = 0;

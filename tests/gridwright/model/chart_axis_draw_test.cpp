@@ -2,12 +2,10 @@
 #include "gridwright/model/chart_axis.h"
 #include "gridwright/model/chart_target.h"
 #include "gridwright/model/chart_view.h"
+#include "tests/gridwright/model/recording_device.h"
 
 #include <QFontMetrics>
-#include <QPaintDevice>
-#include <QPaintEngine>
 #include <QPainter>
-#include <QTextItem>
 
 #include <gtest/gtest.h>
 
@@ -18,83 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// A paint device that records the lines and texts drawn on it, in device
-// coordinates, with the pen they were drawn with.
-struct DrawnLine
-{
-    QLine line;
-    QPen pen;
-};
-struct DrawnText
-{
-    QString text;
-    QPoint baseline; // where the text starts on its baseline
-    qreal rotation;  // degrees of the painter's transform
-};
-
-class RecordingEngine : public QPaintEngine
-{
-public:
-    RecordingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-    bool begin(QPaintDevice*) override { return true; }
-    bool end() override { return true; }
-    Type type() const override { return QPaintEngine::User; }
-    void updateState(const QPaintEngineState& state) override
-    {
-        if (state.state() & DirtyTransform)
-            m_transform = state.transform();
-        if (state.state() & DirtyPen)
-            m_pen = state.pen();
-    }
-    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-    void drawLines(const QLine* lines, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            this->lines.push_back({m_transform.map(lines[i]), m_pen});
-    }
-    void drawLines(const QLineF* lines, int count) override
-    {
-        for (int i = 0; i < count; ++i)
-            this->lines.push_back({m_transform.map(lines[i]).toLine(), m_pen});
-    }
-    void drawTextItem(const QPointF& p, const QTextItem& item) override
-    {
-        const qreal angle = std::atan2(m_transform.m12(), m_transform.m11()) * 180 / M_PI;
-        texts.push_back({item.text(), m_transform.map(p).toPoint(), angle});
-    }
-
-    std::vector<DrawnLine> lines;
-    std::vector<DrawnText> texts;
-
-private:
-    QTransform m_transform;
-    QPen m_pen;
-};
-
-class RecordingDevice : public QPaintDevice
-{
-public:
-    QPaintEngine* paintEngine() const override { return &m_engine; }
-    RecordingEngine& engine() const { return m_engine; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override
-    {
-        switch (metric) {
-        case PdmWidth: case PdmHeight: return 1000;
-        case PdmWidthMM: case PdmHeightMM: return 264;
-        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-        case PdmDepth: return 32;
-        case PdmDevicePixelRatio: return 1;
-        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-        default: return 1;
-        }
-    }
-
-private:
-    mutable RecordingEngine m_engine;
-};
 
 CAxis MakeAxis(int32_t flags, double minimum, double maximum, double division, int start, int end)
 {
