@@ -1,8 +1,11 @@
 #include "gridwright/model/model_factory.h"
 
+#include "gridwright/model/chart_host.h"
 #include "gridwright/model/model_kinds.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -29,11 +32,23 @@ void CModelFactory::RegisterModelTypes()
                ModelKind<CModelPins>(6003),    ModelKind<CModelBars>(6004),  ModelKind<CModelAreas>(6005)};
 }
 
-std::shared_ptr<CModel> CModelFactory::CreateModel(int kind) const
+std::shared_ptr<CModel> CModelFactory::CreateModel(int kind, IChartHost* host) const
 {
     if (kind < 0 || size_t(kind) >= m_kinds.size())
         throw std::invalid_argument("no curve kind of that index");
-    return m_kinds[size_t(kind)].create();
+    try {
+        return m_kinds[size_t(kind)].create();
+    } catch (const std::bad_alloc&) {
+        if (host)
+            host->ShowMessage(kOutOfMemoryMessage);
+        return nullptr;
+    }
+}
+
+void CModelFactory::FillTypeList(QStringList& items) const
+{
+    for (const Kind& kind : m_kinds)
+        items.append(Resources::ResourceLookup::current().text(kind.nameId));
 }
 
 int CModelFactory::KindOf(const CModel& model) const

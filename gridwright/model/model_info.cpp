@@ -8,13 +8,9 @@
 #include <algorithm>
 #include <new>
 
-CModelInfo::CModelInfo(int kind, const QString& name)
+CModelInfo::CModelInfo(int kind, const QString& name, IChartHost* host)
 {
-    try {
-        m_pModel = CModelFactory::Get().CreateModel(kind);
-    } catch (const std::bad_alloc&) {
-        m_pModel = nullptr;
-    }
+    m_pModel = CModelFactory::Get().CreateModel(kind, host);
     if (m_pModel)
         m_pModel->m_strName = name;
 }

@@ -14,6 +14,7 @@
 
 class CArchive;
 class CGridModel;
+class IChartHost;
 
 class CModelInfo : public CObject
 {
@@ -24,8 +25,8 @@ public:
     // An entry without a model (as the archive makes it).
     CModelInfo() = default;
     // An entry with a new model of the kind, named; without a model when the
-    // kind cannot be made.
-    CModelInfo(int kind, const QString& name);
+    // kind cannot be made (the host, when given, has shown why).
+    CModelInfo(int kind, const QString& name, IChartHost* host = nullptr);
 
     ArchiveClass GetArchiveClass() const override { return {"CModelInfo", 1}; }
     // Version 3: the source indices, the model, the Y axis, the source

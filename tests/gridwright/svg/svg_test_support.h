@@ -20,7 +20,7 @@
 
 namespace SvgTest {
 
-// Custom resources of one language of a bundle source
+// Strings and custom resources of one language of a bundle source
 // ("resources/classwarden/ENU.xml"), found by name as the bundles find them.
 class SourceResources final : public FakeResources
 {
@@ -30,6 +30,7 @@ public:
         const auto read = Resources::ResourceXmlReader().read(sourceXml, m_resources);
         EXPECT_TRUE(read.ok) << qPrintable(read.describe(sourceXml));
         m_base = QFileInfo(sourceXml).absolutePath();
+        strings = m_resources.strings;
     }
     using Resources::ResourceLookup::custom;
     std::optional<QByteArray> custom(const QString& name, const QString& type) const override
