@@ -1,8 +1,86 @@
 #include "gridwright/main_frame.h"
 
-#include "framework/app/app_ids.h"
+#include "gridwright/chart_view_wnd.h"
+#include "gridwright/grid_view_ex.h"
+#include "gridwright/gridwright_ids.h"
+#include "gridwright/model/layout_file.h"
+#include "gridwright/my_tab_view.h"
+#include "platform/archive/archive.h"
+#include "platform/archive/archive_exception.h"
+#include "platform/classlib/tool_bar.h"
+
+#include <QIODevice>
+#include <QStatusBar>
+
+namespace {
+
+const ToolBarEntry kTableToolBar[] = {
+    {57600, 0, 0}, {57601, 0, 1}, {57603, 0, 2}, {-1, 1, 0}, {57651, 0, 4}, {57650, 0, 5},
+    {57653, 0, 6}, {-1, 1, 0}, {int(ID_TABLE_PROPERTIES), 0, 8}, {0, 0, 0},
+};
+const ToolBarEntry kChartToolBar[] = {
+    {57600, 0, 0}, {57601, 0, 1}, {57603, 0, 2}, {-1, 1, 0}, {57608, 0, 3}, {0, 0, 0},
+};
+
+} // namespace
 
 CMainFrame::CMainFrame()
 {
-    LoadMenu(IDR_MAINFRAME);
+    LoadMenu(IDR_TABLE_MENU);
+    LoadAccelTable(IDR_TABLE_MENU);
+    m_toolBar = new CToolBar(this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->LoadToolBar(IDR_TOOLBAR);
+    m_toolBar->LoadToolBarTable(kTableToolBar);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+    statusBar();
+    AddVisibilityCommand(ID_VIEW_TOOLBAR, m_toolBar);
+    AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
+    OnCommand(ID_NEXT_TAB, [this] {
+        if (m_tabView)
+            m_tabView->ActivateNextTab();
+    });
+}
+
+void CMainFrame::SetTabView(CMyTabView* view)
+{
+    m_tabView = view;
+    view->SetTabActivatedHandler([this](int tabId) { OnTabActivated(tabId); });
+}
+
+void CMainFrame::OnTabActivated(int tabId)
+{
+    const bool table = !m_tabView || m_tabView->IsTableTab(tabId);
+    const uint32_t menu = table ? IDR_TABLE_MENU : IDR_CHART_MENU;
+    LoadMenu(menu);
+    ClearAccelTables();
+    LoadAccelTable(menu);
+    m_toolBar->LoadToolBarTable(table ? kTableToolBar : kChartToolBar);
+    UpdateCommandUI();
+}
+
+bool CMainFrame::SerializeLayout(QIODevice& device, bool storing, QString* error)
+{
+    if (!m_tabView || !m_tabView->GetGridView()) {
+        if (error)
+            *error = QStringLiteral("no table to hold the layout");
+        return false;
+    }
+    CChartViewWnd* chartView = m_tabView->GetChartView();
+    CLayoutFile file(*m_tabView->GetGridView(), chartView->ChartSlot(), m_html);
+    try {
+        if (storing) {
+            CArchive ar(&device, CArchive::store);
+            file.Store(ar);
+        } else {
+            file.Load(device.readAll());
+            chartView->OnChartReplaced();
+            m_tabView->GetGridView()->UpdateLayout();
+        }
+    } catch (const CArchiveException& e) {
+        if (error)
+            *error = e.message();
+        return false;
+    }
+    return true;
 }

@@ -1,10 +1,39 @@
 #pragma once
 
-#include "framework/app/sdi_frame_wnd.h"
+// Gridwright's main frame: menu bar, toolbar and status bar over the tab
+// view, whose tabs each bring their own menu, toolbar and accelerators. It
+// keeps the settings of the last Create HTML run and writes and reads the
+// layout file with the tab view's table and chart.
 
-// Gridwright's main frame: its menu bar comes from the menu resource IDR_MAINFRAME.
+#include "framework/app/sdi_frame_wnd.h"
+#include "gridwright/model/html_settings.h"
+
+class CMyTabView;
+class CToolBar;
+class QIODevice;
+
 class CMainFrame : public CSdiFrameWnd
 {
+    Q_OBJECT
 public:
     CMainFrame();
+
+    // The client area's view joins the frame.
+    void SetTabView(CMyTabView* view);
+    CMyTabView* GetTabView() const { return m_tabView; }
+    CToolBar* GetToolBar() const { return m_toolBar; }
+
+    CHtmlSettings& GetHtmlSettings() { return m_html; }
+
+    // The whole layout file; false with the archive's message in *error.
+    // A file that cannot be read whole leaves table, chart and settings.
+    bool SerializeLayout(QIODevice& device, bool storing, QString* error);
+
+    // Menu, toolbar and accelerators of the tab with the id.
+    void OnTabActivated(int tabId);
+
+private:
+    CMyTabView* m_tabView = nullptr;
+    CToolBar* m_toolBar = nullptr;
+    CHtmlSettings m_html;
 };

@@ -1,0 +1,228 @@
+// ctest-label: gridwright
+#include "controls/grid/grid_cells.h"
+#include "gridwright/chart_view_wnd.h"
+#include "gridwright/grid_view_ex.h"
+#include "gridwright/gridwright_ids.h"
+#include "gridwright/main_frame.h"
+#include "gridwright/model/chart_view.h"
+#include "gridwright/model/layout_file.h"
+#include "gridwright/my_tab_view.h"
+#include "gridwright/the_app.h"
+#include "platform/archive/archive.h"
+#include "platform/classlib/doc_template.h"
+#include "platform/classlib/document.h"
+#include "platform/classlib/message_box_recorder.h"
+#include "platform/classlib/tool_bar.h"
+#include "tests/framework/app/program_checks.h"
+
+#include <QFile>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A layout whose table holds "fixture" in its first cell, a number 2.5 and
+// two Y axes in its chart, written by the layout file itself.
+QByteArray FixtureLayout()
+{
+    CGridModel table;
+    CLayoutFile::InitNewTable(table);
+    table.SetItemText(0, 0, u"fixture"_s);
+    table.SetCell(1, 1, table.CreateCell(1, 1, CellType::Number));
+    table.SetItemText(1, 1, u"2.5"_s);
+    auto chart = std::make_unique<CChartView>();
+    chart->AddYAxis(2, 1, 5);
+    CHtmlSettings html;
+    html.tableId = u"from file"_s;
+    CLayoutFile file(table, chart, html);
+    QByteArray bytes;
+    CArchive ar(&bytes);
+    file.Store(ar);
+    return bytes;
+}
+
+class GridwrightFrame : public ::testing::Test
+{
+protected:
+    void SetUp() override { ProgramChecks::SeedLanguage(u"Gridwright"_s, 1033); }
+
+    void Start(const QStringList& arguments = {})
+    {
+        app.SetArguments(QStringList{u"Gridwright"_s} + arguments);
+        ASSERT_TRUE(app.InitInstance());
+        frame = app.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        tabs = frame->GetTabView();
+        ASSERT_NE(tabs, nullptr);
+    }
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+    QStringList MenuTitles() const
+    {
+        QStringList titles;
+        for (QAction* action : frame->menuBar()->actions())
+            titles << action->text();
+        return titles;
+    }
+    QList<int> ToolBarCommands() const
+    {
+        QList<int> commands;
+        for (QAction* action : frame->GetToolBar()->actions())
+            commands << (action->isSeparator() ? -1 : int(action->data().toUInt()));
+        return commands;
+    }
+    bool MenuHas(CommandId id) const
+    {
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu() && ProgramChecks::FindCommand(top->menu(), id))
+                return true;
+        return false;
+    }
+    CChartView& Chart() const { return tabs->GetChartView()->GetChart(); }
+
+    ProgramChecks::SeededRegistry registry;
+    QTemporaryDir dir;
+    CTheApp app;
+    CMainFrame* frame = nullptr;
+    CMyTabView* tabs = nullptr;
+};
+
+const QList<int> kTableToolBar{57600, 57601, 57603, -1, 57651, 57650, 57653, -1, 2768};
+const QList<int> kChartToolBar{57600, 57601, 57603, -1, 57608};
+
+} // namespace
+
+TEST_F(GridwrightFrame, OpensTheLayoutOfTheCommandLineOnTheTableTab)
+{
+    Start({WriteFile(u"fixture.tvly"_s, FixtureLayout())});
+    EXPECT_EQ(tabs->GetGridView()->GetItemText(0, 0), u"fixture"_s);
+    EXPECT_EQ(tabs->GetGridView()->GetItemText(1, 1), u"  2.50"_s);
+    EXPECT_EQ(Chart().m_yAxes.size(), 2u);
+    EXPECT_EQ(Chart().GetTable(), tabs->GetGridView());
+    EXPECT_EQ(Chart().GetHost(), tabs->GetChartView());
+    EXPECT_EQ(frame->GetHtmlSettings().tableId, u"from file"_s);
+    EXPECT_EQ(tabs->GetTabControl().GetActiveTab(), 0);
+    EXPECT_TRUE(frame->windowTitle().startsWith(u"fixture.tvly"_s)) << frame->windowTitle().toStdString();
+    EXPECT_EQ(MenuTitles().at(1), u"&Edit"_s);
+    EXPECT_EQ(ToolBarCommands(), kTableToolBar);
+}
+
+TEST_F(GridwrightFrame, EachTabBringsItsMenuAndToolbarAndF6Cycles)
+{
+    Start();
+    // A new layout: 20 x 8 cells, the chart on the table.
+    EXPECT_EQ(tabs->GetGridView()->GetRowCount(), 20);
+    EXPECT_EQ(tabs->GetGridView()->GetColumnCount(), 8);
+
+    tabs->GetTabControl().SetActiveTab(1);
+    EXPECT_EQ(MenuTitles(), QStringList({u"&File"_s, u"&View"_s, u"&Chart"_s, u"&Tools"_s, u"&Lessons"_s, u"&Help"_s}));
+    for (CommandId id : {ID_FILE_PRINT, ID_FILE_PAGE_SETUP, ID_CHART_EXPORT})
+        EXPECT_TRUE(MenuHas(id)) << id;
+    EXPECT_FALSE(MenuHas(ID_FILE_IMPORT));
+    EXPECT_EQ(ToolBarCommands(), kChartToolBar);
+    EXPECT_EQ(tabs->GetActiveTabView(), tabs->GetChartView());
+
+    // F6 on the chart tab comes back to the table.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEXT_TAB));
+    EXPECT_EQ(tabs->GetTabControl().GetActiveTab(), 0);
+    EXPECT_TRUE(MenuHas(ID_FILE_IMPORT));
+    EXPECT_FALSE(MenuHas(ID_CHART_EXPORT));
+    EXPECT_EQ(ToolBarCommands(), kTableToolBar);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEXT_TAB));
+    EXPECT_EQ(tabs->GetTabControl().GetActiveTab(), 1);
+}
+
+TEST_F(GridwrightFrame, RightClickMenuFollowsTheClassOfTheSelectedCells)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    grid.SetCell(2, 1, grid.CreateCell(2, 1, CellType::Check));
+    grid.SetCell(2, 2, grid.CreateCell(2, 2, CellType::Number));
+    grid.SetCell(2, 3, grid.CreateCell(2, 3, CellType::Radio));
+    struct Case
+    {
+        CCellID cell;
+        uint32_t menu;
+    };
+    for (const Case& c : {Case{{2, 1}, 0}, Case{{2, 2}, IDR_NUMBER_CELL_MENU}, Case{{2, 3}, IDR_RADIO_CELL_MENU},
+                          Case{{0, 0}, IDR_TEXT_CELL_MENU}}) {
+        SCOPED_TRACE(c.cell.col);
+        grid.ResetSelection();
+        EXPECT_EQ(grid.PrepareContextMenu(c.cell), c.menu);
+        EXPECT_TRUE(grid.IsCellSelected(c.cell.row, c.cell.col));
+        EXPECT_EQ(grid.GetFocusCell(), c.cell);
+    }
+    // A text and a number cell together: no menu; the selection stays.
+    grid.SetSelectedRange(2, 0, 2, 2);
+    EXPECT_EQ(grid.PrepareContextMenu({2, 2}), 0u);
+    EXPECT_EQ(grid.GetSelectedCount(), 3);
+}
+
+// An open that fails in the chart section leaves an untitled layout with the
+// table and settings the window had and a reset chart; the file is not
+// touched, and Save asks for a name.
+TEST_F(GridwrightFrame, FailedOpenLeavesAnUntitledLayoutAndTheFileAlone)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    grid.SetItemText(4, 4, u"mine"_s);
+    frame->GetHtmlSettings().tableId = u"kept"_s;
+    Chart().AddYAxis(2, 1, 5);
+    app.GetDocTemplate()->GetDocument()->SetModifiedFlag(false);
+
+    const QByteArray good = FixtureLayout();
+    const QByteArray broken = good.left(good.size() - 30);
+    const QString path = WriteFile(u"broken.tvly"_s, broken);
+    MessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDOK);
+    EXPECT_EQ(app.OpenDocumentFile(path), nullptr);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, IDS_FAILED_TO_OPEN_DOC);
+
+    CDocument* doc = app.GetDocTemplate()->GetDocument();
+    EXPECT_TRUE(doc->GetPathName().isEmpty());
+    EXPECT_EQ(grid.GetItemText(4, 4), u"mine"_s);
+    EXPECT_EQ(grid.GetItemText(0, 0), QString());
+    EXPECT_EQ(frame->GetHtmlSettings().tableId, u"kept"_s);
+    EXPECT_EQ(Chart().m_yAxes.size(), 1u);
+
+    const QString saved = dir.filePath(u"saved.tvly"_s);
+    recorder.QueueFileName(saved);
+    EXPECT_TRUE(doc->DoFileSave());
+    EXPECT_EQ(recorder.fileRequests().size(), 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), broken);
+    // What was saved opens with the window's table.
+    EXPECT_NE(app.OpenDocumentFile(saved), nullptr);
+    EXPECT_EQ(grid.GetItemText(4, 4), u"mine"_s);
+}
+
+TEST_F(GridwrightFrame, FileNewKeepsTheTableAndTheSettingsAndResetsTheChart)
+{
+    Start({WriteFile(u"fixture.tvly"_s, FixtureLayout())});
+    EXPECT_NE(app.OpenDocumentFile(QString()), nullptr);
+    EXPECT_EQ(tabs->GetGridView()->GetItemText(0, 0), u"fixture"_s);
+    EXPECT_EQ(frame->GetHtmlSettings().tableId, u"from file"_s);
+    EXPECT_EQ(Chart().m_yAxes.size(), 1u);
+    EXPECT_TRUE(app.GetDocTemplate()->GetDocument()->GetPathName().isEmpty());
+}
+
+TEST_F(GridwrightFrame, EditsMarkTheLayoutModified)
+{
+    Start();
+    CDocument* doc = app.GetDocTemplate()->GetDocument();
+    ASSERT_FALSE(doc->IsModified());
+    tabs->GetGridView()->SetDocumentModified();
+    EXPECT_TRUE(doc->IsModified());
+}
