@@ -1,11 +1,18 @@
 #include "editor/page_tool_commands.h"
 
 #include "editor/design/design_page_state.h"
+#include "editor/design/selection_markup.h"
 #include "editor/dom_edit_dlg.h"
+#include "editor/editor_ids.h"
+#include "editor/htmltools/comment_rules.h"
+#include "editor/quick_edit_dlg.h"
 #include "editor/view_design.h"
+#include "platform/classlib/message_box.h"
 #include "platform/webview/web_host_page.h"
 
 #include <QWebEngineScript>
+
+#include <functional>
 
 namespace {
 
@@ -18,7 +25,118 @@ void revealInPage(CViewDesign& view, const HtmlElement& element)
                                    QWebEngineScript::ApplicationWorld);
 }
 
+// Tells the person that the page did not take a change; true when it did.
+bool reportOutcome(UnitOutcome outcome)
+{
+    if (outcome == UnitOutcome::Applied)
+        return true;
+    if (outcome != UnitOutcome::NoScope)
+        AfxMessageBox(IDS_DOM_CHANGE_REFUSED, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+// The caret's place is inside the body and no element around it says its
+// content may not be edited.
+bool isEditablePlace(const HtmlElement& holder)
+{
+    for (HtmlElement e = holder; e; e = e.parentElement()) {
+        if (e.attributeText(QStringLiteral("contenteditable")).compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        if (e.hasTag(QStringLiteral("BODY")))
+            return true;
+    }
+    return false;
+}
+
+// An open scope that ends with the command unless the caller holds one.
+class CommandScope
+{
+public:
+    explicit CommandScope(IEditingScope& scope) : m_scope(scope), m_own(!scope.InScope()) {}
+    ~CommandScope()
+    {
+        if (m_own && m_began)
+            m_scope.End();
+    }
+    bool Begin() { return m_began = !m_own || m_scope.Begin(); }
+
+private:
+    IEditingScope& m_scope;
+    bool m_own;
+    bool m_began = false;
+};
+
+// The text edited in the quick edit dialog with the title; on OK `apply`
+// puts the result into the mirror as one unit of the open scope. True when
+// the page took it and `apply` did.
+bool quickEditUnit(IEditingScope& scope, uint32_t titleId, const QString& text, QWidget* parent, uint32_t unitTitle,
+                   const std::function<bool(const QString&)>& apply)
+{
+    CQuickEditDlg dialog(titleId, parent);
+    dialog.m_text = text;
+    if (dialog.DoModal() != IDOK)
+        return false;
+    const QString result = dialog.m_text;
+    const auto unit = scope.Unit(LoadResourceString(unitTitle), [&](HtmlDocument&) { return apply(result); });
+    return reportOutcome(unit.outcome) && unit.value.value_or(false);
+}
+
 } // namespace
+
+bool EditSelectedElementHtml(CViewDesign& view)
+{
+    if (!view.IsDesignMode())
+        return false;
+    IEditingScope& scope = view.Scope();
+    CommandScope command(scope);
+    if (!command.Begin())
+        return false;
+    HtmlElement element = SelectedElementOf(scope.Selection(), true);
+    const QString outer = element ? element.outerHtml() : QString();
+    if (outer.isEmpty())
+        return false;
+    return quickEditUnit(scope, IDS_QUICK_EDIT_HTML, outer, &view, IDS_UNDO_FORMATTING,
+                         [&](const QString& text) { return element.setOuterHtml(text); });
+}
+
+bool EditComment(IEditingScope& scope, const HtmlElement& comment, QWidget* parent)
+{
+    if (!scope.InScope() || !comment)
+        return false;
+    // A comment node holds its text; the old COMMENT element holds it as
+    // content, which is written back as it is typed.
+    const bool node = comment.isComment();
+    if (!node && !comment.hasTag(QStringLiteral("COMMENT")))
+        return false;
+    HtmlElement target = comment;
+    return quickEditUnit(scope, IDS_QUICK_EDIT_COMMENT, node ? comment.textContent() : comment.innerHtml(), parent,
+                         IDS_UNDO_FORMATTING, [&](const QString& text) {
+                             return node ? target.setInnerText(text) : target.setInnerHtml(text);
+                         });
+}
+
+bool InsertComment(CViewDesign& view)
+{
+    if (!view.IsDesignMode())
+        return false;
+    IEditingScope& scope = view.Scope();
+    CommandScope command(scope);
+    if (!command.Begin())
+        return false;
+    // The new comment goes in where the caret is: at the start of a text
+    // selection, which stays as it is.
+    DesignSelection caret = scope.Selection();
+    if (caret.type == 2 || !caret.startElement)
+        return false;
+    caret.endElement = caret.startElement;
+    caret.endOffset = caret.startOffset;
+    caret.control = HtmlElement();
+    if (!isEditablePlace(SelectedElementOf(caret, true)))
+        return false;
+    return quickEditUnit(scope, IDS_QUICK_EDIT_COMMENT, QString(), &view, IDS_UNDO_INSERT, [&](const QString& text) {
+        return InsertHtmlAtSelectionIn(caret, CommentMarkup(text));
+    });
+}
 
 void RunDomExplorer(CViewDesign& view)
 {
@@ -35,4 +153,8 @@ void AddPageToolCommands(CViewDesign& view)
     const auto enableWhileDesigning = [&view](CCmdUI& ui) { ui.Enable(view.IsDesignMode() && !view.IsHeld()); };
     view.OnCommand(ID_DOM_EXPLORER, [&view] { RunDomExplorer(view); });
     view.OnUpdateCommand(ID_DOM_EXPLORER, enableWhileDesigning);
+    view.OnCommand(ID_EDIT_ELEMENT_HTML, [&view] { EditSelectedElementHtml(view); });
+    view.OnUpdateCommand(ID_EDIT_ELEMENT_HTML, enableWhileDesigning);
+    view.OnCommand(ID_INSERT_COMMENT, [&view] { InsertComment(view); });
+    view.OnUpdateCommand(ID_INSERT_COMMENT, enableWhileDesigning);
 }

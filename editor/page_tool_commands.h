@@ -8,8 +8,13 @@
 #include <cstdint>
 
 class CViewDesign;
+class HtmlElement;
+class IEditingScope;
+class QWidget;
 
 inline constexpr uint32_t ID_DOM_EXPLORER = 32799;
+inline constexpr uint32_t ID_EDIT_ELEMENT_HTML = 32794;
+inline constexpr uint32_t ID_INSERT_COMMENT = 2213;
 
 // The commands above as handlers of the view, enabled while it designs a
 // page that no other command holds.
@@ -18,3 +23,19 @@ void AddPageToolCommands(CViewDesign& view);
 // Runs the DOM explorer on the view's page; nothing when the page takes no
 // scope now.
 void RunDomExplorer(CViewDesign& view);
+
+// Edit HTML: the selected element's outer HTML (the element holding the
+// caret when nothing is selected) in the quick edit dialog; on OK the text
+// replaces the element as one undo step. True when the page took it.
+bool EditSelectedElementHtml(CViewDesign& view);
+
+// A comment of the open scope's mirror (a comment node, or a COMMENT
+// element) edited in the quick edit dialog; on OK its text is replaced as
+// one unit of that scope. True when the page took the change; false for
+// anything that is no comment, for Cancel and for a refused unit.
+bool EditComment(IEditingScope& scope, const HtmlElement& comment, QWidget* parent);
+
+// Comment: a new comment, its text asked for (empty at first), at the caret
+// (the start of a text selection) as one undo step; nothing when the caret
+// is not inside the page's editable content, and nothing on Cancel.
+bool InsertComment(CViewDesign& view);
