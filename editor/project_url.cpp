@@ -1,13 +1,12 @@
 #include "editor/project_url.h"
 
+#include "editor/dialogs/course_file_copy.h"
 #include "framework/core/file_exception.h"
 #include "framework/core/file_path.h"
-#include "framework/core/file_utilities.h"
 #include "framework/core/path_containment.h"
 #include "platform/classlib/message_box.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -15,37 +14,17 @@ namespace {
 constexpr uint32_t kAskCopyIntoCourse = 505;
 constexpr uint32_t kAskOverwrite = 959;
 
-bool SameFileBytes(const QString& a, const QString& b)
-{
-    QFile first(a);
-    QFile second(b);
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        if (first.read(1 << 16) != second.read(1 << 16))
-            return false;
-    }
-    return true;
-}
-
 bool CopyIntoCourse(QString& path, const QString& destination, const QString& base)
 {
     const QString target = QDir(destination).filePath(QFileInfo(path).fileName());
-    if (!IsPathInsideFolder(target, base) || !QDir().mkpath(destination)) {
+    if (!IsPathInsideFolder(target, base)) {
         ReportFileException(CFileException(CFileException::badPath, target));
         return false;
     }
-    if (QFileInfo::exists(target)) {
-        if (SameFileBytes(path, target)) {
-            path = target;
-            return true;
-        }
-        if (AfxMessageBox(kAskOverwrite, MB_YESNO | MB_ICONQUESTION, {QDir::toNativeSeparators(target)}) != IDYES) {
-            path = target;
-            return true;
-        }
-    }
-    if (!CopyOneFile(path, target, true)) {
+    const auto replace = [](const QString& existing) {
+        return AfxMessageBox(kAskOverwrite, MB_YESNO | MB_ICONQUESTION, {QDir::toNativeSeparators(existing)}) == IDYES;
+    };
+    if (CopyFileIntoCourse(path, target, replace) == CourseCopyResult::Failed) {
         ReportFileException(CFileException(CFileException::genericException, target));
         return false;
     }
