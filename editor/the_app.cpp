@@ -5,6 +5,7 @@
 #include "editor/application_ppg.h"
 #include "editor/course/recent_projects.h"
 #include "editor/course/save_option.h"
+#include "editor/css/ui/style_table.h"
 #include "editor/editor_busy_dialogs.h"
 #include "editor/customize_editor.h"
 #include "editor/editor_ids.h"
@@ -33,6 +34,7 @@ const QString kSaveOption = QStringLiteral("SaveOption");
 CTheApp::CTheApp()
     : CWinAppEx(QStringLiteral("Editor"))
 {
+    GetStyleTable(); // the page design's style table lives from the start
     OnCommand(ID_CUSTOMIZE, [this] { OnCustomize(); });
     SetEditorCustomizePage({[](QWidget* parent) -> std::unique_ptr<CDialog> {
                                 auto page = std::make_unique<CCustomizeEditor>(parent);

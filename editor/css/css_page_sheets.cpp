@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 // Sheets past this size are not read: no page holds one.
@@ -16,7 +18,7 @@ constexpr qint64 kMaxSheetBytes = 64 * 1024 * 1024;
 void CssPageSheets::Load(const HtmlDocument& page, const QString& pagePath)
 {
     m_sheets.clear();
-    const QUrl pageUrl = QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath());
+    m_pageUrl = QUrl::fromLocalFile(QFileInfo(pagePath).absoluteFilePath());
     for (const HtmlElement& element : page.allElements()) {
         const QString tag = element.tagName();
         if (tag == u"STYLE") {
@@ -28,27 +30,46 @@ void CssPageSheets::Load(const HtmlDocument& page, const QString& pagePath)
             m_sheets.push_back(std::move(sheet));
             continue;
         }
-        if (tag != u"LINK" || element.attributeText(QStringLiteral("rel")).trimmed().compare(u"stylesheet", Qt::CaseInsensitive) != 0)
-            continue;
-        auto sheet = std::make_unique<CssPageSheet>();
-        sheet->kind = CssPageSheet::LinkedFile;
-        sheet->element = element;
-        sheet->href = element.attributeText(QStringLiteral("href")).trimmed();
-        sheet->url = pageUrl.resolved(QUrl(sheet->href));
-        if (sheet->url.isLocalFile())
-            sheet->path = QFileInfo(sheet->url.toLocalFile()).absoluteFilePath(); // percent-escapes decoded
-        if (!sheet->path.isEmpty()) {
-            QFile file(sheet->path);
-            if (QFileInfo(file).isFile() && file.size() <= kMaxSheetBytes && file.open(QIODevice::ReadOnly)) {
-                const QByteArray bytes = file.readAll();
-                sheet->readable = true;
-                sheet->encoding = CssSheetEncoding::Detect(bytes);
-                sheet->originalText = sheet->encoding.decode(bytes);
-            }
-        }
-        sheet->sheet.setCssText(sheet->originalText);
-        m_sheets.push_back(std::move(sheet));
+        if (tag == u"LINK" && element.attributeText(QStringLiteral("rel")).trimmed().compare(u"stylesheet", Qt::CaseInsensitive) == 0)
+            m_sheets.push_back(loadLinked(element));
     }
+}
+
+std::unique_ptr<CssPageSheet> CssPageSheets::loadLinked(const HtmlElement& link) const
+{
+    auto sheet = std::make_unique<CssPageSheet>();
+    sheet->kind = CssPageSheet::LinkedFile;
+    sheet->element = link;
+    sheet->href = link.attributeText(QStringLiteral("href")).trimmed();
+    sheet->url = m_pageUrl.resolved(QUrl(sheet->href));
+    if (sheet->url.isLocalFile())
+        sheet->path = QFileInfo(sheet->url.toLocalFile()).absoluteFilePath(); // percent-escapes decoded
+    if (!sheet->path.isEmpty()) {
+        QFile file(sheet->path);
+        if (QFileInfo(file).isFile() && file.size() <= kMaxSheetBytes && file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            sheet->readable = true;
+            sheet->encoding = CssSheetEncoding::Detect(bytes);
+            sheet->originalText = sheet->encoding.decode(bytes);
+        }
+    }
+    sheet->sheet.setCssText(sheet->originalText);
+    return sheet;
+}
+
+CssPageSheet* CssPageSheets::AddLinkedSheet(const HtmlElement& link)
+{
+    m_sheets.push_back(loadLinked(link));
+    return m_sheets.back().get();
+}
+
+bool CssPageSheets::RemoveSheet(const CssPageSheet* sheet)
+{
+    const auto found = std::find_if(m_sheets.begin(), m_sheets.end(), [sheet](const auto& own) { return own.get() == sheet; });
+    if (found == m_sheets.end())
+        return false;
+    m_sheets.erase(found);
+    return true;
 }
 
 bool CssPageSheets::ApplyStyleElements()
@@ -66,7 +87,8 @@ bool CssPageSheets::ApplyStyleElements()
     return any;
 }
 
-CssPageSheets::WriteResult CssPageSheets::WriteLinkedSheets(const QString& projectFolder)
+CssPageSheets::WriteResult CssPageSheets::WriteLinkedSheets(const QString& projectFolder,
+                                                            const std::function<void(const QString&)>& beforeWrite)
 {
     WriteResult result;
     for (const auto& sheet : m_sheets) {
@@ -79,6 +101,8 @@ CssPageSheets::WriteResult CssPageSheets::WriteLinkedSheets(const QString& proje
         bool fellBack = false;
         const QString text = sheet->sheet.cssText();
         const QByteArray bytes = sheet->encoding.encode(text, &fellBack);
+        if (beforeWrite)
+            beforeWrite(sheet->path);
         const SafeSave::Error error = SafeSave::SaveBytes(sheet->path, bytes);
         if (error.failed()) {
             result.failed << QFileInfo(sheet->path).fileName() + QStringLiteral(": ") + error.text();

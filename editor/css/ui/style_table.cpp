@@ -1,0 +1,7 @@
+#include "editor/css/ui/style_table.h"
+
+CStyleTable& GetStyleTable()
+{
+    static CStyleTable table;
+    return table;
+}
