@@ -14,6 +14,4 @@ inline constexpr uint32_t IDS_CSS_WRITTEN_UTF8 = 521;   // sheets written as UTF
 inline constexpr uint32_t IDS_CSS_FILTER = 704;         // "Style sheets|*.css|All files|*.*||"
 inline constexpr uint32_t IDS_CSS_NEW_STYLE = 906;      // "New Style"
 inline constexpr uint32_t IDS_CSS_NEW_STYLE_PROMPT = 907;
-inline constexpr uint32_t IDS_CSS_PAGE_FONT = 920;      // 920 to 930: the page titles
-inline constexpr uint32_t IDS_CSS_PAGE_NAMES = 931;     // the page names, ';'-separated
 inline constexpr uint32_t IDS_CSS_UNIT_TITLE = 37412;   // "Formatting": the title of every page change
