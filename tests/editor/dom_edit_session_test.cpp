@@ -1,60 +1,13 @@
 // ctest-label: pagetools
 #include "editor/dom_edit_session.h"
+#include "tests/editor/dialogs/fake_design_scope.h"
 #include "tests/editor/htmltools/dom_tree_shape.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// An editing scope over an off-screen page. A refused unit restores the
-// mirror's markup with new nodes, as a rollback may: handles taken before
-// are then detached.
-class FakeScope : public IEditingScope
-{
-public:
-    explicit FakeScope(const QString& html) : m_mirror(HtmlDocument::fromText(html)) {}
-
-    bool Begin() override
-    {
-        if (m_open || !canBegin)
-            return false;
-        ++begins;
-        return m_open = true;
-    }
-    bool InScope() const override { return m_open; }
-    HtmlDocument& Mirror() override { return m_mirror; }
-    const DesignSelection& Selection() const override { return m_selection; }
-    UnitOutcome RunUnit(const QString& title, const std::function<void(HtmlDocument&)>& change) override
-    {
-        if (!m_open)
-            return UnitOutcome::NoScope;
-        const QString before = m_mirror.documentElement().innerHtml();
-        change(m_mirror);
-        if (refuse) {
-            m_mirror.documentElement().setInnerHtml(before);
-            return UnitOutcome::Refused;
-        }
-        titles << title;
-        return UnitOutcome::Applied;
-    }
-    void End() override
-    {
-        if (m_open)
-            ++ends;
-        m_open = false;
-    }
-
-    bool canBegin = true;
-    bool refuse = false;
-    int begins = 0;
-    int ends = 0;
-    QStringList titles;
-
-private:
-    HtmlDocument m_mirror;
-    DesignSelection m_selection;
-    bool m_open = false;
-};
+using FakeScope = FakeDesignScope;
 
 const char* const kPage = "<html><head></head><body><div id=\"d\">t<p>A</p><p>B</p></div><hr></body></html>";
 
