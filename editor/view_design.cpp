@@ -7,6 +7,7 @@
 #include "editor/design/selection_markup.h"
 #include "editor/design/text_replace.h"
 #include "editor/design_bridge.h"
+#include "editor/design_table_commands.h"
 #include "editor/editor_ids.h"
 #include "editor/page_navigation.h"
 #include "editor/page_tool_commands.h"
@@ -94,6 +95,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     }
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
     AddPageToolCommands(*this);
+    m_tableCommands = std::make_unique<CDesignTableCommands>(*this);
     OnCommandRange(2150, 2159, [this](CommandId id) { runCommand(id); });
     OnCommandRange(2168, 2191, [this](CommandId id) { runCommand(id); });
     OnCommandRange(kFirstBlockFormatCommand, kLastBlockFormatCommand, [this](CommandId id) { runCommand(id); });
@@ -116,6 +118,21 @@ CViewDesign::CViewDesign(QWidget* parent)
 }
 
 CViewDesign::~CViewDesign() = default;
+
+HtmlElement CViewDesign::GetCurrentTableCell()
+{
+    return m_tableCommands->GetCurrentTableCell();
+}
+
+QString CViewDesign::CreateUniqueId(const QString& prefix)
+{
+    return m_tableCommands->CreateUniqueId(prefix);
+}
+
+void CViewDesign::EditSelectElement(HtmlElement element)
+{
+    m_tableCommands->EditSelectElement(std::move(element));
+}
 
 void CViewDesign::configure()
 {

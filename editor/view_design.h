@@ -19,8 +19,10 @@
 #include <QJsonObject>
 
 #include <functional>
+#include <memory>
 
 class CDesignBridge;
+class CDesignTableCommands;
 class QWebChannel;
 
 class CViewDesign : public CHtmlView, private IDesignPagePort
@@ -87,6 +89,14 @@ public:
     // The selected text inside a new element of the tag with the id and
     // class given, as one undo step; false for no text selection.
     bool WrapSelection(const QString& tag, const QString& id, const QString& className);
+    // The table cell the selection names (a message says why when none);
+    // an id for a new element that no element of the page has; the list
+    // box dialog on a SELECT. The table, form-field and viewer commands are
+    // those of CDesignTableCommands.
+    HtmlElement GetCurrentTableCell();
+    QString CreateUniqueId(const QString& prefix);
+    void EditSelectElement(HtmlElement element);
+    CDesignTableCommands& TableCommands() { return *m_tableCommands; }
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }
@@ -146,6 +156,7 @@ private:
 
     DesignUndoStack m_history;
     DesignEditingScope m_scope{*this, m_history};
+    std::unique_ptr<CDesignTableCommands> m_tableCommands;
     CDesignBridge* m_bridge = nullptr;
     QWebChannel* m_channel = nullptr;
     bool m_configured = false;

@@ -81,3 +81,5 @@ inline constexpr uint32_t IDS_UNDO_DELETE_CELL = 37423;
 inline constexpr uint32_t IDS_UNDO_INSERT_CELL = 37424;
 inline constexpr uint32_t IDS_UNDO_INSERT_COLUMN = 37425;
 inline constexpr uint32_t IDS_UNDO_INSERT_ROW = 37426;
+// The list box dialog's changes to a SELECT.
+inline constexpr uint32_t IDS_UNDO_EDIT_LIST = 37427;
