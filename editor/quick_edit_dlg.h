@@ -21,7 +21,7 @@ inline constexpr uint32_t IDD_QUICK_EDIT = 3641;
 inline constexpr uint32_t IDS_QUICK_EDIT_HTML = 963;
 inline constexpr uint32_t IDS_QUICK_EDIT_COMMENT = 964;
 // A comment text holding "-->" or "--!>" (or starting with ">" or "->").
-inline constexpr uint32_t IDS_COMMENT_TEXT_REFUSED = 965;
+inline constexpr uint32_t IDS_COMMENT_TEXT_REFUSED = 529;
 
 class CQuickEditDlg : public CLayoutDialog
 {
