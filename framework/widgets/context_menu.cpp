@@ -6,6 +6,7 @@
 #include "platform/resources/resource_lookup.h"
 
 #include <QCursor>
+#include <QDialog>
 #include <QMenu>
 
 #include <memory>
@@ -39,6 +40,9 @@ CFrameWnd* frameOf(QWidget* window)
     for (QWidget* w = window; w; w = w->parentWidget()) {
         if (auto* frame = qobject_cast<CFrameWnd*>(w))
             return frame;
+        // A dialog's menus are its own, also when the frame owns the dialog.
+        if (qobject_cast<QDialog*>(w))
+            break;
     }
     return nullptr;
 }

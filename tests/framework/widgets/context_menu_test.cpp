@@ -1,9 +1,12 @@
 // ctest-label: framework
 #include "framework/widgets/context_menu.h"
 
+#include "platform/classlib/cmd_target.h"
+#include "platform/classlib/frame_wnd.h"
 #include "tests/framework/core/fake_resource_lookup.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QTimer>
 
@@ -48,6 +51,34 @@ TEST(ContextMenu, ShowsTheFirstSubmenuAndGivesTheChoice)
     EXPECT_EQ(defaultText, u"&Copy"_s);
 
     EXPECT_EQ(ShowContextMenu(&window, QPoint(-1, -1), 701), 0u);
+}
+
+// A dialog that the frame owns takes its menus' commands itself: the frame
+// has no handler for them.
+TEST(ContextMenu, ADialogInAFrameGetsItsOwnCommands)
+{
+    struct Dialog : QDialog, CCmdTarget
+    {
+        using QDialog::QDialog;
+    };
+    FakeResourceLookup resources;
+    Resources::MenuItem popup;
+    popup.kind = Resources::MenuItem::Kind::Popup;
+    popup.children = {command(1, u"Assign"_s), command(2600, u"&Create Style..."_s)};
+    resources.menus.insert(29, Resources::Menu{29, {popup}});
+
+    CFrameWnd frame;
+    Dialog dialog(&frame);
+    uint32_t handled = 0;
+    dialog.OnCommand(2600, [&] { handled = 2600; });
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        menu->actions().at(1)->trigger();
+        menu->close();
+    });
+    EXPECT_EQ(ShowContextMenu(&dialog, QPoint(5, 5), 29), 2600u);
+    EXPECT_EQ(handled, 2600u);
 }
 
 } // namespace
