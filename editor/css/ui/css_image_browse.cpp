@@ -1,6 +1,6 @@
 #include "editor/css/ui/css_image_browse.h"
 
-#include "editor/css/ui/css_ui_ids.h"
+#include "editor/css/ui/css_edit_ids.h"
 #include "editor/design/ui/page_dialog_data.h"
 
 #include <QDir>

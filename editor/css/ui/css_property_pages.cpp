@@ -3,6 +3,7 @@
 #include "editor/css/ui/css_background_ppg.h"
 #include "editor/css/ui/css_border_ppg.h"
 #include "editor/css/ui/css_box_ppg.h"
+#include "editor/css/ui/css_edit_ids.h"
 #include "editor/css/ui/css_font_ppg.h"
 #include "editor/css/ui/css_layout_ppg.h"
 #include "editor/css/ui/css_list_ppg.h"
@@ -10,7 +11,6 @@
 #include "editor/css/ui/css_position_ppg.h"
 #include "editor/css/ui/css_table_ppg.h"
 #include "editor/css/ui/css_text_ppg.h"
-#include "editor/css/ui/css_ui_ids.h"
 #include "editor/css/ui/css_window_ppg.h"
 
 #include "controls/dialogs/multi_page_dlg.h"

@@ -1,7 +1,7 @@
 #include "editor/css/ui/css_selector_dlg.h"
 
 #include "editor/css/css_class_names.h"
-#include "editor/css/ui/css_ui_ids.h"
+#include "editor/css/ui/css_edit_ids.h"
 
 #include "platform/classlib/message_box.h"
 

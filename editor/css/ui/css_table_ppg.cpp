@@ -1,7 +1,7 @@
 #include "editor/css/ui/css_table_ppg.h"
 
 #include "editor/css/css_style.h"
-#include "editor/css/ui/css_ui_ids.h"
+#include "editor/css/ui/css_edit_ids.h"
 
 #include "ui_css_table_ppg.h"
 

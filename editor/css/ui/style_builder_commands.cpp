@@ -5,7 +5,7 @@
 #include "editor/css/css_style_loader.h"
 #include "editor/css/css_style_sheet.h"
 #include "editor/css/ui/css_edit_host.h"
-#include "editor/css/ui/css_ui_ids.h"
+#include "editor/css/ui/css_edit_ids.h"
 #include "editor/css/ui/style_builder_dlg.h"
 
 #include "framework/core/lang_resource_manager.h"
@@ -17,7 +17,7 @@ namespace {
 
 QString FormattingTitle()
 {
-    return LangString(IDS_UNDO_FORMATTING_CSS);
+    return LangString(IDS_CSS_UNIT_TITLE);
 }
 
 void JoinClass(HtmlElement& element, const QString& className)

@@ -3,7 +3,7 @@
 #include "editor/css/css_style_loader.h"
 #include "editor/css/ui/css_property_pages.h"
 #include "editor/css/ui/css_selector_dlg.h"
-#include "editor/css/ui/css_ui_ids.h"
+#include "editor/css/ui/css_edit_ids.h"
 #include "editor/css/ui/page_selector.h"
 #include "editor/design/ui/page_dialog_data.h"
 

@@ -192,7 +192,7 @@ TEST_F(StyleBuilderTest, AnInvalidClassNameIsRefusedAndCancelChangesNothing)
     recorder.QueueDialog(IDCANCEL);
     BuildStyle(host, nullptr);
     ASSERT_EQ(recorder.messages().size(), 1);
-    EXPECT_EQ(recorder.messages().front().stringId, 963u);
+    EXPECT_EQ(recorder.messages().front().stringId, 968u);
     EXPECT_TRUE(host.scope.titles.isEmpty());
     EXPECT_EQ(host.scope.Mirror().toHtml(), before);
 }
