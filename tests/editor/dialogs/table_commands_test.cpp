@@ -45,6 +45,10 @@ const char kSpans[] = "<html><body><p id=\"out\">x</p><table id=\"t\"><tbody>"
 const char kRowSpan[] = "<html><body><table id=\"t\"><tr><td id=\"a\" rowspan=\"2\">a</td><td id=\"b\">b</td></tr>"
                         "<tr><td id=\"c\">c</td></tr></table></body></html>";
 
+// A head row of TH cells in a THEAD above the body.
+const char kHead[] = "<html><body><table id=\"t\"><thead><tr><th id=\"h1\">h1</th><th id=\"h2\">h2</th></tr></thead>"
+                     "<tbody><tr><td id=\"a\">a</td><td id=\"b\">b</td></tr></tbody></table></body></html>";
+
 TEST(TableCurrentCell, FindsTheCellOrSaysWhyNot)
 {
     const HtmlDocument page = HtmlDocument::fromText(
@@ -113,7 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
         StructureCase{kSpans, ID_DELETE_CELL, "b", "a c / d e f g / #h i j*2", 37423},
         StructureCase{kSpans, ID_MERGE_CELLS, "a", "a~b*3 c / d e f g / #h i j*2", 37421},
         StructureCase{kSpans, ID_SPLIT_CELL, "b", "a b _ c / d e f g / #h i j*2", 37422},
-        StructureCase{kSpans, ID_SPLIT_CELL, "a", "a _ b*2 c / d*2 e f g / #h*2 i j*2", 37422}));
+        StructureCase{kSpans, ID_SPLIT_CELL, "a", "a _ b*2 c / d*2 e f g / #h*2 i j*2", 37422},
+        StructureCase{kHead, ID_INSERT_ROW_BELOW, "h1", "#h1 #h2 / #h1 #h2 / a b", 37426},
+        StructureCase{kHead, ID_DELETE_COLUMN, "b", "#h1 / a", 37419},
+        StructureCase{kHead, ID_DELETE_ROW, "a", "#h1 #h2", 37420}));
 
 TEST(TableStructureCommands, NewCellTakesTheClassAndRowCopiesKeepAttributes)
 {

@@ -3,6 +3,8 @@
 #include "editor/dialogs/table_templates.h"
 
 #include "framework/xml/xml_helpers.h"
+#include "platform/html/html_dom.h"
+#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +87,26 @@ TEST(TableTemplates, IncompleteTemplatesAreRefused)
     const CTableTemplates complete(templates(u"<table><pre/><row/><cell/><post/></table>"_s));
     EXPECT_EQ(complete.BuildHtml(0, 2, 2), QString());
     EXPECT_THROW(complete.BuildHtml(1, 2, 2), std::invalid_argument) << "an index beyond the templates";
+}
+
+TEST(TableTemplates, TheShippedTemplatesBuildTables)
+{
+    XmlDocument shipped;
+    ASSERT_TRUE(XmlLoadFile(shipped, TestSupport::dataPath(u"../../templates/Templates.xml"_s), false));
+    const CTableTemplates templates(shipped);
+    ASSERT_GE(templates.Names().size(), 2);
+    for (int i = 0; i < templates.Names().size(); ++i) {
+        EXPECT_FALSE(templates.Names().at(i).isEmpty());
+        EXPECT_FALSE(templates.Description(i).isEmpty());
+        const HtmlDocument page =
+            HtmlDocument::fromText(u"<html><body>"_s + templates.BuildHtml(i, 3, 4) + u"</body></html>"_s);
+        const HtmlElementList tables = page.elementsByTag(u"table"_s);
+        ASSERT_EQ(tables.size(), 1) << i;
+        const HtmlElementList rows = tables.first().tableRows();
+        ASSERT_EQ(rows.size(), 4) << i;
+        for (const HtmlElement& row : rows)
+            EXPECT_EQ(row.rowCells().size(), 3) << i;
+    }
 }
 
 } // namespace
