@@ -29,8 +29,9 @@ CEditSelectDlg::CEditSelectDlg(CSelectElementData& data, QWidget* parent)
     form.AddSpin(153, QStringLiteral("Size:"), -99999, 99999);
     form.Add(301, QString(), new QCheckBox(QStringLiteral("Locked"), form.Parent()));
     form.Add(302, QString(), new QCheckBox(QStringLiteral("Multiple choice"), form.Parent()));
-    auto* placeholder = form.Add(401, QStringLiteral("Options:"), new QLabel(form.Parent()));
+    auto* placeholder = new QLabel(form.Parent());
     placeholder->setMinimumSize(500, 240);
+    form.Add(401, QStringLiteral("Options:"), placeholder);
     setMinimumWidth(560);
 }
 

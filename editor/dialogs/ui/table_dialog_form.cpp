@@ -29,6 +29,8 @@ CTableDialogForm::CTableDialogForm(CDialog& dialog)
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     outer->addWidget(buttons);
     m_current = m_grid;
+    // Room for the colour lists and size fields beside their labels.
+    dialog.setMinimumWidth(360);
 }
 
 void CTableDialogForm::MarkStatic(QWidget* widget)
@@ -63,7 +65,9 @@ void CTableDialogForm::addRow(uint32_t controlId, const QString& label, QWidget*
         auto* text = new QLabel(label, Parent());
         MarkStatic(text);
         text->setBuddy(control);
-        m_current->addWidget(text, row, 0);
+        // Beside a tall control (a grid) the label stands at its top.
+        const bool tall = control->minimumHeight() > 3 * text->sizeHint().height();
+        m_current->addWidget(text, row, 0, tall ? Qt::AlignTop : Qt::Alignment());
     }
     control->setParent(Parent());
     control->setObjectName(CDialog::ObjectNameOf(controlId));

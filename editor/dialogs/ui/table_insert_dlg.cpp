@@ -18,7 +18,6 @@ CTableInsertDlg::CTableInsertDlg(const CTableTemplates& templates, QWidget* pare
     m_description = form.AddStatic(101, QString());
     m_description->setMinimumHeight(m_description->fontMetrics().height() * 3);
     m_description->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    setMinimumWidth(360);
     connect(m_templateList, &QComboBox::currentIndexChanged, this, [this] { OnTemplateChanged(); });
 }
 
