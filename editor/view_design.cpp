@@ -9,6 +9,7 @@
 #include "editor/design_bridge.h"
 #include "editor/design_table_commands.h"
 #include "editor/editor_ids.h"
+#include "editor/insert_commands.h"
 #include "editor/page_navigation.h"
 #include "editor/page_tool_commands.h"
 #include "editor/select_glyphs_dlg.h"
@@ -94,6 +95,8 @@ CViewDesign::CViewDesign(QWidget* parent)
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
+    m_insertCommands = std::make_unique<CInsertCommands>(*this);
+    m_insertCommands->Register(*this);
     AddPageToolCommands(*this);
     m_tableCommands = std::make_unique<CDesignTableCommands>(*this);
     OnCommandRange(2150, 2159, [this](CommandId id) { runCommand(id); });
@@ -313,6 +316,18 @@ bool CViewDesign::SetPageTitle(const QString& title)
 HtmlElement CViewDesign::GetSelectedElement(bool allowCaret)
 {
     return ::GetSelectedElement(m_scope, allowCaret);
+}
+
+QString CViewDesign::SelectionFontFamily()
+{
+    if (IsHeld() || !m_designMode)
+        return QString();
+    return callBridge(QStringLiteral("(function () { var s = getSelection(); if (!s.rangeCount) return '';"
+                                     " var n = s.getRangeAt(0).startContainer;"
+                                     " if (n.nodeType !== 1) n = n.parentElement;"
+                                     " return n ? getComputedStyle(n).fontFamily : ''; })()"),
+                      m_journalTimeoutMs)
+        .toString();
 }
 
 bool CViewDesign::IsSelectionEmpty()

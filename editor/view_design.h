@@ -23,6 +23,7 @@
 
 class CDesignBridge;
 class CDesignTableCommands;
+class CInsertCommands;
 class QWebChannel;
 
 class CViewDesign : public CHtmlView, private IDesignPagePort
@@ -97,6 +98,12 @@ public:
     QString CreateUniqueId(const QString& prefix);
     void EditSelectElement(HtmlElement element);
     CDesignTableCommands& TableCommands() { return *m_tableCommands; }
+    // The font family the page computes at the selection's start (as the
+    // style gives it, quotes and all); empty without one.
+    QString SelectionFontFamily();
+    // The insert commands and those on images, scripts, questions and
+    // formulas in the page.
+    CInsertCommands& InsertCommands() { return *m_insertCommands; }
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }
@@ -157,6 +164,7 @@ private:
     DesignUndoStack m_history;
     DesignEditingScope m_scope{*this, m_history};
     std::unique_ptr<CDesignTableCommands> m_tableCommands;
+    std::unique_ptr<CInsertCommands> m_insertCommands;
     CDesignBridge* m_bridge = nullptr;
     QWebChannel* m_channel = nullptr;
     bool m_configured = false;

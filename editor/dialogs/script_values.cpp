@@ -62,3 +62,12 @@ void ApplyScriptValues(HtmlElement script, const ScriptValues& values)
     HtmlSetOrRemoveAttribute(script, QStringLiteral("id"), values.id);
     script.setAttribute(QStringLiteral("type"), ScriptTypeOf(values.languageIndex));
 }
+
+bool EditableInDesignMode(const HtmlElement& element)
+{
+    for (HtmlElement at = element; at.isElement(); at = at.parentNode()) {
+        if (at.attribute(QStringLiteral("contenteditable")).value_or(QString()).trimmed().compare(QStringLiteral("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return element.isElement();
+}

@@ -31,3 +31,8 @@ bool ReadScriptValues(const HtmlElement& script, ScriptValues& values);
 // removed when empty, the code as its text, the id, and the type of the
 // language (the language attribute stays as it is).
 void ApplyScriptValues(HtmlElement script, const ScriptValues& values);
+
+// Whether the person can type at the element in the design view, where the
+// whole page is editable: no element from it up says contenteditable
+// "false".
+bool EditableInDesignMode(const HtmlElement& element);

@@ -1,0 +1,31 @@
+#pragma once
+
+// Script (3642): a SCRIPT element's file, code, language, event binding and
+// id.
+
+#include "editor/dialogs/script_values.h"
+#include "editor/dialogs/ui/insert_dialog_browse.h"
+#include "platform/classlib/dialog.h"
+
+#include <memory>
+
+namespace Ui { class EditScriptDlg; }
+
+class CEditScriptDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t IDD = 3642;
+    static constexpr uint32_t IDS_SCRIPT_FILTER = 712;
+
+    explicit CEditScriptDlg(ProjectFileBrowser browse, QWidget* parent = nullptr);
+    ~CEditScriptDlg() override;
+
+    ScriptValues values;
+
+protected:
+    bool DoDataExchange(bool saveAndValidate) override;
+
+private:
+    std::unique_ptr<Ui::EditScriptDlg> m_ui;
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+// The insert dialogs' forms name their labels "static1", "static2", ... (a
+// form needs distinct names); the resources give the static texts in form
+// order under the one identifier -1. This renames them to it.
+
+class QWidget;
+
+void NameStaticLabels(QWidget& form);

@@ -1,0 +1,128 @@
+// ctest-label: insertdlg;webengine
+// The insert commands on a page in the engine: what they insert is one undo
+// step that the page shows, that one Undo takes back and that the saved file
+// keeps.
+#include "controls/propgrid/grid_property.h"
+#include "controls/propgrid/xml_property_grid.h"
+#include "editor/dialogs/ui/insert_snippet_dlg.h"
+#include "editor/editor_ids.h"
+#include "editor/insert_commands.h"
+#include "editor/view_design.h"
+#include "model/course/templates.h"
+#include "tests/platform/webview/engine_test_support.h"
+#include "tests/support/test_environment.h"
+
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QWebEngineScript>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">one two</p></body></html>";
+
+const char kTemplates[] = R"(<tessaly><resources>
+<resource identifier="NOTE" xml:base="images" href="note.svg"/></resources>
+<snippets><snippet identifierref="NOTE"><sdesc>Note</sdesc>
+<code>&lt;div id="n%%ID%%"&gt;&lt;img src="images/note.svg"&gt;$T$&lt;/div&gt;</code>
+<parameters><item type="2" name="Text" id="$T$" value="x"><value>x</value></item></parameters></snippet></snippets>
+</tessaly>)";
+
+class InsertCommandsEngineTest : public EngineViewTest<CViewDesign>
+{
+protected:
+    void SetUp() override
+    {
+        EngineViewTest<CViewDesign>::SetUp();
+        ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("s/page.html")), kPage));
+        ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("t/Templates.xml")), kTemplates));
+        ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("t/images/note.svg")), "<svg/>"));
+        ASSERT_TRUE(CTemplates::RegisterMachineFolder(path(QStringLiteral("t")), true));
+        ASSERT_TRUE(templates.Load());
+        ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("s/images"))));
+        ASSERT_TRUE(QImage(20, 10, QImage::Format_RGB32).save(path(QStringLiteral("s/images/pic.png"))));
+        InsertCommandContext context = view.InsertCommands().Context();
+        context.pageFolder = [this] { return path(QStringLiteral("s")); };
+        context.projectFolder = context.pageFolder;
+        context.templates = [this] { return &templates; };
+        view.InsertCommands().SetContext(context);
+
+        view.NavigateTo(path(QStringLiteral("s/page.html")));
+        ASSERT_TRUE(view.WaitForDocumentComplete(15000));
+        ASSERT_TRUE(waitUntil([&] { return app(QStringLiteral("document.designMode")).toString() == u"on"; }));
+        ASSERT_TRUE(waitUntil([&] { return !view.History().Current().body.isEmpty(); }));
+    }
+    QVariant app(const QString& script) { return runScript(view, script, QWebEngineScript::ApplicationWorld); }
+    void caret(int at)
+    {
+        app(QStringLiteral("var r = document.createRange(); r.setStart(document.getElementById('a').firstChild, %1);"
+                           "getSelection().removeAllRanges(); getSelection().addRange(r); 1")
+                .arg(at));
+    }
+    QString live() { return app(QStringLiteral("document.getElementById('a').innerHTML")).toString(); }
+
+    TestSupport::ScopedRegistry registry;
+    CTemplates templates;
+};
+
+TEST_F(InsertCommandsEngineTest, ASnippetAtTheCaretIsInTheSavedFileWithItsPicture)
+{
+    caret(3);
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        auto& snippet = static_cast<CInsertSnippetDlg&>(dialog);
+        snippet.Grid()->GetProperty(0)->SetValue(CPropVariant::Text(QStringLiteral("Mind <b>this</b>")));
+    });
+    view.InsertCommands().OnInsertSnippet();
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_INSERT)});
+    EXPECT_TRUE(live().contains(QStringLiteral("Mind <b>this</b>"))) << live().toStdString();
+
+    ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("s/saved.html"))));
+    const HtmlDocument saved = HtmlDocument::load(path(QStringLiteral("s/saved.html")));
+    const HtmlElement paragraph = saved.elementById(QStringLiteral("a"));
+    ASSERT_FALSE(paragraph.isNull());
+    HtmlElement box;
+    for (const HtmlElement& e : saved.allElements()) {
+        if (e.hasTag(QStringLiteral("DIV")) && e.id().startsWith(u'n'))
+            box = e;
+    }
+    ASSERT_FALSE(box.isNull()) << saved.toHtml().toStdString();
+    EXPECT_EQ(box.id().size(), 33); // "n" and 32 hexadecimal digits
+    EXPECT_EQ(box.elementsByTag(QStringLiteral("b")).value(0).textContent(), QStringLiteral("this"));
+    // The resource the snippet names is in the page folder.
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("s/images/note.svg"))));
+}
+
+TEST_F(InsertCommandsEngineTest, AnImageIsInsertedAndUndoneInOneStep)
+{
+    const QString before = live();
+    caret(3);
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        dialog.Item<QLineEdit>(151)->setText(QStringLiteral("images/pic.png"));
+        dialog.Item<QLineEdit>(152)->setText(QStringLiteral("A \"pic\""));
+    });
+    view.InsertCommands().OnInsertImage();
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_INSERT)});
+    const QString inserted = live();
+    EXPECT_TRUE(inserted.contains(QStringLiteral("src=\"images/pic.png\""))) << inserted.toStdString();
+    EXPECT_TRUE(inserted.contains(QStringLiteral("title=\"A &quot;pic&quot;\""))) << inserted.toStdString();
+
+    ASSERT_TRUE(view.EditingScope().Undo(1));
+    EXPECT_EQ(live(), before);
+    EXPECT_TRUE(view.History().UndoTitles().isEmpty());
+}
+
+TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
+{
+    caret(3);
+    recorder.QueueDialog(IDCANCEL);
+    view.InsertCommands().OnInsertImage();
+    recorder.QueueDialog(IDCANCEL);
+    view.InsertCommands().OnInsertSnippet();
+    EXPECT_TRUE(view.History().UndoTitles().isEmpty());
+    EXPECT_EQ(live(), QStringLiteral("one two"));
+    EXPECT_FALSE(view.IsHeld());
+}
+
+} // namespace
