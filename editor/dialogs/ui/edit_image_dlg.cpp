@@ -6,7 +6,7 @@
 
 #include "ui_edit_image_dlg.h"
 
-CEditImageDlg::CEditImageDlg(uint8_t mode, const QString& pageFolder, ProjectFileBrowser browse, QWidget* parent)
+CEditImageDlg::CEditImageDlg(uint8_t mode, const QString& pageFolder, TableBrowseFunction browse, QWidget* parent)
     : CDialog(IDD, parent)
     , m_ui(std::make_unique<Ui::EditImageDlg>())
     , m_pageFolder(pageFolder)
@@ -15,14 +15,20 @@ CEditImageDlg::CEditImageDlg(uint8_t mode, const QString& pageFolder, ProjectFil
     m_ui->setupUi(this);
     NameStaticLabels(*this);
     m_ui->id151->SetBrowseFile(IDS_IMAGE_FILTER, QString(), true);
-    ConnectProjectBrowse(*m_ui->id151, IDS_IMAGE_FILTER, browse, [this](const QString& path) {
-        // A new picture shows its own size.
-        m_ui->id301->setChecked(false);
-        UpdateData(true);
-        values.src = path;
-        TakeNaturalImageSize(values, m_pageFolder);
-        UpdateData(false);
-    });
+    ConnectTableBrowse(
+        m_ui->id151,
+        [this, browse](QString& path, uint32_t filterId) {
+            if (!browse || !browse(path, filterId))
+                return false;
+            // A new picture shows its own size.
+            m_ui->id301->setChecked(false);
+            UpdateData(true);
+            values.src = path;
+            TakeNaturalImageSize(values, m_pageFolder);
+            UpdateData(false);
+            return true;
+        },
+        [] { return IDS_IMAGE_FILTER; });
     connect(m_ui->id301, &QCheckBox::clicked, this, [this] { refreshSize(); });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -5,7 +5,7 @@
 // height show the picture's own size.
 
 #include "editor/dialogs/image_values.h"
-#include "editor/dialogs/ui/insert_dialog_browse.h"
+#include "editor/dialogs/ui/table_properties_dlg.h"
 #include "platform/classlib/dialog.h"
 
 #include <memory>
@@ -21,7 +21,7 @@ public:
     static constexpr uint32_t IDS_ALIGNMENTS = 745;
 
     // mode: 1 opened to edit an image, 0 to insert one (kept only).
-    CEditImageDlg(uint8_t mode, const QString& pageFolder, ProjectFileBrowser browse, QWidget* parent = nullptr);
+    CEditImageDlg(uint8_t mode, const QString& pageFolder, TableBrowseFunction browse, QWidget* parent = nullptr);
     ~CEditImageDlg() override;
 
     ImageValues values;

@@ -5,7 +5,7 @@
 
 #include <QFontDatabase>
 
-CEditScriptDlg::CEditScriptDlg(ProjectFileBrowser browse, QWidget* parent)
+CEditScriptDlg::CEditScriptDlg(TableBrowseFunction browse, QWidget* parent)
     : CDialog(IDD, parent)
     , m_ui(std::make_unique<Ui::EditScriptDlg>())
 {
@@ -13,7 +13,7 @@ CEditScriptDlg::CEditScriptDlg(ProjectFileBrowser browse, QWidget* parent)
     NameStaticLabels(*this);
     m_ui->id152->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_ui->id151->SetBrowseFile(IDS_SCRIPT_FILTER, QString(), true);
-    ConnectProjectBrowse(*m_ui->id151, IDS_SCRIPT_FILTER, browse);
+    ConnectTableBrowse(m_ui->id151, browse, [] { return IDS_SCRIPT_FILTER; });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });
 }

@@ -4,7 +4,7 @@
 // id.
 
 #include "editor/dialogs/script_values.h"
-#include "editor/dialogs/ui/insert_dialog_browse.h"
+#include "editor/dialogs/ui/table_properties_dlg.h"
 #include "platform/classlib/dialog.h"
 
 #include <memory>
@@ -18,7 +18,7 @@ public:
     static constexpr uint32_t IDD = 3642;
     static constexpr uint32_t IDS_SCRIPT_FILTER = 712;
 
-    explicit CEditScriptDlg(ProjectFileBrowser browse, QWidget* parent = nullptr);
+    explicit CEditScriptDlg(TableBrowseFunction browse, QWidget* parent = nullptr);
     ~CEditScriptDlg() override;
 
     ScriptValues values;

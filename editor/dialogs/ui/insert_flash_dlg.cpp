@@ -8,7 +8,7 @@
 
 #include <QDir>
 
-CInsertFlashDlg::CInsertFlashDlg(const QString& pageFolder, ProjectFileBrowser browse, QWidget* parent)
+CInsertFlashDlg::CInsertFlashDlg(const QString& pageFolder, TableBrowseFunction browse, QWidget* parent)
     : CDialog(IDD, parent)
     , m_ui(std::make_unique<Ui::InsertFlashDlg>())
     , m_pageFolder(pageFolder)
@@ -16,7 +16,15 @@ CInsertFlashDlg::CInsertFlashDlg(const QString& pageFolder, ProjectFileBrowser b
     m_ui->setupUi(this);
     NameStaticLabels(*this);
     m_ui->id151->SetBrowseFile(IDS_FLASH_FILTER, QString(), true);
-    ConnectProjectBrowse(*m_ui->id151, IDS_FLASH_FILTER, browse, [this](const QString& path) { TakeMovie(path); });
+    ConnectTableBrowse(
+        m_ui->id151,
+        [this, browse](QString& path, uint32_t filterId) {
+            if (!browse || !browse(path, filterId))
+                return false;
+            TakeMovie(path);
+            return true;
+        },
+        [] { return IDS_FLASH_FILTER; });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });
 }

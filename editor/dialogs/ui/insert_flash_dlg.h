@@ -3,7 +3,7 @@
 // Insert Flash Animation (3634): the movie file and the size it is shown
 // at; a movie chosen with the browse button brings its own frame size.
 
-#include "editor/dialogs/ui/insert_dialog_browse.h"
+#include "editor/dialogs/ui/table_properties_dlg.h"
 #include "platform/classlib/dialog.h"
 
 #include <memory>
@@ -17,7 +17,7 @@ public:
     static constexpr uint32_t IDD = 3634;
     static constexpr uint32_t IDS_FLASH_FILTER = 710;
 
-    CInsertFlashDlg(const QString& pageFolder, ProjectFileBrowser browse, QWidget* parent = nullptr);
+    CInsertFlashDlg(const QString& pageFolder, TableBrowseFunction browse, QWidget* parent = nullptr);
     ~CInsertFlashDlg() override;
 
     QString movie;

@@ -6,7 +6,7 @@
 
 #include "ui_insert_plug_in_dlg.h"
 
-CInsertPlugInDlg::CInsertPlugInDlg(ProjectFileBrowser browse, QWidget* parent)
+CInsertPlugInDlg::CInsertPlugInDlg(TableBrowseFunction browse, QWidget* parent)
     : CDialog(IDD, parent)
     , m_ui(std::make_unique<Ui::InsertPlugInDlg>())
 {
@@ -15,7 +15,7 @@ CInsertPlugInDlg::CInsertPlugInDlg(ProjectFileBrowser browse, QWidget* parent)
     // The same values an image's alignment takes.
     m_ui->id451->addItems(ImageAlignValues());
     m_ui->id151->SetBrowseFile(IDS_MEDIA_FILTER, QString(), true);
-    ConnectProjectBrowse(*m_ui->id151, IDS_MEDIA_FILTER, browse);
+    ConnectTableBrowse(m_ui->id151, browse, [] { return IDS_MEDIA_FILTER; });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });
 }

@@ -2,7 +2,7 @@
 
 // Plug-In (3696): the file an EMBED element plays, its size and alignment.
 
-#include "editor/dialogs/ui/insert_dialog_browse.h"
+#include "editor/dialogs/ui/table_properties_dlg.h"
 #include "platform/classlib/dialog.h"
 
 #include <memory>
@@ -16,7 +16,7 @@ public:
     static constexpr uint32_t IDD = 3696;
     static constexpr uint32_t IDS_MEDIA_FILTER = 703;
 
-    explicit CInsertPlugInDlg(ProjectFileBrowser browse, QWidget* parent = nullptr);
+    explicit CInsertPlugInDlg(TableBrowseFunction browse, QWidget* parent = nullptr);
     ~CInsertPlugInDlg() override;
 
     QString dataSource;

@@ -36,7 +36,7 @@ QString sizeText(CDialog& dialog, uint32_t id)
 }
 
 // A browse that "chooses" the file given.
-ProjectFileBrowser choosing(const QString& file)
+TableBrowseFunction choosing(const QString& file)
 {
     return [file](QString& path, uint32_t) {
         path = file;
