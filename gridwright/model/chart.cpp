@@ -1,12 +1,16 @@
 #include "gridwright/model/chart.h"
 
 #include "framework/graphics/log_font.h"
+#include "gridwright/model/chart_host.h"
 #include "gridwright/model/chart_target.h"
+#include "gridwright/model/svg_chart_creator.h"
 #include "gridwright/model/owned_objects.h"
 #include "gridwright/svg/svg_coordinate.h"
 #include "platform/archive/archive.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QPalette>
 
@@ -317,4 +321,115 @@ int CChart::HitTest(int x, int y)
     if (y > m_rcPlot.top && x < m_rcPlot.right)
         return HitPlot;
     return HitNothing;
+}
+
+// --- SVG and script arrays ---------------------------------------------------
+
+QString CChart::CreateSvg(int w, int h, bool fixed)
+{
+    CSvgChartCreator svg;
+    svg.LoadTemplate(QString::fromLatin1(kSvgTemplate));
+
+    // Laid out on an image of the chart's drawing resolution.
+    CChartTarget target;
+    target.dpiX = m_nResX > 0 ? m_nResX : 96;
+    target.dpiY = m_nResY > 0 ? m_nResY : 96;
+    QImage measure(1, 1, QImage::Format_RGB32);
+    measure.setDotsPerMeterX(int(std::lround(target.dpiX / 0.0254)));
+    measure.setDotsPerMeterY(int(std::lround(target.dpiY / 0.0254)));
+    {
+        QPainter painter(&measure);
+        for (CAxis* axis : AllAxes())
+            axis->m_bDirty = 1;
+        CalcLayout(painter, target, {0, 0, w, h});
+    }
+    const int height = SvgClampCoordinate(double(h) + std::fabs(double(m_xAxis.m_font.lfHeight)));
+    const XmlElement root = svg.GetRoot();
+    if (fixed) {
+        CSvgCreator::SetAttribute(root, QStringLiteral("width"), w);
+        CSvgCreator::SetAttribute(root, QStringLiteral("height"), height);
+    } else {
+        CSvgCreator::SetAttribute(root, QStringLiteral("viewBox"), QStringLiteral("0,0,%1,%2").arg(w).arg(height));
+    }
+
+    const WinApi::RECT clip{m_rcPlot.left + 1, m_rcPlot.top, m_rcPlot.right + 1, m_rcPlot.bottom + 1};
+    svg.FillRect(clip, m_plotBackground);
+    if (m_xAxis.m_bVisible)
+        svg.WriteAxis(m_xAxis, m_rcPlot.bottom);
+    int x = m_rcPlot.left;
+    for (const auto& axis : m_yAxes) {
+        if (!axis->m_bVisible)
+            continue;
+        svg.WriteAxis(*axis, x);
+        x -= axis->m_nBandWidth;
+    }
+    if (const CAxis* gridAxis = m_pCurYAxis ? m_pCurYAxis : (m_yAxes.empty() ? nullptr : m_yAxes.front().get()))
+        svg.WriteGrid(*gridAxis, m_penGridH, m_penZeroY, m_rcPlot.left, m_rcPlot.right);
+    svg.WriteGrid(m_xAxis, m_penGridV, m_penZeroX, m_rcPlot.top, m_rcPlot.bottom);
+    for (const auto& label : m_labels)
+        svg.WriteLabel(*label);
+    if (svg.IntersectClipRect(clip))
+        WriteModelsSvg(svg);
+    svg.FlushStyles();
+    m_bLayoutDirty = 1;
+    for (CAxis* axis : AllAxes())
+        axis->m_bDirty = 1;
+    return svg.GetXml();
+}
+
+void CChart::WriteModelsSvg(CSvgChartCreator&)
+{
+}
+
+namespace {
+
+// A number as "%lg" writes it, never with the locale's decimal comma.
+QString ScriptNumber(double v)
+{
+    return QString::asprintf("%g", v);
+}
+
+} // namespace
+
+QString CChart::GetAxesInfoScript() const
+{
+    QString text = QStringLiteral("var aAxesInfo =\r\n  [\r\n");
+    std::vector<const CAxis*> axes{&m_xAxis};
+    for (const auto& axis : m_yAxes)
+        axes.push_back(axis.get());
+    for (const CAxis* axis : axes) {
+        text += QStringLiteral("  { Log: %1; Min: %2; Max: %3; Part: %4; Offs: %5; Fact: %6 };\r\n")
+                    .arg(axis->m_bLogActive ? u"true" : u"false", ScriptNumber(axis->m_dTransMin),
+                         ScriptNumber(axis->m_dTransMax), ScriptNumber(axis->m_dDiv),
+                         QString::number(axis->m_nOrigin), ScriptNumber(axis->m_dScale));
+    }
+    text += QStringLiteral("  ]\r\n");
+    // Decimal commas would become points and the semicolons the array's
+    // separators; the numbers above have no commas to begin with.
+    text.replace(u',', u'.');
+    text.replace(u';', u',');
+    return text;
+}
+
+const QString& CChart::SvgClipboardFormat()
+{
+    static const QString format = QStringLiteral("application/x-qt-windows-mime;value=\"KVSVG\"");
+    return format;
+}
+
+QMimeData* CChart::CreateSvgClipboardData()
+{
+    const QString svg = CreateSvg(600, 400, false);
+    QByteArray bytes(reinterpret_cast<const char*>(svg.utf16()), svg.size() * 2);
+    bytes.append(2, '\0');
+    auto* data = new QMimeData;
+    data->setData(SvgClipboardFormat(), bytes);
+    return data;
+}
+
+void CChart::OnCopySvg()
+{
+    if (!m_pHost)
+        return;
+    m_pHost->SetClipboardData(CreateSvgClipboardData());
 }

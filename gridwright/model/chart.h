@@ -15,6 +15,8 @@
 #include <vector>
 
 class CArchive;
+class CSvgChartCreator;
+class QMimeData;
 class QPaintDevice;
 class QPainter;
 struct CChartTarget;
@@ -80,6 +82,27 @@ public:
     // left edge to one past its right and bottom edges (one more to the
     // right in the anti-aliased mode).
     QRect CurveClipRect() const;
+
+    // The chart as an SVG document of w x h (the height grows by the X
+    // axis' font height): with fixed, the root's width and height, else its
+    // viewBox. Marks the layout dirty, for the window. Throws
+    // std::invalid_argument when the template cannot be loaded.
+    QString CreateSvg(int w, int h, bool fixed);
+    static constexpr const char* kSvgTemplate = "Template.svg";
+    // The curves into the SVG document's clip group; the chart view writes
+    // its entries' groups and their style rules.
+    virtual void WriteModelsSvg(CSvgChartCreator& svg);
+    // The script array "aAxesInfo": the X axis, then every Y axis, as the
+    // last layout left them; numbers with a decimal point whatever the
+    // locale.
+    QString GetAxesInfoScript() const;
+    // The clipboard format of the SVG copy, and its data: the SVG of
+    // 600 x 400 as UTF-16 with its terminating zero.
+    static const QString& SvgClipboardFormat();
+    QMimeData* CreateSvgClipboardData();
+    // Copy as SVG: the data onto the clipboard through the host (nothing
+    // without one, and no message when the clipboard refuses it).
+    void OnCopySvg();
 
     // The drawing resolution, passed on to every axis; marks the layout dirty.
     void SetResolution(int32_t dpiX, int32_t dpiY);

@@ -410,7 +410,8 @@ int CAxis::Measure(QPainter& painter, const CChartTarget& target)
         } else {
             widest = std::max(fm.horizontalAdvance(boundText(m_dMin)), fm.horizontalAdvance(boundText(m_dMax)));
         }
-        m_nBandWidth = widest + tick + (titled ? h : 0);
+        // The labels end two ticks left of the axis; the title stands clear of them.
+        m_nBandWidth = widest + 2 * tick + (titled ? h + 2 : 0);
         m_extents.left = m_nBandWidth;
         m_extents.top = m_extents.bottom = log ? h + 2 : h / 2 + 2;
     }

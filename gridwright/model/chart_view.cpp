@@ -2,7 +2,10 @@
 
 #include "framework/core/fp_exception.h"
 #include "gridwright/model/chart_classes.h"
+#include "controls/grid/grid_model.h"
 #include "gridwright/model/chart_host.h"
+#include "gridwright/model/model_kinds.h"
+#include "gridwright/model/svg_chart_creator.h"
 #include "gridwright/model/model_factory.h"
 #include "gridwright/model/owned_objects.h"
 #include "platform/archive/archive.h"
@@ -84,4 +87,59 @@ void CChartView::DrawModels(QPainter& painter, const CChartTarget& target)
         painter.restore();
     }
     painter.restore();
+}
+
+void CChartView::WriteModelsSvg(CSvgChartCreator& svg)
+{
+    RefreshModels();
+    const XmlElement clipGroup = svg.GetCurrentGroup();
+    for (size_t i = 0; i < m_models.size(); ++i) {
+        const CModelInfo& entry = *m_models[i];
+        if (!entry.m_pModel)
+            continue;
+        const QString name = QStringLiteral("Model%1").arg(i + 1);
+        svg.BeginGroup(name, clipGroup);
+        m_pCurYAxis = GetYAxisForCurve(entry.m_nAxis);
+        svg.SetClassName(name);
+        entry.m_pModel->WriteSvg(svg, *this);
+        svg.SetClassName(QString());
+    }
+    for (size_t i = 0; i < m_models.size(); ++i) {
+        if (const auto& model = m_models[i]->m_pModel)
+            svg.AddStyleRule(QStringLiteral(".Model%1 {%2}").arg(i + 1).arg(model->GetSvgStyle(svg)));
+    }
+}
+
+QString CChartView::GetChartInfoScript() const
+{
+    QString text = GetAxesInfoScript();
+    text += QStringLiteral("var aModelInfo =\r\n  [\r\n");
+    for (size_t i = 0; i < m_models.size(); ++i) {
+        const CModelInfo& entry = *m_models[i];
+        QString type;
+        QString tail;
+        if (entry.m_pModel) {
+            type = QString::fromLatin1(entry.m_pModel->GetArchiveClass().name).mid(1);
+            if (const auto* markers = dynamic_cast<const CModelMarkers*>(entry.m_pModel.get()))
+                tail = QStringLiteral(", nType: %1, nMarkerSize: %2")
+                           .arg(markers->m_style.m_nShape)
+                           .arg(markers->m_style.m_nHalfWidth);
+            else if (const auto* steps = dynamic_cast<const CModelSteps*>(entry.m_pModel.get()))
+                tail = QStringLiteral(", nType: %1").arg(steps->m_nMode);
+        }
+        const int32_t last = m_pTable ? entry.EndLimit(*m_pTable) : entry.m_nEnd;
+        text += QStringLiteral("  { sId: \"Model%1\", sType: \"%2\", nAxis: %3, bIsCol: %4, nX: %5, nY: %6, "
+                               "nFirst: %7, nLast: %8%9 },\r\n")
+                    .arg(i + 1)
+                    .arg(type)
+                    .arg(qint64(entry.m_nAxis) + 1)
+                    .arg(entry.m_bIsCol ? u"true" : u"false")
+                    .arg(entry.m_nX)
+                    .arg(entry.m_nY)
+                    .arg(entry.m_nFirst)
+                    .arg(last)
+                    .arg(tail);
+    }
+    text += QStringLiteral("  ]\r\n");
+    return text;
 }

@@ -36,6 +36,13 @@ public:
     // A floating-point error ends that curve and is reported to the host.
     void DrawModels(QPainter& painter, const CChartTarget& target) override;
 
+    // Each entry's group "Model<n>" (n from 1) in the clip group, its curve
+    // against its Y axis with the class of the same name, and the rules of
+    // those classes.
+    void WriteModelsSvg(CSvgChartCreator& svg) override;
+    // The script arrays "aAxesInfo" and "aModelInfo" of the page export.
+    QString GetChartInfoScript() const;
+
     void SetTable(const CGridModel* table) { m_pTable = table; }
     const CGridModel* GetTable() const { return m_pTable; }
 

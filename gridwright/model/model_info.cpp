@@ -57,14 +57,17 @@ void CModelInfo::SetCapacity(int32_t n)
     m_nPoints = std::min(m_nPoints, n);
 }
 
+int32_t CModelInfo::EndLimit(const CGridModel& table) const
+{
+    const int size = m_bIsCol ? table.GetRowCount() : table.GetColumnCount();
+    return (m_nEnd == -1 || m_nEnd > size) ? size : m_nEnd;
+}
+
 void CModelInfo::Refresh(const CGridModel& table)
 {
     SetCapacity(kMaxPoints);
     m_nPoints = 0;
-    const int rows = table.GetRowCount();
-    const int cols = table.GetColumnCount();
-    const int size = m_bIsCol ? rows : cols;
-    const int limit = (m_nEnd == -1 || m_nEnd > size) ? size : m_nEnd;
+    const int limit = EndLimit(table);
     for (int i = m_nFirst; i < limit && m_nPoints < int32_t(m_x.size()); ++i) {
         const int xRow = m_bIsCol ? i : m_nX, xCol = m_bIsCol ? m_nX : i;
         const int yRow = m_bIsCol ? i : m_nY, yCol = m_bIsCol ? m_nY : i;

@@ -36,6 +36,9 @@ public:
 
     // Both arrays of n values; an equal n keeps them and their contents.
     void SetCapacity(int32_t n);
+    // One past the last row (columns mode) or column read from the table:
+    // the end index, or the count when it is -1 or beyond it.
+    int32_t EndLimit(const CGridModel& table) const;
     // Takes at most 100 points from the table and lends them to the model.
     void Refresh(const CGridModel& table);
 

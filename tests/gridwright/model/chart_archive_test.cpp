@@ -11,6 +11,8 @@
 
 #include <QtEndian>
 
+#include "tests/gridwright/model/chart_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -196,44 +198,9 @@ public:
     QStringList calls;
 };
 
-// Three Y axes, a logarithmic X axis from 1 to 1000, one curve of each kind,
-// two labels, cursors shown, zoomed.
-void MakeFixture(CChartView& chart)
-{
-    chart.AddYAxis(2, 1, 5)->m_strTitle = u"U / #V"_s;
-    chart.AddYAxis(3, 0, 6)->m_nMinorTicks = 5;
-    chart.m_xAxis.m_nFlags = (CAxis::kXAxisFlags & ~CAxis::Linear) | CAxis::Logarithmic;
-    chart.m_xAxis.m_dMin = chart.m_xAxis.m_dSavedMin = 1;
-    chart.m_xAxis.m_dMax = chart.m_xAxis.m_dSavedMax = 1000;
-    chart.m_xAxis.m_dDiv = chart.m_xAxis.m_dSavedDiv = 1;
-    chart.m_penGridH = {2, {3, 3}, 0x123456};
-    chart.m_dMarginTop = 1.5;
-    for (const QString& text : {u"first"_s, u"zweite Beschriftung"_s}) {
-        auto label = std::make_shared<CLabel>();
-        label->m_strText = text;
-        label->m_dRelX = 0.25;
-        label->m_rect = {1, 2, 3, 4};
-        chart.m_labels.push_back(label);
-    }
-    for (int kind = 0; kind < 6; ++kind) {
-        auto entry = std::make_shared<CModelInfo>(kind, u"Model %1"_s.arg(kind));
-        entry->m_nAxis = kind % 3;
-        entry->m_bIsCol = kind != 5;
-        chart.m_models.push_back(entry);
-    }
-    static_cast<CModelSteps&>(*chart.m_models[2]->m_pModel).m_nMode = CModelSteps::Centered;
-    static_cast<CModelBars&>(*chart.m_models[4]->m_pModel).m_style.m_nMode = 2;
-    chart.m_bCursors = 1;
-    chart.m_dCurX1 = 2;
-    chart.m_dCurY2 = -7.5;
-    chart.m_nReadoutWidth = 55;
-    chart.m_bZoomed = 1;
-    chart.m_hScroll = {0, 900, 120};
-    chart.m_vScroll = {1, 2, 3};
-    chart.m_export.m_nSelectedFormat = 1;
-}
-
 } // namespace
+
+using ChartTest::MakeFixture;
 
 TEST(ChartState, NewChartHasItsDefaults)
 {

@@ -233,13 +233,14 @@ TEST(ChartAxisDraw, MeasureSetsExtentsOnlyWhenDirty)
     EXPECT_EQ(x.m_extents.left, 999);
 
     CAxis y = MakeAxis(CAxis::kYAxisFlags, 0, 100000, 20000, 0, 300); // factor 1000: titled
-    EXPECT_EQ(y.Measure(painter, target), fm.horizontalAdvance(u"X100"_s) + 4 + h);
+    // Labels two ticks left of the axis, the title two pixels clear of them.
+    EXPECT_EQ(y.Measure(painter, target), fm.horizontalAdvance(u"X100"_s) + 8 + h + 2);
     EXPECT_EQ(y.m_extents.left, y.m_nBandWidth);
     EXPECT_EQ(y.m_extents.top, h / 2 + 2);
     EXPECT_EQ(y.m_extents.bottom, h / 2 + 2);
 
     CAxis logY = MakeAxis(kLogY, 1, 1000, 0, 0, 300);
-    EXPECT_EQ(logY.Measure(painter, target), fm.horizontalAdvance(u"X103"_s) + 4);
+    EXPECT_EQ(logY.Measure(painter, target), fm.horizontalAdvance(u"X103"_s) + 8);
     EXPECT_EQ(logY.m_extents.top, h + 2);
 
     CAxis logX = MakeAxis(kLogX, 1, 1000, 0, 0, 300);
