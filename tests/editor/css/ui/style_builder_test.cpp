@@ -8,10 +8,15 @@
 #include "editor/css/ui/page_selector.h"
 #include "editor/css/ui/style_builder_commands.h"
 #include "editor/css/ui/style_builder_dlg.h"
+#include "controls/base/task_button.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "tests/editor/css/ui/fake_css_edit_host.h"
+#include "tests/framework/core/fake_resource_lookup.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QSignalSpy>
@@ -176,6 +181,42 @@ TEST_F(StyleBuilderTest, CreateStyleAddsTheRuleAndTheClassAsOneStep)
         EXPECT_FALSE(a.hasAttribute(u"style"_s));
         EXPECT_EQ(page.elementById(u"b"_s).className(), test.classOfB) << "an element keeps its own classes";
     }
+}
+
+// "Create Style..." in the OK button's menu: the class name dialog, then the
+// rule.
+TEST_F(StyleBuilderTest, CreateStyleFromTheOkButtonsMenu)
+{
+    FakeResourceLookup resources;
+    Resources::MenuItem popup;
+    popup.kind = Resources::MenuItem::Kind::Popup;
+    for (const auto& [id, text] : {std::pair{1u, u"Assign"_s}, std::pair{2600u, u"&Create Style..."_s}}) {
+        Resources::MenuItem item;
+        item.id = id;
+        item.text = text;
+        popup.children << item;
+    }
+    resources.menus.insert(29, Resources::Menu{29, {popup}});
+    Select(u"b"_s);
+    QStringList entries;
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        auto* ok = dialog.Item<CTaskButton>(IDOK);
+        ASSERT_NE(ok, nullptr);
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            for (QAction* action : menu->actions())
+                entries << action->text();
+            menu->actions().at(1)->trigger();
+            menu->close();
+        });
+        EXPECT_EQ(ok->OpenMenu(), 2600u);
+    });
+    recorder.QueueDialog(IDOK, [](CDialog& selector) { selector.Item<QLineEdit>(151)->setText(u"note"_s); });
+    BuildStyle(host, nullptr);
+    EXPECT_EQ(entries, (QStringList{u"Assign"_s, u"&Create Style..."_s}));
+    EXPECT_EQ(host.scope.Mirror().elementById(u"b"_s).className(), u"a note"_s);
+    EXPECT_TRUE(host.scope.Mirror().elementsByTag(u"style"_s).front().textContent().contains(u"P.note"_s));
 }
 
 TEST_F(StyleBuilderTest, AnInvalidClassNameIsRefusedAndCancelChangesNothing)
