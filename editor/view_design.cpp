@@ -94,11 +94,17 @@ CViewDesign::CViewDesign(QWidget* parent)
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
+    // A little later: a script run in the page straight after its channel
+    // call was measured to wait seconds for its answer here.
+    connect(m_bridge, &CDesignBridge::DoubleClicked, this, [this](int element) {
+        QTimer::singleShot(50, this, [this, element] { onDoubleClicked(element); });
+    });
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
     m_insertCommands = std::make_unique<CInsertCommands>(*this);
     m_insertCommands->Register(*this);
     AddPageToolCommands(*this);
     m_tableCommands = std::make_unique<CDesignTableCommands>(*this);
+    setupElementCommands();
     OnCommandRange(2150, 2159, [this](CommandId id) { runCommand(id); });
     OnCommandRange(2168, 2191, [this](CommandId id) { runCommand(id); });
     OnCommandRange(kFirstBlockFormatCommand, kLastBlockFormatCommand, [this](CommandId id) { runCommand(id); });
@@ -545,6 +551,7 @@ void CViewDesign::takeState(const QJsonObject& state)
     const QJsonObject enabled = state.value(QStringLiteral("enabled")).toObject();
     for (auto it = enabled.begin(); it != enabled.end(); ++it)
         m_enabled.insert(it.key(), it.value().toBool());
+    m_selectedTag = state.value(QStringLiteral("element")).toString().toUpper();
 }
 
 QString CViewDesign::titleOfEdit(const QString& kind)
@@ -591,6 +598,8 @@ void CViewDesign::FlushBridge()
         noteEdit(edit);
     if (flushed.contains(QStringLiteral("state")))
         takeState(flushed.value(QStringLiteral("state")).toObject());
+    if (flushed.contains(QStringLiteral("current")))
+        m_currentElement = flushed.value(QStringLiteral("current")).toInt();
 }
 
 HtmlDocument CViewDesign::TakeSnapshot()

@@ -25,6 +25,7 @@ class CDesignBridge;
 class CDesignTableCommands;
 class CInsertCommands;
 class QWebChannel;
+class XmlDocument;
 
 class CViewDesign : public CHtmlView, private IDesignPagePort
 {
@@ -112,6 +113,52 @@ public:
     // The class drop-down's entries (entry k is command 16400 + k).
     void SetClassList(const QStringList& entries) { m_classList = entries; }
 
+    // --- The element the person works on ---
+    // The element the last event other than a mouse move came from (a
+    // click, a key, a context menu), in the page as it stands; null without
+    // one or when it has gone.
+    HtmlElement GetCurrentElement();
+    // The context menu of the current element (menus 60-70) at the point.
+    void ShowContextMenu(QPoint screenPoint);
+    // The tool the templates name for the current element's tag ("Config/
+    // tools/tool" with the tag), started with the file its "src" names as
+    // its one argument. Nothing without an entry.
+    void EditElementProperties();
+    // The formula editor for an image with a formula file (".form") beside
+    // it; false when there is none or no formula editor.
+    bool EditFormulaImage(const QString& imagePath);
+
+    // --- Element commands, on the selected element ---
+    // Edit (32778): by its kind (a comment in the quick edit, a script or a
+    // selection list in their own dialogs), else its HTML (Edit HTML).
+    void OnEditElement();
+    // Delete (2224): the element with what it holds, as one undo step.
+    void OnDeleteElement();
+    // Properties (2500): the attributes and the event handlers in a sheet;
+    // OK writes the changed ones as one undo step.
+    void OnElementProperties();
+    // Page Break (32774) in place of the selection or at the caret.
+    void OnPageBreak();
+    // Create Division (32941) or Create Span (32942): the id and class
+    // asked for (3698), then the selected text wrapped as one undo step.
+    void OnCreateWrapper(bool division);
+    // The upper-case tag of the selected element as the page last reported
+    // it (the commands' states are greyed by it); empty without one.
+    const QString& GetSelectedTag() const { return m_selectedTag; }
+
+    // Where these commands reach other windows.
+    // Edit of an element kind with a dialog of its own (upper-case tag:
+    // "SCRIPT", "SELECT", "COMMENT"); the editor reads the selection itself.
+    using ElementEditor = std::function<void(CViewDesign& view)>;
+    void SetElementEditor(const QString& upperCaseTag, ElementEditor editor);
+    // The formula editor for the image's formula file; true when it opened.
+    using FormulaEditor = std::function<bool(const QString& imagePath, const QString& formulaPath)>;
+    void SetFormulaEditor(FormulaEditor editor) { m_formulaEditor = std::move(editor); }
+    // The templates document the element tools come from (by default the
+    // application's "Templates.xml").
+    using ToolTemplates = std::function<const XmlDocument*()>;
+    void SetToolTemplates(ToolTemplates templates) { m_toolTemplates = std::move(templates); }
+
     // Details (59411): the glyphs and display switches, asked for and applied.
     void OnDetails();
     const DesignDetails& GetDetails() const { return m_details; }
@@ -135,6 +182,8 @@ public:
     void OnProgressChange(int percent) override;
     void OnFilePrint() override;
     void OnFilePrintPreview() override;
+    // The design view's own context menus; the engine's never shows here.
+    bool OnShowContextMenu(ContextKind kind, const QPoint& globalPos) override;
 
 private:
     // IDesignPagePort
@@ -160,6 +209,13 @@ private:
     // Find: the text asked for, then its next place in the page selected.
     void findText();
     static QString titleOfEdit(const QString& kind);
+    // The element commands' handlers (view_design_elements.cpp).
+    void setupElementCommands();
+    void onDoubleClicked(int element);
+    // The folder of the page being edited: the course's current page, else
+    // the page file's own.
+    QString pageFolder();
+    void updateElementCommand(CCmdUI& ui);
 
     DesignUndoStack m_history;
     DesignEditingScope m_scope{*this, m_history};
@@ -177,6 +233,12 @@ private:
     QHash<QString, bool> m_states;
     QHash<QString, bool> m_enabled;
     QStringList m_classList;
+    // The current element by its number in the page's snapshots (0: none).
+    int m_currentElement = 0;
+    QString m_selectedTag;
+    QHash<QString, ElementEditor> m_elementEditors;
+    FormulaEditor m_formulaEditor;
+    ToolTemplates m_toolTemplates;
     QString m_findText;
     QString m_replaceText;
     std::function<void(int, int)> m_progress;

@@ -45,7 +45,12 @@ function state() {
   ENABLED.forEach(function (c) {
     try { s.enabled[c] = document.queryCommandEnabled(c); } catch (x) { s.enabled[c] = false; }
   });
-  var sel = getSelection(), node = sel && sel.rangeCount ? sel.getRangeAt(0).startContainer : null;
+  var sel = getSelection(), range = sel && sel.rangeCount ? sel.getRangeAt(0) : null;
+  var node = range ? range.startContainer : null;
+  // A control selection names the control itself.
+  if (range && node.nodeType === 1 && range.endContainer === node && range.endOffset === range.startOffset + 1 &&
+      node.childNodes[range.startOffset].nodeType === 1)
+    node = node.childNodes[range.startOffset];
   while (node && node.nodeType !== 1) node = node.parentNode;
   s.element = node ? node.localName : '';
   return s;
@@ -223,8 +228,36 @@ document.addEventListener('keydown', function (e) {
     send('command', undo ? 'undo' : 'redo');
   }
 }, true);
+// The element an event came from: an object's placeholder stands for the
+// object, a text node for its element; a key goes to where the caret is.
+function sourceOf(e) {
+  var t = e.target;
+  if (/^key/.test(e.type)) {
+    var sel = getSelection();
+    t = sel && sel.rangeCount ? sel.getRangeAt(0).startContainer : null;
+  }
+  if (t && t.nodeType === 1 && t.getAttribute(HOST) === 'object' && placeholderFits(t)) t = t.nextSibling;
+  while (t && t.nodeType !== 1) t = t.parentNode;
+  return t && t.nodeType === 1 && t !== document.documentElement ? t : null;
+}
+// The current element: the source of the last event that was not a mouse
+// move, over or out. The host reads it when it shows a context menu.
+var current = null;
+['mousedown', 'mouseup', 'click', 'dblclick', 'contextmenu', 'keydown', 'keyup'].forEach(function (name) {
+  document.addEventListener(name, function (e) { if (designOn) current = sourceOf(e); }, true);
+});
+function numberOf(el) {
+  return el && el.isConnected ? Math.max(0, numbered().indexOf(el)) : 0;
+}
+document.addEventListener('dblclick', function (e) {
+  if (!designOn) return;
+  var n = numberOf(sourceOf(e));
+  if (n) send('doubleClicked', n);
+}, true);
 document.addEventListener('mousedown', function (e) {
-  if (!designOn || e.button !== 0) return;
+  // A right click selects a control as a left click does, so the commands
+  // of its context menu work on it.
+  if (!designOn || (e.button !== 0 && e.button !== 2)) return;
   var t = e.target;
   // An object's placeholder stands for the object.
   if (t && t.nodeType === 1 && t.getAttribute(HOST) === 'object' && placeholderFits(t)) t = t.nextSibling;
@@ -297,7 +330,7 @@ window.__tsyDesign = {
   // Everything held back, at once: the open edit group and the state.
   flush: function () {
     if (stateTimer) { clearTimeout(stateTimer); stateTimer = 0; }
-    return JSON.stringify({edit: closeGroup(true), state: state()});
+    return JSON.stringify({edit: closeGroup(true), state: state(), current: numberOf(current)});
   },
   // Engine commands, as one edit: [[name, argument], ...]. A link on a
   // collapsed selection inserts its address as its text.
