@@ -5,9 +5,12 @@
 #include "editor/dom_edit_dlg.h"
 #include "editor/editor_ids.h"
 #include "editor/htmltools/comment_rules.h"
+#include "editor/htmltools/control_catalogue.h"
+#include "editor/insert_control_dlg.h"
 #include "editor/quick_edit_dlg.h"
 #include "editor/view_design.h"
 #include "platform/classlib/message_box.h"
+#include "platform/classlib/win_app.h"
 #include "platform/webview/web_host_page.h"
 
 #include <QWebEngineScript>
@@ -138,6 +141,27 @@ bool InsertComment(CViewDesign& view)
     });
 }
 
+bool InsertActiveXControl(CViewDesign& view)
+{
+    if (!view.IsDesignMode() || view.IsHeld())
+        return false;
+    CWinApp* app = AfxGetApp();
+    const QString profileKey = app ? app->GetSectionKey(CControlCatalogue::ProfileSection) : QString();
+    if (profileKey.isEmpty())
+        return false;
+    CInsertControlDlg dialog(profileKey, &view);
+    if (dialog.DoModal() != IDOK || dialog.GetSelectedClass().isNull())
+        return false;
+    const QUuid classId = dialog.GetSelectedClass();
+    // Nothing here can run the control: it counts as made when its class and
+    // server file are there, and its size is the default one.
+    if (!CControlCatalogue::CanCreate(classId)) {
+        AfxMessageBox(IDS_CONTROL_NOT_CREATED, MB_OK | MB_ICONEXCLAMATION, {CControlCatalogue::BracedId(classId)});
+        return false;
+    }
+    return view.InsertHtmlAtSelection(CControlCatalogue::InsertMarkup(classId), IDS_UNDO_INSERT);
+}
+
 void RunDomExplorer(CViewDesign& view)
 {
     if (!view.IsDesignMode() || view.IsHeld())
@@ -157,4 +181,6 @@ void AddPageToolCommands(CViewDesign& view)
     view.OnUpdateCommand(ID_EDIT_ELEMENT_HTML, enableWhileDesigning);
     view.OnCommand(ID_INSERT_COMMENT, [&view] { InsertComment(view); });
     view.OnUpdateCommand(ID_INSERT_COMMENT, enableWhileDesigning);
+    view.OnCommand(ID_INSERT_ACTIVEX, [&view] { InsertActiveXControl(view); });
+    view.OnUpdateCommand(ID_INSERT_ACTIVEX, enableWhileDesigning);
 }

@@ -15,6 +15,9 @@ class QWidget;
 inline constexpr uint32_t ID_DOM_EXPLORER = 32799;
 inline constexpr uint32_t ID_EDIT_ELEMENT_HTML = 32794;
 inline constexpr uint32_t ID_INSERT_COMMENT = 2213;
+inline constexpr uint32_t ID_INSERT_ACTIVEX = 2215;
+// A control that cannot be made: its class or its server file is gone.
+inline constexpr uint32_t IDS_CONTROL_NOT_CREATED = 843;
 
 // The commands above as handlers of the view, enabled while it designs a
 // page that no other command holds.
@@ -39,3 +42,9 @@ bool EditComment(IEditingScope& scope, const HtmlElement& comment, QWidget* pare
 // (the start of a text selection) as one undo step; nothing when the caret
 // is not inside the page's editable content, and nothing on Cancel.
 bool InsertComment(CViewDesign& view);
+
+// ActiveX Element: a control chosen in the insert dialog, inserted as an
+// empty object element of its class at the default size in a paragraph of
+// its own, in place of the selection, as one undo step. A control that
+// cannot be made is told and nothing goes in.
+bool InsertActiveXControl(CViewDesign& view);

@@ -2,6 +2,7 @@
 #include "editor/htmltools/control_catalogue.h"
 
 #include "platform/registry/registry.h"
+#include "tests/editor/htmltools/control_registry_fixture.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -30,31 +31,13 @@ protected:
         ASSERT_TRUE(files.isValid());
         const QString server = files.filePath(QStringLiteral("control.so"));
         ASSERT_TRUE(TestSupport::writeFile(server, "server"));
-        addClass(kGood, QStringLiteral("Good Control"), QStringLiteral("InprocServer32"), server, true);
-        addClass(kSecond, QStringLiteral("Second Control"), QStringLiteral("LocalServer32"), server, true);
-        addClass(kNoName, QString(), QStringLiteral("InprocServer32"), server, true);
-        addClass(kNoServerFile, QStringLiteral("Gone"), QStringLiteral("InprocServer32"),
+        ControlRegistry::AddClass(kGood, QStringLiteral("Good Control"), QStringLiteral("InprocServer32"), server, true);
+        ControlRegistry::AddClass(kSecond, QStringLiteral("Second Control"), QStringLiteral("LocalServer32"), server, true);
+        ControlRegistry::AddClass(kNoName, QString(), QStringLiteral("InprocServer32"), server, true);
+        ControlRegistry::AddClass(kNoServerFile, QStringLiteral("Gone"), QStringLiteral("InprocServer32"),
                  files.filePath(QStringLiteral("missing.so")), true);
-        addClass(kNoServerKey, QStringLiteral("No Server"), QString(), QString(), true);
-        addClass(kNotAControl, QStringLiteral("Plain Class"), QStringLiteral("InprocServer32"), server, false);
-    }
-
-    static void addClass(const QUuid& id, const QString& name, const QString& serverKind, const QString& server,
-                         bool control)
-    {
-        const QString key = QStringLiteral("CLSID\\") + CControlCatalogue::BracedId(id);
-        ASSERT_EQ(Registry::createKey(Hive::ClassesRoot, key), Registry::Status::Ok);
-        if (!name.isEmpty())
-            ASSERT_EQ(Registry::setValue(Hive::ClassesRoot, key, QString(), Registry::Value::fromString(name)),
-                      Registry::Status::Ok);
-        if (!serverKind.isEmpty())
-            ASSERT_EQ(Registry::setValue(Hive::ClassesRoot, key + u'\\' + serverKind, QString(),
-                                         Registry::Value::fromString(server)),
-                      Registry::Status::Ok);
-        if (control)
-            ASSERT_EQ(Registry::createKey(Hive::ClassesRoot,
-                                          key + QStringLiteral("\\Implemented Categories\\{40FC6ED4-2438-11CF-A3DB-080036F12502}")),
-                      Registry::Status::Ok);
+        ControlRegistry::AddClass(kNoServerKey, QStringLiteral("No Server"), QString(), QString(), true);
+        ControlRegistry::AddClass(kNotAControl, QStringLiteral("Plain Class"), QStringLiteral("InprocServer32"), server, false);
     }
 
     static QList<QUuid> ids(const QList<ActiveXControlClass>& classes)
