@@ -37,3 +37,11 @@ HRESULT CPropertyBag::Write(const QString* name, const CPropVariant* value)
     m_items.append({*name, *value});
     return PropertyBagResult::Ok;
 }
+
+bool CPropertyBag::SetItemValue(qsizetype index, const CPropVariant& value)
+{
+    if (index < 0 || index >= m_items.size())
+        return false;
+    m_items[index].value = value;
+    return true;
+}

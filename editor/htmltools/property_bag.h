@@ -41,6 +41,9 @@ public:
     HRESULT Write(const QString* name, const CPropVariant* value);
 
     const QList<Item>& Items() const { return m_items; }
+    // A new value for the item at the index (its name stays); false for an
+    // index outside the bag.
+    bool SetItemValue(qsizetype index, const CPropVariant& value);
     void Clear() { m_items.clear(); }
 
 private:
