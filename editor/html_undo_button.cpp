@@ -2,6 +2,7 @@
 
 #include "editor/editor_ids.h"
 #include "editor/view_design.h"
+#include "editor/view_source.h"
 #include "platform/classlib/tool_bar.h"
 
 #include <QMenu>
@@ -10,7 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-CHtmlUndoButton* CHtmlUndoButton::Attach(CToolBar* toolBar, CommandId id, DesignSource activeDesign)
+CHtmlUndoButton* CHtmlUndoButton::Attach(CToolBar* toolBar, CommandId id, DesignSource activeDesign,
+                                         SourceViewSource activeSource)
 {
     if (!toolBar)
         return nullptr;
@@ -21,6 +23,7 @@ CHtmlUndoButton* CHtmlUndoButton::Attach(CToolBar* toolBar, CommandId id, Design
         button->setObjectName(name);
     }
     button->m_activeDesign = std::move(activeDesign);
+    button->m_activeSource = std::move(activeSource);
     button->hook();
     return button;
 }
@@ -77,8 +80,11 @@ int CHtmlUndoButton::CreatePopupMenu()
 {
     if (!m_button || !m_button->isEnabled() || (m_id != ID_EDIT_UNDO_DESIGN && m_id != ID_EDIT_REDO_DESIGN))
         return 0;
-    CViewDesign* design = m_activeDesign ? m_activeDesign() : nullptr;
-    if (!design)
-        return 0;
-    return design->ShowUndoHistory(m_button->mapToGlobal(QPoint(0, m_button->height())), m_id == ID_EDIT_UNDO_DESIGN);
+    const QPoint below = m_button->mapToGlobal(QPoint(0, m_button->height()));
+    const bool undo = m_id == ID_EDIT_UNDO_DESIGN;
+    if (CViewDesign* design = m_activeDesign ? m_activeDesign() : nullptr)
+        return design->ShowUndoHistory(below, undo);
+    if (CViewSource* source = m_activeSource ? m_activeSource() : nullptr)
+        return source->ShowUndoHistory(below, undo);
+    return 0;
 }

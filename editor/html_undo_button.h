@@ -1,10 +1,10 @@
 #pragma once
 
 // Undo (57659) and Redo (57660) of the toolbar as split buttons: the button
-// undoes or redoes one step of the design page, its arrow opens the list of
-// the design page's steps, newest first, and undoes or redoes as many as the
-// person takes. While another tab than Design is active the arrow does
-// nothing (the source view has undo buttons of its own).
+// undoes or redoes one step of the active page view, its arrow opens the
+// list of that view's steps, newest first, and undoes or redoes as many as
+// the person takes. The design page lists its own steps, the HTML source its
+// text's; with another tab in front the arrow does nothing.
 
 #include "platform/classlib/command_ids.h"
 
@@ -16,21 +16,25 @@
 
 class CToolBar;
 class CViewDesign;
+class CViewSource;
 class QToolButton;
 
 class CHtmlUndoButton : public QObject
 {
     Q_OBJECT
 public:
+    // The view of its kind that is in front, or null.
     using DesignSource = std::function<CViewDesign*()>;
+    using SourceViewSource = std::function<CViewSource*()>;
 
     // Gives the toolbar's button of the command its arrow, now and whenever
     // the toolbar makes the button anew. The toolbar owns the result; a
-    // second call for the command replaces the design source.
-    static CHtmlUndoButton* Attach(CToolBar* toolBar, CommandId id, DesignSource activeDesign);
+    // second call for the command replaces the sources.
+    static CHtmlUndoButton* Attach(CToolBar* toolBar, CommandId id, DesignSource activeDesign,
+                                   SourceViewSource activeSource = {});
 
     // The arrow: the step list below the button; the number of steps taken
-    // (0 when none, cancelled, disabled, or no design page is active).
+    // (0 when none, cancelled, disabled, or no page view is in front).
     int CreatePopupMenu();
 
     QToolButton* Button() const { return m_button; }
@@ -48,4 +52,5 @@ private:
     QPointer<QToolButton> m_button;
     CommandId m_id;
     DesignSource m_activeDesign;
+    SourceViewSource m_activeSource;
 };

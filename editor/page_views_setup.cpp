@@ -7,6 +7,7 @@
 #include "editor/the_doc.h"
 #include "editor/view_design.h"
 #include "editor/view_preview.h"
+#include "editor/view_source.h"
 #include "editor/view_tab_html.h"
 #include "editor/view_tree_content.h"
 
@@ -33,8 +34,11 @@ CViewTabHtml* CreatePageViews(CMainFrame* frame, CTheDoc* document, const QStrin
     const auto design = [guard]() -> CViewDesign* {
         return guard && guard->GetActiveTabId() == 1 ? guard->GetDesignView() : nullptr;
     };
-    CHtmlUndoButton::Attach(frame->GetToolBar(), ID_EDIT_UNDO_DESIGN, design);
-    CHtmlUndoButton::Attach(frame->GetToolBar(), ID_EDIT_REDO_DESIGN, design);
+    const auto source = [guard]() -> CViewSource* {
+        return guard && guard->GetActiveTabId() == 2 ? guard->GetSourceView() : nullptr;
+    };
+    CHtmlUndoButton::Attach(frame->GetToolBar(), ID_EDIT_UNDO_DESIGN, design, source);
+    CHtmlUndoButton::Attach(frame->GetToolBar(), ID_EDIT_REDO_DESIGN, design, source);
     pages->SetTabActivatedHandler([frame](int tabId) { frame->OnTabActivated(tabId); });
     frame->SetDesignPageActivation([guard, frame] {
         if (!guard)

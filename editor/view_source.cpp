@@ -2,10 +2,13 @@
 
 #include "editor/customize_editor.h"
 #include "editor/editor_ids.h"
+#include "editor/goto_dialog.h"
 #include "editor/html_source_lexer.h"
 #include "editor/htmltools/format_html.h"
 #include "editor/page_file_ids.h"
 #include "editor/source_undo_unit.h"
+#include "editor/tab_stops_dlg.h"
+#include "framework/widgets/undo_history_popup.h"
 #include "framework/widgets/wait_cursor.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/view_printing.h"
@@ -15,6 +18,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QPainter>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -37,6 +41,35 @@ CSourceUndoUnit* sourceUnit(const std::unique_ptr<CUndoUnit>& unit)
 {
     return dynamic_cast<CSourceUndoUnit*>(unit.get());
 }
+
+constexpr CommandId kGoToCommand = 37050;
+constexpr CommandId kTabStopsCommand = 37124;
+
+// Prints the header above and the footer below the text of every page.
+class SourcePrinter : public QsciPrinter
+{
+public:
+    explicit SourcePrinter(const SourcePageSetup& setup) : m_setup(setup) {}
+
+    void formatPage(QPainter& painter, bool drawing, QRect& area, int) override
+    {
+        const int line = painter.fontMetrics().height();
+        if (!m_setup.header.isEmpty()) {
+            if (drawing)
+                painter.drawText(QRect(area.left(), area.top(), area.width(), line), Qt::AlignCenter, m_setup.header);
+            area.setTop(area.top() + 2 * line);
+        }
+        if (!m_setup.footer.isEmpty()) {
+            if (drawing)
+                painter.drawText(QRect(area.left(), area.bottom() - line, area.width(), line), Qt::AlignCenter,
+                                 m_setup.footer);
+            area.setBottom(area.bottom() - 2 * line);
+        }
+    }
+
+private:
+    const SourcePageSetup& m_setup;
+};
 
 } // namespace
 
@@ -112,6 +145,9 @@ CViewSource::CViewSource(QWidget* parent) : CView(parent), m_undo(nullptr)
     OnUpdateCommand(ID_EDIT_REDO_DESIGN, [this](CCmdUI& ui) { ui.Enable(CanRedo()); });
     OnUpdateCommand(ID_FORMAT_CODE, [](CCmdUI& ui) { ui.Enable(true); });
     OnUpdateCommand(ID_FILE_PRINT, [](CCmdUI& ui) { ui.Enable(true); });
+    OnCommand(ID_FILE_PAGE_SETUP, [this] { OnPageSetup(); });
+    OnCommand(kGoToCommand, [this] { OnGoTo(); });
+    OnCommand(kTabStopsCommand, [this] { OnTabStops(); });
 }
 
 CViewSource::~CViewSource() = default;
@@ -301,12 +337,80 @@ void CViewSource::OnEditRedo()
 
 void CViewSource::OnFilePrint()
 {
-    QsciPrinter printer;
+    SourcePrinter printer(m_pageSetup);
     CPrintSetup::Program().ApplyTo(printer);
+    printer.setPageMargins(QMarginsF(m_pageSetup.left * 10, m_pageSetup.top * 10, m_pageSetup.right * 10,
+                                     m_pageSetup.bottom * 10),
+                           QPageLayout::Millimeter);
     if (!MessageBoxPresenter::current().RunPrintDialog(window(), printer))
         return;
     CPrintSetup::Program().TakeFrom(printer);
     printer.printRange(m_editor);
+}
+
+void CViewSource::OnPageSetup()
+{
+    CEditorPageSetupDlg dialog(this);
+    dialog.m_setup = m_pageSetup;
+    if (dialog.DoModal() == IDOK)
+        m_pageSetup = dialog.m_setup;
+}
+
+void CViewSource::OnGoTo()
+{
+    CGotoDialog dialog(this);
+    dialog.m_line = 1;
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int line = dialog.m_line - 1;
+    if (line < 0 || line >= m_editor->lines())
+        return;
+    m_editor->setCursorPosition(line, 0);
+    m_editor->ensureLineVisible(line);
+}
+
+bool CViewSource::IsKeepTabs() const
+{
+    return m_editor->indentationsUseTabs();
+}
+
+void CViewSource::OnTabStops()
+{
+    CTabStopsDlg dialog(this);
+    dialog.m_tabSize = m_editor->tabWidth();
+    dialog.m_insertSpaces = !IsKeepTabs();
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_editor->setTabWidth(dialog.m_tabSize);
+    m_editor->setIndentationsUseTabs(!dialog.m_insertSpaces);
+    m_editor->viewport()->update();
+}
+
+QStringList CViewSource::GetHistoryTitles(bool undo) const
+{
+    const auto& stack = undo ? m_undo.m_undoStack : m_undo.m_redoStack;
+    QStringList titles;
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+        const CSourceUndoUnit* unit = sourceUnit(*it);
+        titles << (unit ? unit->GetTitle() : QString());
+    }
+    return titles;
+}
+
+int CViewSource::UndoSteps(bool undo, int steps)
+{
+    int taken = 0;
+    for (; taken < steps && (undo ? CanUndo() : CanRedo()); ++taken)
+        undo ? OnEditUndo() : OnEditRedo();
+    return taken;
+}
+
+int CViewSource::ShowUndoHistory(QPoint screenPoint, bool undo)
+{
+    CUndoHistoryPopup popup;
+    popup.SetItems(GetHistoryTitles(undo));
+    const int steps = popup.TrackPopup(screenPoint, window(), undo ? IDS_UNDO_ONE : IDS_REDO_ONE);
+    return steps > 0 ? UndoSteps(undo, steps) : 0;
 }
 
 void CViewSource::LoadOptions(CCustomizeEditor& page) const

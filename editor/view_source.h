@@ -7,6 +7,7 @@
 // on the view's own store of titled steps (CSourceUndoUnit), not the
 // editor's.
 
+#include "editor/editor_page_setup_dlg.h"
 #include "framework/widgets/undo_manager.h"
 #include "platform/classlib/view.h"
 
@@ -58,8 +59,28 @@ public:
     // without one.
     QString GetUndoTitle() const;
     QString GetRedoTitle() const;
-    // Print: the text on the printer the print dialog chose.
+    // Print: the text on the printer the print dialog chose, with the page
+    // setup's margins, header and footer.
     void OnFilePrint();
+    // Page Setup (57606): header, footer and margins asked for and kept for
+    // printing.
+    void OnPageSetup();
+    const SourcePageSetup& GetPageSetup() const { return m_pageSetup; }
+    // Go To (37050): the line asked for (1 at first); the caret goes to its
+    // start when the text has that line, else it stays.
+    void OnGoTo();
+    // Tab Stops (37124): the tab size and "Insert spaces", the opposite of
+    // keeping tabs, asked for and applied.
+    void OnTabStops();
+    bool IsKeepTabs() const;
+
+    // The titles of the steps Undo (Redo) would take back (repeat), the
+    // next one first.
+    QStringList GetHistoryTitles(bool undo) const;
+    // Takes back (repeats) that many steps; the number taken.
+    int UndoSteps(bool undo, int steps);
+    // The undo (redo) history list at the point; the number of steps taken.
+    int ShowUndoHistory(QPoint screenPoint, bool undo);
 
     bool IsAutoFormat() const { return m_autoFormat; }
     bool IsSyntaxColoring() const { return m_syntaxColoring; }
@@ -107,4 +128,5 @@ private:
     int64_t m_pendingPosition = -1;
     uint64_t m_savedSerial = 0;
     bool m_forcedModified = false;
+    SourcePageSetup m_pageSetup;
 };

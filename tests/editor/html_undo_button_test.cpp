@@ -7,11 +7,14 @@
 #include "editor/main_frame.h"
 #include "editor/page_views_setup.h"
 #include "editor/view_design.h"
+#include "editor/view_source.h"
 #include "editor/view_tab_html.h"
 #include "framework/widgets/undo_history_popup.h"
 #include "platform/classlib/tool_bar.h"
 #include "tests/platform/webview/engine_test_support.h"
 #include "tests/support/test_environment.h"
+
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -95,6 +98,18 @@ TEST(HtmlUndoButtonTest, TheArrowUndoesTheStepsChosen)
     shown.clear();
     EXPECT_EQ(attached->CreatePopupMenu(), 0);
     EXPECT_TRUE(shown.isEmpty());
+
+    // With the HTML tab in front the arrow lists the text's own steps.
+    CViewSource* source = pages->GetSourceView();
+    source->GetEditor()->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, 0UL, "<!-- x -->");
+    ASSERT_EQ(source->GetHistoryTitles(true).size(), 1);
+    const QString before = source->GetHtml();
+    ASSERT_TRUE(waitUntil([&] { frame.UpdateCommandUI(); return button->isEnabled(); }));
+    takeFromNextPopup(1, &shown);
+    EXPECT_EQ(attached->CreatePopupMenu(), 1);
+    EXPECT_EQ(shown, source->GetHistoryTitles(false));
+    EXPECT_EQ(source->GetHtml(), before.mid(10));
+    EXPECT_EQ(design.History().UndoCount(), 1); // the design page's steps stay
 }
 
 } // namespace
