@@ -1,6 +1,7 @@
 #include "reporter/the_app.h"
 
 #include "controls/widgets/color_control.h"
+#include "gridwright/layouthtml/layout_table_source.h"
 #include "platform/classlib/doc_template.h"
 #include "platform/classlib/message_box.h"
 #include "reporter/config_dlg.h"
@@ -47,6 +48,8 @@ bool CTheApp::InitInstance()
     // 2. There is no OLE to start. 3. The colour control's class.
     RegisterColorControlClass();
     RegisterReporterBusyDialog();
+    // Printed pages show the layouts they name as tables.
+    RegisterLayoutTableSource();
     // 4. The display settings.
     LoadDisplaySettings();
     // 5. The document, the frame and the Summary List; the command line

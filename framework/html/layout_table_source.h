@@ -25,6 +25,13 @@ public:
 
 // The class id of the layout control's OBJECT elements.
 inline constexpr char kLayoutControlClassId[] = "CLSID:1D036673-51F3-4649-BD0E-3B0A9D81E0FD";
+// The type of the question pages' layout objects, which name their layout
+// file in "data".
+inline constexpr char kLayoutObjectType[] = "application/x-tessaly-layout";
+
+// Whether the OBJECT element shows a layout: the layout control or a
+// question page's layout object.
+bool IsLayoutObject(const HtmlElement& object);
 
 // Process-wide; none until a program registers one. Null unregisters.
 ILayoutTableSource* GetLayoutTableSource();

@@ -106,6 +106,16 @@ void SetLayoutTableSource(ILayoutTableSource* source)
     g_layoutTableSource = source;
 }
 
+bool IsLayoutObject(const HtmlElement& object)
+{
+    return object.attributeText(QStringLiteral("classid")).compare(QLatin1String(kLayoutControlClassId),
+                                                                  Qt::CaseInsensitive)
+               == 0
+           || object.attributeText(QStringLiteral("type")).compare(QLatin1String(kLayoutObjectType),
+                                                                   Qt::CaseInsensitive)
+                  == 0;
+}
+
 HtmlElement HtmlGetHead(const HtmlDocument& document)
 {
     return document.head();
@@ -231,9 +241,7 @@ void HtmlFreezeFormFields(HtmlDocument& document)
     HtmlRemoveCollection(selects);
     if (ILayoutTableSource* source = GetLayoutTableSource()) {
         for (const HtmlElement& object : document.elementsByTag(QStringLiteral("OBJECT"))) {
-            if (object.attributeText(QStringLiteral("classid")).compare(QLatin1String(kLayoutControlClassId),
-                                                                      Qt::CaseInsensitive)
-                == 0)
+            if (IsLayoutObject(object))
                 freezeLayoutControl(object, *source);
         }
     }
