@@ -280,6 +280,10 @@ public:
     // row. A fixed row lowers the fixed row count. Nothing is redrawn and
     // the notifier hears nothing. False for a row outside the grid.
     bool DeleteRow(int row);
+    // The same for a column: its cells released, its width removed, a fixed
+    // column lowering the fixed column count, a kept focus moving left with
+    // its column or going with it.
+    bool DeleteColumn(int col);
     // Exchanges the focus row with the row above (below); read-only cells
     // stay where they are. The moved row keeps the focus; nothing moves
     // without a focus row or a row to exchange with.

@@ -131,6 +131,35 @@ bool CGridModel::DeleteRow(int row)
     return true;
 }
 
+bool CGridModel::DeleteColumn(int col)
+{
+    if (col < 0 || col >= GetColumnCount())
+        return false;
+    SetSelectedRange(-1, -1, -1, -1);
+    SetFocusCell(-1, -1);
+    std::vector<std::shared_ptr<CGridCell>> removed;
+    for (int r = 0; r < GetRowCount(); ++r) {
+        if (GetCell(r, col))
+            SetItemState(r, col, 0);
+        auto& row = m_cells[size_t(r)];
+        removed.push_back(std::move(row[size_t(col)]));
+        row.erase(row.begin() + col);
+    }
+    m_colWidths.erase(m_colWidths.begin() + col);
+    if (col < m_fixedCols)
+        --m_fixedCols;
+    releaseCells(removed);
+    if (m_focus.IsValid()) {
+        if (m_focus.col == col)
+            m_focus = CCellID(-1, -1);
+        else if (m_focus.col > col)
+            --m_focus.col;
+    }
+    sizesChanged();
+    ResetScrollBars();
+    return true;
+}
+
 void CGridModel::MoveRow(bool up)
 {
     const CCellID focus = m_focus;

@@ -226,3 +226,60 @@ TEST_F(GridwrightFrame, EditsMarkTheLayoutModified)
     tabs->GetGridView()->SetDocumentModified();
     EXPECT_TRUE(doc->IsModified());
 }
+
+TEST_F(GridwrightFrame, TableCommandsRunFromTheMenu)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    CDocument* doc = app.GetDocTemplate()->GetDocument();
+    MessageBoxRecorder recorder;
+
+    // Import through the file prompt, in the interface language's code page.
+    const QString text = WriteFile(u"data.txt"_s, "t;U\r\n1;2,5\r\n\xE4;3\r\n");
+    recorder.QueueFileName(text);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_IMPORT));
+    EXPECT_EQ(grid.GetRowCount(), 3);
+    EXPECT_EQ(grid.GetColumnCount(), 2);
+    EXPECT_EQ(grid.GetItemText(2, 0), u"\xE4"_s);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Background Color without a focus cell: the invalid-argument message.
+    grid.SetFocusCell(-1, -1);
+    recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_BACKGROUND));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, 61477u);
+
+    // Column 1 becomes numbers, right-aligned and protected; a column goes in
+    // before it and out again.
+    grid.SetSelectedRange(1, 1, 2, 1);
+    grid.SetFocusCell(1, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_TYPE_FIRST + 1));
+    EXPECT_EQ(grid.GetCell(2, 1)->GetCellType(), CellType::Number);
+    grid.SetSelectedRange(1, 1, 2, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_ALIGN_RIGHT));
+    EXPECT_EQ(grid.GetCellFormat(grid.GetCell(1, 1))->TextFlags, 0x8826u);
+    EXPECT_EQ(grid.GetCellFormat(grid.GetCell(1, 0))->TextFlags, grid.GetFormat(0)->TextFlags);
+    recorder.QueueColor(QColor(255, 0, 0));
+    grid.SetSelectedRange(1, 1, 2, 1);
+    grid.SetFocusCell(1, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_BACKGROUND));
+    EXPECT_EQ(grid.GetCellFormat(grid.GetCell(2, 1))->BackColor, 0x0000FFu);
+    EXPECT_EQ(grid.GetCellFormat(grid.GetCell(2, 1))->TextFlags, 0x8826u);
+    grid.SetSelectedRange(1, 1, 2, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_PROTECT));
+    EXPECT_TRUE(grid.GetCell(2, 1)->IsReadOnly());
+
+    grid.SetFocusCell(1, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_INSERT_COLUMN));
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetItemText(0, 2), u"U"_s);
+    grid.SetFocusCell(1, 1);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_DELETE_COLUMN));
+    EXPECT_EQ(grid.GetColumnCount(), 2);
+    EXPECT_EQ(grid.GetItemText(0, 1), u"U"_s);
+    grid.SetFocusCell(2, 0);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_DELETE_LINE));
+    EXPECT_EQ(grid.GetRowCount(), 2);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
