@@ -66,6 +66,7 @@ inline constexpr CommandId ID_EDIT_UNDO_DESIGN = 57659;
 inline constexpr CommandId ID_EDIT_REDO_DESIGN = 57660;
 inline constexpr CommandId ID_EDIT_SELECT_ALL_DESIGN = 57658;
 inline constexpr CommandId ID_DESIGN_DETAILS = 59411;
+inline constexpr CommandId ID_STYLE_SHEETS = 32604;
 
 // Dialogs.
 inline constexpr uint32_t IDD_CUSTOMIZE = 3686;

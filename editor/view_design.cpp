@@ -1,5 +1,7 @@
 #include "editor/view_design.h"
 
+#include "editor/css/css_sheet_encoding.h"
+#include "editor/css/ui/css_edit_dlg.h"
 #include "editor/design/class_format.h"
 #include "editor/design/design_glyphs.h"
 #include "editor/design/design_commands.h"
@@ -7,12 +9,14 @@
 #include "editor/design/selection_markup.h"
 #include "editor/design/text_replace.h"
 #include "editor/design_bridge.h"
+#include "editor/design_css_host.h"
 #include "editor/design_table_commands.h"
 #include "editor/editor_ids.h"
 #include "editor/insert_commands.h"
 #include "editor/page_navigation.h"
 #include "editor/page_tool_commands.h"
 #include "editor/select_glyphs_dlg.h"
+#include "editor/the_app.h"
 #include "framework/html/html_document_text.h"
 #include "framework/html/html_helpers.h"
 #include "framework/html/live/html_print_commands.h"
@@ -102,6 +106,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
     m_insertCommands = std::make_unique<CInsertCommands>(*this);
     m_insertCommands->Register(*this);
+    OnCommand(ID_STYLE_SHEETS, [this] { EditStyleSheets(); });
     AddPageToolCommands(*this);
     m_tableCommands = std::make_unique<CDesignTableCommands>(*this);
     setupElementCommands();
@@ -467,6 +472,46 @@ void CViewDesign::SetDetails(const DesignDetails& details)
     if (!m_designMode)
         return;
     callBridge(QStringLiteral("window.__tsyDesign.details(%1)").arg(detailsArguments(details)), m_journalTimeoutMs);
+}
+
+void CViewDesign::EditStyleSheets()
+{
+    if (!m_designMode || IsHeld())
+        return;
+    CTheApp* app = GetTheApp();
+    CDesignCssHost host(*this, app ? app->GetTheDoc() : nullptr);
+    EditPageStyles(host, this);
+}
+
+void CViewDesign::ReloadStyleLinks(const QUrl& url)
+{
+    const PageReply served = PageRoots::instance().resolve(url, viewer());
+    if (!served.ok)
+        return;
+    const QString text = CssSheetEncoding::Detect(served.bytes).decode(served.bytes);
+    // The rules of the LINK's own sheet are replaced through the style
+    // object model: the element, and so the page's markup and the mirror,
+    // stay as they are. A sheet of another origin cannot be reached so; it
+    // shows the text at the next load of the page.
+    static const QString script = QStringLiteral(
+        "(function (url, text) {"
+        "  var target = new URL(url).href, count = 0;"
+        "  document.querySelectorAll('link').forEach(function (link) {"
+        "    if (!link.sheet || link.href !== target) return;"
+        "    try {"
+        "      var fresh = new CSSStyleSheet({ baseURL: target });"
+        "      fresh.replaceSync(text);"
+        "      var sheet = link.sheet;"
+        "      while (sheet.cssRules.length) sheet.deleteRule(0);"
+        "      for (var i = 0; i < fresh.cssRules.length; i++) sheet.insertRule(fresh.cssRules[i].cssText, i);"
+        "      count++;"
+        "    } catch (x) {}"
+        "  });"
+        "  return count;"
+        "})(%1, %2)");
+    configure();
+    page()->runJavaScript(script.arg(jsString(url.toString(QUrl::FullyEncoded)), jsString(text)),
+                          QWebEngineScript::ApplicationWorld);
 }
 
 void CViewDesign::OnDetails()

@@ -159,6 +159,12 @@ public:
     using ToolTemplates = std::function<const XmlDocument*()>;
     void SetToolTemplates(ToolTemplates templates) { m_toolTemplates = std::move(templates); }
 
+    // Style Sheets (32604): "Page Styles" on the page, in one editing scope.
+    void EditStyleSheets();
+    // Every LINK of the page whose sheet came from the address takes the
+    // sheet as the address now serves this view; the page's markup stays.
+    void ReloadStyleLinks(const QUrl& url);
+
     // Details (59411): the glyphs and display switches, asked for and applied.
     void OnDetails();
     const DesignDetails& GetDetails() const { return m_details; }

@@ -139,6 +139,17 @@ bool PageRoots::setViewText(Viewer viewer, const QUrl& url, const QByteArray& by
     return true;
 }
 
+bool PageRoots::setOverride(Viewer viewer, const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType)
+{
+    const std::optional<QString> relative = safeRelativePath(url);
+    QMutexLocker lock(&m_mutex);
+    if (!viewer || !relative || url.scheme() != scheme() || !m_roots.contains(url.host()))
+        return false;
+    const QString key = overrideKey(url.host(), *relative);
+    m_overrides[viewer].insert(key, ViewText{url.adjusted(QUrl::RemoveFragment), key, bytes, mimeType});
+    return true;
+}
+
 QUrl PageRoots::viewTextUrl(Viewer viewer) const
 {
     QMutexLocker lock(&m_mutex);
@@ -155,6 +166,7 @@ void PageRoots::releaseViewer(Viewer viewer)
 {
     QMutexLocker lock(&m_mutex);
     m_viewTexts.remove(viewer);
+    m_overrides.remove(viewer);
     m_served.remove(viewer);
 }
 
@@ -164,6 +176,8 @@ void PageRoots::removeOverride(const QUrl& url)
         const QString key = overrideKey(url.host(), *relative);
         QMutexLocker lock(&m_mutex);
         m_viewTexts.removeIf([&](const auto& entry) { return entry.value().key == key; });
+        for (auto view = m_overrides.begin(); view != m_overrides.end();)
+            view = view->remove(key) && view->isEmpty() ? m_overrides.erase(view) : std::next(view);
     }
 }
 
@@ -196,6 +210,14 @@ PageReply PageRoots::resolve(const QUrl& url, Viewer viewer) const
             reply.bytes = text->bytes;
             reply.mimeType = text->mimeType;
             return reply;
+        }
+        if (const auto view = m_overrides.constFind(viewer); viewer && view != m_overrides.constEnd()) {
+            if (const auto text = view->constFind(overrideKey(url.host(), *relative)); text != view->constEnd()) {
+                reply.ok = true;
+                reply.bytes = text->bytes;
+                reply.mimeType = text->mimeType;
+                return reply;
+            }
         }
     }
     switch (root.kind) {

@@ -65,7 +65,13 @@ public:
     void clearViewText(Viewer viewer);
     // Ends the view's text and forgets the pages served to it.
     void releaseViewer(Viewer viewer);
-    // Ends the text of any view at the address.
+    // Further texts of a view beside its one view text, one per address
+    // (inside a root), each replacing the view's last at that address: what
+    // a page loads from there besides the page itself (a style sheet being
+    // edited). False outside the roots. They end with removeOverride or
+    // releaseViewer.
+    bool setOverride(Viewer viewer, const QUrl& url, const QByteArray& bytes, const QByteArray& mimeType);
+    // Ends the texts (view texts and overrides) of any view at the address.
     void removeOverride(const QUrl& url);
 
     // What a request for the address gets, from the view (0: no view).
@@ -131,6 +137,7 @@ private:
     QHash<QString, QString> m_folderHosts; // real folder -> host
     QHash<QString, QString> m_resourceHosts;
     QHash<Viewer, ViewText> m_viewTexts;
+    QHash<Viewer, QHash<QString, ViewText>> m_overrides; // by overrideKey
     QHash<Viewer, ViewPages> m_served;
 };
 

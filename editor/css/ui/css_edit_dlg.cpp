@@ -7,6 +7,7 @@
 #include "editor/css/ui/css_edit_host.h"
 #include "editor/css/ui/css_edit_ids.h"
 #include "editor/css/ui/css_edit_session.h"
+#include "editor/css/ui/css_property_pages.h"
 #include "editor/css/ui/css_tree.h"
 #include "framework/core/file_path.h"
 #include "framework/widgets/fec_file_dialog.h"
@@ -254,4 +255,21 @@ void CCssEditDlg::OnCancel()
     m_ui->id480->SetDialog(nullptr);
     m_session.Cancel();
     CMultiPageTabDlg::OnCancel();
+}
+
+bool EditPageStyles(ICssEditHost& host, QWidget* parent)
+{
+    CssEditSession session(host);
+    if (!session.Open())
+        return false;
+    CCssEditDlg dialog(session, parent);
+    AddCssPropertyPages(dialog, &dialog.GetStyle());
+    const int result = dialog.DoModal();
+    if (session.IsOpen()) {
+        if (result == IDOK)
+            session.Close();
+        else
+            session.Cancel();
+    }
+    return true;
 }

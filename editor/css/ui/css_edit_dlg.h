@@ -18,6 +18,7 @@ namespace Ui { class CssEditDlg; }
 class CCssTree;
 class CTreeItemStyle;
 class CssEditSession;
+class ICssEditHost;
 class CssPageSheet;
 class QPlainTextEdit;
 
@@ -72,3 +73,9 @@ private:
     CssPageSheet* m_currentSheet = nullptr;
     CssStyleRule* m_currentRule = nullptr;
 };
+
+// "Page Styles" with the eleven property pages on the host's page, run
+// modally in one session: Close keeps what was done, Cancel (or leaving the
+// dialog otherwise) puts the sheets back. False when the page could not be
+// taken (another command holds it).
+bool EditPageStyles(ICssEditHost& host, QWidget* parent = nullptr);

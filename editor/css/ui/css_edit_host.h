@@ -48,4 +48,7 @@ public:
     // Every LINK of the page that loaded its sheet from the address takes
     // the sheet as the address serves it now.
     virtual void ReloadLink(const QUrl& url) = 0;
+    // Files were written: the page's engine forgets what it keeps of files
+    // it loaded, so every later load reads them anew.
+    virtual void DropCachedFiles() = 0;
 };

@@ -168,10 +168,16 @@ bool CssEditSession::HasChangedLocalSheets() const
 
 CssPageSheets::WriteResult CssEditSession::WriteChangedSheets()
 {
-    return m_sheets.WriteLinkedSheets(m_host.ProjectFolder(), [this](const QString& path) {
+    int changed = 0;
+    for (const auto& sheet : Sheets())
+        changed += sheet->kind == CssPageSheet::LinkedFile && sheet->changed();
+    CssPageSheets::WriteResult result = m_sheets.WriteLinkedSheets(m_host.ProjectFolder(), [this](const QString& path) {
         if (QFileInfo::exists(path))
             m_host.BackupFile(path);
     });
+    if (result.failed.size() + result.outside.size() < changed)
+        m_host.DropCachedFiles();
+    return result;
 }
 
 void CssEditSession::Close()

@@ -107,6 +107,36 @@ TEST_F(PageRootsTest, TextsInMemoryAnswerOnlyTheirView)
     EXPECT_FALSE(roots.setViewText(0, inside, "x", "text/html"));
 }
 
+TEST_F(PageRootsTest, OverridesStandBesideTheViewTextUntilRemoved)
+{
+    PageRoots& roots = PageRoots::instance();
+    EXPECT_EQ(roots.addFolder(dir.filePath(QStringLiteral("course"))), root);
+    const PageRoots::Viewer view = PageRoots::newViewer();
+    const PageRoots::Viewer other = PageRoots::newViewer();
+    const QUrl page = at(QStringLiteral("/Page.html"));
+    const QUrl sheet = at(QStringLiteral("/img/a.png"));
+    ASSERT_TRUE(roots.setViewText(view, page, "<p>text</p>", "text/html"));
+    ASSERT_TRUE(roots.setOverride(view, sheet, "first", "image/png"));
+    ASSERT_TRUE(roots.setOverride(view, sheet, "second", "image/png"));
+    ASSERT_TRUE(roots.setOverride(other, page, "other", "text/html"));
+    EXPECT_EQ(roots.resolve(page, view).bytes, "<p>text</p>");
+    EXPECT_EQ(roots.resolve(sheet, view).bytes, "second");
+    EXPECT_EQ(roots.resolve(sheet, other).bytes, "png");
+    EXPECT_EQ(roots.resolve(sheet).bytes, "png");
+
+    roots.removeOverride(sheet);
+    EXPECT_EQ(roots.resolve(sheet, view).bytes, "png");
+    EXPECT_EQ(roots.resolve(page, view).bytes, "<p>text</p>");
+    EXPECT_EQ(roots.resolve(page, other).bytes, "other");
+    roots.releaseViewer(other);
+    EXPECT_EQ(roots.resolve(page, other).bytes, "<p>inside</p>");
+    roots.releaseViewer(view);
+
+    EXPECT_FALSE(roots.setOverride(view, QUrl(QStringLiteral("tsypage://unknownhost/x.css")), "x", "text/css"));
+    EXPECT_FALSE(roots.setOverride(view, at(QStringLiteral("/%2e%2e/x.css")), "x", "text/css"));
+    EXPECT_FALSE(roots.setOverride(0, sheet, "x", "text/css"));
+}
+
 TEST_F(PageRootsTest, ServedPagesStayWithTheirViewWhileShown)
 {
     PageRoots& roots = PageRoots::instance();

@@ -108,6 +108,7 @@ TEST_F(CssEditSessionTest, ALinkedChangeIsServedNotWrittenUntilClose)
     const CssPageSheets::WriteResult result = m_session->WriteChangedSheets();
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(m_host->backups, QStringList{m_sheetPath});
+    EXPECT_EQ(m_host->cacheDrops, 1);
     EXPECT_EQ(ReadAll(m_sheetPath), QByteArray("/* site */\nb { color: navy }\ni { font-weight: bold }\n"));
     m_session->Close();
     EXPECT_TRUE(m_host->overrides.isEmpty());

@@ -84,6 +84,7 @@ public:
     }
     void RemoveSheetOverride(const QUrl& url) override { overrides.remove(url); }
     void ReloadLink(const QUrl& url) override { reloads << url; }
+    void DropCachedFiles() override { ++cacheDrops; }
 
     FakeCssScope scope;
     bool dirty = false;
@@ -91,6 +92,7 @@ public:
     QStringList backups;
     QHash<QUrl, QByteArray> overrides;
     QList<QUrl> reloads;
+    int cacheDrops = 0;
 
 private:
     QString m_project;
