@@ -5,11 +5,13 @@
 #include "editor/css/ui/css_edit_dlg.h"
 #include "editor/css/ui/css_edit_ids.h"
 #include "editor/css/ui/css_edit_session.h"
+#include "editor/css/ui/css_property_pages.h"
 #include "editor/css/ui/css_tree.h"
 #include "tests/editor/css/ui/fake_css_edit_host.h"
 #include "tests/support/test_environment.h"
 
 #include "controls/tree/image_list.h"
+#include "controls/widgets/color_control.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/save/safe_save.h"
 #include "platform/save/save_write_fault.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -362,6 +365,44 @@ TEST_F(CssEditDlgTest, ASheetOutsideTheProjectIsNamedAndNotWritten)
     EXPECT_TRUE(m_recorder.messages()[0].text.contains(u"outside.css"));
     EXPECT_FALSE(QFile::exists(m_dir.path() + QStringLiteral("/outside.css")));
     EXPECT_TRUE(closed());
+}
+
+// As a person does it: the rule chosen in the tree, its colour picked on the
+// Font page, Apply, Close, Yes.
+TEST_F(CssEditDlgTest, AColourChosenOnTheFontPageChangesOnlyThatDeclarationOfTheFile)
+{
+    m_dialog = std::make_unique<CCssEditDlg>(*m_session);
+    AddCssPropertyPages(*m_dialog, &m_dialog->GetStyle());
+    m_dialog->OnInitDialog();
+    m_dialog->show();
+    ASSERT_TRUE(tree().SelectItem(item(kLinked, QStringLiteral("b"))));
+    ASSERT_EQ(m_dialog->GetCurrentIndex(), 0);
+    auto* color = m_dialog->GetPageInfo(0).page->findChild<CHtmlColorControl*>(QStringLiteral("id902"));
+    ASSERT_NE(color, nullptr);
+    EXPECT_EQ(color->GetText(), QStringLiteral("blue"));
+    m_recorder.QueueColor(QColor(0, 128, 0));
+    color->Button()->click();
+    m_dialog->findChild<QPushButton*>(QStringLiteral("id201"))->click();
+    m_recorder.QueueAnswer(IDYES);
+    m_dialog->findChild<QPushButton*>(QStringLiteral("id1"))->click();
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(ReadAll(m_sheetPath), QByteArray("/* caf\xE9 */\nb { color: #008000 }\ni { font-weight: bold }\n"));
+}
+
+TEST_F(CssEditDlgTest, AnEditNotAppliedIsDroppedWhenAnotherRuleIsChosen)
+{
+    m_dialog = std::make_unique<CCssEditDlg>(*m_session);
+    AddCssPropertyPages(*m_dialog, &m_dialog->GetStyle());
+    m_dialog->OnInitDialog();
+    ASSERT_TRUE(tree().SelectItem(item(kLinked, QStringLiteral("b"))));
+    auto* color = m_dialog->GetPageInfo(0).page->findChild<CHtmlColorControl*>(QStringLiteral("id902"));
+    ASSERT_NE(color, nullptr);
+    color->SetText(QStringLiteral("red"));
+    ASSERT_TRUE(tree().SelectItem(item(kLinked, QStringLiteral("i"))));
+    ASSERT_TRUE(tree().SelectItem(item(kLinked, QStringLiteral("b"))));
+    EXPECT_EQ(color->GetText(), QStringLiteral("blue"));
+    EXPECT_EQ(m_session->Sheets()[0]->sheet.cssText(), QString::fromLatin1(kSheet));
+    EXPECT_TRUE(m_host->overrides.isEmpty());
 }
 
 } // namespace
