@@ -2,7 +2,9 @@
 // The table commands on a page in the engine: a table from a template and a
 // cell's properties each go in as one undo step that one Undo takes back,
 // and a cancelled dialog leaves no step.
+#include "controls/grid/grid_view.h"
 #include "editor/design_table_commands.h"
+#include "editor/dialogs/ui/edit_select_dlg.h"
 #include "editor/dialogs/table_dialog_ids.h"
 #include "editor/dialogs/table_templates.h"
 #include "editor/view_design.h"
@@ -10,6 +12,7 @@
 #include "tests/platform/webview/engine_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -22,6 +25,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">before</p>"
+                     "<p><select id=\"s\" multiple><option selected>A</option><option value=\"b\">B</option></select></p>"
                      "<table id=\"t\"><tr><td id=\"c1\">one</td><td id=\"c2\">two</td></tr>"
                      "<tr><td id=\"c3\">three</td><td id=\"c4\">four</td></tr></table></body></html>";
 
@@ -111,6 +115,39 @@ TEST_F(TableCommandsEngineTest, ColumnAndFieldReachTheSavedPage)
     const HtmlElementList fields = saved.elementById(u"a"_s).elementsByTag(u"input"_s);
     ASSERT_EQ(fields.size(), 1);
     EXPECT_TRUE(QRegularExpression(u"^txt[0-9A-F]{4}$"_s).match(fields.first().id()).hasMatch());
+}
+
+TEST_F(TableCommandsEngineTest, ListBoxDialogRewritesTheOptionsAsOneStep)
+{
+    app(u"var r = document.createRange(); r.selectNode(document.getElementById('s'));"
+        "getSelection().removeAllRanges(); getSelection().addRange(r); 1"_s);
+    const QString before = body();
+    recorder.QueueDialog(IDOK, [](CDialog& d) {
+        auto& dialog = static_cast<CEditSelectDlg&>(d);
+        EXPECT_EQ(dialog.Grid()->GetItemText(2, 2), u"b"_s);
+        dialog.Grid()->SetItemText(1, 1, QString()); // A goes
+        d.Item<QCheckBox>(302)->setChecked(false);
+    });
+    view.EditSelectElement(view.GetSelectedElement(false));
+    EXPECT_EQ(app(u"document.getElementById('s').outerHTML"_s).toString(),
+              u"<select id=\"s\"><option value=\"b\">B</option></select>"_s);
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_EDIT_LIST)});
+    ASSERT_TRUE(view.EditingScope().Undo(1));
+    EXPECT_EQ(body(), before);
+}
+
+TEST_F(TableCommandsEngineTest, TableToTextIsUndoneInOneStep)
+{
+    const QString before = body();
+    caretIn("c4");
+    view.TableCommands().OnTableStructure(ID_TABLE_TO_TEXT);
+    EXPECT_TRUE(app(u"document.getElementById('t')"_s).isNull());
+    // (the page shows a glyph beside each line break while it is designed)
+    EXPECT_EQ(app(u"document.body.lastElementChild.textContent"_s).toString(), u"\"one\";\"two\"\"three\";\"four\""_s);
+    EXPECT_EQ(app(u"document.body.lastElementChild.querySelectorAll('br').length"_s).toInt(), 2);
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_TABLE_TO_TEXT)});
+    ASSERT_TRUE(view.EditingScope().Undo(1));
+    EXPECT_EQ(body(), before);
 }
 
 } // namespace
