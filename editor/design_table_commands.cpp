@@ -181,7 +181,7 @@ void CDesignTableCommands::updateFormField(CCmdUI& ui)
 {
     // The enabled state follows the selection the page last reported; the
     // command itself checks the selection it runs on again.
-    ui.Enable(m_view.IsDesignMode() && !m_view.IsHeld());
+    ui.Enable(m_view.IsDesignMode() && !m_view.IsHeld() && !m_view.SelectionInFormControl());
 }
 
 void CDesignTableCommands::OnFormField(uint32_t command)

@@ -597,6 +597,7 @@ void CViewDesign::takeState(const QJsonObject& state)
     for (auto it = enabled.begin(); it != enabled.end(); ++it)
         m_enabled.insert(it.key(), it.value().toBool());
     m_selectedTag = state.value(QStringLiteral("element")).toString().toUpper();
+    m_inFormControl = state.value(QStringLiteral("inFormControl")).toBool();
 }
 
 QString CViewDesign::titleOfEdit(const QString& kind)

@@ -108,6 +108,8 @@ public:
     // The formatting state the page last reported (queryCommandState).
     bool CommandState(const QString& name) const { return m_states.value(name, false); }
     bool CommandEnabled(const QString& name) const { return m_enabled.value(name, false); }
+    // The page last reported its selection inside a form control.
+    bool SelectionInFormControl() const { return m_inFormControl; }
     // The undo (redo) steps' popup at the point; the number undone.
     int ShowUndoHistory(QPoint screenPoint, bool undo);
     // The class drop-down's entries (entry k is command 16400 + k).
@@ -238,6 +240,7 @@ private:
     QString m_pendingEdit;
     QHash<QString, bool> m_states;
     QHash<QString, bool> m_enabled;
+    bool m_inFormControl = false;
     QStringList m_classList;
     // The current element by its number in the page's snapshots (0: none).
     int m_currentElement = 0;

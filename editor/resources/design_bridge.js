@@ -53,6 +53,8 @@ function state() {
     node = node.childNodes[range.startOffset];
   while (node && node.nodeType !== 1) node = node.parentNode;
   s.element = node ? node.localName : '';
+  // A caret inside a form control: nothing can be inserted there.
+  s.inFormControl = !!(node && node.closest('input,textarea,select,option,optgroup,button'));
   return s;
 }
 function reportSoon() {

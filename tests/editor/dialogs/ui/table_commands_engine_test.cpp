@@ -24,7 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">before</p>"
+const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">before</p><button id=\"btn\">Go</button>"
                      "<p><select id=\"s\" multiple><option selected>A</option><option value=\"b\">B</option></select></p>"
                      "<table id=\"t\"><tr><td id=\"c1\">one</td><td id=\"c2\">two</td></tr>"
                      "<tr><td id=\"c3\">three</td><td id=\"c4\">four</td></tr></table></body></html>";
@@ -115,6 +115,20 @@ TEST_F(TableCommandsEngineTest, ColumnAndFieldReachTheSavedPage)
     const HtmlElementList fields = saved.elementById(u"a"_s).elementsByTag(u"input"_s);
     ASSERT_EQ(fields.size(), 1);
     EXPECT_TRUE(QRegularExpression(u"^txt[0-9A-F]{4}$"_s).match(fields.first().id()).hasMatch());
+}
+
+TEST_F(TableCommandsEngineTest, FormFieldsAreOffInsideAControl)
+{
+    const auto enabled = [&] {
+        view.EditingScope().CurrentPage(); // the page's latest report
+        CCmdUI ui(ID_INSERT_TEXT_FIELD);
+        view.OnCmdMsg(ID_INSERT_TEXT_FIELD, CCmdTarget::Route::Update, &ui);
+        return ui.enabled();
+    };
+    caretIn("btn");
+    EXPECT_TRUE(waitUntil([&] { return !enabled(); }));
+    caretIn("a");
+    EXPECT_TRUE(waitUntil([&] { return enabled(); }));
 }
 
 TEST_F(TableCommandsEngineTest, ListBoxDialogRewritesTheOptionsAsOneStep)
