@@ -1,6 +1,7 @@
 #include "framework/graphics/log_font.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -22,8 +23,11 @@ QFont LogFontToQFont(const WinApi::LOGFONT& logFont)
     const QString face = WinApi::faceName(logFont);
     if (!face.isEmpty())
         font.setFamily(face);
-    if (logFont.lfHeight != 0)
-        font.setPixelSize(std::max(1, logFont.lfHeight < 0 ? -logFont.lfHeight : logFont.lfHeight));
+    if (logFont.lfHeight != 0) {
+        // In 64 bits: the height of INT32_MIN has no negation in 32.
+        const int64_t height = logFont.lfHeight;
+        font.setPixelSize(int(std::clamp<int64_t>(height < 0 ? -height : height, 1, INT32_MAX)));
+    }
     const int weight = logFont.lfWeight <= 0 ? 400 : std::clamp(int(logFont.lfWeight), 1, 1000);
     font.setWeight(QFont::Weight(weight));
     font.setItalic(logFont.lfItalic != 0);

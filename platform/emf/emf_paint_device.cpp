@@ -299,7 +299,41 @@ void EmfPaintEngine::ensureBrush()
         select(object(key, [&](uint32_t index) { m_writer.CreateMonoBrush(index, rows); }), m_dc.brush);
         return;
     }
+    case Qt::TexturePattern: {
+        // An 8 x 8 tile of at most two colours is a monochrome pattern: the
+        // colour of the first pixel paints the clear bits (the text colour),
+        // the other the set ones (the opaque background).
+        const QImage tile = brush.textureImage().convertToFormat(QImage::Format_RGB32);
+        if (tile.size() != QSize(8, 8))
+            break;
+        const QRgb clear = tile.pixel(0, 0);
+        QRgb other = clear;
+        std::array<uint8_t, 8> rows{};
+        bool twoColours = true;
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const QRgb c = tile.pixel(x, y);
+                if (c == clear)
+                    continue;
+                if (other != clear && c != other)
+                    twoColours = false;
+                other = c;
+                rows[size_t(y)] |= uint8_t(0x80 >> x);
+            }
+        }
+        if (!twoColours)
+            break;
+        ensureValue(EMR_SETBKMODE, OPAQUE, m_dc.bkMode);
+        ensureColor(EMR_SETBKCOLOR, emfColor(QColor(other)), m_dc.bkColor);
+        ensureColor(EMR_SETTEXTCOLOR, emfColor(QColor(clear)), m_dc.textColor);
+        const QByteArray key = 'M' + QByteArray(reinterpret_cast<const char*>(rows.data()), 8);
+        select(object(key, [&](uint32_t index) { m_writer.CreateMonoBrush(index, rows); }), m_dc.brush);
+        return;
+    }
     default:
+        break;
+    }
+    if (brush.style() != Qt::SolidPattern && !(lb.lbStyle == BS_HATCHED)) {
         qCDebug(lcEmfRecorder) << "fill of brush style" << int(brush.style()) << "left out of the metafile";
         select(kStockFlag | NULL_BRUSH, m_dc.brush);
         return;

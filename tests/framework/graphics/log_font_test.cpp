@@ -74,6 +74,15 @@ TEST(LogFontTest, LogFontToQFontAndBack)
     EXPECT_EQ(QFontToLogFont(decoratedFont).lfUnderline, 1);
 }
 
+TEST(LogFontTest, ExtremeHeightsGiveAPositivePixelSize)
+{
+    for (int32_t height : {INT32_MIN, INT32_MIN + 1, INT32_MAX}) {
+        WinApi::LOGFONT record;
+        record.lfHeight = height;
+        EXPECT_EQ(LogFontToQFont(record).pixelSize(), INT32_MAX) << height;
+    }
+}
+
 TEST(LogFontTest, ColorRefIsBlueGreenRed)
 {
     struct Case

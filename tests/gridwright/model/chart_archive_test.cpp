@@ -12,6 +12,7 @@
 #include <QtEndian>
 
 #include "tests/gridwright/model/chart_test_support.h"
+#include "tests/gridwright/svg/svg_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -607,6 +608,45 @@ TEST(ChartRecords, OddButReadableChartSectionsLoad)
     EXPECT_EQ(chart.m_yAxes[0]->m_dMin, -5);
     EXPECT_TRUE(std::isnan(chart.m_yAxes[0]->m_dMax));
     EXPECT_DOUBLE_EQ(chart.m_yAxes[0]->m_dFactor, 1e-300);
+}
+
+TEST(ChartRecords, OddButReadableChartsDrawWithoutHangingOrFloatingPointErrors)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case
+    {
+        const char* name;
+        Bytes yAxes;
+        uint16_t count;
+    };
+    const Case cases[] = {
+        {"no Y axes", {}, 0},
+        {"logarithmic from -5 to NaN by 1e-300, factor 1500",
+         Bytes().newClass("CAxis").add(AxisRecord(4, 4, 1, 0x1010, -5, nan, 1e-300, 1500)), 1},
+        {"0 to 1e9 by 1e-9", Bytes().newClass("CAxis").add(AxisRecord(4, 4, 1, 0x1008, 0, 1e9, 1e-9)), 1},
+        {"NaN maximum, factor 1500", Bytes().newClass("CAxis").add(AxisRecord(4, 4, 1, 0x1008, 0, nan, 20, 1500)), 1},
+        {"minimum equal to the maximum", Bytes().newClass("CAxis").add(AxisRecord(4, 4, 1, 0x1008, 5, 5, 1)), 1},
+        {"font height beyond any screen",
+         Bytes().newClass("CAxis").add(AxisRecord(4, 4, 1, 0x1008, 0, 100, 20, 1, INT32_MIN)), 1},
+    };
+    SvgTest::SourceResources resources(SvgTest::SourcePath("resources/gridwright/ENU.xml"));
+    for (const Case& c : cases) {
+        CChartView chart;
+        ASSERT_NO_THROW(Load(chart, ChartSection(c.yAxes, c.count).b)) << c.name;
+        auto table = ChartTest::PointTable({{1, 1}, {50, 50}, {100, 100}});
+        chart.SetTable(table.get());
+        for (int kind = 0; kind < 6; ++kind)
+            chart.m_models.push_back(std::make_shared<CModelInfo>(kind, u"curve"_s));
+        ChartTest::RecordingHost host;
+        chart.SetHost(&host);
+        for (bool antialiased : {false, true}) {
+            chart.m_bLayoutDirty = 1;
+            EXPECT_FALSE(ChartTest::Paint(chart, antialiased).isNull()) << c.name;
+        }
+        EXPECT_FALSE(chart.CreateSvg(600, 400, false).isEmpty()) << c.name;
+        EXPECT_TRUE(chart.GetChartInfoScript().contains(u"aModelInfo"_s)) << c.name;
+        EXPECT_EQ(host.floatingPointErrors, 0) << c.name;
+    }
 }
 
 TEST(ChartCurves, FillingFromTheTable)
