@@ -3,6 +3,10 @@
 #include "editor/css/css_page_sheet.h"
 #include "editor/css/ui/css_edit_dlg.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 CTreeItemStyle::CTreeItemStyle(const QString& label, CssPageSheet* sheet, CssStyleRule* rule)
     : m_sheet(sheet)
     , m_rule(rule)
@@ -31,8 +35,17 @@ CTreeItemStyle* CCssTree::AddStyleSheet(CssPageSheet* sheet, const QString& labe
     auto* item = new CTreeItemStyle(label, sheet, nullptr);
     if (!InsertRootItem(item))
         return nullptr;
+    // Sorted once and appended: the order one sorted insertion after the
+    // other gives (equal selectors in sheet order), without a scan of the
+    // items for every rule.
+    std::vector<std::pair<QString, CssStyleRule*>> rules;
     for (CssStyleRule* rule : sheet->sheet.rules())
-        AddRuleItem(item, rule);
+        rules.emplace_back(rule->selectorText(), rule);
+    std::stable_sort(rules.begin(), rules.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseInsensitive) < 0;
+    });
+    for (const auto& [selector, rule] : rules)
+        InsertChildItem(new CTreeItemStyle(selector, sheet, rule), item);
     return item;
 }
 
