@@ -56,7 +56,8 @@ void CCssEditDlg::fillTree()
     tree->SetDialog(nullptr); // no page stores into a rule that may be gone
     tree->DeleteAllItems();
     for (const auto& sheet : m_session.Sheets())
-        tree->AddStyleSheet(sheet.get(), CssEditSession::LabelOf(*sheet));
+        if (CTreeItemStyle* item = tree->AddStyleSheet(sheet.get(), CssEditSession::LabelOf(*sheet)))
+            item->hItem->setExpanded(true);
     tree->SetDialog(this);
     m_currentSheet = nullptr;
     m_currentRule = nullptr;
@@ -164,7 +165,8 @@ void CCssEditDlg::OnAdd()
         pageRefused();
         return;
     }
-    m_ui->id480->AddStyleSheet(sheet, CssEditSession::LabelOf(*sheet));
+    if (CTreeItemStyle* item = m_ui->id480->AddStyleSheet(sheet, CssEditSession::LabelOf(*sheet)))
+        item->hItem->setExpanded(true);
 }
 
 void CCssEditDlg::OnDelete()
