@@ -9,10 +9,12 @@
 #include "editor/design/element_rules.h"
 #include "editor/design/element_tools.h"
 #include "editor/design/selection_markup.h"
+#include "editor/design_table_commands.h"
 #include "editor/editor_ids.h"
 #include "editor/html_properties_ppg.h"
 #include "editor/html_property_grid.h"
 #include "editor/id_and_class_dlg.h"
+#include "editor/insert_commands.h"
 #include "editor/page_tool_commands.h"
 #include "editor/the_app.h"
 #include "editor/the_doc.h"
@@ -47,6 +49,14 @@ const XmlDocument* ApplicationTemplates()
 void CViewDesign::setupElementCommands()
 {
     m_toolTemplates = ApplicationTemplates;
+    // The kinds with dialogs of their own, and the formula editor.
+    SetElementEditor(QStringLiteral("SCRIPT"), [](CViewDesign& view) { view.InsertCommands().OnEditScript(); });
+    SetElementEditor(QStringLiteral("SELECT"), [](CViewDesign& view) {
+        view.TableCommands().EditSelectElement(view.GetSelectedElement(true));
+    });
+    m_formulaEditor = [this](const QString& imagePath, const QString&) {
+        return InsertCommands().EditFormulaImage(imagePath);
+    };
     OnCommand(ID_EDIT_ELEMENT, [this] { OnEditElement(); });
     OnCommand(ID_DELETE_ELEMENT, [this] { OnDeleteElement(); });
     OnCommand(ID_ELEMENT_PROPERTIES, [this] { OnElementProperties(); });

@@ -9,6 +9,7 @@
 #include "editor/html_property_grid.h"
 #include "editor/view_design.h"
 #include "editor/page_tool_commands.h"
+#include "editor/quick_edit_dlg.h"
 #include "editor/view_design_ids.h"
 #include "framework/core/process_start.h"
 #include "framework/xml/xml_dom.h"
@@ -40,6 +41,7 @@ const char kPage[] =
     "<img id=\"f\" src=\"pics/f1.png\" width=\"20\" height=\"20\">"
     "<table id=\"t\" border=\"1\"><tr><td id=\"td\">cell</td></tr></table>"
     "<div id=\"QA7\"><p id=\"q\">question</p></div>"
+    "<form><select id=\"s\"><option>x</option></select></form>"
     "</body></html>";
 
 // Every command of the menu and its submenus.
@@ -318,6 +320,26 @@ TEST_F(ViewDesignElementsTest, EditHtmlIsOfferedByTheSelectedTag)
         CCmdUI item(ID_EDIT_ELEMENT_HTML);
         ASSERT_TRUE(view.OnCmdMsg(ID_EDIT_ELEMENT_HTML, CCmdTarget::Route::Update, &item));
         EXPECT_EQ(item.enabled(), row.enabled);
+    }
+}
+
+TEST_F(ViewDesignElementsTest, EditOpensTheDialogOfTheElementsKind)
+{
+    const struct
+    {
+        const char* id;
+        bool quickEdit; // else a dialog of its own
+    } rows[] = {{"s", false}, {"b", true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.id);
+        app(u"var r = document.createRange(); r.selectNode(document.getElementById('%1'));"
+            "getSelection().removeAllRanges(); getSelection().addRange(r); 1"_s.arg(QLatin1String(row.id)));
+        view.GetCurrentElement(); // takes the page's latest state
+        recorder.QueueDialog(IDCANCEL);
+        const qsizetype before = recorder.dialogs().size();
+        ASSERT_TRUE(view.OnCmdMsg(ID_EDIT_ELEMENT, CCmdTarget::Route::Execute, nullptr));
+        ASSERT_EQ(recorder.dialogs().size(), before + 1);
+        EXPECT_EQ(recorder.dialogs().back().id == IDD_QUICK_EDIT, row.quickEdit);
     }
 }
 
