@@ -3,6 +3,8 @@
 #include "editor/editor_content_bar.h"
 #include "editor/editor_ids.h"
 #include "editor/the_doc.h"
+#include "editor/tool_bar_style_button.h"
+#include "editor/view_design.h"
 #include "controls/widgets/content_tool_bar.h"
 #include "editor/view_tree_content.h"
 #include "platform/classlib/message_box.h"
@@ -79,6 +81,10 @@ CMainFrame::CMainFrame(CTheDoc* document)
     AddVisibilityCommand(ID_VIEW_COURSE_PANE, m_contentBar);
     AddVisibilityCommand(ID_VIEW_COURSE_PANE_TOGGLE, m_contentBar);
 
+    const auto designView = [this] { return findChild<CViewDesign*>(); };
+    m_blockFormatButton = new CToolBarStyleButton(true, 32939, designView, this);
+    m_classButton = new CToolBarStyleButton(false, 32940, designView, this);
+
     SetFrameMenus(kMenuNoProject, kNoProject);
     SetIndicatorPane(kIndicatorPage, kIndicatorWidth);
 }
@@ -107,6 +113,10 @@ void CMainFrame::SetFrameMenus(uint32_t menuId, const ToolBarEntry* buttons)
     SetHelpId(menuId);
     m_menuId = menuId;
     m_toolBar->LoadToolBarTable(buttons);
+    if (buttons == kDesign) {
+        m_blockFormatButton->Attach(*m_toolBar);
+        m_classButton->Attach(*m_toolBar);
+    }
     UpdateCommandUI();
 }
 

@@ -15,6 +15,7 @@
 
 class CEditorContentBar;
 class CTheDoc;
+class CToolBarStyleButton;
 class CViewTreeContent;
 class QLabel;
 class QProgressBar;
@@ -97,4 +98,7 @@ private:
     bool m_closing = false;
     std::function<void()> m_activateDesignPage;
     std::function<void()> m_projectClosed;
+    // The design toolbar's block-format and class drop-downs.
+    CToolBarStyleButton* m_blockFormatButton = nullptr;
+    CToolBarStyleButton* m_classButton = nullptr;
 };

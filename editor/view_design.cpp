@@ -122,8 +122,8 @@ CViewDesign::CViewDesign(QWidget* parent)
         const bool add = QApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
         if (!m_scope.Begin())
             return;
-        const auto range = HtmlGetSelectionRange(m_scope.Selection());
-        HtmlElement element = !range ? HtmlElement() : range->isControl ? range->control : range->startElement;
+        // The selected control, or the element that holds the selection or the caret.
+        HtmlElement element = SelectedElementOf(m_scope.Selection(), true);
         if (element)
             m_scope.Unit(LoadResourceString(IDS_UNDO_FORMATTING),
                          [&](HtmlDocument&) { ApplyClassFormat(element, index, entry, add); });

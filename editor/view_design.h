@@ -22,6 +22,7 @@
 #include <memory>
 
 class CDesignBridge;
+class QMenu;
 class CDesignTableCommands;
 class CInsertCommands;
 class QWebChannel;
@@ -114,6 +115,13 @@ public:
     int ShowUndoHistory(QPoint screenPoint, bool undo);
     // The class drop-down's entries (entry k is command 16400 + k).
     void SetClassList(const QStringList& entries) { m_classList = entries; }
+    // The style buttons' drop-downs, filled into the menu: the block formats
+    // (16200 + i) with the one at the selection checked, or the tag and the
+    // classes the page's style sheets define for the selected element (16400
+    // + k, the element's own checked). False, with the menu empty, without a
+    // page or, for classes, without a selected element.
+    bool BuildBlockFormatMenu(QMenu& menu);
+    bool BuildClassMenu(QMenu& menu);
 
     // --- The element the person works on ---
     // The element the last event other than a mouse move came from (a

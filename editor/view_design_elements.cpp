@@ -6,6 +6,8 @@
 #include "editor/view_design.h"
 
 #include "controls/dialogs/multi_page_dlg.h"
+#include "editor/design/class_menu.h"
+#include "editor/design/design_commands.h"
 #include "editor/design/element_rules.h"
 #include "editor/design/element_tools.h"
 #include "editor/design/selection_markup.h"
@@ -27,6 +29,9 @@
 #include "platform/webview/live_document.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
 #include <QLoggingCategory>
 
 namespace {
@@ -259,4 +264,59 @@ void CViewDesign::OnCreateWrapper(bool division)
                             dialog.m_class, LoadResourceString(IDS_UNDO_FORMATTING));
     }
     m_scope.End();
+}
+
+// --- The style buttons' drop-downs ---
+
+namespace {
+
+// A menu item that runs its command in the view.
+QAction* addCommandItem(QMenu& menu, CViewDesign& view, uint32_t command, const QString& text, bool checked)
+{
+    QAction* action = menu.addAction(text);
+    action->setData(command);
+    action->setCheckable(true);
+    action->setChecked(checked);
+    QObject::connect(action, &QAction::triggered, &view,
+                     [&view, command] { view.OnCmdMsg(command, CCmdTarget::Route::Execute, nullptr); });
+    return action;
+}
+
+} // namespace
+
+bool CViewDesign::BuildBlockFormatMenu(QMenu& menu)
+{
+    menu.clear();
+    if (IsHeld() || !m_designMode)
+        return false;
+    const QVariant current = callBridge(QStringLiteral("window.__tsyDesign.blockFormat()"), m_snapshotTimeoutMs);
+    if (!current.isValid())
+        return false;
+    const QString name = current.toString().toUpper();
+    const QStringList& formats = DesignBlockFormats();
+    for (qsizetype i = 0; i < formats.size(); ++i)
+        addCommandItem(menu, *this, kFirstBlockFormatCommand + uint32_t(i), formats.at(i), formats.at(i) == name);
+    return true;
+}
+
+bool CViewDesign::BuildClassMenu(QMenu& menu)
+{
+    menu.clear();
+    if (IsHeld() || !m_designMode)
+        return false;
+    const HtmlElement element = GetSelectedElement(true);
+    if (!element)
+        return false;
+    const QVariant answer = callBridge(QStringLiteral("window.__tsyDesign.selectors()"), m_snapshotTimeoutMs);
+    QStringList selectors;
+    for (const QJsonValue& selector : QJsonDocument::fromJson(answer.toString().toUtf8()).array())
+        selectors << selector.toString();
+    const ClassMenu classes = ::BuildClassMenu(element.tagName(), element.className(), selectors);
+    SetClassList(classes.entries);
+    for (const ClassMenuItem& item : classes.items) {
+        if (item.separatorBefore)
+            menu.addSeparator();
+        addCommandItem(menu, *this, item.command, item.text, item.checked);
+    }
+    return true;
 }

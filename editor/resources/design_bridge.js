@@ -334,6 +334,36 @@ window.__tsyDesign = {
     if (stateTimer) { clearTimeout(stateTimer); stateTimer = 0; }
     return JSON.stringify({edit: closeGroup(true), state: state(), current: numberOf(current)});
   },
+  // The block format at the selection (the engine's name, "p", "h1", ...;
+  // empty for none).
+  blockFormat: function () {
+    try { return String(document.queryCommandValue('formatBlock') || ''); } catch (x) { return ''; }
+  },
+  // The selector texts of the page's style rules, sheet by sheet in order,
+  // each sheet's imported sheets (one level) after it; a sheet the page may
+  // not read (another origin) gives none. Rules of @media and the like are
+  // not style rules and give none either.
+  selectors: function () {
+    var out = [];
+    function rulesOf(sheet) {
+      try { return sheet.cssRules || []; } catch (x) { return []; }
+    }
+    function collect(sheet) {
+      var rules = rulesOf(sheet);
+      for (var i = 0; i < rules.length; i++) {
+        if (rules[i].type === 1) out.push(rules[i].selectorText);
+      }
+    }
+    var sheets = document.styleSheets;
+    for (var i = 0; i < sheets.length; i++) {
+      collect(sheets[i]);
+      var rules = rulesOf(sheets[i]);
+      for (var k = 0; k < rules.length; k++) {
+        if (rules[k].type === 3 && rules[k].styleSheet) collect(rules[k].styleSheet);
+      }
+    }
+    return JSON.stringify(out);
+  },
   // Engine commands, as one edit: [[name, argument], ...]. A link on a
   // collapsed selection inserts its address as its text.
   exec: function (commands) {
