@@ -22,6 +22,8 @@ Q_LOGGING_CATEGORY(lcPrintableVersion, "tessaly.editor.printable")
 namespace {
 
 constexpr uint32_t IDS_NEW_ENTRY = 739;
+// The version was made without its table of contents (%1: why).
+constexpr uint32_t IDS_TOC_LEFT_OUT = 3743;
 constexpr int32_t kPrintableItemIcon = 20;
 
 QWidget* printableMainWindow()
@@ -87,11 +89,13 @@ void RunPrintableVersion(CTheDoc& doc)
         const XmlNode bookmaker = XmlSelectSingleNode(templates.Document(), QStringLiteral("//bookmaker"));
         built = BuildPrintableVersion(workingCopy, settings, bookmaker, &error, &notice);
     }
-    if (!notice.isEmpty())
-        qCWarning(lcPrintableVersion).noquote() << notice;
     if (!built) {
         AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
         return;
+    }
+    if (!notice.isEmpty()) {
+        qCWarning(lcPrintableVersion).noquote() << notice;
+        AfxMessageBox(IDS_TOC_LEFT_OUT, MB_OK | MB_ICONINFORMATION, {notice});
     }
     if (settings.m_bAddToStructure)
         printableAddToStructure(doc, settings);

@@ -177,6 +177,36 @@ TEST_F(PrintableVersionCommand, AFailedBuildIsReportedAndAddsNothing)
     EXPECT_EQ(page.reloads, 0);
 }
 
+TEST_F(PrintableVersionCommand, ATableOfContentsLeftOutIsToldAndTheVersionIsStillMade)
+{
+    // A format that would read past its values: refused, the table left out.
+    const QString templates = dir.filePath(u"templates/Templates.xml"_s);
+    QByteArray xml = PrintCourse::ReadBytes(templates);
+    ASSERT_TRUE(xml.contains("<li class=\"l%d\">%s (%s) %d</li>"));
+    xml.replace("<li class=\"l%d\">%s (%s) %d</li>", "<li>%s %d %n</li>");
+    ASSERT_TRUE(TestSupport::writeFile(templates, xml));
+    app.GetTemplates().Load();
+    // The guide (a PDF) left out: the first page gets the table's place.
+    boxes.QueueDialog(IDOK, [](CDialog& dialog) {
+        answerWith({{1, CPropVariant::Bool(true)}})(dialog);
+        auto& maker = static_cast<CBookMakerDlg&>(dialog);
+        const QList<QTreeWidgetItem*> guide = maker.GetTree()->findItems(u"Guide"_s, Qt::MatchRecursive);
+        ASSERT_EQ(guide.size(), 1);
+        guide.first()->setCheckState(0, Qt::Unchecked);
+    });
+    boxes.QueueAnswer(IDOK); // the notice
+    run();
+    EXPECT_EQ(boxes.unanswered(), 0);
+    ASSERT_EQ(boxes.messages().size(), 1);
+    EXPECT_EQ(boxes.messages()[0].stringId, 3743u);
+    EXPECT_TRUE(boxes.messages()[0].text.contains(u"%n")) << boxes.messages()[0].text.toStdString();
+    ASSERT_TRUE(QFileInfo::exists(output()));
+    const QByteArray built = PrintCourse::ReadBytes(output());
+    EXPECT_TRUE(built.contains("id=\"p_two\"")) << built.toStdString();
+    EXPECT_FALSE(built.contains("<li>"));
+    EXPECT_EQ(page.reloads, 1);
+}
+
 TEST_F(PrintableVersionCommand, CancelOnTheSaveQuestionBuildsNothing)
 {
     page.modified = true;

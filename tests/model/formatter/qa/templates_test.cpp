@@ -113,9 +113,11 @@ TEST_F(TemplatesTest, ShippedTemplatesListAndCopyIntoAnEmptyCourse)
     ASSERT_TRUE(t.InsertTemplate(QStringLiteral("TPL_PICTURE"), course.path(), QStringLiteral("P0001.html")));
     EXPECT_TRUE(t.FailedCopies().isEmpty()) << t.FailedCopies().join(u',').toStdString();
     EXPECT_EQ(filesBelow(course.path()),
-              (QStringList{QStringLiteral("P0001.html"), QStringLiteral("pictview/images/placeholder.svg"),
-                           QStringLiteral("pictview/pictview.js"), QStringLiteral("scripts/course.js"),
-                           QStringLiteral("styles/course.css"), QStringLiteral("styles/print.css")}));
+              (QStringList{QStringLiteral("P0001.html"), QStringLiteral("images/PictView.html"),
+                           QStringLiteral("images/PictView.js"), QStringLiteral("images/PictView.svg"),
+                           QStringLiteral("pictview/images/placeholder.svg"), QStringLiteral("pictview/pictview.js"),
+                           QStringLiteral("scripts/course.js"), QStringLiteral("styles/course.css"),
+                           QStringLiteral("styles/print.css")}));
     EXPECT_EQ(readAll(course.filePath(QStringLiteral("P0001.html"))),
               readAll(t.GetBaseFolder() + QStringLiteral("Pages/Picture.html")));
     EXPECT_EQ(readAll(course.filePath(QStringLiteral("styles/print.css"))),
