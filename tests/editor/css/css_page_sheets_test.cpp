@@ -133,6 +133,20 @@ TEST_F(CssPageSheetsTest, AFailedWriteIsReportedAndLeavesTheFile)
     EXPECT_EQ(ReadAll(m_project + QStringLiteral("/pages/missing.css")), QByteArray("u { color: red }\n"));
 }
 
+TEST_F(CssPageSheetsTest, APageWithoutAFileReadsAndWritesNoLinkedFile)
+{
+    ASSERT_TRUE(QDir::setCurrent(m_project + QStringLiteral("/pages")));
+    CssPageSheets sheets;
+    sheets.Load(m_page, QString());
+    ASSERT_EQ(sheets.sheets().size(), 5u);
+    CssPageSheet& linked = *sheets.sheets()[0];
+    EXPECT_TRUE(linked.path.isEmpty());
+    EXPECT_FALSE(linked.readable);
+    linked.sheet.insertRule(QStringLiteral("u"), QStringLiteral("color: red"));
+    EXPECT_EQ(sheets.WriteLinkedSheets(m_project).outside.size(), 1);
+    EXPECT_EQ(ReadAll(m_sheetPath), QByteArray("h1 { color: blue } /* caf\xE9 */\n"));
+}
+
 TEST_F(CssPageSheetsTest, StyleElementsTakeTheirTextAndRevert)
 {
     CssStyleRule* rule = sheet(1).sheet.rules()[0];
