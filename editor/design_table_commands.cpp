@@ -21,8 +21,6 @@
 #include "model/course/templates.h"
 #include "platform/classlib/message_box.h"
 
-#include <QFileInfo>
-
 #include <stdexcept>
 
 namespace {
@@ -213,16 +211,9 @@ void CDesignTableCommands::OnInsertViewer(uint32_t command)
     QString address = values.file;
     if (!address.isEmpty() && !MakeProjectRelativeUrl(address, folder, QStringLiteral("images")))
         return;
-    if (pictView && iframe) {
-        // A new frame must not show an empty page: the viewer page comes from
-        // the templates when the course has none.
-        if (!folder.isEmpty() && !QFileInfo::exists(folder + u'/' + PictViewPagePath())) {
-            if (CTheApp* app = GetTheApp()) {
-                QStringList copied;
-                if (app->GetTemplates().IsLoaded() || app->GetTemplates().Load())
-                    app->GetTemplates().CopyResource(QStringLiteral("PICTVIEW"), folder, copied, false, false);
-            }
-        }
+    if (pictView && iframe && !folder.isEmpty()) {
+        if (CTheApp* app = GetTheApp())
+            EnsurePictViewPage(app->GetTemplates(), folder);
     }
     const QString id = ::CreateUniqueId(undo.Mirror(), QLatin1String(pictView ? "pict" : "table"));
     const QString html = pictView ? PictViewHtml(values, id, address) : DivorIvedHtml(values, id, address);

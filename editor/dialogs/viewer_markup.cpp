@@ -2,6 +2,7 @@
 
 #include "editor/design/element_tools.h"
 #include "framework/html/page_cleanup.h"
+#include "model/course/templates.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,18 @@ bool PageWantsViewerFrames(HtmlDocument& document)
 QString PictViewPagePath()
 {
     return QStringLiteral("images/PictView.html");
+}
+
+bool EnsurePictViewPage(CTemplates& templates, const QString& pageFolder)
+{
+    const QString page = QDir(pageFolder).filePath(PictViewPagePath());
+    if (QFileInfo::exists(page))
+        return true;
+    if (!templates.IsLoaded() && !templates.Load())
+        return false;
+    QStringList copied;
+    templates.CopyResource(QStringLiteral("PICTVIEW"), pageFolder, copied, false, false);
+    return QFileInfo::exists(page);
 }
 
 QString PictViewHtml(const ViewerInsertValues& values, const QString& id, const QString& address)

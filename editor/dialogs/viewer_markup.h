@@ -30,8 +30,15 @@ QString PictViewHtml(const ViewerInsertValues& values, const QString& id, const 
 // The same for a table view; its OBJECT names the layout by its address too.
 QString DivorIvedHtml(const ViewerInsertValues& values, const QString& id, const QString& address);
 
+class CTemplates;
+
 // The viewer page an IFRAME picture view loads, beside the course page.
 QString PictViewPagePath();
+// A new picture view frame must not show an empty page: where the page
+// folder lacks the viewer page, the templates' "PICTVIEW" resource is copied
+// into it, nothing that is there overwritten. True when the viewer page is
+// there afterwards.
+bool EnsurePictViewPage(CTemplates& templates, const QString& pageFolder);
 
 // The layout file behind a table view: for an IFRAME its src after the page
 // folder with the extension "tvly", when that file exists; for an OBJECT its

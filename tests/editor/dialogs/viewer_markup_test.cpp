@@ -3,8 +3,10 @@
 #include "editor/dialogs/viewer_markup.h"
 
 #include "framework/core/process_start.h"
+#include "model/course/templates.h"
 #include "tests/support/test_environment.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -107,6 +109,35 @@ TEST(ViewerMarkup, LayoutBehindATableView)
         }
     }
     SetProcessLauncher(previous);
+}
+
+TEST(ViewerMarkup, TheViewerPageComesFromTheTemplatesWhenMissing)
+{
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir templatesFolder;
+    QTemporaryDir course;
+    ASSERT_TRUE(templatesFolder.isValid() && course.isValid());
+    ASSERT_TRUE(TestSupport::writeFile(templatesFolder.filePath(u"Templates.xml"_s),
+                                       "<tessaly><resources><resource identifier=\"PICTVIEW\" xml:base=\"images\" "
+                                       "href=\"PictView.html\"/></resources></tessaly>"));
+    ASSERT_TRUE(TestSupport::writeFile(templatesFolder.filePath(u"images/PictView.html"_s), "viewer"));
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(templatesFolder.path(), true));
+
+    CTemplates templates;
+    const QString pages = course.filePath(u"pages"_s);
+    EXPECT_TRUE(EnsurePictViewPage(templates, pages));
+    QFile copied(pages + u"/images/PictView.html"_s);
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("viewer"));
+    copied.close();
+
+    // A page of the course's own stays as it is.
+    const QString own = course.filePath(u"own"_s);
+    ASSERT_TRUE(TestSupport::writeFile(own + u"/images/PictView.html"_s, "mine"));
+    EXPECT_TRUE(EnsurePictViewPage(templates, own));
+    QFile kept(own + u"/images/PictView.html"_s);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("mine"));
 }
 
 } // namespace
