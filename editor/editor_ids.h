@@ -67,6 +67,7 @@ inline constexpr CommandId ID_EDIT_REDO_DESIGN = 57660;
 inline constexpr CommandId ID_EDIT_SELECT_ALL_DESIGN = 57658;
 inline constexpr CommandId ID_DESIGN_DETAILS = 59411;
 inline constexpr CommandId ID_STYLE_SHEETS = 32604;
+inline constexpr CommandId ID_BUILD_STYLE = 32940;
 
 // Dialogs.
 inline constexpr uint32_t IDD_CUSTOMIZE = 3686;

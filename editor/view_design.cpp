@@ -2,6 +2,7 @@
 
 #include "editor/css/css_sheet_encoding.h"
 #include "editor/css/ui/css_edit_dlg.h"
+#include "editor/css/ui/style_builder_commands.h"
 #include "editor/design/class_format.h"
 #include "editor/design/design_glyphs.h"
 #include "editor/design/design_commands.h"
@@ -107,6 +108,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     m_insertCommands = std::make_unique<CInsertCommands>(*this);
     m_insertCommands->Register(*this);
     OnCommand(ID_STYLE_SHEETS, [this] { EditStyleSheets(); });
+    OnCommand(ID_BUILD_STYLE, [this] { BuildStyle(); });
     AddPageToolCommands(*this);
     m_tableCommands = std::make_unique<CDesignTableCommands>(*this);
     setupElementCommands();
@@ -481,6 +483,15 @@ void CViewDesign::EditStyleSheets()
     CTheApp* app = GetTheApp();
     CDesignCssHost host(*this, app ? app->GetTheDoc() : nullptr);
     EditPageStyles(host, this);
+}
+
+void CViewDesign::BuildStyle()
+{
+    if (!m_designMode || IsHeld())
+        return;
+    CTheApp* app = GetTheApp();
+    CDesignCssHost host(*this, app ? app->GetTheDoc() : nullptr);
+    ::BuildStyle(host, this);
 }
 
 void CViewDesign::ReloadStyleLinks(const QUrl& url)

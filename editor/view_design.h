@@ -171,6 +171,9 @@ public:
 
     // Style Sheets (32604): "Page Styles" on the page, in one editing scope.
     void EditStyleSheets();
+    // Format (32940, F7): the style builder on the selected element, in one
+    // editing scope whose OK is one undo step.
+    void BuildStyle();
     // Every LINK of the page whose sheet came from the address takes the
     // sheet as the address now serves this view; the page's markup stays.
     void ReloadStyleLinks(const QUrl& url);
