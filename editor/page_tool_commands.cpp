@@ -7,8 +7,10 @@
 #include "editor/htmltools/comment_rules.h"
 #include "editor/htmltools/control_catalogue.h"
 #include "editor/insert_control_dlg.h"
+#include "editor/prop_page_cntr_dlg.h"
 #include "editor/quick_edit_dlg.h"
 #include "editor/view_design.h"
+#include "editor/view_design_ids.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/win_app.h"
 #include "platform/webview/web_host_page.h"
@@ -162,6 +164,27 @@ bool InsertActiveXControl(CViewDesign& view)
     return view.InsertHtmlAtSelection(CControlCatalogue::InsertMarkup(classId), IDS_UNDO_INSERT);
 }
 
+bool EditObjectProperties(CViewDesign& view)
+{
+    if (!view.IsDesignMode())
+        return false;
+    IEditingScope& scope = view.Scope();
+    CommandScope command(scope);
+    if (!command.Begin())
+        return false;
+    const HtmlElement object = SelectedElementOf(scope.Selection(), true);
+    if (!object || !object.hasTag(QStringLiteral("OBJECT")))
+        return false;
+    CPropPageCntrDlg dialog(object, &view);
+    if (dialog.DoModal() != IDOK || !dialog.HasChanges())
+        return false;
+    const auto unit = scope.Unit(LoadResourceString(IDS_UNDO_PROPERTIES), [&](HtmlDocument&) {
+        dialog.ApplyChanges();
+        return true;
+    });
+    return reportOutcome(unit.outcome);
+}
+
 void RunDomExplorer(CViewDesign& view)
 {
     if (!view.IsDesignMode() || view.IsHeld())
@@ -183,4 +206,6 @@ void AddPageToolCommands(CViewDesign& view)
     view.OnUpdateCommand(ID_INSERT_COMMENT, enableWhileDesigning);
     view.OnCommand(ID_INSERT_ACTIVEX, [&view] { InsertActiveXControl(view); });
     view.OnUpdateCommand(ID_INSERT_ACTIVEX, enableWhileDesigning);
+    view.OnCommand(ID_OBJECT_PROPERTIES, [&view] { EditObjectProperties(view); });
+    view.OnUpdateCommand(ID_OBJECT_PROPERTIES, enableWhileDesigning);
 }

@@ -16,6 +16,7 @@ inline constexpr uint32_t ID_DOM_EXPLORER = 32799;
 inline constexpr uint32_t ID_EDIT_ELEMENT_HTML = 32794;
 inline constexpr uint32_t ID_INSERT_COMMENT = 2213;
 inline constexpr uint32_t ID_INSERT_ACTIVEX = 2215;
+inline constexpr uint32_t ID_OBJECT_PROPERTIES = 32802;
 // A control that cannot be made: its class or its server file is gone.
 inline constexpr uint32_t IDS_CONTROL_NOT_CREATED = 843;
 
@@ -48,3 +49,8 @@ bool InsertComment(CViewDesign& view);
 // its own, in place of the selection, as one undo step. A control that
 // cannot be made is told and nothing goes in.
 bool InsertActiveXControl(CViewDesign& view);
+
+// Properties of the selected object element: its attributes and events in
+// the ActiveX Properties dialog; on OK the changed rows are written as one
+// undo step. Nothing for any other element. True when the page took a change.
+bool EditObjectProperties(CViewDesign& view);
