@@ -54,10 +54,11 @@ CDesignTableCommands::CDesignTableCommands(CViewDesign& view)
     m_view.OnCommand(ID_OPEN_IN_GRIDWRIGHT, [this] { OnOpenInGridwright(); });
     m_view.OnCommand(ID_EDIT_ELEMENT, [this] { OnEditElement(); });
     for (const uint32_t id : {ID_INSERT_TABLE, ID_TABLE_PROPERTIES, ID_ROW_PROPERTIES, ID_CELL_PROPERTIES,
-                              ID_INSERT_FORM, ID_INSERT_PICTVIEW, ID_INSERT_DIVORIVED, ID_OPEN_IN_GRIDWRIGHT, ID_EDIT_ELEMENT})
+                              ID_INSERT_PICTVIEW, ID_INSERT_DIVORIVED, ID_OPEN_IN_GRIDWRIGHT, ID_EDIT_ELEMENT})
         m_view.OnUpdateCommand(id, enabled);
     m_view.OnUpdateCommandRange(ID_INSERT_ROW_ABOVE, ID_TABLE_TO_TEXT, enabled);
     m_view.OnUpdateCommandRange(ID_INSERT_TEXT_FIELD, ID_INSERT_BUTTON, [this](CCmdUI& ui) { updateFormField(ui); });
+    m_view.OnUpdateCommand(ID_INSERT_FORM, [this](CCmdUI& ui) { updateFormField(ui); });
 }
 
 QString CDesignTableCommands::pageFolder() const

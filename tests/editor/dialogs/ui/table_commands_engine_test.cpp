@@ -119,16 +119,21 @@ TEST_F(TableCommandsEngineTest, ColumnAndFieldReachTheSavedPage)
 
 TEST_F(TableCommandsEngineTest, FormFieldsAreOffInsideAControl)
 {
-    const auto enabled = [&] {
+    // The fields and the form itself.
+    const auto enabledCount = [&] {
         view.EditingScope().CurrentPage(); // the page's latest report
-        CCmdUI ui(ID_INSERT_TEXT_FIELD);
-        view.OnCmdMsg(ID_INSERT_TEXT_FIELD, CCmdTarget::Route::Update, &ui);
-        return ui.enabled();
+        int on = 0;
+        for (const uint32_t id : {ID_INSERT_TEXT_FIELD, ID_INSERT_BUTTON, ID_INSERT_FORM}) {
+            CCmdUI ui(id);
+            view.OnCmdMsg(id, CCmdTarget::Route::Update, &ui);
+            on += ui.enabled() ? 1 : 0;
+        }
+        return on;
     };
     caretIn("btn");
-    EXPECT_TRUE(waitUntil([&] { return !enabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return enabledCount() == 0; }));
     caretIn("a");
-    EXPECT_TRUE(waitUntil([&] { return enabled(); }));
+    EXPECT_TRUE(waitUntil([&] { return enabledCount() == 3; }));
 }
 
 TEST_F(TableCommandsEngineTest, ListBoxDialogRewritesTheOptionsAsOneStep)
