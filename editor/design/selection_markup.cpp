@@ -2,6 +2,7 @@
 
 #include "editor/design/element_rules.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -129,12 +130,86 @@ QList<HtmlElement> nodesOf(const MarkupRange& range)
     return nodes;
 }
 
-// Puts the HTML in before the node (at the parent's end for none).
-bool insertMarkup(HtmlElement parent, const HtmlElement& before, const QString& html)
+// Elements that end an open paragraph when a page is read: a paragraph
+// that holds one is read back as two parts.
+bool endsParagraph(const HtmlElement& node)
+{
+    static const QStringList tags{
+        QStringLiteral("ADDRESS"), QStringLiteral("BLOCKQUOTE"), QStringLiteral("CENTER"), QStringLiteral("DD"),
+        QStringLiteral("DIR"), QStringLiteral("DIV"), QStringLiteral("DL"), QStringLiteral("DT"),
+        QStringLiteral("FIELDSET"), QStringLiteral("FORM"), QStringLiteral("H1"), QStringLiteral("H2"),
+        QStringLiteral("H3"), QStringLiteral("H4"), QStringLiteral("H5"), QStringLiteral("H6"), QStringLiteral("HR"),
+        QStringLiteral("LI"), QStringLiteral("LISTING"), QStringLiteral("MENU"), QStringLiteral("OL"),
+        QStringLiteral("P"), QStringLiteral("PRE"), QStringLiteral("TABLE"), QStringLiteral("UL"),
+        QStringLiteral("XMP")};
+    return node.isElement() && tags.contains(node.tagName());
+}
+
+bool isBlank(const HtmlElement& element)
+{
+    return !element.firstChild();
+}
+
+// Block markup put into a paragraph would be read back from the saved page
+// (and from every snapshot the design view takes of it) with the paragraph
+// ended before it, so the page would no longer match what the commands
+// work on. The paragraph, with the inline elements between it and the
+// place, is split there as reading would, and the inserted nodes go between
+// its two parts; the second part gets no id and goes when it is empty.
+void liftOutOfParagraph(const QList<HtmlElement>& inserted)
+{
+    if (inserted.isEmpty() || std::none_of(inserted.begin(), inserted.end(), endsParagraph))
+        return;
+    const HtmlElement parent = inserted.first().parentNode();
+    HtmlElement paragraph = parent.closest(QStringLiteral("P"));
+    if (!paragraph || !paragraph.parentNode())
+        return;
+    // From the place up to the paragraph, what follows moves into copies.
+    HtmlElement node = parent;
+    HtmlElement following = inserted.last().nextSibling();
+    HtmlElement copy;
+    for (;;) {
+        HtmlElement half = node.document().createElement(node.tagName().toLower());
+        for (const QString& name : node.attributeNames()) {
+            if (name.compare(QStringLiteral("id"), Qt::CaseInsensitive) != 0)
+                half.setAttribute(name, node.attributeText(name));
+        }
+        if (copy)
+            half.appendChild(copy);
+        for (HtmlElement next = following; next;) {
+            const HtmlElement after = next.nextSibling();
+            half.appendChild(next);
+            next = after;
+        }
+        copy = half;
+        if (node == paragraph)
+            break;
+        following = node.nextSibling();
+        node = node.parentNode();
+    }
+    HtmlElement outer = paragraph.parentNode();
+    const HtmlElement after = paragraph.nextSibling();
+    for (const HtmlElement& moved : inserted)
+        outer.insertBefore(moved, after);
+    HtmlElement right = outer.insertBefore(copy, after);
+    if (right && isBlank(right))
+        right.remove();
+}
+
+// Puts the HTML in before the node (at the parent's end for none); the
+// nodes it made are listed when asked for.
+bool insertMarkup(HtmlElement parent, const HtmlElement& before, const QString& html,
+                  QList<HtmlElement>* made = nullptr)
 {
     HtmlElement holder = parent.document().createElement(QStringLiteral("span"));
     holder = parent.insertBefore(holder, before);
-    return holder && holder.setOuterHtml(html);
+    const HtmlElement previous = holder ? holder.previousSibling() : HtmlElement();
+    if (!holder || !holder.setOuterHtml(html))
+        return false;
+    for (HtmlElement node = previous ? previous.nextSibling() : parent.firstChild(); made && node && node != before;
+         node = node.nextSibling())
+        made->append(node);
+    return true;
 }
 
 QString markupOf(const HtmlElement& node)
@@ -184,14 +259,22 @@ bool InsertHtmlAtSelectionIn(const DesignSelection& selection, const QString& ht
         HtmlElement control = selection.control;
         if (!control || !control.parentNode())
             return false;
-        return insertMarkup(control.parentNode(), control, html) && control.remove();
+        QList<HtmlElement> made;
+        if (!insertMarkup(control.parentNode(), control, html, &made) || !control.remove())
+            return false;
+        liftOutOfParagraph(made);
+        return true;
     }
     const std::optional<MarkupRange> range = resolveRange(selection);
     if (!range)
         return false;
     for (HtmlElement node : nodesOf(*range))
         node.remove();
-    return insertMarkup(range->parent, range->end, html);
+    QList<HtmlElement> made;
+    if (!insertMarkup(range->parent, range->end, html, &made))
+        return false;
+    liftOutOfParagraph(made);
+    return true;
 }
 
 bool WrapSelectionIn(const DesignSelection& selection, const QString& tag, const QString& id,

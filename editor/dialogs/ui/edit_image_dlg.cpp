@@ -30,6 +30,8 @@ CEditImageDlg::CEditImageDlg(uint8_t mode, const QString& pageFolder, TableBrows
         },
         [] { return IDS_IMAGE_FILTER; });
     connect(m_ui->id301, &QCheckBox::clicked, this, [this] { refreshSize(); });
+    // A file name typed in shows its picture's size too.
+    connect(m_ui->id151, &QLineEdit::editingFinished, this, [this] { refreshSize(); });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });
 }

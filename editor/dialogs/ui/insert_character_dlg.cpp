@@ -13,9 +13,9 @@ CInsertCharacterDlg::CInsertCharacterDlg(const XmlDocument& templates, const QSt
     , m_templates(templates)
 {
     m_ui->setupUi(this);
-    NameStaticLabels(*this);
     m_palette = new CWndPalette(this);
     m_palette->CreateFromDlgItem(901, *this);
+    NameStaticLabels(*this);
     connect(m_ui->id451, &QComboBox::activated, this, [this] {
         m_ui->id301->setChecked(true);
         fontName = m_ui->id451->currentText();

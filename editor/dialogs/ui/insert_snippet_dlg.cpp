@@ -13,10 +13,10 @@ CInsertSnippetDlg::CInsertSnippetDlg(CSnippetList& snippets, QWidget* parent)
     , m_snippets(snippets)
 {
     m_ui->setupUi(this);
-    NameStaticLabels(*this);
     m_grid = new CXmlPropertyGrid(this);
     m_grid->EnableHeaderCtrl(true, QStringLiteral("Property"), QStringLiteral("Value"));
     CreateFromDlgItem(this, 901, m_grid);
+    NameStaticLabels(*this);
     connect(m_ui->id451, &QComboBox::currentIndexChanged, this, [this] { showSnippet(); });
     connect(m_ui->id1, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(m_ui->id2, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -68,7 +68,9 @@ TEST(SelectionMarkup, InsertReplacesASelectedControl)
     s.type = 2;
     s.control = f.el("i");
     ASSERT_TRUE(InsertHtmlAtSelectionIn(s, QStringLiteral("<hr class=\"PageBreak\" />")));
-    EXPECT_EQ(f.el("d").innerHtml(), QStringLiteral("<hr class=\"PageBreak\">"));
+    // A rule ends the paragraph it stood in, as reading the page would.
+    EXPECT_EQ(f.el("d").innerHtml(), QString());
+    EXPECT_EQ(f.el("d").nextElementSibling().outerHtml(), QStringLiteral("<hr class=\"PageBreak\">"));
 }
 
 TEST(SelectionMarkup, NoPlaceChangesNothing)
@@ -82,6 +84,34 @@ TEST(SelectionMarkup, NoPlaceChangesNothing)
     EXPECT_FALSE(InsertHtmlAtSelectionIn(f.text("b", 1, "c", 2), QStringLiteral("x")));
     EXPECT_FALSE(InsertHtmlAtSelectionIn(DesignSelection(), QStringLiteral("x")));
     EXPECT_EQ(f.body(), before);
+}
+
+TEST(SelectionMarkup, BlockMarkupSplitsTheParagraphSoThatThePageReadsBackTheSame)
+{
+    const InsertCase cases[] = {
+        {"inside the paragraph's text", "a", 2, "a", 2, 0,
+         "<p id=\"a\">on</p><div>X</div><p>e <b id=\"b\">two</b> three</p><p id=\"c\">four</p>"},
+        {"inside an inline element of it", "b", 1, "b", 1, 0,
+         "<p id=\"a\">one <b id=\"b\">t</b></p><div>X</div><p><b>wo</b> three</p><p id=\"c\">four</p>"},
+        {"at its start", "c", 0, "c", 0, 0,
+         "<p id=\"a\">one <b id=\"b\">two</b> three</p><p id=\"c\"></p><div>X</div><p>four</p>"},
+        {"at its end", "c", 4, "c", 4, 0,
+         "<p id=\"a\">one <b id=\"b\">two</b> three</p><p id=\"c\">four</p><div>X</div>"},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(InsertHtmlAtSelectionIn(f.text(c.from, c.fromOffset, c.to, c.toOffset, c.type),
+                                            QStringLiteral("<div>X</div>")));
+        EXPECT_TRUE(f.body().startsWith(QString::fromLatin1(c.body))) << f.body().toStdString();
+        // What the page saves is read back as it stands.
+        const HtmlDocument again = HtmlDocument::fromText(f.page.toHtml());
+        EXPECT_EQ(again.body().innerHtml(), f.body());
+    }
+    // Inline markup stays in the paragraph.
+    Fixture f;
+    ASSERT_TRUE(InsertHtmlAtSelectionIn(f.caret("c", 2), QStringLiteral("<img src=\"x.png\"> <i>y</i>")));
+    EXPECT_EQ(f.el("c").innerHtml(), QStringLiteral("fo<img src=\"x.png\"> <i>y</i>ur"));
 }
 
 TEST(SelectionMarkup, WrapPutsTheSelectedMarkupInAnEscapedElement)

@@ -76,7 +76,8 @@ TEST_F(InsertCommandsEngineTest, ASnippetAtTheCaretIsInTheSavedFileWithItsPictur
     });
     view.InsertCommands().OnInsertSnippet();
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_INSERT)});
-    EXPECT_TRUE(live().contains(QStringLiteral("Mind <b>this</b>"))) << live().toStdString();
+    const QString shown = app(QStringLiteral("document.body.innerHTML")).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Mind <b>this</b>"))) << shown.toStdString();
 
     ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("s/saved.html"))));
     const HtmlDocument saved = HtmlDocument::load(path(QStringLiteral("s/saved.html")));
@@ -113,6 +114,33 @@ TEST_F(InsertCommandsEngineTest, AnImageIsInsertedAndUndoneInOneStep)
     EXPECT_TRUE(view.History().UndoTitles().isEmpty());
 }
 
+TEST_F(InsertCommandsEngineTest, BlockMarkupInAParagraphLeavesThePageWorkable)
+{
+    // A snippet's box at a caret inside a paragraph, then a picture in the
+    // paragraph's second part: both steps apply, and the saved page reads
+    // back as the view shows it.
+    caret(3);
+    recorder.QueueDialog(IDOK);
+    view.InsertCommands().OnInsertSnippet();
+    ASSERT_EQ(view.History().UndoTitles().size(), 1);
+    app(QStringLiteral("var p = document.querySelector('div[id^=n]').nextElementSibling; var r = document.createRange();"
+                       "r.setStart(p.firstChild, 2); getSelection().removeAllRanges(); getSelection().addRange(r); 1"));
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) { dialog.Item<QLineEdit>(151)->setText(QStringLiteral("images/pic.png")); });
+    view.InsertCommands().OnInsertImage();
+    EXPECT_EQ(view.History().UndoTitles().size(), 2);
+
+    ASSERT_TRUE(view.SaveToFile(path(QStringLiteral("s/saved.html"))));
+    const HtmlDocument saved = HtmlDocument::load(path(QStringLiteral("s/saved.html")));
+    const HtmlElement body = saved.body();
+    ASSERT_FALSE(body.isNull());
+    EXPECT_EQ(app(QStringLiteral("document.body.innerHTML")).toString(), body.innerHtml());
+    const HtmlElementList parts = body.children();
+    ASSERT_EQ(parts.size(), 3) << body.innerHtml().toStdString();
+    EXPECT_EQ(parts[0].outerHtml(), QStringLiteral("<p id=\"a\">one</p>"));
+    EXPECT_EQ(parts[1].tagName(), QStringLiteral("DIV"));
+    EXPECT_EQ(parts[2].outerHtml(), QStringLiteral("<p> t<img src=\"images/pic.png\">wo</p>"));
+}
+
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
 {
     caret(3);
@@ -126,3 +154,4 @@ TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
 }
 
 } // namespace
+

@@ -109,6 +109,29 @@ TEST_F(InsertDialogsTest, AChosenMovieBringsItsFrameSize)
     EXPECT_EQ(dialog.width, QStringLiteral("550px"));
 }
 
+TEST_F(InsertDialogsTest, EveryLabelsMnemonicLeadsToAControl)
+{
+    // A label without a buddy would show its "&" as it stands.
+    const XmlDocument none;
+    CSnippetList snippets(none);
+    std::vector<std::unique_ptr<CDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CEditImageDlg>(0, page.path(), TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CInsertFlashDlg>(page.path(), TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CInsertSnippetDlg>(snippets));
+    for (const auto& dialog : dialogs) {
+        dialog->OnInitDialog();
+        const QList<QLabel*> labels = dialog->findChildren<QLabel*>(CDialog::ObjectNameOf(0xFFFF));
+        EXPECT_FALSE(labels.isEmpty());
+        for (const QLabel* label : labels)
+            EXPECT_NE(label->buddy(), nullptr) << dialog->GetDialogId() << " " << label->text().toStdString();
+    }
+    // Width and height lead to their own fields, though disabled.
+    auto* width = dialogs[0]->findChildren<QLabel*>(CDialog::ObjectNameOf(0xFFFF)).value(5);
+    ASSERT_NE(width, nullptr);
+    EXPECT_TRUE(dialogs[0]->GetDlgItem(901)->isAncestorOf(width->buddy()) || width->buddy() == dialogs[0]->GetDlgItem(901))
+        << width->text().toStdString();
+}
+
 const char kTemplates[] = R"(<tessaly><symbols>
 <group><name>Latin</name><range first="00E0" last="00EF"/></group>
 <group><name>Arrows</name><range first="2190" last="2193"/></group></symbols>
