@@ -154,7 +154,7 @@ void CInsertCommands::Register(CCmdTarget& target)
     target.OnCommand(2512, [this] { OnGenerateGraphics(); });
     target.OnCommand(2513, [this] { OnGenerateGraphics(); });
     target.OnCommand(2214, [this] { OnInsertScript(); });
-    target.OnCommand(32804, [this] { OnEditScript(); });
+    target.OnCommand(32804, [this] { OnEditScript(false); });
     target.OnCommand(2220, [this] { OnInsertQuestions(); });
     target.OnCommand(32779, [this] { OnDeleteQuestion(false); });
     target.OnCommand(32781, [this] { OnDeleteQuestion(true); });
@@ -165,6 +165,10 @@ void CInsertCommands::Register(CCmdTarget& target)
     target.OnCommand(2219, [this] { OnInsertPlugIn(); });
     target.OnCommand(2212, [this] { OnInsertFormula(); });
     target.OnCommand(2218, [this] { OnInsertSnippet(); });
+
+    // Edit on a selected script, and a double click on a formula picture.
+    m_view.SetElementEditor(QStringLiteral("SCRIPT"), [this](CViewDesign&) { OnEditScript(true); });
+    m_view.SetFormulaEditor([this](const QString& imagePath, const QString&) { return EditFormulaImage(imagePath); });
 
     const auto designing = [this] { return m_view.IsDesignMode() && !m_view.IsHeld(); };
     for (const CommandId id : {32795u, 32796u, 32798u, 2211u, 2512u, 2513u, 2214u, 32804u, 32779u, 32781u, 32780u,
@@ -177,9 +181,29 @@ void CInsertCommands::Register(CCmdTarget& target)
     target.OnUpdateCommand(2218, [this, designing](CCmdUI& ui) { ui.Enable(designing() && m_view.IsSelectionEmpty()); });
 }
 
-HtmlElement CInsertCommands::contextElement(IEditingScope& scope)
+QList<int> CInsertCommands::contextPath()
 {
-    return ::GetSelectedElement(scope, false);
+    // Its place by element indices from the html element, which find it
+    // again in the scope's own snapshot of the same page.
+    QList<int> path;
+    for (HtmlElement element = m_view.GetCurrentElement(); element && element.parentElement();
+         element = element.parentElement()) {
+        int index = 0;
+        for (HtmlElement before = element.previousElementSibling(); before; before = before.previousElementSibling())
+            ++index;
+        path.prepend(index);
+    }
+    return path;
+}
+
+HtmlElement CInsertCommands::contextElement(IEditingScope& scope, const QList<int>& path)
+{
+    if (path.isEmpty())
+        return ::GetSelectedElement(scope, false);
+    HtmlElement element = scope.Mirror().documentElement();
+    for (const int index : path)
+        element = element ? element.children().value(index) : HtmlElement();
+    return element;
 }
 
 // --- Images and Flash ---
@@ -216,10 +240,11 @@ void CInsertCommands::OnEditImage()
 
 void CInsertCommands::OnUpdateImage()
 {
+    const QList<int> path = contextPath();
     CommandScope scope(m_view.Scope());
     if (!scope)
         return;
-    HtmlElement image = contextElement(m_view.Scope());
+    HtmlElement image = contextElement(m_view.Scope(), path);
     if (!image.hasTag(QStringLiteral("IMG")))
         return;
     const QString src = RefreshedImageSource(HtmlGetAttribute(image, QStringLiteral("src"), 2),
@@ -259,10 +284,11 @@ void CInsertCommands::OnGenerateGraphics()
 {
     QString movie;
     {
+        const QList<int> path = contextPath();
         CommandScope scope(m_view.Scope());
         if (!scope)
             return;
-        const HtmlElement element = contextElement(m_view.Scope());
+        const HtmlElement element = contextElement(m_view.Scope(), path);
         if (element.hasTag(QStringLiteral("OBJECT"))) {
             movie = HtmlGetObjectParam(element, QStringLiteral("Movie"));
             if (movie.isEmpty())
@@ -295,12 +321,13 @@ bool CInsertCommands::EditScriptElement(IEditingScope& scope, HtmlElement elemen
            == UnitOutcome::Applied;
 }
 
-void CInsertCommands::OnEditScript()
+void CInsertCommands::OnEditScript(bool selected)
 {
+    const QList<int> path = selected ? QList<int>() : contextPath();
     CommandScope scope(m_view.Scope());
     if (!scope)
         return;
-    EditScriptElement(m_view.Scope(), contextElement(m_view.Scope()));
+    EditScriptElement(m_view.Scope(), contextElement(m_view.Scope(), path));
 }
 
 void CInsertCommands::OnInsertScript()

@@ -9,6 +9,7 @@
 
 #include "platform/html/html_dom.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -51,7 +52,9 @@ public:
     void OnInsertFlash();            // 2211
     void OnGenerateGraphics();       // 2512, 2513
     void OnInsertScript();           // 2214
-    void OnEditScript();             // 32804
+    // 32804 on the element the context menu was opened on; also Edit on a
+    // selected script.
+    void OnEditScript(bool selected);
     void OnInsertQuestions();        // 2220
     void OnDeleteQuestion(bool groupsOnly);  // 32779, 32781
     void OnUpdateQuestion(bool groupsOnly);  // 32780, 32782
@@ -71,8 +74,11 @@ public:
 
 private:
     QString pageFolder() const { return m_context.pageFolder(); }
-    // The element the image and object commands work on.
-    HtmlElement contextElement(IEditingScope& scope);
+    // The element the context menu's commands work on: where the current
+    // element is in the page (taken before the scope opens), found in the
+    // scope's mirror; without one, the selected element.
+    QList<int> contextPath();
+    HtmlElement contextElement(IEditingScope& scope, const QList<int>& path);
 
     CViewDesign& m_view;
     InsertCommandContext m_context;

@@ -188,8 +188,12 @@ TEST_F(ViewDesignElementsTest, PageBreakAtTheCaretIsSaved)
     caretIn("p", 3);
     ASSERT_TRUE(view.OnCmdMsg(ID_PAGE_BREAK, CCmdTarget::Route::Execute, nullptr));
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_PAGE_BREAK)});
-    EXPECT_EQ(app(u"document.getElementById('p').innerHTML"_s).toString(),
-              u"one<hr class=\"PageBreak\"> <b id=\"b\">two</b> three"_s);
+    // The rule ends the paragraph there, as reading the saved page does.
+    EXPECT_EQ(app(u"document.getElementById('p').innerHTML"_s).toString(), u"one"_s);
+    EXPECT_EQ(app(u"document.getElementById('p').nextElementSibling.outerHTML"_s).toString(),
+              u"<hr class=\"PageBreak\">"_s);
+    EXPECT_EQ(app(u"document.getElementById('p').nextElementSibling.nextElementSibling.innerHTML"_s).toString(),
+              u" <b id=\"b\">two</b> three"_s);
     ASSERT_TRUE(view.SaveToFile(path(u"s/saved.html"_s)));
     const HtmlDocument saved = HtmlDocument::load(path(u"s/saved.html"_s));
     const HtmlElementList rules = saved.elementsByTag(u"HR"_s);

@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QWebEngineScript>
 
 #include <gtest/gtest.h>
@@ -139,6 +141,36 @@ TEST_F(InsertCommandsEngineTest, BlockMarkupInAParagraphLeavesThePageWorkable)
     EXPECT_EQ(parts[0].outerHtml(), QStringLiteral("<p id=\"a\">one</p>"));
     EXPECT_EQ(parts[1].tagName(), QStringLiteral("DIV"));
     EXPECT_EQ(parts[2].outerHtml(), QStringLiteral("<p> t<img src=\"images/pic.png\">wo</p>"));
+}
+
+TEST_F(InsertCommandsEngineTest, UpdateImageReloadsTheClickedPictureAndEditScriptWritesItsScript)
+{
+    app(QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<p><img id=\"i\" src=\"images/pic.png?v=1\">"
+                       "<img id=\"j\" src=\"images/pic.png\"></p><script id=\"s\" type=\"text/vbs\">x = 1</script>'); 1"));
+    // The element the person right-clicked, not the first picture.
+    ASSERT_TRUE(waitUntil([&] {
+        app(QStringLiteral("document.getElementById('j').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 2})); 1"));
+        return view.GetCurrentElement().id() == u"j";
+    }));
+    view.InsertCommands().OnUpdateImage();
+    const QString src = app(QStringLiteral("document.getElementById('j').getAttribute('src')")).toString();
+    EXPECT_TRUE(src.startsWith(QStringLiteral("images/pic.png?v="))) << src.toStdString();
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('i').getAttribute('src')")).toString(),
+              QStringLiteral("images/pic.png?v=1"));
+
+    ASSERT_TRUE(waitUntil([&] {
+        app(QStringLiteral("document.getElementById('s').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 2})); 1"));
+        return view.GetCurrentElement().id() == u"s";
+    }));
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        // It opened with the script's language.
+        EXPECT_TRUE(dialog.Item<QRadioButton>(355)->isChecked());
+        dialog.Item<QRadioButton>(353)->setChecked(true);
+        dialog.Item<QPlainTextEdit>(152)->setPlainText(QStringLiteral("var a = 1 < 2;"));
+    });
+    view.InsertCommands().OnEditScript(false);
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('s').getAttribute('type')")).toString(), QStringLiteral("text/javascript"));
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('s').textContent")).toString(), QStringLiteral("var a = 1 < 2;"));
 }
 
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
