@@ -166,10 +166,6 @@ void CInsertCommands::Register(CCmdTarget& target)
     target.OnCommand(2212, [this] { OnInsertFormula(); });
     target.OnCommand(2218, [this] { OnInsertSnippet(); });
 
-    // Edit on a selected script, and a double click on a formula picture.
-    m_view.SetElementEditor(QStringLiteral("SCRIPT"), [this](CViewDesign&) { OnEditScript(true); });
-    m_view.SetFormulaEditor([this](const QString& imagePath, const QString&) { return EditFormulaImage(imagePath); });
-
     const auto designing = [this] { return m_view.IsDesignMode() && !m_view.IsHeld(); };
     for (const CommandId id : {32795u, 32796u, 32798u, 2211u, 2512u, 2513u, 2214u, 32804u, 32779u, 32781u, 32780u,
                                32782u, 32775u, 2219u, 2212u}) {

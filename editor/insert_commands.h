@@ -52,9 +52,9 @@ public:
     void OnInsertFlash();            // 2211
     void OnGenerateGraphics();       // 2512, 2513
     void OnInsertScript();           // 2214
-    // 32804 on the element the context menu was opened on; also Edit on a
-    // selected script.
-    void OnEditScript(bool selected);
+    // Edit on a selected script; 32804 on the element the context menu was
+    // opened on (selected false).
+    void OnEditScript(bool selected = true);
     void OnInsertQuestions();        // 2220
     void OnDeleteQuestion(bool groupsOnly);  // 32779, 32781
     void OnUpdateQuestion(bool groupsOnly);  // 32780, 32782
