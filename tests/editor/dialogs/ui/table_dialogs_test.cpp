@@ -12,6 +12,7 @@
 #include "platform/classlib/message_box_recorder.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -21,6 +22,15 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
+
+QString widgetText(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget))
+        return label->text();
+    if (const auto* group = qobject_cast<const QGroupBox*>(widget))
+        return group->title();
+    return QString();
+}
 
 XmlDocument twoTemplates()
 {
@@ -244,6 +254,38 @@ TEST(EditSelectDlg, ManyOptionsAllShownAndSizesOutOfRangeRefused)
         EXPECT_NE(refused.DoModal(), IDOK) << size;
     }
     EXPECT_EQ(recorder.messages().size(), 2);
+}
+
+// The labels and groups take the resources' static texts in the order they
+// were made; a label out of place would show another control's text.
+TEST(TableDialogTexts, EveryLabelGetsItsOwnText)
+{
+    const CTableTemplates none{XmlDocument()};
+    CTableAttributes table;
+    CCellAttributes cell;
+    CRowAttributes row;
+    CSelectElementData list;
+    std::vector<std::unique_ptr<CDialog>> dialogs;
+    dialogs.push_back(std::make_unique<CTableInsertDlg>(none));
+    dialogs.push_back(std::make_unique<CTablePropertiesDlg>(table, TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CCellPropertiesDlg>(cell, TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CRowPropertiesDlg>(row));
+    dialogs.push_back(std::make_unique<CInsertPictViewDlg>(false, TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CInsertDivorIvedDlg>(true, TableBrowseFunction()));
+    dialogs.push_back(std::make_unique<CEditSelectDlg>(list));
+    for (const auto& dialog : dialogs) {
+        QStringList before;
+        for (const QWidget* widget : dialog->findChildren<QWidget*>(CDialog::ObjectNameOf(0xFFFF)))
+            before << widgetText(widget);
+        MessageBoxRecorder recorder;
+        recorder.QueueDialog(IDCANCEL);
+        dialog->DoModal();
+        QStringList after;
+        for (const QWidget* widget : dialog->findChildren<QWidget*>(CDialog::ObjectNameOf(0xFFFF)))
+            after << widgetText(widget);
+        EXPECT_EQ(after, before) << dialog->GetDialogId();
+        EXPECT_FALSE(dialog->windowTitle().isEmpty()) << dialog->GetDialogId();
+    }
 }
 
 } // namespace
