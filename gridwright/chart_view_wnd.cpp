@@ -107,6 +107,5 @@ void CChartViewWnd::paintEvent(QPaintEvent*)
     CChartTarget target;
     target.dpiX = logicalDpiX();
     target.dpiY = logicalDpiY();
-    painter.fillRect(rect(), Qt::white);
-    (void)target;
+    m_chart->OnDraw(painter, target, rect());
 }

@@ -1,13 +1,21 @@
 #include "gridwright/main_frame.h"
 
+#include "framework/core/file_exception.h"
 #include "gridwright/chart_view_wnd.h"
+#include "gridwright/export_html_dlg.h"
 #include "gridwright/grid_view_ex.h"
 #include "gridwright/gridwright_ids.h"
+#include "gridwright/model/chart_view.h"
+#include "gridwright/model/html_page_writer.h"
 #include "gridwright/model/layout_file.h"
 #include "gridwright/my_tab_view.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/archive_exception.h"
+#include "platform/classlib/document.h"
+#include "platform/classlib/message_box.h"
 #include "platform/classlib/tool_bar.h"
+
+#include <QCoreApplication>
 
 #include <QIODevice>
 #include <QStatusBar>
@@ -36,6 +44,8 @@ CMainFrame::CMainFrame()
     statusBar();
     AddVisibilityCommand(ID_VIEW_TOOLBAR, m_toolBar);
     AddVisibilityCommand(ID_VIEW_STATUS_BAR, statusBar());
+    m_templateFolder = QCoreApplication::applicationDirPath();
+    OnCommand(ID_CREATE_HTML, [this] { OnCreateHtml(); });
     OnCommand(ID_NEXT_TAB, [this] {
         if (m_tabView)
             m_tabView->ActivateNextTab();
@@ -83,4 +93,31 @@ bool CMainFrame::SerializeLayout(QIODevice& device, bool storing, QString* error
         return false;
     }
     return true;
+}
+
+void CMainFrame::OnCreateHtml()
+{
+    CDocument* document = GetActiveDocument();
+    if (!m_tabView || !document)
+        return;
+    CExportHtmlDlg dialog(m_html, document->GetPathName(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    CFileException error;
+    const std::optional<QString> templateText
+        = CHtmlPageWriter::LoadTemplate(dialog.m_settings.layout, m_templateFolder, &error);
+    if (!templateText) {
+        ReportFileException(error);
+        return;
+    }
+    CChartViewWnd* chartView = m_tabView->GetChartView();
+    const QString page = CHtmlPageWriter::BuildPage(*templateText, *m_tabView->GetGridView(), &chartView->GetChart(),
+                                                    dialog.m_settings);
+    chartView->update();
+    if (!CHtmlPageWriter::WritePage(dialog.PagePath(), page, &error)) {
+        ReportFileException(error);
+        return;
+    }
+    m_html = dialog.m_settings;
+    document->SetModifiedFlag(true);
 }

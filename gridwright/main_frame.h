@@ -32,8 +32,17 @@ public:
     // Menu, toolbar and accelerators of the tab with the id.
     void OnTabActivated(int tabId);
 
+    // Create HTML: the dialog, then the page from the template of the layout
+    // chosen. The settings are kept and the layout marked modified only when
+    // the page was written; a failure shows the file error.
+    void OnCreateHtml();
+    // Where "Template<layout>.html" files replace the built-in templates:
+    // the program's folder unless set.
+    void SetTemplateFolder(const QString& folder) { m_templateFolder = folder; }
+
 private:
     CMyTabView* m_tabView = nullptr;
     CToolBar* m_toolBar = nullptr;
     CHtmlSettings m_html;
+    QString m_templateFolder;
 };

@@ -16,6 +16,8 @@
 #include "tests/framework/app/program_checks.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QMenuBar>
 #include <QTemporaryDir>
 
@@ -282,4 +284,96 @@ TEST_F(GridwrightFrame, TableCommandsRunFromTheMenu)
     ASSERT_TRUE(frame->ExecuteCommand(ID_DELETE_LINE));
     EXPECT_EQ(grid.GetRowCount(), 2);
     EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, CreateHtmlWritesThePageAndKeepsTheSettings)
+{
+    Start({WriteFile(u"x'y.tvly"_s, FixtureLayout())});
+    frame->GetHtmlSettings().tableId.clear();
+    CDocument* doc = app.GetDocTemplate()->GetDocument();
+    frame->SetTemplateFolder(dir.filePath(u"no templates here"_s));
+    MessageBoxRecorder recorder;
+
+    // The dialog proposes the file title with "'" replaced, enables the table
+    // width only for layout 1, and refuses identifiers with quotes or angle
+    // brackets; side by side with the defaults then writes the page.
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_EQ(dialog.Item<QLineEdit>(153)->text(), u"x_y"_s);
+        EXPECT_EQ(dialog.Item<QLineEdit>(152)->text(), u"x'y.html"_s);
+        EXPECT_FALSE(dialog.Item<QLineEdit>(156)->isEnabled());
+        dialog.Item<QRadioButton>(352)->click();
+        EXPECT_TRUE(dialog.Item<QLineEdit>(156)->isEnabled());
+        dialog.Item<QRadioButton>(353)->click();
+        EXPECT_FALSE(dialog.Item<QLineEdit>(156)->isEnabled());
+        dialog.Item<QRadioButton>(352)->click();
+        for (const QString& bad : {u"a\"b"_s, u"x<y"_s}) {
+            dialog.Item<QLineEdit>(153)->setText(bad);
+            EXPECT_FALSE(dialog.UpdateData(true)) << bad.toStdString();
+        }
+        dialog.Item<QLineEdit>(153)->setText(u"\u00dcbung 1"_s);
+    });
+    recorder.QueueAnswer(IDOK);
+    recorder.QueueAnswer(IDOK);
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CREATE_HTML));
+    ASSERT_EQ(recorder.messages().size(), 2);
+    EXPECT_EQ(recorder.messages()[0].stringId, 603u);
+    EXPECT_EQ(recorder.messages()[1].stringId, 603u);
+    QFile page(dir.filePath(u"x'y.html"_s));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QByteArray bytes = page.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+    const QString text = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+    EXPECT_TRUE(text.contains(u"divorIvedInitSBS('\u00dcbung 1')"_s));
+    EXPECT_EQ(text.count(u"250px"_s), 3);
+    EXPECT_TRUE(text.contains(u"<svg "_s));
+    EXPECT_TRUE(text.contains(u">fixture<"_s) || text.contains(u"value=\"fixture\""_s));
+    EXPECT_EQ(frame->GetHtmlSettings().tableId, u"\u00dcbung 1"_s);
+    EXPECT_EQ(frame->GetHtmlSettings().layout, 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    // Into a folder whose parent is a file: the file error, and neither the
+    // settings nor the modified flag change.
+    doc->SetModifiedFlag(false);
+    const QString blocker = WriteFile(u"blocker"_s, "x");
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        dialog.Item<QLineEdit>(151)->setText(blocker + u"/sub"_s);
+        dialog.Item<QLineEdit>(153)->setText(u"other"_s);
+    });
+    recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CREATE_HTML));
+    EXPECT_EQ(recorder.messages().size(), 3);
+    EXPECT_EQ(frame->GetHtmlSettings().tableId, u"\u00dcbung 1"_s);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, CreateHtmlRefusesPagesTooSmallForTheChart)
+{
+    Start();
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDCANCEL, [](CDialog& dialog) {
+        // An untitled layout: no folder, ".html", no identifier.
+        EXPECT_EQ(dialog.Item<QLineEdit>(151)->text(), QString());
+        EXPECT_EQ(dialog.Item<QLineEdit>(152)->text(), u".html"_s);
+        EXPECT_FALSE(dialog.UpdateData(true));
+        dialog.Item<QLineEdit>(151)->setText(u"/tmp"_s);
+        dialog.Item<QLineEdit>(153)->setText(u"T"_s);
+        dialog.Item<QLineEdit>(154)->setText(u"84"_s);
+        EXPECT_FALSE(dialog.UpdateData(true));
+        dialog.Item<QLineEdit>(154)->setText(u"85"_s);
+        dialog.Item<QLineEdit>(155)->setText(u"19"_s);
+        EXPECT_FALSE(dialog.UpdateData(true));
+        dialog.Item<QLineEdit>(155)->setText(u"20"_s);
+        EXPECT_TRUE(dialog.UpdateData(true));
+    });
+    for (int i = 0; i < 3; ++i)
+        recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CREATE_HTML));
+    ASSERT_EQ(recorder.messages().size(), 3);
+    EXPECT_EQ(recorder.messages()[0].stringId, 600u);
+    EXPECT_EQ(recorder.messages()[1].stringId, 1016u);
+    EXPECT_EQ(recorder.messages()[1].text.contains(u"85"_s), true);
+    EXPECT_EQ(recorder.messages()[2].stringId, 1016u);
+    EXPECT_EQ(frame->GetHtmlSettings().width, 600);
 }
