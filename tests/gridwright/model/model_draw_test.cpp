@@ -134,6 +134,25 @@ TEST(ModelDraw, AntialiasedBarsAreScaleTimesGapWideAndKeepTheStoredMode)
     EXPECT_EQ(DrawCurves(chart, false).rects.size(), 2u);
 }
 
+TEST(ModelDraw, OneBarIsTheFixedWidthOrTheDivisionWide)
+{
+    CChartView chart;
+    chart.m_xAxis.SetRange(0, 10, 2);
+    chart.m_yAxes[0]->SetRange(0, 10, 1);
+    auto table = PointTable({{5, 8}});
+    chart.SetTable(table.get());
+    CModelBars& bars = AddCurve<CModelBars>(chart, 4);
+    bars.m_style.m_dWidth = 3;
+    const CAxis& x = chart.m_xAxis;
+    const Drawn aliased = DrawCurves(chart, false);
+    ASSERT_EQ(aliased.rects.size(), 1u);
+    EXPECT_NEAR(aliased.rects[0].rect.left(), x.ValueToPixel(3.5), 1);
+    EXPECT_NEAR(aliased.rects[0].rect.right() + 1, x.ValueToPixel(6.5), 1);
+    const Drawn smooth = DrawCurves(chart, true);
+    ASSERT_EQ(smooth.rects.size(), 1u);
+    EXPECT_EQ(smooth.rects[0].rect.width(), int(std::trunc(x.m_dScale * 2 - 2)));
+}
+
 TEST(ModelDraw, AFloatingPointErrorEndsOnlyItsCurve)
 {
     // Bars on a logarithmic X axis with two equal x values: the anti-aliased
