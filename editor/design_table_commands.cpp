@@ -52,9 +52,8 @@ CDesignTableCommands::CDesignTableCommands(CViewDesign& view)
     m_view.OnCommand(ID_INSERT_PICTVIEW, [this] { OnInsertViewer(ID_INSERT_PICTVIEW); });
     m_view.OnCommand(ID_INSERT_DIVORIVED, [this] { OnInsertViewer(ID_INSERT_DIVORIVED); });
     m_view.OnCommand(ID_OPEN_IN_GRIDWRIGHT, [this] { OnOpenInGridwright(); });
-    m_view.OnCommand(ID_EDIT_ELEMENT, [this] { OnEditElement(); });
     for (const uint32_t id : {ID_INSERT_TABLE, ID_TABLE_PROPERTIES, ID_ROW_PROPERTIES, ID_CELL_PROPERTIES,
-                              ID_INSERT_PICTVIEW, ID_INSERT_DIVORIVED, ID_OPEN_IN_GRIDWRIGHT, ID_EDIT_ELEMENT})
+                              ID_INSERT_PICTVIEW, ID_INSERT_DIVORIVED, ID_OPEN_IN_GRIDWRIGHT})
         m_view.OnUpdateCommand(id, enabled);
     m_view.OnUpdateCommandRange(ID_INSERT_ROW_ABOVE, ID_TABLE_TO_TEXT, enabled);
     m_view.OnUpdateCommandRange(ID_INSERT_TEXT_FIELD, ID_INSERT_BUTTON, [this](CCmdUI& ui) { updateFormField(ui); });
@@ -223,13 +222,11 @@ void CDesignTableCommands::OnInsertViewer(uint32_t command)
 
 void CDesignTableCommands::OnOpenInGridwright()
 {
-    const HtmlElement element = m_view.GetSelectedElement(false);
+    // The element the context menu was opened on, else the selected one.
+    HtmlElement element = m_view.GetCurrentElement();
+    if (!element)
+        element = m_view.GetSelectedElement(false);
     OpenTableViewInGridwright(element, pageFolder());
-}
-
-void CDesignTableCommands::OnEditElement()
-{
-    EditSelectElement(m_view.GetSelectedElement(false));
 }
 
 void CDesignTableCommands::EditSelectElement(HtmlElement element)

@@ -45,7 +45,6 @@ public:
     void OnInsertForm();
     void OnInsertViewer(uint32_t command);
     void OnOpenInGridwright();
-    void OnEditElement();
 
 private:
     void updateFormField(CCmdUI& ui);

@@ -36,8 +36,6 @@ inline constexpr uint32_t ID_INSERT_FORM = 2210;
 inline constexpr uint32_t ID_INSERT_DIVORIVED = 2216;
 inline constexpr uint32_t ID_INSERT_PICTVIEW = 2217;
 inline constexpr uint32_t ID_OPEN_IN_GRIDWRIGHT = 32803;
-// The element's own edit command (a SELECT goes to the list box dialog).
-inline constexpr uint32_t ID_EDIT_ELEMENT = 32778;
 
 // Dialogs.
 inline constexpr uint32_t IDD_EDIT_SELECT = 3638;
