@@ -99,10 +99,8 @@ CViewDesign::CViewDesign(QWidget* parent)
         OnCommand(id, [this, id] { runCommand(id); });
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateCommand(ui); });
     }
-    // A little later: a script run in the page straight after its channel
-    // call was measured to wait seconds for its answer here.
     connect(m_bridge, &CDesignBridge::DoubleClicked, this, [this](int element) {
-        QTimer::singleShot(50, this, [this, element] { onDoubleClicked(element); });
+        QTimer::singleShot(kAfterPageEventMs, this, [this, element] { onDoubleClicked(element); });
     });
     OnCommand(ID_DESIGN_DETAILS, [this] { OnDetails(); });
     m_insertCommands = std::make_unique<CInsertCommands>(*this);

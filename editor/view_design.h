@@ -228,6 +228,10 @@ private:
     // Find: the text asked for, then its next place in the page selected.
     void findText();
     static QString titleOfEdit(const QString& kind);
+    // How long the view lets a page event (a channel call, the engine's
+    // context-menu request) finish before it asks the page anything: asked
+    // at once, the page was measured to answer only after seconds.
+    static constexpr int kAfterPageEventMs = 50;
     // The element commands' handlers (view_design_elements.cpp).
     void setupElementCommands();
     void onDoubleClicked(int element);

@@ -32,6 +32,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QMenu>
+#include <QTimer>
 #include <QLoggingCategory>
 
 namespace {
@@ -48,6 +49,23 @@ const XmlDocument* ApplicationTemplates()
         return nullptr;
     return &templates.Document();
 }
+
+// The property sheet: tabs for the pages, the first one shown at once.
+class CElementPropertySheet : public CMultiPageTabDlg
+{
+public:
+    explicit CElementPropertySheet(QWidget* parent)
+        : CMultiPageTabDlg(0, parent)
+    {
+        setWindowTitle(LoadResourceString(IDS_ELEMENT_PROPERTIES_CAPTION));
+    }
+    bool OnInitDialog() override
+    {
+        CMultiPageTabDlg::OnInitDialog();
+        ShowStartPage();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -69,6 +87,12 @@ void CViewDesign::setupElementCommands()
     OnCommand(ID_CREATE_DIVISION, [this] { OnCreateWrapper(true); });
     OnCommand(ID_CREATE_SPAN, [this] { OnCreateWrapper(false); });
     OnCommand(ID_RUN_GRIDWRIGHT, [] { RunGridwright(QString()); });
+    // The style buttons: Block format while the engine can format blocks
+    // here, Element Formatting whenever a page is designed.
+    OnUpdateCommand(ID_BLOCK_FORMAT_BUTTON, [this](CCmdUI& ui) {
+        ui.Enable(!IsHeld() && m_designMode && CommandEnabled(QStringLiteral("formatBlock")));
+    });
+    OnUpdateCommand(ID_BUILD_STYLE, [this](CCmdUI& ui) { ui.Enable(!IsHeld() && m_designMode); });
     for (const CommandId id : {ID_EDIT_ELEMENT, ID_EDIT_ELEMENT_HTML, ID_DELETE_ELEMENT, ID_ELEMENT_PROPERTIES,
                                ID_PAGE_BREAK, ID_CREATE_DIVISION, ID_CREATE_SPAN})
         OnUpdateCommand(id, [this](CCmdUI& ui) { updateElementCommand(ui); });
@@ -124,8 +148,11 @@ bool CViewDesign::OnShowContextMenu(ContextKind, const QPoint& globalPos)
 {
     if (!m_designMode)
         return false;
-    if (!IsHeld())
-        ShowContextMenu(globalPos);
+    // Not from inside the engine's request: the page answers nothing then.
+    QTimer::singleShot(kAfterPageEventMs, this, [this, globalPos] {
+        if (!IsHeld())
+            ShowContextMenu(globalPos);
+    });
     return true;
 }
 
@@ -222,8 +249,7 @@ void CViewDesign::OnElementProperties()
         return;
     const HtmlElement element = SelectedElementOf(m_scope.Selection(), true);
     if (element) {
-        CMultiPageTabDlg sheet(0, this);
-        sheet.setWindowTitle(LoadResourceString(IDS_ELEMENT_PROPERTIES_CAPTION));
+        CElementPropertySheet sheet(this);
         CHtmlPropertiesPPg attributes(element, true);
         CHtmlPropertiesPPg events(element, false);
         sheet.AddPage(&attributes, attributes.GetTitleId());
@@ -275,7 +301,7 @@ QAction* addCommandItem(QMenu& menu, CViewDesign& view, uint32_t command, const 
 {
     QAction* action = menu.addAction(text);
     action->setData(command);
-    action->setCheckable(true);
+    action->setCheckable(checked);
     action->setChecked(checked);
     QObject::connect(action, &QAction::triggered, &view,
                      [&view, command] { view.OnCmdMsg(command, CCmdTarget::Route::Execute, nullptr); });

@@ -12,6 +12,7 @@ inline constexpr CommandId ID_ELEMENT_PROPERTIES = 2500;
 inline constexpr CommandId ID_RUN_GRIDWRIGHT = 2222;
 inline constexpr CommandId ID_DELETE_ELEMENT = 2224;
 inline constexpr CommandId ID_PAGE_BREAK = 32774;
+inline constexpr CommandId ID_BLOCK_FORMAT_BUTTON = 32939;
 inline constexpr CommandId ID_EDIT_ELEMENT = 32778;
 inline constexpr CommandId ID_CREATE_DIVISION = 32941;
 inline constexpr CommandId ID_CREATE_SPAN = 32942;

@@ -92,6 +92,10 @@ TEST_F(ToolBarStyleButtonTest, ClassMenuListsTheTagsClassesThenTheGenericOnes)
 TEST_F(ToolBarStyleButtonTest, BlockFormatMenuChecksTheFormatAtTheCaret)
 {
     caretIn("h");
+    view.GetSelectedElement(true); // takes the page's latest state
+    CCmdUI button(32939);
+    ASSERT_TRUE(view.OnCmdMsg(32939, CCmdTarget::Route::Update, &button));
+    EXPECT_TRUE(button.enabled());
     QMenu menu;
     ASSERT_TRUE(blocks.CreateMenu(menu));
     EXPECT_EQ(menuText(menu), u"P, H1, H2✓, H3, H4, H5, H6, PRE, ADDRESS, DIV"_s);

@@ -100,9 +100,10 @@ protected:
     {
         std::set<uint32_t> ids;
         bool shown = false;
-        QTimer::singleShot(200, [&] {
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!menu)
+            if (!menu || shown)
                 return;
             shown = true;
             ids = commandsOf(menu);
@@ -115,8 +116,9 @@ protected:
                 chosen->trigger();
             menu->close();
         });
+        poll.start(20);
         EXPECT_TRUE(view.OnShowContextMenu(CHtmlView::ContextKind::Default, view.mapToGlobal(QPoint(10, 10))));
-        EXPECT_TRUE(shown);
+        EXPECT_TRUE(waitUntil([&] { return shown; }, 5000));
         return ids;
     }
     bool exists(const char* id)
@@ -248,12 +250,13 @@ TEST_F(ViewDesignElementsTest, PropertySheetWritesItsChangesAsOneStep)
     recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
         auto& sheet = static_cast<CMultiPageTabDlg&>(dialog);
         ASSERT_EQ(sheet.GetPageCount(), 2);
-        ASSERT_TRUE(sheet.ShowPage(1));
-        ASSERT_TRUE(sheet.ShowPage(0));
-        EXPECT_EQ(sheet.windowTitle(), u"Properties of <IMG>"_s);
+        // The attribute page shows first; the event page when chosen.
         CHtmlPropertyGrid* attributes = static_cast<CHtmlPropertiesPPg*>(sheet.GetPageInfo(0).page)->GetGrid();
+        ASSERT_TRUE(attributes);
+        EXPECT_EQ(sheet.windowTitle(), u"Properties of <IMG>"_s);
+        ASSERT_TRUE(sheet.ShowPage(1));
         CHtmlPropertyGrid* events = static_cast<CHtmlPropertiesPPg*>(sheet.GetPageInfo(1).page)->GetGrid();
-        ASSERT_TRUE(attributes && events);
+        ASSERT_TRUE(events);
         for (CGridItemBase* item : attributes->m_items)
             attributeRows << item->m_strName;
         for (CGridItemBase* item : events->m_items)
