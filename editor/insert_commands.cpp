@@ -465,7 +465,7 @@ void CInsertCommands::OnInsertFormula()
             return;
         const std::optional<QString> typed = FormulaPictureName(dialog.fileName);
         if (!typed) {
-            AfxMessageBox(IDS_FORMULA_NOT_SAVED, MB_OK | MB_ICONERROR);
+            ReportFileException(CFileException(CFileException::badPath, dialog.fileName));
             continue;
         }
         name = *typed;

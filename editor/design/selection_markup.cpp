@@ -155,7 +155,8 @@ bool isBlank(const HtmlElement& element)
 // ended before it, so the page would no longer match what the commands
 // work on. The paragraph, with the inline elements between it and the
 // place, is split there as reading would, and the inserted nodes go between
-// its two parts; the second part gets no id and goes when it is empty.
+// its two parts; the second part gets no id, and a part left empty goes
+// (the first only when it has no attributes).
 void liftOutOfParagraph(const QList<HtmlElement>& inserted)
 {
     if (inserted.isEmpty() || std::none_of(inserted.begin(), inserted.end(), endsParagraph))
@@ -194,6 +195,9 @@ void liftOutOfParagraph(const QList<HtmlElement>& inserted)
     HtmlElement right = outer.insertBefore(copy, after);
     if (right && isBlank(right))
         right.remove();
+    // A paragraph emptied by the split goes unless something names it.
+    if (isBlank(paragraph) && paragraph.attributeNames().isEmpty())
+        paragraph.remove();
 }
 
 // Puts the HTML in before the node (at the parent's end for none); the

@@ -108,6 +108,12 @@ TEST(SelectionMarkup, BlockMarkupSplitsTheParagraphSoThatThePageReadsBackTheSame
         const HtmlDocument again = HtmlDocument::fromText(f.page.toHtml());
         EXPECT_EQ(again.body().innerHtml(), f.body());
     }
+    // A paragraph without attributes that the split leaves empty goes.
+    HtmlDocument plain = HtmlDocument::fromText(QStringLiteral("<html><body><p>ab</p></body></html>"));
+    DesignSelection atStart;
+    atStart.startElement = atStart.endElement = plain.body().firstChild();
+    ASSERT_TRUE(InsertHtmlAtSelectionIn(atStart, QStringLiteral("<div>X</div>")));
+    EXPECT_EQ(plain.body().innerHtml(), QStringLiteral("<div>X</div><p>ab</p>"));
     // Inline markup stays in the paragraph.
     Fixture f;
     ASSERT_TRUE(InsertHtmlAtSelectionIn(f.caret("c", 2), QStringLiteral("<img src=\"x.png\"> <i>y</i>")));
