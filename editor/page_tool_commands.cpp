@@ -53,17 +53,22 @@ bool isEditablePlace(const HtmlElement& holder)
     return false;
 }
 
-// An open scope that ends with the command unless the caller holds one.
+// The view's scope, open for one command of a page being designed: the
+// caller's scope when one is open, else its own, ended with the command.
 class CommandScope
 {
 public:
-    explicit CommandScope(IEditingScope& scope) : m_scope(scope), m_own(!scope.InScope()) {}
+    explicit CommandScope(CViewDesign& view) : m_scope(view.Scope()), m_own(!m_scope.InScope())
+    {
+        m_began = view.IsDesignMode() && (!m_own || m_scope.Begin());
+    }
     ~CommandScope()
     {
         if (m_own && m_began)
             m_scope.End();
     }
-    bool Begin() { return m_began = !m_own || m_scope.Begin(); }
+    IEditingScope& get() { return m_scope; }
+    explicit operator bool() const { return m_began; }
 
 private:
     IEditingScope& m_scope;
@@ -90,12 +95,10 @@ bool quickEditUnit(IEditingScope& scope, uint32_t titleId, const QString& text, 
 
 bool EditSelectedElementHtml(CViewDesign& view)
 {
-    if (!view.IsDesignMode())
+    CommandScope command(view);
+    if (!command)
         return false;
-    IEditingScope& scope = view.Scope();
-    CommandScope command(scope);
-    if (!command.Begin())
-        return false;
+    IEditingScope& scope = command.get();
     HtmlElement element = SelectedElementOf(scope.Selection(), true);
     const QString outer = element ? element.outerHtml() : QString();
     if (outer.isEmpty())
@@ -120,14 +123,29 @@ bool EditComment(IEditingScope& scope, const HtmlElement& comment, QWidget* pare
                          });
 }
 
+bool EditCurrentComment(CViewDesign& view)
+{
+    // The element the context menu was opened for, found again in the
+    // scope's mirror by its place in the page.
+    const HtmlElement current = view.GetCurrentElement();
+    if (!current || !current.hasTag(QStringLiteral("COMMENT")))
+        return false;
+    const int number = DesignCaret::numberOf(current.document(), current);
+    CommandScope command(view);
+    if (!command || number <= 0)
+        return false;
+    IEditingScope& scope = command.get();
+    const HtmlElementList elements = scope.Mirror().allElements();
+    const HtmlElement comment = number <= elements.size() ? elements.at(number - 1) : HtmlElement();
+    return EditComment(scope, comment, &view);
+}
+
 bool InsertComment(CViewDesign& view)
 {
-    if (!view.IsDesignMode())
+    CommandScope command(view);
+    if (!command)
         return false;
-    IEditingScope& scope = view.Scope();
-    CommandScope command(scope);
-    if (!command.Begin())
-        return false;
+    IEditingScope& scope = command.get();
     // The new comment goes in where the caret is: at the start of a text
     // selection, which stays as it is.
     DesignSelection caret = scope.Selection();
@@ -166,12 +184,10 @@ bool InsertActiveXControl(CViewDesign& view)
 
 bool EditObjectProperties(CViewDesign& view)
 {
-    if (!view.IsDesignMode())
+    CommandScope command(view);
+    if (!command)
         return false;
-    IEditingScope& scope = view.Scope();
-    CommandScope command(scope);
-    if (!command.Begin())
-        return false;
+    IEditingScope& scope = command.get();
     const HtmlElement object = SelectedElementOf(scope.Selection(), true);
     if (!object || !object.hasTag(QStringLiteral("OBJECT")))
         return false;
@@ -204,6 +220,8 @@ void AddPageToolCommands(CViewDesign& view)
     view.OnUpdateCommand(ID_EDIT_ELEMENT_HTML, enableWhileDesigning);
     view.OnCommand(ID_INSERT_COMMENT, [&view] { InsertComment(view); });
     view.OnUpdateCommand(ID_INSERT_COMMENT, enableWhileDesigning);
+    view.OnCommand(ID_EDIT_COMMENT, [&view] { EditCurrentComment(view); });
+    view.OnUpdateCommand(ID_EDIT_COMMENT, enableWhileDesigning);
     view.OnCommand(ID_INSERT_ACTIVEX, [&view] { InsertActiveXControl(view); });
     view.OnUpdateCommand(ID_INSERT_ACTIVEX, enableWhileDesigning);
     view.OnCommand(ID_OBJECT_PROPERTIES, [&view] { EditObjectProperties(view); });

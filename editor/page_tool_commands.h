@@ -15,6 +15,7 @@ class QWidget;
 inline constexpr uint32_t ID_DOM_EXPLORER = 32799;
 inline constexpr uint32_t ID_EDIT_ELEMENT_HTML = 32794;
 inline constexpr uint32_t ID_INSERT_COMMENT = 2213;
+inline constexpr uint32_t ID_EDIT_COMMENT = 32809;
 inline constexpr uint32_t ID_INSERT_ACTIVEX = 2215;
 inline constexpr uint32_t ID_OBJECT_PROPERTIES = 32802;
 // A control that cannot be made: its class or its server file is gone.
@@ -38,6 +39,10 @@ bool EditSelectedElementHtml(CViewDesign& view);
 // one unit of that scope. True when the page took the change; false for
 // anything that is no comment, for Cancel and for a refused unit.
 bool EditComment(IEditingScope& scope, const HtmlElement& comment, QWidget* parent);
+
+// Edit of the comment context menu: the COMMENT element the menu was opened
+// for, as EditComment does. False for any other element.
+bool EditCurrentComment(CViewDesign& view);
 
 // Comment: a new comment, its text asked for (empty at first), at the caret
 // (the start of a text selection) as one undo step; nothing when the caret

@@ -14,7 +14,8 @@
 namespace {
 
 const char kPage[] = "<html><head><title>T</title></head><body><p id=\"a\">one <b>two</b> three</p><!-- hi -->"
-                     "<div id=\"n\" contenteditable=\"false\">fixed</div></body></html>";
+                     "<div id=\"n\" contenteditable=\"false\">fixed</div><comment id=\"c\">old note</comment>"
+                     "</body></html>";
 
 class QuickEditTest : public DesignPageTest
 {
@@ -100,6 +101,22 @@ TEST_F(QuickEditTest, ACommentShowsItsTextAndTakesTheNewOne)
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_FORMATTING)});
     ASSERT_TRUE(view.EditingScope().Undo(1));
     EXPECT_TRUE(body().contains(QStringLiteral("<!-- hi -->")));
+}
+
+TEST_F(QuickEditTest, TheCommentMenusEditTakesTheCommentElementItWasOpenedFor)
+{
+    // A click on the element makes it the one the context menu is for.
+    app(QStringLiteral("document.getElementById('c').dispatchEvent(new MouseEvent('mousedown', {bubbles: true})); 1"));
+    answer(IDOK, QStringLiteral("new note"));
+    ASSERT_TRUE(view.OnCmdMsg(ID_EDIT_COMMENT, CCmdTarget::Route::Execute, nullptr));
+    EXPECT_EQ(shown, QStringLiteral("old note"));
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('c').innerHTML")).toString(), QStringLiteral("new note"));
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_FORMATTING)});
+
+    // Any other element: nothing opens.
+    app(QStringLiteral("document.getElementById('a').dispatchEvent(new MouseEvent('mousedown', {bubbles: true})); 1"));
+    EXPECT_FALSE(EditCurrentComment(view));
+    EXPECT_EQ(recorder.dialogs().size(), 1);
 }
 
 TEST_F(QuickEditTest, CommentTextsThatWouldEndTheCommentAreRefusedOthersReadBackUnchanged)
