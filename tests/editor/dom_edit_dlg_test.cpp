@@ -121,4 +121,38 @@ TEST_F(DomExplorerTest, AChangeThePageRefusesIsToldAndChangesNothing)
     EXPECT_EQ(body(), QStringLiteral("<div id=\"d\"><p id=\"a\">A</p></div><p id=\"c\">C</p>"));
 }
 
+// A page longer than the view: selecting its last paragraph scrolls there.
+class DomExplorerScrollTest : public DesignPageTest
+{
+protected:
+    DomExplorerScrollTest() : DesignPageTest(longPage()) {}
+    static const char* longPage()
+    {
+        static const QByteArray page = [] {
+            QByteArray html = "<html><head><title>T</title></head><body>";
+            for (int i = 0; i < 80; ++i)
+                html += "<p id=\"p" + QByteArray::number(i) + "\">Paragraph " + QByteArray::number(i) + "</p>";
+            return html + "</body></html>";
+        }();
+        return page.constData();
+    }
+};
+
+TEST_F(DomExplorerScrollTest, SelectingAnElementScrollsThePageToIt)
+{
+    ASSERT_EQ(app(QStringLiteral("window.scrollY")).toInt(), 0);
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        auto& explorer = static_cast<CDomEditDlg&>(dialog);
+        for (CTreeItemTag* tag : explorer.Session().Tree().Items()) {
+            if (tag->Element().id() == u"p60")
+                explorer.GetTree()->setCurrentItem(explorer.ItemOf(tag));
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            return app(QStringLiteral("Math.abs(document.getElementById('p60').getBoundingClientRect().top)")).toInt() < 2;
+        }));
+    });
+    ASSERT_TRUE(view.OnCmdMsg(ID_DOM_EXPLORER, CCmdTarget::Route::Execute, nullptr));
+    EXPECT_GT(app(QStringLiteral("window.scrollY")).toInt(), 0);
+}
+
 } // namespace
