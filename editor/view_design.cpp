@@ -89,7 +89,7 @@ CViewDesign::CViewDesign(QWidget* parent)
     connect(m_bridge, &CDesignBridge::CommandAsked, this, [this](const QString& name) {
         const CommandId id = name == u"undo" ? ID_EDIT_UNDO_DESIGN : name == u"redo" ? ID_EDIT_REDO_DESIGN : 0;
         if (id)
-            QTimer::singleShot(0, this, [this, id] { runCommand(id); });
+            QTimer::singleShot(kAfterPageEventMs, this, [this, id] { runCommand(id); });
     });
 
     // The command map: engine commands, our undo, the engine ranges and the
