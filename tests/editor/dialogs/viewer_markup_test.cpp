@@ -6,7 +6,9 @@
 #include "model/course/templates.h"
 #include "tests/support/test_environment.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -138,6 +140,17 @@ TEST(ViewerMarkup, TheViewerPageComesFromTheTemplatesWhenMissing)
     QFile kept(own + u"/images/PictView.html"_s);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("mine"));
+}
+
+TEST(ViewerMarkup, TheShippedTemplatesBringTheViewerPage)
+{
+    TestSupport::ScopedRegistry registry;
+    QTemporaryDir course;
+    ASSERT_TRUE(course.isValid());
+    ASSERT_TRUE(CTemplates::RegisterMachineFolder(QDir(TestSupport::dataPath(u"../../templates"_s)).absolutePath(), true));
+    CTemplates templates;
+    EXPECT_TRUE(EnsurePictViewPage(templates, course.path()));
+    EXPECT_TRUE(QFileInfo::exists(course.filePath(PictViewPagePath())));
 }
 
 } // namespace
