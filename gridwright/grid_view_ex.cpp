@@ -5,6 +5,10 @@
 #include "framework/core/lang_resource_manager.h"
 #include "framework/graphics/log_font.h"
 #include "gridwright/gridwright_ids.h"
+#include "gridwright/model/number_format_spec.h"
+#include "gridwright/model/table_properties.h"
+#include "gridwright/number_format_dlg.h"
+#include "gridwright/table_properties_dlg.h"
 #include "gridwright/model/layout_file.h"
 #include "gridwright/model/table_operations.h"
 #include "gridwright/model/text_import.h"
@@ -48,6 +52,33 @@ CGridViewEx::CGridViewEx(QWidget* parent)
     OnCommand(ID_CELL_UNPROTECT, [this] { OnProtect(false); });
     OnCommand(ID_HORIZONTAL_GROUP, [this] { OnRadioGroup(true); });
     OnCommand(ID_VERTICAL_GROUP, [this] { OnRadioGroup(false); });
+    OnCommand(ID_TABLE_PROPERTIES, [this] { OnTableProperties(); });
+    OnCommand(ID_NUMBER_FORMAT, [this] { OnNumberFormat(); });
+}
+
+void CGridViewEx::OnTableProperties()
+{
+    CTablePropertiesDlg dialog(CTableProperties::Of(*this), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    dialog.m_properties.ApplyTo(*this);
+    TableChanged();
+}
+
+void CGridViewEx::OnNumberFormat()
+{
+    const CCellID focus = GetFocusCell();
+    QString start;
+    if (const auto* number = dynamic_cast<const CGridCellDbl*>(GetCell(focus.row, focus.col)))
+        start = GetNumberFormats().value(number->NumberFormatIndex);
+    CNumberFormatDlg dialog(start, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (CTableOperations::ApplyNumberFormat(*this, dialog.m_spec.Text()) < 0) {
+        AfxMessageBox(IDS_TOO_MANY_NUMBER_FORMATS, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    TableChanged();
 }
 
 void CGridViewEx::TableChanged()

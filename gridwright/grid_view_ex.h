@@ -32,6 +32,8 @@ public:
     void OnBackgroundColor();
     void OnFont();
     void OnProtect(bool protect);
+    void OnTableProperties();
+    void OnNumberFormat();
     void OnRadioGroup(bool horizontal);
 
 protected:

@@ -20,6 +20,7 @@ inline constexpr uint32_t IDR_RADIO_CELL_MENU = 13;
 inline constexpr uint32_t IDS_DOCUMENT = 1;    // the document string: title, filter name, extension
 inline constexpr uint32_t IDS_TAB_LABELS = 226; // "Table\nChart"
 inline constexpr uint32_t IDS_IMPORT_FILTER = 1056;
+inline constexpr uint32_t IDS_TOO_MANY_NUMBER_FORMATS = 604;
 
 // Frame commands.
 inline constexpr CommandId ID_NEXT_TAB = 99;

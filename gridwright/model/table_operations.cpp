@@ -108,6 +108,26 @@ bool CTableOperations::ChangeCellType(CGridModel& grid, int typeCode)
     return true;
 }
 
+int CTableOperations::ApplyNumberFormat(CGridModel& grid, const QString& format)
+{
+    QStringList formats = grid.GetNumberFormats();
+    int index = int(formats.indexOf(format));
+    if (index < 0) {
+        if (formats.size() >= kMaxNumberFormats)
+            return -1;
+        formats.append(format);
+        grid.SetNumberFormats(formats);
+        index = int(formats.size()) - 1;
+    }
+    for (const CCellID& id : selectedCells(grid)) {
+        if (auto* number = dynamic_cast<CGridCellDbl*>(grid.GetCell(id.row, id.col))) {
+            number->NumberFormatIndex = uint8_t(index);
+            number->NumberFormat.clear();
+        }
+    }
+    return index;
+}
+
 void CTableOperations::SetProtected(CGridModel& grid, bool protect)
 {
     for (const CCellID& id : selectedCells(grid)) {

@@ -5,6 +5,8 @@
 // reused, the selected cells changed to another cell type, protection and
 // radio grouping of the selected cells.
 
+#include <QString>
+
 #include <cstdint>
 
 class CCellFormat;
@@ -28,6 +30,14 @@ public:
     // one with the old cell's text (parsed by the new kind), format and
     // state. False for a type without a cell class.
     static bool ChangeCellType(CGridModel& grid, int typeCode);
+
+    // The number format list holds at most this many entries: a cell keeps
+    // its entry's index in one byte.
+    static constexpr int kMaxNumberFormats = 256;
+    // Every selected number cell takes the list entry of the text, appended
+    // when the list lacks it. The entry's index; -1 when the text is new and
+    // the list is full (nothing changes then).
+    static int ApplyNumberFormat(CGridModel& grid, const QString& format);
 
     // Sets or clears the protection flag of every selected cell.
     static void SetProtected(CGridModel& grid, bool protect);

@@ -16,6 +16,7 @@
 #include "tests/framework/app/program_checks.h"
 
 #include <QFile>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QMenuBar>
@@ -376,4 +377,49 @@ TEST_F(GridwrightFrame, CreateHtmlRefusesPagesTooSmallForTheChart)
     EXPECT_EQ(recorder.messages()[1].text.contains(u"85"_s), true);
     EXPECT_EQ(recorder.messages()[2].stringId, 1016u);
     EXPECT_EQ(frame->GetHtmlSettings().width, 600);
+}
+
+TEST_F(GridwrightFrame, TablePropertiesAndNumberFormatDialogs)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    MessageBoxRecorder recorder;
+
+    // 100,000 rows of 16,384 columns are refused with 1014 on the rows;
+    // 40 x 5 with a heading row applies.
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_EQ(dialog.Item<QLineEdit>(151)->text(), u"20"_s);
+        dialog.Item<QLineEdit>(151)->setText(u"100000"_s);
+        dialog.Item<QLineEdit>(152)->setText(u"16384"_s);
+        EXPECT_FALSE(dialog.UpdateData(true));
+        dialog.Item<QLineEdit>(151)->setText(u"40"_s);
+        dialog.Item<QLineEdit>(152)->setText(u"5"_s);
+        dialog.Item<QLineEdit>(153)->setText(u"1"_s);
+    });
+    recorder.QueueAnswer(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_TABLE_PROPERTIES));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, 1014u);
+    EXPECT_EQ(grid.GetRowCount(), 40);
+    EXPECT_EQ(grid.GetColumnCount(), 5);
+    EXPECT_EQ(grid.GetFixedRowCount(), 1);
+
+    // A number cell in "% 6.2lf" reopens as Custom 6/2; Automatic adds
+    // "% lg" once.
+    grid.SetCell(2, 2, grid.CreateCell(2, 2, CellType::Number));
+    grid.SetSelectedRange(2, 2, 2, 2);
+    grid.SetFocusCell(2, 2);
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_TRUE(dialog.Item<QRadioButton>(351)->isChecked());
+        EXPECT_EQ(dialog.Item<QLineEdit>(151)->text(), u"6"_s);
+        EXPECT_EQ(dialog.Item<QLineEdit>(152)->text(), u"2"_s);
+        EXPECT_FALSE(dialog.Item<QCheckBox>(301)->isChecked());
+        EXPECT_TRUE(dialog.Item<QLineEdit>(151)->isEnabled());
+        dialog.Item<QRadioButton>(352)->click();
+        EXPECT_FALSE(dialog.Item<QLineEdit>(151)->isEnabled());
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NUMBER_FORMAT));
+    EXPECT_EQ(grid.GetNumberFormats(), QStringList({u"%lg"_s, u"% 6.2lf"_s, u"% lg"_s}));
+    EXPECT_EQ(static_cast<CGridCellDbl*>(grid.GetCell(2, 2))->NumberFormatIndex, 2);
+    EXPECT_EQ(recorder.unanswered(), 0);
 }

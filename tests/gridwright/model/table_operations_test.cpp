@@ -1,7 +1,9 @@
 // ctest-label: gridwright
 #include "controls/grid/grid_cells.h"
 #include "controls/grid/grid_model.h"
+#include "gridwright/model/number_format_spec.h"
 #include "gridwright/model/table_operations.h"
+#include "gridwright/model/table_properties.h"
 #include "gridwright/model/text_import.h"
 #include "platform/winapi/code_page.h"
 
@@ -194,4 +196,114 @@ TEST(TextImport, MarkedTextAndLongLines)
     Table wide;
     CTextImport::Import(wide.grid, QString(20000, u';'));
     EXPECT_EQ(wide.grid.GetColumnCount(), CTextImport::kMaxColumns);
+}
+
+TEST(NumberFormats, TextsOfTheDialogsFields)
+{
+    struct Case
+    {
+        QString text;
+        bool automatic;
+        int width;
+        int decimals;
+        bool exponential;
+    };
+    for (const Case& c : {Case{u"% 6.2lf"_s, false, 6, 2, false}, Case{u"% 10.3lE"_s, false, 10, 3, true},
+                          Case{u"%lg"_s, true, 6, 2, false}, Case{u"%.4lf"_s, false, 6, 4, false},
+                          Case{u"% 8lf"_s, false, 8, 2, false}, Case{u"abc"_s, false, 6, 2, false},
+                          Case{QString(), false, 6, 2, false}}) {
+        SCOPED_TRACE(c.text.toStdString());
+        const CNumberFormatSpec spec = CNumberFormatSpec::Parse(c.text);
+        EXPECT_EQ(spec.automatic, c.automatic);
+        EXPECT_EQ(spec.width, c.width);
+        EXPECT_EQ(spec.decimals, c.decimals);
+        EXPECT_EQ(spec.exponential, c.exponential);
+    }
+    EXPECT_EQ((CNumberFormatSpec{false, 10, 3, true}).Text(), u"% 10.3lE"_s);
+    EXPECT_EQ((CNumberFormatSpec{false, 6, 2, false}).Text(), u"% 6.2lf"_s);
+    EXPECT_EQ((CNumberFormatSpec{true, 6, 2, false}).Text(), u"% lg"_s);
+}
+
+TEST(NumberFormats, SelectedNumberCellsShareEntriesUpTo256)
+{
+    Table t;
+    t.grid.SetCell(1, 1, t.grid.CreateCell(1, 1, CellType::Number));
+    t.grid.SetCell(2, 2, t.grid.CreateCell(2, 2, CellType::Number));
+    t.grid.SetItemText(1, 1, u"2"_s);
+    t.Select({{1, 1}, {0, 0}});
+    EXPECT_EQ(CTableOperations::ApplyNumberFormat(t.grid, u"% lg"_s), 2);
+    t.Select({{2, 2}});
+    EXPECT_EQ(CTableOperations::ApplyNumberFormat(t.grid, u"% lg"_s), 2);
+    EXPECT_EQ(CTableOperations::ApplyNumberFormat(t.grid, u"% 6.2lf"_s), 1);
+    EXPECT_EQ(t.grid.GetNumberFormats().size(), 3);
+    EXPECT_EQ(static_cast<CGridCellDbl*>(t.grid.GetCell(1, 1))->NumberFormatIndex, 2);
+    EXPECT_EQ(static_cast<CGridCellDbl*>(t.grid.GetCell(2, 2))->NumberFormatIndex, 1);
+    EXPECT_EQ(t.grid.GetItemText(1, 1), u" 2"_s);
+
+    QStringList full = t.grid.GetNumberFormats();
+    while (full.size() < CTableOperations::kMaxNumberFormats)
+        full << u"% %1.%2lf"_s.arg(full.size() % 60 + 1).arg(full.size() / 60);
+    t.grid.SetNumberFormats(full);
+    EXPECT_EQ(CTableOperations::ApplyNumberFormat(t.grid, u"% 9.9lE"_s), -1);
+    EXPECT_EQ(t.grid.GetNumberFormats().size(), 256);
+    EXPECT_EQ(CTableOperations::ApplyNumberFormat(t.grid, u"% 6.2lf"_s), 1);
+}
+
+TEST(TableProperties, RangesAreCheckedBeforeTheyApply)
+{
+    Table t;
+    const CTableProperties before = CTableProperties::Of(t.grid);
+    using R = CTableProperties::Refusal;
+    struct Case
+    {
+        int rows, columns, fixedRows, fixedColumns, height;
+        std::optional<R> refusal;
+    };
+    const Case cases[] = {
+        {100000, 16384, 0, 0, 20, R{151, 1014, 610}},
+        {3, 16385, 0, 0, 20, R{152, 1014, 16384}},
+        {1000001, 1, 0, 0, 20, R{151, 1014, 1000000}},
+        {-1, 3, 0, 0, 20, R{151, 1016, 0}},
+        {3, 3, 4, 0, 20, R{153, 1014, 3}},
+        {3, 3, 0, 4, 20, R{154, 1014, 3}},
+        {3, 3, 0, 0, 32768, R{155, 1014, 32767}},
+        {1000000, 10, 0, 0, 0, std::nullopt},
+        {0, 0, 0, 0, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        CTableProperties p = before;
+        p.rows = c.rows;
+        p.columns = c.columns;
+        p.fixedRows = c.fixedRows;
+        p.fixedColumns = c.fixedColumns;
+        p.firstRowHeight = c.height;
+        EXPECT_EQ(p.Check(before), c.refusal);
+    }
+    // The product is refused on the count that changed.
+    CTableProperties wide = before;
+    wide.rows = 1000;
+    CTableProperties wider = wide;
+    wider.columns = 16384;
+    EXPECT_EQ(wider.Check(wide), std::optional<R>(R{152, 1014, 10000}));
+
+    CTableProperties p = before;
+    p.rows = 4;
+    p.columns = 2;
+    p.fixedRows = 1;
+    p.fixedColumns = 1;
+    p.firstRowHeight = 40;
+    p.gridLineColour = 0x123456;
+    p.ApplyTo(t.grid);
+    EXPECT_EQ(CTableProperties::Of(t.grid).rows, 4);
+    EXPECT_EQ(t.grid.GetColumnCount(), 2);
+    EXPECT_EQ(t.grid.GetFixedRowCount(), 1);
+    EXPECT_EQ(t.grid.GetFixedColumnCount(), 1);
+    EXPECT_EQ(t.grid.GetRowHeight(0), 40);
+    EXPECT_EQ(t.grid.GridLineColor, 0x123456u);
+    p.rows = 0;
+    p.fixedRows = 0;
+    ASSERT_EQ(p.Check(before), std::nullopt);
+    p.ApplyTo(t.grid);
+    EXPECT_EQ(t.grid.GetRowCount(), 0);
 }
