@@ -171,7 +171,7 @@ void CChart::CalcLayout(QPainter& painter, const CChartTarget& target, const Win
 {
     QPaintDevice* device = painter.device();
     CalcLayout(
-        client, [&](CAxis& axis) { return axis.Measure(painter, target); },
+        client, [&](CAxis& axis) { return axis.Measure(painter, target, IsAntialiased()); },
         [&](const CLabel& label) { return label.Measure(target, device); });
 }
 
@@ -222,8 +222,8 @@ void CChart::DrawGrid(QPainter& painter, const CChartTarget& target) const
             break;
         }
     }
-    gridAxis->DrawGrid(painter, target, m_penGridH, m_penZeroY, m_rcPlot.left, m_rcPlot.right);
-    m_xAxis.DrawGrid(painter, target, m_penGridV, m_penZeroX, m_rcPlot.top, m_rcPlot.bottom);
+    gridAxis->DrawGrid(painter, target, m_penGridH, m_penZeroY, m_rcPlot.left, m_rcPlot.right, IsAntialiased());
+    m_xAxis.DrawGrid(painter, target, m_penGridV, m_penZeroX, m_rcPlot.top, m_rcPlot.bottom, IsAntialiased());
 }
 
 void CChart::CalcLayout(const WinApi::RECT& client, const AxisMeasurer& measureAxis,

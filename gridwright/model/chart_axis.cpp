@@ -377,7 +377,7 @@ QFont CAxis::DeviceFont(const CChartTarget& target) const
     return target.PointFont(m_font, 8);
 }
 
-int CAxis::Measure(QPainter& painter, const CChartTarget& target)
+int CAxis::Measure(QPainter& painter, const CChartTarget& target, bool surface)
 {
     if (!m_bDirty)
         return m_nBandWidth;
@@ -413,7 +413,8 @@ int CAxis::Measure(QPainter& painter, const CChartTarget& target)
         // The labels end two ticks left of the axis; the title stands clear of them.
         m_nBandWidth = widest + 2 * tick + (titled ? h + 2 : 0);
         m_extents.left = m_nBandWidth;
-        m_extents.top = m_extents.bottom = log ? h + 2 : h / 2 + 2;
+        m_extents.top = log ? h + 2 : h / 2 + 2;
+        m_extents.bottom = log && !surface ? h + 2 : h / 2 + 2;
     }
     m_bDirty = 0;
     return m_nBandWidth;
@@ -492,6 +493,14 @@ void CAxis::Draw(QPainter& painter, const CChartTarget& target, int position, bo
         if (horizontal) {
             const int top = labelTop + (IsLogarithmic() ? h + h / 2 : h);
             painter.drawText(m_nDevEnd - width, top + fm.ascent(), title);
+        } else if (m_font.lfCharSet == kOemCharset) {
+            // Turned the other way, reading downward from the top end of
+            // the axis, with the characters in reverse order.
+            QString reversed = title;
+            std::reverse(reversed.begin(), reversed.end());
+            painter.translate(c - m_nBandWidth + h / 4 + fm.descent(), ValueToPixel(m_dMax));
+            painter.rotate(90);
+            painter.drawText(0, 0, reversed);
         } else {
             // Rotated to read upward, ending at the top end of the axis.
             painter.translate(c - m_nBandWidth + h / 4, ValueToPixel(m_dMax));
@@ -503,7 +512,7 @@ void CAxis::Draw(QPainter& painter, const CChartTarget& target, int position, bo
 }
 
 void CAxis::DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi::LOGPEN& gridPen,
-                     const WinApi::LOGPEN& zeroPen, int from, int to) const
+                     const WinApi::LOGPEN& zeroPen, int from, int to, bool surface) const
 {
     painter.save();
     const bool horizontal = IsHorizontal();
@@ -521,12 +530,14 @@ void CAxis::DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi
             painter.drawLine(from, m_nDevStart, from, m_nDevEnd);
     }
     if (gridPen.lopnStyle != 5) {
-        painter.setPen(target.ScaledPen(gridPen, m_nResX));
+        painter.setPen(surface ? CChartTarget::SurfacePen(gridPen, gridPen.lopnWidth.x)
+                               : target.ScaledPen(gridPen, m_nResX));
         for (double v : GridValues())
             across(ValueToPixel(v));
     }
     if ((m_nFlags & Linear) && !IsLogarithmic() && CanLayOut() && m_dMin * m_dMax <= 0 && zeroPen.lopnStyle != 5) {
-        painter.setPen(target.ScaledPen(zeroPen, m_nResX));
+        painter.setPen(surface ? CChartTarget::SurfacePen(zeroPen, zeroPen.lopnWidth.x)
+                               : target.ScaledPen(zeroPen, m_nResX));
         across(ValueToPixel(0));
     }
     painter.restore();

@@ -45,6 +45,8 @@ public:
     static constexpr int32_t kYAxisFlags = 0x1008;
     enum GridFlags : int32_t { NoGridAtMinimum = 0x100, NoGridAtMaximum = 0x200 };
     static constexpr int32_t kVersion = 4;
+    // Titles in fonts of this character set are drawn turned to read downward.
+    static constexpr uint8_t kOemCharset = 255;
 
     // An axis with the defaults; the resolution is the screen's.
     CAxis();
@@ -103,14 +105,17 @@ public:
     // Only when dirty: recalculates, measures the labels' reach into the
     // extents, keeps the band width and clears the dirty flag. Returns the
     // band width (for the horizontal axis its bottom extent).
-    int Measure(QPainter& painter, const CChartTarget& target);
+    // The anti-aliased form (surface) keeps the bottom extent of a vertical
+    // logarithmic axis at half a line, as a linear one has it.
+    int Measure(QPainter& painter, const CChartTarget& target, bool surface = false);
     // Axis line (when drawLine), ticks, labels and title; position is the
     // device coordinate across the axis (y of the X axis, x of a Y axis).
     void Draw(QPainter& painter, const CChartTarget& target, int position, bool drawLine) const;
     // Grid lines from..to across the plot, the zero line, and for a hidden
-    // axis its line along the plot edge.
+    // axis its line along the plot edge. The anti-aliased form (surface)
+    // takes the pens' widths in device units and their styles as it maps them.
     void DrawGrid(QPainter& painter, const CChartTarget& target, const WinApi::LOGPEN& gridPen,
-                  const WinApi::LOGPEN& zeroPen, int from, int to) const;
+                  const WinApi::LOGPEN& zeroPen, int from, int to, bool surface = false) const;
 
     bool IsLogarithmic() const { return (m_nFlags & Logarithmic) != 0; }
     bool IsHorizontal() const { return (m_nFlags & Horizontal) != 0; }

@@ -150,6 +150,26 @@ TEST(ChartAxisDraw, VerticalTitleReadsUpwardEndingAtTheTop)
     EXPECT_EQ(title->baseline.x(), 80 - band + fm.height() / 4 + fm.ascent());
 }
 
+TEST(ChartAxisDraw, TitleInTheOemCharacterSetReadsDownwardReversed)
+{
+    CAxis axis = MakeAxis(CAxis::kYAxisFlags, 0, 100, 20, 10, 210);
+    axis.m_strTitle = u"Volt"_s;
+    axis.m_font.lfCharSet = 255;
+    const CChartTarget target;
+    RecordingDevice device;
+    QPainter painter(&device);
+    const int band = axis.Measure(painter, target);
+    axis.Draw(painter, target, 80, true);
+    const QFontMetrics fm(axis.DeviceFont(target), &device);
+    painter.end();
+    const DrawnText* title = FindText(device.engine(), u"tloV"_s);
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->rotation, 90);
+    // It starts at the top end and keeps to the title's column left of the labels.
+    EXPECT_EQ(title->baseline.y(), 10);
+    EXPECT_EQ(title->baseline.x(), 80 - band + fm.height() / 4 + fm.descent());
+}
+
 TEST(ChartAxisDraw, LogarithmicAxesWriteTenWithRaisedExponents)
 {
     const CChartTarget target;
@@ -242,6 +262,12 @@ TEST(ChartAxisDraw, MeasureSetsExtentsOnlyWhenDirty)
     CAxis logY = MakeAxis(kLogY, 1, 1000, 0, 0, 300);
     EXPECT_EQ(logY.Measure(painter, target), fm.horizontalAdvance(u"X103"_s) + 8);
     EXPECT_EQ(logY.m_extents.top, h + 2);
+    EXPECT_EQ(logY.m_extents.bottom, h + 2);
+    // The anti-aliased form keeps half a line below a logarithmic axis.
+    logY.m_bDirty = 1;
+    logY.Measure(painter, target, true);
+    EXPECT_EQ(logY.m_extents.top, h + 2);
+    EXPECT_EQ(logY.m_extents.bottom, h / 2 + 2);
 
     CAxis logX = MakeAxis(kLogX, 1, 1000, 0, 0, 300);
     logX.Measure(painter, target);
@@ -338,6 +364,23 @@ TEST(ChartAxisDraw, HiddenAxisDrawsItsLineAlongThePlotEdgeAndPensFollowTheDevice
     EXPECT_EQ(lines[1].line, QLine(30, 100, 330, 100));
     EXPECT_EQ(lines[1].pen.color(), QColor(76, 76, 76));
     EXPECT_EQ(lines[1].pen.width(), 3) << "screen width scaled to 288 dpi";
+
+    // The anti-aliased form: the stored width in device units, the colour
+    // as it is, the style as it maps it (2 dotted, 6 solid).
+    WinApi::LOGPEN dotted{2, {2, 2}, WinApi::Rgb(0, 0, 255)};
+    WinApi::LOGPEN styleSix{6, {1, 1}, WinApi::Rgb(255, 0, 0)};
+    RecordingDevice smooth;
+    QPainter smoothPainter(&smooth);
+    axis.m_bVisible = 1;
+    axis.DrawGrid(smoothPainter, printer, dotted, styleSix, 30, 330, true);
+    smoothPainter.end();
+    const auto& drawn = smooth.engine().lines;
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn.front().pen.widthF(), 2);
+    EXPECT_EQ(drawn.front().pen.style(), Qt::DotLine);
+    EXPECT_EQ(drawn.front().pen.color(), QColor(0, 0, 255));
+    EXPECT_EQ(drawn.back().pen.style(), Qt::SolidLine);
+    EXPECT_EQ(drawn.back().pen.color(), QColor(255, 0, 0));
 }
 
 TEST(ChartGrid, FirstVisibleYAxisAcrossThePlotThenTheXAxisDown)
