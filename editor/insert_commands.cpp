@@ -149,6 +149,8 @@ void CInsertCommands::Register(CCmdTarget& target)
 {
     target.OnCommand(32795, [this] { OnInsertImage(); });
     target.OnCommand(32796, [this] { OnEditImage(); });
+    // Open: the picture in the program the templates name for images.
+    target.OnCommand(32797, [this] { m_view.EditElementProperties(); });
     target.OnCommand(32798, [this] { OnUpdateImage(); });
     target.OnCommand(2211, [this] { OnInsertFlash(); });
     target.OnCommand(2512, [this] { OnGenerateGraphics(); });
@@ -167,7 +169,7 @@ void CInsertCommands::Register(CCmdTarget& target)
     target.OnCommand(2218, [this] { OnInsertSnippet(); });
 
     const auto designing = [this] { return m_view.IsDesignMode() && !m_view.IsHeld(); };
-    for (const CommandId id : {32795u, 32796u, 32798u, 2211u, 2512u, 2513u, 2214u, 32804u, 32779u, 32781u, 32780u,
+    for (const CommandId id : {32795u, 32796u, 32797u, 32798u, 2211u, 2512u, 2513u, 2214u, 32804u, 32779u, 32781u, 32780u,
                                32782u, 32775u, 2219u, 2212u}) {
         target.OnUpdateCommand(id, [designing](CCmdUI& ui) { ui.Enable(designing()); });
     }

@@ -48,6 +48,7 @@ public:
 
     void OnInsertImage();            // 32795
     void OnEditImage();              // 32796
+                                     // 32797: the view's EditElementProperties
     void OnUpdateImage();            // 32798
     void OnInsertFlash();            // 2211
     void OnGenerateGraphics();       // 2512, 2513

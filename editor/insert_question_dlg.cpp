@@ -40,19 +40,14 @@ bool CInsertQuestionDlg::OnInitDialog()
 
 bool CInsertQuestionDlg::DoDataExchange(bool saveAndValidate)
 {
-    if (saveAndValidate)
-        Dynamic() = m_ui->id301->isChecked();
-    else
+    if (!saveAndValidate) {
         m_ui->id301->setChecked(Dynamic());
-    return true;
-}
-
-void CInsertQuestionDlg::OnOK()
-{
-    if (!UpdateData(true))
-        return;
+        return true;
+    }
+    Dynamic() = m_ui->id301->isChecked();
+    // The chosen question as the page gets it.
     bool isGroup = false;
     const QString ident = m_ui->id480->GetSelectedQuestion(isGroup);
     resultHtml = QuestionHtmlForPage(m_formatter, m_database, ident, Dynamic());
-    EndDialog(IDOK);
+    return true;
 }

@@ -32,9 +32,7 @@ public:
     // "Create questions dynamically", shared by every use in this run.
     static bool& Dynamic();
 
-public:
     bool OnInitDialog() override;
-    void OnOK() override;
 
 protected:
     bool DoDataExchange(bool saveAndValidate) override;

@@ -28,7 +28,6 @@ public:
     const QString& PageFolder() const { return m_pageFolder; }
     uint8_t Mode() const { return m_mode; }
 
-public:
     bool OnInitDialog() override;
 
 protected:

@@ -28,7 +28,6 @@ public:
 
     CWndPalette* Palette() const { return m_palette; }
 
-public:
     bool OnInitDialog() override;
 
 protected:

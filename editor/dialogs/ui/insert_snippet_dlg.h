@@ -25,7 +25,6 @@ public:
 
     CXmlPropertyGrid* Grid() const { return m_grid; }
 
-public:
     bool OnInitDialog() override;
 
 protected:

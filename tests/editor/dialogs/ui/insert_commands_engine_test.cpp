@@ -7,12 +7,19 @@
 #include "editor/dialogs/ui/insert_snippet_dlg.h"
 #include "editor/editor_ids.h"
 #include "editor/insert_commands.h"
+#include "editor/insert_question_dlg.h"
+#include "editor/tree_ctrl_qa.h"
+#include "framework/core/process_start.h"
+#include "model/formatter/qa/formatter_qa.h"
+#include "platform/classlib/cmd_target.h"
 #include "editor/view_design.h"
 #include "model/course/templates.h"
 #include "tests/platform/webview/engine_test_support.h"
 #include "tests/support/test_environment.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QTreeWidgetItemIterator>
 #include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -171,6 +178,67 @@ TEST_F(InsertCommandsEngineTest, UpdateImageReloadsTheClickedPictureAndEditScrip
     view.InsertCommands().OnEditScript(false);
     EXPECT_EQ(app(QStringLiteral("document.getElementById('s').getAttribute('type')")).toString(), QStringLiteral("text/javascript"));
     EXPECT_EQ(app(QStringLiteral("document.getElementById('s').textContent")).toString(), QStringLiteral("var a = 1 < 2;"));
+}
+
+TEST_F(InsertCommandsEngineTest, OpenImageStartsTheTemplatesToolOnTheClickedPicture)
+{
+    XmlDocument tools = XmlDocument::create();
+    bool parsed = false;
+    tools.loadXML(QStringLiteral("<Templates><Config><tools><tool tag=\"img\">/opt/tools/picture</tool></tools></Config>"
+                                 "</Templates>"),
+                  &parsed);
+    ASSERT_TRUE(parsed);
+    view.SetToolTemplates([&] { return &tools; });
+    QList<QStringList> started;
+    const ProcessLauncher previous = SetProcessLauncher([&](const QStringList& commandArgs, bool) {
+        started.append(commandArgs);
+        return StartedProcess{true, 1, 0};
+    });
+    app(QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<p><img id=\"j\" src=\"images/pic.png?v=2\"></p>'); 1"));
+    ASSERT_TRUE(waitUntil([&] {
+        app(QStringLiteral("document.getElementById('j').dispatchEvent(new MouseEvent('mousedown', {bubbles: true, button: 2})); 1"));
+        return view.GetCurrentElement().id() == u"j";
+    }));
+    ASSERT_TRUE(view.OnCmdMsg(32797, CCmdTarget::Route::Execute, nullptr));
+    SetProcessLauncher(previous);
+    ASSERT_EQ(started.size(), 1);
+    EXPECT_EQ(started.front().value(0), QStringLiteral("/opt/tools/picture"));
+    EXPECT_TRUE(started.front().value(1).endsWith(QStringLiteral("/s/images/pic.png"))) << started.front().value(1).toStdString();
+}
+
+TEST_F(InsertCommandsEngineTest, QuestionsGoInAsOneStepAndAQuestionOfThePageIsDeletedAsOne)
+{
+    CFormatterQA formatter;
+    ASSERT_TRUE(formatter.LoadFormatFile(QDir::cleanPath(TestSupport::dataPath() + QStringLiteral("/../../templates"))));
+    InsertCommandContext context = view.InsertCommands().Context();
+    context.formatter = [&] { return &formatter; };
+    context.databasePath = [] { return TestSupport::dataPath(QStringLiteral("questions/all_types.qadb")); };
+    view.InsertCommands().SetContext(context);
+
+    caret(3);
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        Editor::CTreeCtrlQA& tree = static_cast<CInsertQuestionDlg&>(dialog).Tree();
+        for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+            if (tree.IdentOf(*it) == u"QSINGLE")
+                tree.setCurrentItem(*it);
+        }
+    });
+    view.InsertCommands().OnInsertQuestions();
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_PASTE)});
+    EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('form[name=QSINGLE]').length")).toInt(), 1);
+    ASSERT_TRUE(view.EditingScope().Undo(1));
+    EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('form').length")).toInt(), 0);
+    EXPECT_EQ(live(), QStringLiteral("one two"));
+
+    // A question element of the page: the caret inside it, then Delete.
+    app(QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<div id=\"QAG\"><form name=\"QA1\"><p id=\"q\">text</p>"
+                       "</form></div>'); 1"));
+    app(QStringLiteral("var r = document.createRange(); r.setStart(document.getElementById('q').firstChild, 2);"
+                       "getSelection().removeAllRanges(); getSelection().addRange(r); 1"));
+    view.InsertCommands().OnDeleteQuestion(false);
+    EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('form').length")).toInt(), 0);
+    EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('#QAG').length")).toInt(), 1);
+    EXPECT_EQ(view.History().UndoTitles().value(0), LoadResourceString(IDS_UNDO_DELETE));
 }
 
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)

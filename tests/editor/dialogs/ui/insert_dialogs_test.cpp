@@ -227,7 +227,7 @@ TEST_F(QuestionDialogTest, TheChosenQuestionComesBackAsOneLineAndTheDynamicTickS
         ASSERT_NE(entry, nullptr);
         tree.setCurrentItem(entry);
         dialog.OnOK();
-        EXPECT_EQ(dialog.result(), IDOK);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
         EXPECT_FALSE(dialog.resultHtml.isEmpty());
         const HtmlDocument page = HtmlDocument::fromText(dialog.resultHtml);
         EXPECT_EQ(page.elementById(QStringLiteral("QSINGLE")).tagName(), dynamic ? QStringLiteral("DIV") : QStringLiteral("FORM"));
