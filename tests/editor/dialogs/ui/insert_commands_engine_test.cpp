@@ -4,11 +4,14 @@
 // keeps.
 #include "controls/propgrid/grid_property.h"
 #include "controls/propgrid/xml_property_grid.h"
+#include "editor/dialogs/ui/insert_flash_dlg.h"
 #include "editor/dialogs/ui/insert_snippet_dlg.h"
 #include "editor/editor_ids.h"
 #include "editor/insert_commands.h"
 #include "editor/insert_question_dlg.h"
 #include "editor/tree_ctrl_qa.h"
+#include "framework/core/error_reporter.h"
+#include "framework/core/user_message.h"
 #include "framework/core/process_start.h"
 #include "model/formatter/qa/formatter_qa.h"
 #include "platform/classlib/cmd_target.h"
@@ -19,6 +22,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QTreeWidgetItemIterator>
 #include <QImage>
 #include <QLineEdit>
@@ -239,6 +243,49 @@ TEST_F(InsertCommandsEngineTest, QuestionsGoInAsOneStepAndAQuestionOfThePageIsDe
     EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('form').length")).toInt(), 0);
     EXPECT_EQ(app(QStringLiteral("document.querySelectorAll('#QAG').length")).toInt(), 1);
     EXPECT_EQ(view.History().UndoTitles().value(0), LoadResourceString(IDS_UNDO_DELETE));
+}
+
+TEST_F(InsertCommandsEngineTest, AMovieFromOutsideIsCopiedOnceAndAFailedCopyInsertsNothing)
+{
+    // The frame rectangle 0..11000 by 0..8000 twips.
+    const QByteArray movie = QByteArray("FWS\x0a\x40\x00\x00\x00", 8) + QByteArray::fromHex("7800055f00000fa000");
+    ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("outside/m.swf")), movie));
+    ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("s/images/m.swf")), "other bytes"));
+    const QString outside = path(QStringLiteral("outside/m.swf"));
+    caret(3);
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        static_cast<CInsertFlashDlg&>(dialog).TakeMovie(outside);
+    });
+    recorder.QueueAnswer(IDYES); // replace the other bytes
+    view.InsertCommands().OnInsertFlash();
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages().front().stringId, 959u);
+    QFile copied(path(QStringLiteral("s/images/m.swf")));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), movie);
+    // No Flash markup in these templates: the embedded player with the size.
+    const QString shown = app(QStringLiteral("document.body.innerHTML")).toString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("src=\"images/m.swf\" width=\"550px\" height=\"400px\""))) << shown.toStdString();
+    ASSERT_EQ(view.History().UndoTitles().size(), 1);
+
+    // "images" cannot hold the copy: a message, and nothing inserted.
+    ASSERT_TRUE(QDir(path(QStringLiteral("s/images"))).removeRecursively());
+    ASSERT_TRUE(TestSupport::writeFile(path(QStringLiteral("s/images")), "a file"));
+    caret(1);
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        static_cast<CInsertFlashDlg&>(dialog).TakeMovie(outside);
+    });
+    struct Reports final : IErrorReporter
+    {
+        void Report(const QString& text) override { texts << text; }
+        QStringList texts;
+    } reports;
+    SetUserMessageReporter(&reports);
+    view.InsertCommands().OnInsertFlash();
+    SetUserMessageReporter(nullptr);
+    ASSERT_EQ(reports.texts.size(), 1);
+    EXPECT_TRUE(reports.texts.front().contains(QStringLiteral("m.swf"))) << reports.texts.front().toStdString();
+    EXPECT_EQ(view.History().UndoTitles().size(), 1);
 }
 
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
