@@ -7,6 +7,8 @@
 #include "editor/dialogs/ui/insert_flash_dlg.h"
 #include "editor/dialogs/ui/insert_snippet_dlg.h"
 #include "editor/editor_ids.h"
+#include "editor/formula/node_kinds.h"
+#include "editor/formula/widgets/formula_dlg.h"
 #include "editor/insert_commands.h"
 #include "editor/insert_question_dlg.h"
 #include "editor/tree_ctrl_qa.h"
@@ -23,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTreeWidgetItemIterator>
 #include <QImage>
 #include <QLineEdit>
@@ -286,6 +289,56 @@ TEST_F(InsertCommandsEngineTest, AMovieFromOutsideIsCopiedOnceAndAFailedCopyInse
     ASSERT_EQ(reports.texts.size(), 1);
     EXPECT_TRUE(reports.texts.front().contains(QStringLiteral("m.swf"))) << reports.texts.front().toStdString();
     EXPECT_EQ(view.History().UndoTitles().size(), 1);
+}
+
+TEST_F(InsertCommandsEngineTest, AFormulaGoesInAsAPictureWithItsFormulaAndANameOutsideImagesIsRefused)
+{
+    struct Reports final : IErrorReporter
+    {
+        void Report(const QString& text) override { texts << text; }
+        QStringList texts;
+    } reports;
+    SetUserMessageReporter(&reports);
+    caret(3);
+    const auto formula = [](const char* name, const char* proposed) {
+        return [name, proposed](CDialog& dialog) {
+            auto& editor = static_cast<CFormulaDlg&>(dialog);
+            EXPECT_EQ(editor.fileName, QString::fromLatin1(proposed));
+            CNode* plus = editor.tree.CreateRoot(FormulaKind::Plus);
+            for (const char* text : {"a", "b"}) {
+                std::unique_ptr<CNode> variable = CreateFormulaNode(FormulaKind::Variable);
+                variable->SetText(QString::fromLatin1(text));
+                if (*text == 'a')
+                    plus->SetLeft(std::move(variable));
+                else
+                    plus->SetRight(std::move(variable));
+            }
+            dialog.Item<QLineEdit>(151)->setText(QString::fromLatin1(name));
+        };
+    };
+    // The first free name is proposed; a refused name is asked for again.
+    recorder.QueueDialog(IDOK, formula("../x", "Form001.png"));
+    recorder.QueueDialog(IDOK, formula("energy", "../x"));
+    view.InsertCommands().OnInsertFormula();
+    SetUserMessageReporter(nullptr);
+    EXPECT_EQ(reports.texts.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("s/x.png"))));
+    EXPECT_TRUE(QImage(path(QStringLiteral("s/images/energy.png"))).width() > 0);
+    EXPECT_TRUE(QFileInfo(path(QStringLiteral("s/images/energy.form"))).size() > 0);
+    EXPECT_TRUE(live().contains(QStringLiteral("<img src=\"images/energy.png\">"))) << live().toStdString();
+
+    // The picture opens the formula again; OK writes both files anew.
+    QFile::remove(path(QStringLiteral("s/images/energy.png")));
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        auto& editor = static_cast<CFormulaDlg&>(dialog);
+        ASSERT_NE(editor.tree.GetRoot(), nullptr);
+        EXPECT_EQ(editor.fileName, QStringLiteral("energy.png"));
+        EXPECT_FALSE(editor.fileNameEditable);
+    });
+    EXPECT_TRUE(view.InsertCommands().EditFormulaImage(path(QStringLiteral("s/images/energy.png"))));
+    EXPECT_TRUE(QFileInfo::exists(path(QStringLiteral("s/images/energy.png"))));
+    // A picture without a formula beside it is not one.
+    EXPECT_FALSE(view.InsertCommands().EditFormulaImage(path(QStringLiteral("s/images/pic.png"))));
 }
 
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
