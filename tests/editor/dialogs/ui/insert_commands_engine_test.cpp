@@ -341,6 +341,33 @@ TEST_F(InsertCommandsEngineTest, AFormulaGoesInAsAPictureWithItsFormulaAndANameO
     EXPECT_FALSE(view.InsertCommands().EditFormulaImage(path(QStringLiteral("s/images/pic.png"))));
 }
 
+TEST_F(InsertCommandsEngineTest, ANewScriptGoesInOnlyAfterOkAndOnlyWhereThePageIsEditable)
+{
+    caret(3);
+    recorder.QueueDialog(IDCANCEL);
+    view.InsertCommands().OnInsertScript();
+    EXPECT_EQ(app(QStringLiteral("document.scripts.length")).toInt(), 0);
+    EXPECT_TRUE(view.History().UndoTitles().isEmpty());
+
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        dialog.Item<QPlainTextEdit>(152)->setPlainText(QStringLiteral("if (a < b) go();"));
+        dialog.Item<QLineEdit>(155)->setText(QStringLiteral("s1"));
+    });
+    view.InsertCommands().OnInsertScript();
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('s1').getAttribute('type')")).toString(), QStringLiteral("text/javascript"));
+    EXPECT_EQ(app(QStringLiteral("document.getElementById('s1').textContent")).toString(), QStringLiteral("if (a < b) go();"));
+    EXPECT_EQ(view.History().UndoTitles().size(), 1);
+
+    // Inside a part the page keeps from editing, nothing is asked.
+    app(QStringLiteral("document.body.insertAdjacentHTML('beforeend', '<div contenteditable=\"false\"><p id=\"ro\">fixed</p></div>'); 1"));
+    app(QStringLiteral("var r = document.createRange(); r.setStart(document.getElementById('ro').firstChild, 2);"
+                       "getSelection().removeAllRanges(); getSelection().addRange(r); 1"));
+    const int dialogs = recorder.dialogs().size();
+    view.InsertCommands().OnInsertScript();
+    EXPECT_EQ(recorder.dialogs().size(), dialogs);
+    EXPECT_EQ(app(QStringLiteral("document.scripts.length")).toInt(), 1);
+}
+
 TEST_F(InsertCommandsEngineTest, CancelChangesNothing)
 {
     caret(3);
