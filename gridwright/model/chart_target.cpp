@@ -88,3 +88,11 @@ QFont CChartTarget::PointFont(const WinApi::LOGFONT& record, int defaultPoints) 
     font.setPixelSize(int(pixels));
     return font;
 }
+
+QFont CChartTarget::PixelFont(const WinApi::LOGFONT& record)
+{
+    QFont font = LogFontToQFont(record);
+    if (font.pixelSize() > kMaxFontPixels)
+        font.setPixelSize(kMaxFontPixels);
+    return font;
+}

@@ -43,4 +43,7 @@ struct CChartTarget
     // defaultPoints), at this device's vertical resolution.
     QFont PointFont(const WinApi::LOGFONT& record, int defaultPoints = 10) const;
     static constexpr int kMaxFontPixels = 4096;
+    // A font record whose height is in pixels, at most kMaxFontPixels high;
+    // a height of 0 keeps the default size.
+    static QFont PixelFont(const WinApi::LOGFONT& record);
 };

@@ -351,8 +351,7 @@ void CModelMarkers::Draw(const CChart& chart, QPainter& painter, const CChartTar
     if (m_style.m_bCharacter) {
         WinApi::LOGFONT record = m_style.m_font;
         record.lfHeight = WinApi::mulDiv(record.lfHeight, target.dpiY, ScreenDpiX());
-        QFont font = LogFontToQFont(record);
-        font.setPixelSize(std::clamp(std::abs(font.pixelSize()), 1, CChartTarget::kMaxFontPixels));
+        const QFont font = CChartTarget::PixelFont(record);
         painter.setFont(font);
         painter.setPen(ColorRefToQColor(m_style.m_charColor));
         const QString text = QString(QChar(char16_t(m_style.m_cChar)));
@@ -390,8 +389,7 @@ void CModelMarkers::DrawGdiPlus(const CChart& chart, QPainter& painter, const CC
     };
     painter.save();
     if (m_style.m_bCharacter) {
-        QFont font = LogFontToQFont(m_style.m_font);
-        font.setPixelSize(std::clamp(font.pixelSize(), 1, CChartTarget::kMaxFontPixels));
+        const QFont font = CChartTarget::PixelFont(m_style.m_font);
         painter.setFont(font);
         painter.setPen(ColorRefToQColor(m_style.m_charColor));
         const QString text = QString(QChar(char16_t(m_style.m_cChar)));

@@ -185,8 +185,7 @@ void CMarkerStyle::DrawMarker(QPainter& painter, int x, int y, bool select) cons
 {
     painter.save();
     if (m_bCharacter) {
-        QFont font = LogFontToQFont(m_font);
-        painter.setFont(font);
+        painter.setFont(CChartTarget::PixelFont(m_font));
         painter.setPen(ColorRefToQColor(m_charColor));
         const QString text = QString(QChar(char16_t(m_cChar)));
         const int advance = painter.fontMetrics().horizontalAdvance(text);

@@ -327,25 +327,29 @@ TEST(ModelDraw, LabelsStandOnTheirBackground)
 
 TEST(ModelDraw, CharacterMarkersSitOnTheirPoints)
 {
-    for (bool antialiased : {false, true}) {
-        CChartView chart;
-        LinearAxes(chart);
-        chart.m_penGridH.lopnStyle = chart.m_penGridV.lopnStyle = 5;
-        auto table = PointTable({{30, 30}, {70, 70}});
-        chart.SetTable(table.get());
-        CMarkerStyle& style = AddCurve<CModelMarkers>(chart, 0).m_style;
-        style.m_bCharacter = 1;
-        style.m_cChar = 'W';
-        style.m_charColor = 0x0000FF;
-        style.m_nVAlign = 6;
-        const QImage image = Paint(chart, antialiased);
-        for (double v : {30.0, 70.0}) {
-            const QPoint p(chart.m_xAxis.ValueToPixel(v), chart.m_yAxes[0]->ValueToPixel(v));
-            int red = 0;
-            for (int dy = -10; dy <= 10; ++dy)
-                for (int dx = -10; dx <= 10; ++dx)
-                    red += IsRed(image.pixel(p + QPoint(dx, dy))) ? 1 : 0;
-            EXPECT_GT(red, 5) << antialiased << " at " << v;
+    // The default height, and a height of 0: the font's default size.
+    for (int32_t height : {-14, 0}) {
+        for (bool antialiased : {false, true}) {
+            CChartView chart;
+            LinearAxes(chart);
+            chart.m_penGridH.lopnStyle = chart.m_penGridV.lopnStyle = 5;
+            auto table = PointTable({{30, 30}, {70, 70}});
+            chart.SetTable(table.get());
+            CMarkerStyle& style = AddCurve<CModelMarkers>(chart, 0).m_style;
+            style.m_bCharacter = 1;
+            style.m_cChar = 'W';
+            style.m_charColor = 0x0000FF;
+            style.m_nVAlign = 6;
+            style.m_font.lfHeight = height;
+            const QImage image = Paint(chart, antialiased);
+            for (double v : {30.0, 70.0}) {
+                const QPoint p(chart.m_xAxis.ValueToPixel(v), chart.m_yAxes[0]->ValueToPixel(v));
+                int red = 0;
+                for (int dy = -10; dy <= 10; ++dy)
+                    for (int dx = -10; dx <= 10; ++dx)
+                        red += IsRed(image.pixel(p + QPoint(dx, dy))) ? 1 : 0;
+                EXPECT_GT(red, 5) << antialiased << " at " << v << ", height " << height;
+            }
         }
     }
 }
