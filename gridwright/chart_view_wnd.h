@@ -7,13 +7,14 @@
 
 #include "gridwright/model/chart_host.h"
 #include "platform/classlib/view.h"
+#include "platform/classlib/view_printing.h"
 
 #include <memory>
 
 class CChartView;
 class CGridModel;
 
-class CChartViewWnd : public CView, public IChartHost
+class CChartViewWnd : public CView, public IChartHost, public CPrintingView
 {
     Q_OBJECT
 public:
@@ -42,6 +43,17 @@ public:
     void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) override;
     bool SetClipboardData(QMimeData* data) override;
     bool StartDrag(QMimeData* data) override;
+
+    // Page Layout: the page setup dialog over the program's printer with the
+    // chart's margins; OK keeps the margins and makes the printer the
+    // program's.
+    void OnPageLayout();
+    void OnFilePrint();
+    void OnFilePrintPreview();
+
+    // Printing: one page, the chart within the margins.
+    bool OnPreparePrinting(CPrintInfo& info) override;
+    void OnPrint(QPainter& painter, CPrintInfo& info) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -16,6 +16,9 @@
 #include "tests/framework/app/program_checks.h"
 
 #include <QFile>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QProcess>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -421,5 +424,40 @@ TEST_F(GridwrightFrame, TablePropertiesAndNumberFormatDialogs)
     ASSERT_TRUE(frame->ExecuteCommand(ID_NUMBER_FORMAT));
     EXPECT_EQ(grid.GetNumberFormats(), QStringList({u"%lg"_s, u"% 6.2lf"_s, u"% lg"_s}));
     EXPECT_EQ(static_cast<CGridCellDbl*>(grid.GetCell(2, 2))->NumberFormatIndex, 2);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, ChartPageLayoutAndPrintToPdf)
+{
+    Start({WriteFile(u"fixture.tvly"_s, FixtureLayout())});
+    tabs->GetTabControl().SetActiveTab(1);
+    MessageBoxRecorder recorder;
+
+    // Margins of 25.4 mm come back as 2.54 cm; the dialog started from the
+    // chart's centimetres.
+    QMarginsF shown;
+    recorder.QueuePageSetupDialog(true, [&](QPrinter& printer) {
+        shown = printer.pageLayout().margins(QPageLayout::Millimeter);
+        printer.setPageMargins(QMarginsF(25.4, 25.4, 25.4, 25.4), QPageLayout::Millimeter);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PAGE_SETUP));
+    EXPECT_NEAR(shown.left(), 20.0, 0.01);
+    EXPECT_NEAR(shown.top(), 30.0, 0.01);
+    EXPECT_DOUBLE_EQ(Chart().m_dMarginLeft, 2.54);
+    EXPECT_DOUBLE_EQ(Chart().m_dMarginBottom, 2.54);
+
+    // Print (24833 as 57608) into a PDF: one page.
+    const QString pdf = dir.filePath(u"chart.pdf"_s);
+    recorder.QueuePrintDialog(true, [&](QPrinter& printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CHART_PRINT_DIRECT));
+    EXPECT_EQ(recorder.printDialogs(), 1);
+    QProcess info;
+    info.start(u"pdfinfo"_s, {pdf});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           1")) << pdf.toStdString();
+    EXPECT_EQ(Chart().m_bLayoutDirty, 1);
     EXPECT_EQ(recorder.unanswered(), 0);
 }
