@@ -101,6 +101,7 @@ void CChart::Serialize(CArchive& ar)
     m_pCurYAxis = m_yAxes.front().get();
 
     m_labels.clear();
+    m_selectedLabel.reset();
     const qint64 labelsAt = ar.GetPosition();
     m_labels = ar.ReadObjectArray<CLabel>();
     RefuseSharedObjects(m_labels, labelsAt, "label");
@@ -280,7 +281,7 @@ void CChart::PlaceLabel(CLabel& label, const LabelMeasurer& measureLabel) const
     label.m_rect.top = label.m_rect.bottom - size.height();
 }
 
-void CChart::UpdateRelativePosition(CLabel& label) const
+void CChartBase::UpdateRelativePosition(CLabel& label) const
 {
     const double width = double(m_rcPlot.right) - m_rcPlot.left;
     const double height = double(m_rcPlot.bottom) - m_rcPlot.top;
@@ -293,14 +294,8 @@ void CChart::UpdateRelativePosition(CLabel& label) const
 int CChart::HitTest(int x, int y)
 {
     m_nHitAxis = 0;
-    for (const auto& label : m_labels) {
-        const WinApi::RECT& r = label->m_rect;
-        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
-            m_pSelectedLabel = label.get();
-            return HitLabel;
-        }
-    }
-    m_pSelectedLabel = nullptr;
+    if (FindLabel(x, y))
+        return HitLabel;
     if (x < m_rcPlot.left) {
         int edge = m_rcPlot.left;
         for (const auto& axis : m_yAxes) {

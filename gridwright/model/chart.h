@@ -7,11 +7,13 @@
 #include "gridwright/model/chart_axis.h"
 #include "gridwright/model/chart_base.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QSize>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CArchive;
@@ -47,13 +49,62 @@ public:
     void CalcLayout(const WinApi::RECT& client, const AxisMeasurer& measureAxis, const LabelMeasurer& measureLabel);
     // A label's anchor from its relative position in the plot, then its size.
     void PlaceLabel(CLabel& label, const LabelMeasurer& measureLabel) const;
-    // The label's anchor as fractions of the plot; a plot without width
-    // (height) keeps the old fraction of x (y).
-    void UpdateRelativePosition(CLabel& label) const;
     enum HitCode { HitNothing = 0, HitXAxis = 1, HitYAxis = 2, HitPlot = 3, HitLabel = 4 };
     // What lies under the point; sets the hit axis index and the selected label.
     int HitTest(int x, int y);
-    CLabel* m_pSelectedLabel = nullptr;
+    // The first label in list order whose rectangle holds the point becomes
+    // the selected label (and its rectangle is kept); none clears the
+    // selection.
+    CLabel* FindLabel(int x, int y);
+    // The selected label; none once it has left the label list.
+    CLabel* GetSelectedLabel() const { return m_selectedLabel.lock().get(); }
+    void ClearSelectedLabel() { m_selectedLabel.reset(); }
+    // The label out of the list; the selection is cleared with it.
+    void RemoveLabel(const CLabel* label);
+
+    // Mouse and keys as the window passes them, in client coordinates. The
+    // chart keeps the pointer position itself so that the keyboard can move
+    // it; a confining rectangle clamps every point while set.
+    virtual void OnLButtonDown(const QPoint& point);
+    virtual void OnMouseMove(const QPoint& point);
+    virtual void OnLButtonUp(const QPoint& point);
+    virtual void OnLButtonDblClk(const QPoint& point);
+    // Whether the key was taken.
+    virtual bool OnKeyDown(int key, bool ctrl);
+    virtual bool OnKeyUp(int key);
+    // A right-button press: the context menu of the area under the point.
+    void OnContextMenu(const QPoint& point);
+    QPoint GetPointerPos() const { return m_ptPointer; }
+    void SetPointerPos(const QPoint& point) { m_ptPointer = point; }
+
+    // Commands, by identifier; whether the chart handled it.
+    struct CommandState
+    {
+        bool enabled = false;
+        bool checked = false;
+    };
+    virtual bool OnCommand(int id);
+    // The state of a command the chart handles; nullopt for others.
+    virtual std::optional<CommandState> GetCommandState(int id) const;
+    enum CommandId {
+        IdZoomIn = 24840,
+        IdZoomOut = 24841,
+        IdMeasure = 24846,
+        IdAddLabel = 24851,
+        IdDeleteLabel = 24853,
+        IdLabelProperties = 24854,
+        IdReadoutAxisFirst = 25036,
+        IdReadoutAxisLast = 25087,
+    };
+    void OnAddLabel();
+    void OnDeleteLabel();
+    void OnLabelProperties();
+    // Text dropped at the point: a filled label of that text.
+    void OnDropText(const QPoint& point, const QString& text);
+
+    // The label drag: the focus rectangle drawn as an overlay while active.
+    bool IsDraggingLabel() const { return m_bLabelDrag; }
+    const QRect& GetFocusRect() const { return m_rcFocus; }
 
     // The grid of the first visible Y axis (Y axis 0 when none is visible)
     // across the plot's width, then the X axis' grid across its height.
@@ -124,4 +175,16 @@ public:
 protected:
     // Y axis 1 as a new chart has it.
     void addFirstYAxis();
+    // The point clamped into the confining rectangle, when one is set.
+    QPoint confinePoint(const QPoint& point) const;
+    void setConfine(const QRect& rect) { m_rcConfine = rect; }
+    void freeConfine() { m_rcConfine = QRect(); }
+
+    std::weak_ptr<CLabel> m_selectedLabel;
+    WinApi::RECT m_rcSelected; // the selected label's rectangle when it was selected
+    bool m_bLabelDrag = false;
+    QRect m_rcFocus;
+    QRect m_rcConfine;
+    QPoint m_ptLast;
+    QPoint m_ptPointer;
 };

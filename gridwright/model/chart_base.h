@@ -8,6 +8,8 @@
 #include "gridwright/model/export.h"
 #include "platform/archive/windows_records.h"
 
+#include <QString>
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -51,6 +53,26 @@ public:
     int32_t m_nStartPage = 0;
     CExport m_export;
     std::vector<std::shared_ptr<CLabel>> m_labels;
+
+    // The label's anchor as fractions of the plot; a plot without width
+    // (height) keeps the old fraction of x (y).
+    void UpdateRelativePosition(CLabel& label) const;
+    // A label at the client point in the profile's label font, measured on
+    // the screen and appended, its relative position taken from the plot.
+    // A point outside the client rectangle comes 10 units inside its left,
+    // right or top edge, or onto its bottom edge; an empty text becomes
+    // string 1216. With drawNow its rectangle is repainted at once.
+    CLabel* CreateLabel(int x, int y, const QString& text, bool drawNow);
+    // The label's rectangle from its anchor and its text measured on the
+    // screen.
+    void MeasureLabel(CLabel& label) const;
+    // The font of the last edited label, as the profile keeps it: the first
+    // 60 bytes of the font record only when exactly that long, the face name
+    // only when not empty.
+    void ApplyProfileLabelFont(WinApi::LOGFONT& font) const;
+    void StoreProfileLabelFont(const WinApi::LOGFONT& font) const;
+    static constexpr int kLabelFontBytes = 60;
+    static constexpr uint32_t kDefaultLabelTextId = 1216;
 
 protected:
     IChartHost* m_pHost = nullptr;

@@ -5,7 +5,11 @@
 
 #include "gridwright/model/chart.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QStringList>
+
+#include <vector>
 
 class CChartCurZoom : public CChart
 {
@@ -25,6 +29,61 @@ public:
     // The chart's block, then the zoom and cursor block.
     void Serialize(CArchive& ar) override;
 
+    // Zoom In: a band is awaited, the pointer confined to the plot.
+    void OnZoomIn();
+    // Back to the ranges before the first zoom.
+    void OnZoomOut();
+    // The plot rectangle between the corners becomes the axes' ranges; one
+    // of zero width or height does nothing.
+    void ApplyZoom(const QRect& corners);
+    enum ScrollCode { LineUp = 0, LineDown, PageUp, PageDown, ThumbTrack, Top, Bottom };
+    // Panning while zoomed, in divisions (decades on a logarithmic axis).
+    void OnHScroll(ScrollCode code, int thumb = 0);
+    void OnVScroll(ScrollCode code, int thumb = 0);
+    // The rubber band: start and current corner while a button is held.
+    struct Band
+    {
+        QPoint start;
+        QPoint current;
+        bool active = false;
+    };
+    const Band& GetBand() const { return m_band; }
+
+    // Measure: shows (placing both cursors half a division inside the X
+    // axis and the readout Y axis) or hides the cursors.
+    void OnMeasure();
+    void ShowCursors();
+    // The Y axis the y cursors use: the chosen one, the first visible when
+    // it is hidden, none when no Y axis is visible.
+    CAxis* GetReadoutAxis();
+    // Picks the n-th Y axis (0-based in the list) for the readout.
+    void SelectReadoutAxis(int index);
+    // The drop-down's entries: the visible Y axes, each with its command
+    // and display name.
+    struct ReadoutEntry
+    {
+        int command = 0;
+        QString name;
+    };
+    std::vector<ReadoutEntry> GetReadoutEntries() const;
+    // The cursor part within the grab tolerance of the point inside the
+    // plot (1 to 6), 0 for none.
+    int HitCursor(int x, int y);
+    // The cursors' pixel positions from their values, after the layout.
+    void PlaceCursors();
+    // The readout texts from the cursor values ("%.3lg").
+    void UpdateReadoutTexts();
+    // The crossing the space key jumps to.
+    QPoint GetJumpPoint() const;
+
+    void OnLButtonDown(const QPoint& point) override;
+    void OnMouseMove(const QPoint& point) override;
+    void OnLButtonUp(const QPoint& point) override;
+    bool OnKeyDown(int key, bool ctrl) override;
+    bool OnKeyUp(int key) override;
+    bool OnCommand(int id) override;
+    std::optional<CommandState> GetCommandState(int id) const override;
+
     int32_t m_bZoomed = 0;
     int32_t m_bZoomSelect = 0;
     int32_t m_bCursors = 0;
@@ -37,7 +96,16 @@ public:
     QStringList m_readouts; // captions at even, values at odd places
     ScrollState m_hScroll;
     ScrollState m_vScroll;
+    ScrollState m_hScrollSaved; // the horizontal bar before the first zoom
+    int32_t m_nLastHitPart = 0;
 
 protected:
     void serializeZoom(CArchive& ar);
+
+private:
+    void endZoomSelect();
+    void setScrollBars();
+    void movePointerByKey(int key, bool ctrl);
+    void dragCursorTo(const QPoint& point);
+    Band m_band;
 };

@@ -5,19 +5,33 @@
 // and dragging. The chart window implements it; without a host the chart
 // still loads, lays out and draws.
 
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
 
 #include <cstdint>
 
+class CLabel;
 class QMimeData;
 
 class IChartHost
 {
 public:
     enum ScrollBar { Horizontal = 0, Vertical = 1 };
-    enum CursorShape { Arrow = 0, Cross, SizeHorizontal, SizeVertical, SizeAll };
+    enum CursorShape {
+        Arrow = 0,
+        Cross,
+        SizeHorizontal,
+        SizeVertical,
+        SizeAll,
+        // The program's own pointers: selecting a zoom band, and over a
+        // measuring cursor's crossing, vertical line or horizontal line.
+        ZoomSelect,
+        CursorCrossing,
+        CursorVertical,
+        CursorHorizontal,
+    };
 
     virtual ~IChartHost() = default;
 
@@ -39,4 +53,23 @@ public:
     virtual bool SetClipboardData(QMimeData* data) = 0;
     // Starts dragging the data out of the window; whether a drag started.
     virtual bool StartDrag(QMimeData* data) = 0;
+
+    // A press outside every label may drag the chart out as a picture;
+    // whether a drag started.
+    virtual bool StartChartDrag() { return false; }
+    // The document was changed by the chart.
+    virtual void SetModified() {}
+    // Whether the window takes input; commands are off while it does not.
+    virtual bool IsWindowEnabled() const { return true; }
+    // The system pointer follows the pointer position the chart keeps for
+    // keyboard control, where the platform allows it.
+    virtual void MovePointer(const QPoint& /*client*/) {}
+    // The user's profile values.
+    virtual QByteArray GetProfileBinary(const QString& /*section*/, const QString& /*entry*/) const { return {}; }
+    virtual QString GetProfileString(const QString& /*section*/, const QString& /*entry*/) const { return {}; }
+    virtual void WriteProfileBinary(const QString& /*section*/, const QString& /*entry*/, const QByteArray& /*value*/) {}
+    virtual void WriteProfileString(const QString& /*section*/, const QString& /*entry*/, const QString& /*value*/) {}
+    // The label's property sheet on the label; true when closed with OK
+    // (the label then holds the edited values).
+    virtual bool EditLabel(CLabel& /*label*/) { return false; }
 };

@@ -30,6 +30,7 @@ void CChartView::Reset()
     m_yAxes.clear();
     m_pCurYAxis = nullptr;
     m_models.clear();
+    ClearSelectedLabel();
     addFirstYAxis();
     m_bLayoutDirty = 1;
 }

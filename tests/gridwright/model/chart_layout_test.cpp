@@ -1,25 +1,11 @@
 // ctest-label: chartengine
 #include "gridwright/model/chart_view.h"
+#include "tests/gridwright/model/layout_stubs.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Every axis measures 30 wide with extents of 5 left, 8 top, 6 right and 20
-// bottom; every label text is 40 by 12.
-int MeasureStub(CAxis& axis)
-{
-    axis.m_extents = {5, 8, 6, 20};
-    axis.m_nBandWidth = 30;
-    return axis.m_nBandWidth;
-}
-
-QSize LabelStub(const CLabel&)
-{
-    return {40, 12};
-}
-
-} // namespace
+using ChartTest::LabelStub;
+using ChartTest::MeasureStub;
 
 TEST(ChartLayout, PlotBesideTheMeasuredAxes)
 {
@@ -77,7 +63,7 @@ TEST(ChartLayout, HitTestCodes)
         chart.m_nHitAxis = -1;
         EXPECT_EQ(chart.HitTest(c.x, c.y), c.code) << c.name;
         EXPECT_EQ(chart.m_nHitAxis, c.axis) << c.name;
-        EXPECT_EQ(chart.m_pSelectedLabel, c.code == CChart::HitLabel ? label.get() : nullptr) << c.name;
+        EXPECT_EQ(chart.GetSelectedLabel(), c.code == CChart::HitLabel ? label.get() : nullptr) << c.name;
     }
 }
 
