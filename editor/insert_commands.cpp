@@ -258,7 +258,7 @@ void CInsertCommands::OnInsertFlash()
         return;
     const QString folder = pageFolder();
     CInsertFlashDlg dialog(folder, m_context.browse, &m_view);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || dialog.movie.trimmed().isEmpty())
         return;
     // A movie that could not be copied is not referred to.
     const std::optional<QString> fileName = CopyFlashMovie(folder, dialog.movie, askOverwrite);

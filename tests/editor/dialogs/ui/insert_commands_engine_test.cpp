@@ -285,6 +285,9 @@ TEST_F(InsertCommandsEngineTest, AMovieFromOutsideIsCopiedOnceAndAFailedCopyInse
     } reports;
     SetUserMessageReporter(&reports);
     view.InsertCommands().OnInsertFlash();
+    // OK without a movie: nothing to copy or insert, nothing to report.
+    recorder.QueueDialog(IDOK);
+    view.InsertCommands().OnInsertFlash();
     SetUserMessageReporter(nullptr);
     ASSERT_EQ(reports.texts.size(), 1);
     EXPECT_TRUE(reports.texts.front().contains(QStringLiteral("m.swf"))) << reports.texts.front().toStdString();
