@@ -127,7 +127,7 @@ TEST_F(QuickEditTest, CommentTextsThatWouldEndTheCommentAreRefusedOthersReadBack
         bool kept;
     } cases[] = {
         {"a-->b", false}, {"a--!>b", false}, {">x", false},     {"a--b", true},
-        {"----------", true}, {"x-", true},   {" -- ", true},
+        {"----------", true}, {"x-", true},   {" -- ", true}, {"-", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
