@@ -108,7 +108,7 @@ bool BuildPrintableVersion(const CManifest& manifest, const CBookMakerSettings& 
         if (path.isEmpty())
             continue;
         if (!CHtmlCleanParser::IsHtmlPage(path)) {
-            const QString href = item.GetResourceHref();
+            const QString href = EscapeMarkupText(item.GetResourceHref());
             text += bookFragment(bookmaker, QStringLiteral("page/pre")).replace(QStringLiteral("%%FILE%%"), href);
             text += bookFragment(bookmaker, QStringLiteral("external")).replace(QStringLiteral("%%FILE%%"), href);
             text += bookFragment(bookmaker, QStringLiteral("page/post"));
@@ -127,7 +127,7 @@ bool BuildPrintableVersion(const CManifest& manifest, const CBookMakerSettings& 
         const QString part = i == 0 ? QStringLiteral("titlepage") : QStringLiteral("page");
         if (const HtmlElement body = parser.Document().body()) {
             text += bookFragment(bookmaker, part + QStringLiteral("/pre"))
-                        .replace(QStringLiteral("%%FILE%%"), QFileInfo(path).completeBaseName());
+                        .replace(QStringLiteral("%%FILE%%"), EscapeMarkupText(QFileInfo(path).completeBaseName()));
             text += body.innerHtml().remove(CHtmlCleanParser::PlaceholderPrefix());
             text += bookFragment(bookmaker, part + QStringLiteral("/post"));
         }

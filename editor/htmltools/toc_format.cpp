@@ -69,13 +69,6 @@ QString tocFormatInteger(int value, QChar conversion, const QString& flags, int 
     return tocPad(sign + digits, width, left);
 }
 
-// The line is markup: the texts are escaped, quotes too (an id often ends
-// up inside an attribute).
-QString tocEscape(const QString& text)
-{
-    return HtmlEscape(text).replace(u'"', QStringLiteral("&quot;"));
-}
-
 } // namespace
 
 std::optional<CTocFormat> CTocFormat::Parse(const QString& format, QString* reason)
@@ -150,11 +143,16 @@ QString CTocFormat::Fill(const TocLineValues& values) const
             // The precision counts the characters of the text, the width those
             // shown: the escaped text is padded.
             const QString& text = texts[index - 1];
-            line += tocPad(tocEscape(piece.precision >= 0 ? text.left(piece.precision) : text), piece.width, left);
+            line += tocPad(EscapeMarkupText(piece.precision >= 0 ? text.left(piece.precision) : text), piece.width, left);
         } else {
             line += tocFormatInteger(integers[index], piece.conversion, piece.flags, piece.width, piece.precision);
         }
         ++index;
     }
     return line;
+}
+
+QString EscapeMarkupText(const QString& text)
+{
+    return HtmlEscape(text).replace(u'"', QStringLiteral("&quot;"));
 }

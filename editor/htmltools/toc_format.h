@@ -41,3 +41,8 @@ private:
     };
     QList<Piece> m_pieces;
 };
+
+// A text put into markup the page tools write (a table-of-contents line, a
+// fragment's placeholder): "&", "<", ">" and the double quote as entities,
+// so it stays text in element content and in a quoted attribute.
+QString EscapeMarkupText(const QString& text);

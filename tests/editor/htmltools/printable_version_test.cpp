@@ -18,6 +18,7 @@ using namespace TestSupport;
 
 namespace {
 
+using namespace Qt::Literals::StringLiterals;
 using PrintCourse::ReadBytes;
 
 // The fixture course copied into a temporary folder, with the pictures its
@@ -82,6 +83,25 @@ TEST_F(PrintableVersion, BeforeTheFirstHtmlPageTheFragmentsStandAsWritten)
     EXPECT_EQ(writtenText(), u"<html><head><title>Print &amp; Course</title></head><body>"
                              u"<div class=\"page\" id=\"p_docs/guide.pdf\"><a href=\"docs/guide.pdf\">docs/guide.pdf</a>"
                              u"</div></body></html>");
+}
+
+TEST_F(PrintableVersion, FileNamesInTheFragmentsStayText)
+{
+    // An external file whose name holds a quote and an ampersand: the
+    // fragments' "%%FILE%%" is markup, so the name goes in escaped.
+    const QString manifestPath = dir.filePath(QStringLiteral("imsmanifest.xml"));
+    QByteArray xml = ReadBytes(manifestPath);
+    xml.replace("href=\"docs/guide.pdf\"", "href=\"docs/a&quot; onclick=&quot;x&amp;y.pdf\"");
+    ASSERT_TRUE(TestSupport::writeFile(manifestPath, xml));
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("docs/guide.pdf")),
+                              dir.filePath(QStringLiteral("docs/a\" onclick=\"x&y.pdf"))));
+    ASSERT_TRUE(manifest.Load(manifestPath));
+    QFile::remove(dir.filePath(QStringLiteral("pages/one.htm")));
+    QFile::remove(dir.filePath(QStringLiteral("pages/two.html")));
+    ASSERT_TRUE(BuildPrintableVersion(manifest, settings, bookmaker));
+    const QString name = QStringLiteral("docs/a&quot; onclick=&quot;x&amp;y.pdf");
+    EXPECT_EQ(writtenText(), u"<html><head><title>Print &amp; Course</title></head><body><div class=\"page\" id=\"p_"_s
+                                 + name + u"\"><a href=\""_s + name + u"\">"_s + name + u"</a></div></body></html>"_s);
 }
 
 TEST_F(PrintableVersion, OptionsOffKeepThePageParts)
