@@ -191,6 +191,33 @@ TEST_F(PrintableVersion, AnOutputFolderThatCannotBeMadeFails)
     EXPECT_FALSE(QFileInfo::exists(settings.OutputPath()));
 }
 
+TEST(ShippedBookmaker, HoldsEveryFragmentAndATableLineFormatThatIsTaken)
+{
+    XmlDocument shipped = XmlDocument::create();
+    bool parsed = false;
+    ASSERT_FALSE(WinApi::Hr::Failed(
+        shipped.load(QDir::cleanPath(dataPath() + QStringLiteral("/../../templates/Templates.xml")), &parsed)));
+    ASSERT_TRUE(parsed);
+    const XmlElement bookmaker = XmlSelectSingleNode(shipped, QStringLiteral("//bookmaker"));
+    ASSERT_FALSE(bookmaker.isNull());
+    for (const char* path : {"pre", "post", "page/pre", "page/post", "titlepage/pre", "titlepage/post", "external",
+                             "tocpage", "tocentry/pre", "tocentry/format", "tocentry/post"})
+        EXPECT_FALSE(XmlSelectSingleNode(bookmaker, QString::fromLatin1(path)).text().isEmpty()) << path;
+    EXPECT_TRUE(XmlSelectSingleNode(bookmaker, QStringLiteral("pre")).text().contains(u"%%TITLE%%"));
+    EXPECT_TRUE(XmlSelectSingleNode(bookmaker, QStringLiteral("tocpage")).text().contains(u"id=\"MyTOC\""));
+
+    const HtmlDocument page = HtmlDocument::fromText(QStringLiteral(
+        "<html><body><h1 class=\"Topic\">A &amp; B</h1><div id=\"s2\"><h1 class=\"Topic\">Second</h1></div></body></html>"));
+    QString why;
+    const QString table =
+        BuildTableOfContents(page, XmlSelectSingleNode(bookmaker, QStringLiteral("tocentry")), &why);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+    EXPECT_EQ(table, u"<ul class=\"PrintContents\">"
+                     u"<li class=\"TocLevel1\"><span class=\"TocText\">A &amp; B</span> <span class=\"TocPage\" data-section=\"\">1</span></li>"
+                     u"<li class=\"TocLevel1\"><span class=\"TocText\">Second</span> <span class=\"TocPage\" data-section=\"s2\">2</span></li>"
+                     u"</ul>");
+}
+
 TEST(PrintableVersionSettings, OutputPathAddsHtmlOnlyWithoutAnExtension)
 {
     CBookMakerSettings settings;
