@@ -14,10 +14,12 @@
 #include "platform/classlib/document.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/tool_bar.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <QCoreApplication>
 
 #include <QIODevice>
+#include <QPixmap>
 #include <QStatusBar>
 
 namespace {
@@ -38,7 +40,13 @@ CMainFrame::CMainFrame()
     LoadAccelTable(IDR_TABLE_MENU);
     m_toolBar = new CToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("ToolBar"));
-    m_toolBar->LoadToolBar(IDR_TOOLBAR);
+    // The toolbar's images, indexed by the button lists.
+    if (const auto bytes = Resources::ResourceLookup::current().custom(QString::number(IDR_TOOLBAR),
+                                                                       Resources::Type::Bitmap)) {
+        QPixmap strip;
+        if (strip.loadFromData(*bytes))
+            m_toolBar->SetImages(strip, 16);
+    }
     m_toolBar->LoadToolBarTable(kTableToolBar);
     addToolBar(Qt::TopToolBarArea, m_toolBar);
     statusBar();

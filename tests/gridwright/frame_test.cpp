@@ -6,6 +6,7 @@
 #include "gridwright/main_frame.h"
 #include "gridwright/model/chart_view.h"
 #include "gridwright/model/layout_file.h"
+#include "gridwright/model/model_info.h"
 #include "gridwright/my_tab_view.h"
 #include "gridwright/the_app.h"
 #include "platform/archive/archive.h"
@@ -15,7 +16,9 @@
 #include "platform/classlib/tool_bar.h"
 #include "tests/framework/app/program_checks.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
@@ -459,5 +462,99 @@ TEST_F(GridwrightFrame, ChartPageLayoutAndPrintToPdf)
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           1")) << pdf.toStdString();
     EXPECT_EQ(Chart().m_bLayoutDirty, 1);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+// The README's line that starts Gridwright: the program it names starts on a
+// bare registry with the line's arguments, says it is ready and ends on Exit.
+TEST(GridwrightReadme, TheStartLineStartsTheProgram)
+{
+    QFile readme(QStringLiteral(TESSALY_TEST_DATA_DIR "/../../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    QStringList words;
+    for (const QByteArray& line : readme.readAll().split('\n')) {
+        if (line.startsWith("bash scripts/run.sh Gridwright")) {
+            words = QString::fromUtf8(line.left(line.indexOf('#'))).split(u' ', Qt::SkipEmptyParts);
+            break;
+        }
+    }
+    ASSERT_GE(words.size(), 3) << "no line starts Gridwright";
+    const QString program = words[2];
+    const QStringList arguments = words.mid(3);
+
+    TestSupport::ScopedRegistry registry;
+    // A user who answered the first start's language question; nothing else
+    // is recorded, no templates folder and no layout.
+    ProgramChecks::SeedLanguage(program, 1033);
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TESSALY_REGISTRY_DIR"_s, registry.path());
+    env.insert(u"TESSALY_COMMAND_INPUT"_s, u"1"_s);
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TESSALY_BINARY_DIR "/bin/") + program, arguments);
+    ASSERT_TRUE(process.waitForStarted(10000));
+    QByteArray output;
+    while (!output.contains('\n') && process.waitForReadyRead(30000))
+        output += process.readAllStandardOutput();
+    if (!output.startsWith("ready\t")) {
+        process.kill();
+        process.waitForFinished();
+        FAIL() << output.constData();
+    }
+    process.write(QByteArray::number(ID_APP_EXIT) + '\n');
+    EXPECT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+// A user's session: the layout from the command line, numbers typed into the
+// table, the chart tab showing their curve, Create HTML; both tabs and the
+// page are kept in the build's artefact folder.
+TEST_F(GridwrightFrame, TypedNumbersShowAsACurveAndGoIntoThePage)
+{
+    CGridModel table;
+    CLayoutFile::InitNewTable(table);
+    for (int r = 0; r < 10; ++r)
+        for (int c = 0; c < 2; ++c)
+            table.SetCell(r, c, table.CreateCell(r, c, CellType::Number));
+    auto chart = std::make_unique<CChartView>();
+    chart->m_models.push_back(std::make_shared<CModelInfo>(1, u"y"_s));
+    CHtmlSettings html;
+    CLayoutFile file(table, chart, html);
+    QByteArray bytes;
+    {
+        CArchive ar(&bytes);
+        file.Store(ar);
+    }
+    Start({WriteFile(u"curve.tvly"_s, bytes)});
+    frame->resize(900, 600);
+    frame->show();
+    CGridViewEx& grid = *tabs->GetGridView();
+    for (int r = 0; r < 10; ++r) {
+        grid.SetFocusCell(r, 0);
+        grid.EndEditCell(r, 0, QString::number(r));
+        grid.EndEditCell(r, 1, QString::number((r - 4) * (r - 4)));
+    }
+    EXPECT_EQ(grid.GetItemText(9, 1), u" 25.00"_s);
+    const QString artefacts = QStringLiteral(TESSALY_BINARY_DIR "/tests/artefacts/gridwright");
+    QDir().mkpath(artefacts);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frame->grab().save(artefacts + u"/table_tab.png"_s));
+
+    tabs->GetTabControl().SetActiveTab(1);
+    Chart().RefreshModels();
+    ASSERT_EQ(Chart().m_models.size(), 1u);
+    EXPECT_EQ(Chart().m_models[0]->m_nPoints, 10);
+    QCoreApplication::processEvents();
+    const QImage chartTab = frame->grab().toImage();
+    EXPECT_TRUE(chartTab.save(artefacts + u"/chart_tab.png"_s));
+
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        dialog.Item<QLineEdit>(151)->setText(artefacts);
+        dialog.Item<QLineEdit>(152)->setText(u"curve.html"_s);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CREATE_HTML));
+    EXPECT_TRUE(QFileInfo::exists(artefacts + u"/curve.html"_s));
     EXPECT_EQ(recorder.unanswered(), 0);
 }
