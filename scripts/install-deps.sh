@@ -17,7 +17,7 @@ packages=(
   libxml2-dev libxml2-utils libxslt1-dev zlib1g-dev libzip-dev
   libgcab-dev gcab libmsi-dev msitools wixl cabextract libgsf-1-dev
   # peers and servers used by tests
-  postgresql python3 python3-olefile libgsf-bin unrtf fonts-liberation fonts-dejavu-core xvfb xauth zip unzip poppler-utils
+  postgresql python3 python3-olefile python3-pil libgsf-bin unrtf fonts-liberation fonts-dejavu-core xvfb xauth zip unzip poppler-utils
   w3c-sgml-lib librsvg2-bin printemf emf2svg libwmf-bin
   # tests and benchmarks
   googletest libgtest-dev libgmock-dev libbenchmark-dev
