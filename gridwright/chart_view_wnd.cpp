@@ -5,9 +5,18 @@
 #include "gridwright/model/chart_target.h"
 #include "gridwright/model/chart_view.h"
 #include "gridwright/context_menu.h"
+#include "platform/classlib/cmd_target.h"
+#include "platform/classlib/document.h"
 #include "platform/classlib/message_box.h"
+#include "platform/classlib/win_app.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -26,6 +35,9 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_CHART_PRINT_DIRECT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    setAcceptDrops(true);
+    setMouseTracking(true);
+    addChartCommands();
 }
 
 void CChartViewWnd::OnPageLayout()
@@ -124,8 +136,9 @@ void CChartViewWnd::SetCapture(bool capture)
 
 void CChartViewWnd::SetCursorShape(CursorShape shape)
 {
-    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::CrossCursor, Qt::SizeHorCursor,
-                                             Qt::SizeVerCursor, Qt::SizeAllCursor};
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor,   Qt::CrossCursor,   Qt::SizeHorCursor,
+                                             Qt::SizeVerCursor, Qt::SizeAllCursor, Qt::CrossCursor,
+                                             Qt::SizeAllCursor, Qt::SizeHorCursor, Qt::SizeVerCursor};
     const int index = int(shape);
     setCursor(index >= 0 && index < int(std::size(shapes)) ? shapes[index] : Qt::ArrowCursor);
 }
@@ -172,4 +185,176 @@ void CChartViewWnd::paintEvent(QPaintEvent*)
     target.dpiX = logicalDpiX();
     target.dpiY = logicalDpiY();
     m_chart->OnDraw(painter, target, rect());
+    drawOverlay(painter);
+}
+
+void CChartViewWnd::drawOverlay(QPainter& painter)
+{
+    CChartView& chart = *m_chart;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setBrush(Qt::NoBrush);
+    if (chart.m_bCursors) {
+        chart.PlaceCursors();
+        const WinApi::RECT& plot = chart.m_rcPlot;
+        painter.setClipRect(QRect(QPoint(plot.left, plot.top), QPoint(plot.right, plot.bottom)));
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawLine(chart.m_nCurX1, plot.top, chart.m_nCurX1, plot.bottom);
+        painter.drawLine(chart.m_nCurX2, plot.top, chart.m_nCurX2, plot.bottom);
+        if (chart.GetReadoutAxis()) {
+            painter.drawLine(plot.left, chart.m_nCurY1, plot.right, chart.m_nCurY1);
+            painter.drawLine(plot.left, chart.m_nCurY2, plot.right, chart.m_nCurY2);
+            painter.drawLine(chart.m_nCurX1, chart.m_nCurY1, chart.m_nCurX2, chart.m_nCurY2);
+        }
+        painter.setClipping(false);
+    }
+    // The band and the focus rectangle invert what lies beneath them.
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.setPen(QPen(Qt::white, 0, Qt::DotLine));
+    if (chart.GetBand().active)
+        painter.drawRect(QRect(chart.GetBand().start, chart.GetBand().current).normalized().adjusted(0, 0, -1, -1));
+    if (chart.IsDraggingLabel())
+        painter.drawRect(chart.GetFocusRect().adjusted(0, 0, -1, -1));
+    painter.restore();
+}
+
+void CChartViewWnd::addChartCommands()
+{
+    const auto route = [this](CommandId id) {
+        OnCommand(id, [this, id] { m_chart->OnCommand(int(id)); });
+        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+            if (const auto state = m_chart->GetCommandState(int(id))) {
+                ui.Enable(state->enabled);
+                ui.SetCheck(state->checked ? 1 : 0);
+            }
+        });
+    };
+    for (int id : {CChart::IdZoomIn, CChart::IdZoomOut, CChart::IdMeasure, CChart::IdAddLabel, CChart::IdDeleteLabel})
+        route(CommandId(id));
+    OnCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast,
+                   [this](CommandId id) { m_chart->OnCommand(int(id)); });
+    OnUpdateCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast, [this](CCmdUI& ui) {
+        if (const auto state = m_chart->GetCommandState(int(ui.m_nID))) {
+            ui.Enable(state->enabled);
+            ui.SetCheck(state->checked ? 1 : 0);
+        }
+    });
+}
+
+void CChartViewWnd::SetModified()
+{
+    if (CDocument* document = GetDocument())
+        document->SetModifiedFlag(true);
+}
+
+bool CChartViewWnd::IsWindowEnabled() const
+{
+    return isEnabled();
+}
+
+void CChartViewWnd::MovePointer(const QPoint& client)
+{
+    // Refused where the platform does not let programs move the pointer.
+    QCursor::setPos(mapToGlobal(client));
+}
+
+QByteArray CChartViewWnd::GetProfileBinary(const QString& section, const QString& entry) const
+{
+    QByteArray data;
+    if (const CWinApp* app = AfxGetApp())
+        app->GetProfileBinary(section, entry, data);
+    return data;
+}
+
+QString CChartViewWnd::GetProfileString(const QString& section, const QString& entry) const
+{
+    const CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(section, entry) : QString();
+}
+
+void CChartViewWnd::WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileBinary(section, entry, value);
+}
+
+void CChartViewWnd::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(section, entry, value);
+}
+
+void CChartViewWnd::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_chart->OnLButtonDown(event->position().toPoint());
+    else
+        CView::mousePressEvent(event);
+}
+
+void CChartViewWnd::mouseMoveEvent(QMouseEvent* event)
+{
+    m_chart->OnMouseMove(event->position().toPoint());
+}
+
+void CChartViewWnd::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_chart->OnLButtonUp(event->position().toPoint());
+    else
+        CView::mouseReleaseEvent(event);
+}
+
+void CChartViewWnd::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_chart->OnLButtonDblClk(event->position().toPoint());
+}
+
+void CChartViewWnd::keyPressEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() && event->key() == Qt::Key_Space)
+        return;
+    if (!m_chart->OnKeyDown(event->key(), event->modifiers() & Qt::ControlModifier))
+        CView::keyPressEvent(event);
+}
+
+void CChartViewWnd::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->isAutoRepeat() || !m_chart->OnKeyUp(event->key()))
+        CView::keyReleaseEvent(event);
+}
+
+void CChartViewWnd::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (mouseGrabber() == this)
+        return;
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->pos() : m_chart->GetPointerPos();
+    m_chart->OnContextMenu(at);
+}
+
+void CChartViewWnd::dragEnterEvent(QDragEnterEvent* event)
+{
+    dragMoveEvent(event);
+}
+
+void CChartViewWnd::dragMoveEvent(QDragMoveEvent* event)
+{
+    // Text is copied with Ctrl held and moved otherwise.
+    if (event->source() != this && event->mimeData()->hasText()) {
+        event->setDropAction((event->modifiers() & Qt::ControlModifier) ? Qt::CopyAction : Qt::MoveAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void CChartViewWnd::dropEvent(QDropEvent* event)
+{
+    if (event->source() == this || !event->mimeData()->hasText()) {
+        event->ignore();
+        return;
+    }
+    m_chart->OnDropText(event->position().toPoint(), event->mimeData()->text());
+    event->acceptProposedAction();
 }

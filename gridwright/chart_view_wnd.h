@@ -43,6 +43,13 @@ public:
     void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) override;
     bool SetClipboardData(QMimeData* data) override;
     bool StartDrag(QMimeData* data) override;
+    void SetModified() override;
+    bool IsWindowEnabled() const override;
+    void MovePointer(const QPoint& client) override;
+    QByteArray GetProfileBinary(const QString& section, const QString& entry) const override;
+    QString GetProfileString(const QString& section, const QString& entry) const override;
+    void WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value) override;
+    void WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
 
     // Page Layout: the page setup dialog over the program's printer with the
     // chart's margins; OK keeps the margins and makes the printer the
@@ -57,8 +64,23 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Mouse, keys, context menu and text drops go to the chart.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
+    // The rubber band, the dragged label's focus rectangle and the
+    // measuring cursors over the painted chart.
+    void drawOverlay(QPainter& painter);
+    void addChartCommands();
     std::unique_ptr<CChartView> m_chart;
     const CGridModel* m_table = nullptr;
 };

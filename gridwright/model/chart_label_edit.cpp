@@ -200,6 +200,8 @@ bool CChart::OnKeyUp(int)
 
 void CChart::OnContextMenu(const QPoint& point)
 {
+    if (m_bLabelDrag)
+        return;
     m_ptPointer = point;
     int area = -1;
     switch (HitTest(point.x(), point.y())) {

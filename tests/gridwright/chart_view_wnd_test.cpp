@@ -1,0 +1,96 @@
+// ctest-label: chartview
+#include "gridwright/chart_view_wnd.h"
+#include "gridwright/model/chart_view.h"
+#include "platform/classlib/cmd_target.h"
+#include "platform/classlib/document.h"
+
+#include <QImage>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct ChartWindow
+{
+    ChartWindow()
+    {
+        document.AddView(&window);
+        window.resize(500, 400);
+        window.show();
+        // The first paint lays the chart out.
+        window.grab();
+    }
+    ~ChartWindow() { document.RemoveView(&window); }
+    CChartView& chart() { return window.GetChart(); }
+    void command(int id) { window.OnCmdMsg(CommandId(id), CCmdTarget::Route::Execute, nullptr); }
+    CCmdUI update(int id)
+    {
+        CCmdUI ui{CommandId(id)};
+        window.OnCmdMsg(CommandId(id), CCmdTarget::Route::Update, &ui);
+        return ui;
+    }
+    QPoint at(double x, double y) { return {chart().m_xAxis.ValueToPixel(x), chart().m_yAxes[0]->ValueToPixel(y)}; }
+
+    CDocument document;
+    CChartViewWnd window;
+};
+
+} // namespace
+
+TEST(ChartWindow, MouseDrawsTheZoomBandWithTheOverlay)
+{
+    ChartWindow w;
+    w.command(CChart::IdZoomIn);
+    EXPECT_TRUE(w.chart().m_bZoomSelect);
+    const QPoint from = w.at(23, 77), to = w.at(61, 33);
+    const QImage before = w.window.grab().toImage();
+    QTest::mousePress(&w.window, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&w.window, to);
+    // The band's outline is drawn over the chart while the button is held,
+    // and only there.
+    const QImage withBand = w.window.grab().toImage();
+    const QRect band = QRect(from, to).normalized();
+    int onOutline = 0, elsewhere = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != withBand.pixel(x, y))
+                ++((x == band.left() || x == band.right() || y == band.top() || y == band.bottom()) ? onOutline : elsewhere);
+    EXPECT_GT(onOutline, band.width()); // a dotted outline around the band
+    EXPECT_EQ(elsewhere, 0);
+    QTest::mouseRelease(&w.window, Qt::LeftButton, {}, to);
+    EXPECT_TRUE(w.chart().m_bZoomed);
+    EXPECT_LT(w.chart().m_xAxis.m_dMax, 100);
+    EXPECT_TRUE(w.update(CChart::IdZoomOut).enabled());
+    w.command(CChart::IdZoomOut);
+    EXPECT_EQ(w.chart().m_xAxis.m_dMax, 100);
+    EXPECT_FALSE(w.update(CChart::IdZoomOut).enabled());
+}
+
+TEST(ChartWindow, DroppedTextBecomesALabelAndModifiesTheDocument)
+{
+    ChartWindow w;
+    QMimeData data;
+    data.setText(u"dropped"_s);
+    QDragEnterEvent enter({200, 150}, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.window, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_EQ(enter.dropAction(), Qt::MoveAction);
+    QDropEvent drop(QPointF(200, 150), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&w.window, &drop);
+    ASSERT_EQ(w.chart().m_labels.size(), 1u);
+    EXPECT_EQ(w.chart().m_labels[0]->m_strText, u"dropped"_s);
+    EXPECT_EQ(w.chart().m_labels[0]->m_bFill, 1);
+    EXPECT_TRUE(w.document.IsModified());
+
+    // Without text nothing is offered.
+    QMimeData picture;
+    picture.setImageData(QImage(2, 2, QImage::Format_RGB32));
+    QDragEnterEvent other({200, 150}, Qt::CopyAction, &picture, Qt::LeftButton, Qt::NoModifier);
+    other.ignore();
+    QCoreApplication::sendEvent(&w.window, &other);
+    EXPECT_FALSE(other.isAccepted());
+}
