@@ -1,6 +1,7 @@
 #include "gridwright/chart_view_wnd.h"
 
 #include "gridwright/gridwright_ids.h"
+#include "gridwright/line_style_ctrl.h"
 #include "gridwright/model/chart_picture.h"
 #include "gridwright/model/chart_target.h"
 #include "gridwright/model/chart_view.h"
@@ -37,6 +38,7 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     setAcceptDrops(true);
     setMouseTracking(true);
+    RegisterLineStyleCtrlClass();
     addChartCommands();
 }
 
