@@ -1,7 +1,13 @@
 #include "gridwright/chart_view_wnd.h"
 
+#include "framework/core/file_exception.h"
+#include "gridwright/enh_meta_file_ui.h"
+#include "gridwright/export_dialog.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/line_style_ctrl.h"
+#include "gridwright/model/enh_meta_file.h"
+#include "gridwright/model/export.h"
+#include "gridwright/model/export_format.h"
 #include "gridwright/model/chart_picture.h"
 #include "gridwright/model/chart_target.h"
 #include "gridwright/model/chart_view.h"
@@ -40,6 +46,96 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     setMouseTracking(true);
     RegisterLineStyleCtrlClass();
     addChartCommands();
+    OnCommand(ID_CHART_COPY, [this] { OnCopy(); });
+    OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
+}
+
+namespace {
+
+constexpr int kDefaultPictureMm = 150;
+constexpr uint32_t kCannotCreateMetafile = 1076;
+
+// The picture format's size in millimetres, 150 x 150 without one.
+QSize pictureSize(CChartView& chart)
+{
+    if (chart.m_export.GetFormatCount() == 0)
+        return QSize(kDefaultPictureMm, kDefaultPictureMm);
+    const CExportFormat& format = chart.m_export.GetFormat(0);
+    return QSize(format.m_nWidth > 0 ? format.m_nWidth : kDefaultPictureMm,
+                 format.m_nHeight > 0 ? format.m_nHeight : kDefaultPictureMm);
+}
+
+} // namespace
+
+bool CChartViewWnd::renderPicture(CEnhMetaFile& metafile, QSize millimetres)
+{
+    if (CChartPicture::RenderToMetafile(*m_chart, metafile, millimetres.width(), millimetres.height()))
+        return true;
+    AfxMessageBox(kCannotCreateMetafile, MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+bool CChartViewWnd::OnCopy()
+{
+    const QSize size = pictureSize(*m_chart);
+    CEnhMetaFile metafile;
+    if (!renderPicture(metafile, size))
+        return false;
+    const WinApi::RECT pixels = metafile.FrameToPixels({0, 0, size.width() * 100, size.height() * 100});
+    std::unique_ptr<QMimeData> data = metafile.DetachToMimeData();
+    if (!data)
+        return false;
+    const QImage image = CChartPicture::RenderToImage(*m_chart, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    if (!image.isNull())
+        data->setImageData(image);
+    update();
+    return SetClipboardData(data.release());
+}
+
+void CChartViewWnd::OnExport()
+{
+    CExport& settings = m_chart->m_export;
+    CExportDialog dialog(settings, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const bool toFile = settings.m_nDestination == CExport::File;
+    if (settings.m_nSelectedFormat == 0) {
+        const QSize size = pictureSize(*m_chart);
+        CEnhMetaFile metafile;
+        if (!renderPicture(metafile, size))
+            return;
+        if (toFile)
+            SaveEnhMetaFileToFile(metafile, settings.GetFormat(0).m_strFileName, true, this);
+        else
+            metafile.CopyToClipboard();
+        update();
+        return;
+    }
+    CExportFormat& format = settings.GetFormat(1);
+    const QImage image = CChartPicture::RenderToImage(*m_chart, format.m_nWidth, format.m_nHeight);
+    update();
+    if (image.isNull()) {
+        AfxMessageBox(61706, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!toFile) {
+        if (QClipboard* clipboard = QGuiApplication::clipboard())
+            clipboard->setImage(image);
+        return;
+    }
+    QString fileName = format.m_strFileName;
+    if (fileName.isEmpty()) {
+        FileNameRequest request;
+        request.open = false;
+        request.filter = QStringLiteral("Bitmap (*.bmp)");
+        request.defaultSuffix = QStringLiteral("bmp");
+        if (!MessageBoxPresenter::current().AskFileName(this, request, fileName) || fileName.isEmpty())
+            return;
+        format.m_strFileName = fileName;
+    }
+    CFileException error;
+    if (!CChartPicture::WriteBmp(fileName, image, &error))
+        ReportFileException(error);
 }
 
 void CChartViewWnd::OnPageLayout()

@@ -9,9 +9,12 @@
 #include "platform/classlib/view.h"
 #include "platform/classlib/view_printing.h"
 
+#include <QSize>
+
 #include <memory>
 
 class CChartView;
+class CEnhMetaFile;
 class CGridModel;
 
 class CChartViewWnd : public CView, public IChartHost, public CPrintingView
@@ -56,6 +59,12 @@ public:
     // program's.
     void OnPageLayout();
     void OnFilePrint();
+    // Copy: the chart as an enhanced metafile of the picture format's size,
+    // with a PNG of the same drawing, on the clipboard.
+    bool OnCopy();
+    // Export: the export dialog, then the picture or the bitmap to the
+    // clipboard or to its file (asked for when it has no name).
+    void OnExport();
     void OnFilePrintPreview();
 
     // Printing: one page, the chart within the margins.
@@ -81,6 +90,10 @@ private:
     // measuring cursors over the painted chart.
     void drawOverlay(QPainter& painter);
     void addChartCommands();
+
+    // The chart as a metafile of that size; message 1076 when none can be made.
+    bool renderPicture(CEnhMetaFile& metafile, QSize millimetres);
+
     std::unique_ptr<CChartView> m_chart;
     const CGridModel* m_table = nullptr;
 };

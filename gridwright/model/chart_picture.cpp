@@ -2,6 +2,7 @@
 
 #include "framework/core/file_exception.h"
 #include "gridwright/model/chart_target.h"
+#include "gridwright/model/enh_meta_file.h"
 #include "gridwright/model/chart_view.h"
 #include "platform/save/safe_save.h"
 
@@ -52,6 +53,33 @@ QImage CChartPicture::RenderToImage(CChartView& chart, int width, int height)
     }
     chart.m_bLayoutDirty = 1;
     return image;
+}
+
+bool CChartPicture::RenderToMetafile(CChartView& chart, CEnhMetaFile& metafile, int widthMm, int heightMm)
+{
+    const WinApi::RECT frame{0, 0, widthMm * 100, heightMm * 100};
+    CEnhMetaFileDC* dc = metafile.Create(frame);
+    if (!dc)
+        return false;
+    const WinApi::RECT pixels = metafile.FrameToPixels(frame);
+    CChartTarget target;
+    target.dpiX = dc->logicalDpiX();
+    target.dpiY = dc->logicalDpiY();
+    target.printing = true;
+    const uint8_t metafileFlag = chart.m_bMetafile;
+    const uint8_t renderMode = chart.m_nRenderMode;
+    chart.m_bMetafile = 1;
+    chart.m_nRenderMode = CChartBase::Gdi;
+    chart.m_bLayoutDirty = 1;
+    {
+        QPainter painter(dc);
+        chart.OnDraw(painter, target, QRect(QPoint(pixels.left, pixels.top), QPoint(pixels.right - 1, pixels.bottom - 1)));
+    }
+    chart.m_bMetafile = metafileFlag;
+    chart.m_nRenderMode = renderMode;
+    chart.m_bLayoutDirty = 1;
+    metafile.Close();
+    return metafile.HasMetaFile();
 }
 
 QByteArray CChartPicture::BmpBytes(const QImage& source)

@@ -12,6 +12,7 @@
 #include <QString>
 
 class CChartView;
+class CEnhMetaFile;
 class CFileException;
 
 class CChartPicture
@@ -20,6 +21,11 @@ public:
     // The chart laid out for (0, 0, w, h) and drawn as for a printer on the
     // window colour; a null image when one of that size cannot be made.
     static QImage RenderToImage(CChartView& chart, int width, int height);
+    // The chart recorded into the metafile for a frame of w x h millimetres,
+    // drawn as for a printer at the recording's resolution, without
+    // anti-aliasing; the rendering mode and the metafile flag come back as
+    // they were. False when no metafile can be made.
+    static bool RenderToMetafile(CChartView& chart, CEnhMetaFile& metafile, int widthMm, int heightMm);
     // A bitmap file: the 14-byte file header, a 40-byte BITMAPINFOHEADER
     // (BI_RGB, 24 bits, bottom-up rows padded to four bytes), the pixels.
     static QByteArray BmpBytes(const QImage& image);

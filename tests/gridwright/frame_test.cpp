@@ -1,6 +1,9 @@
 // ctest-label: gridwright
 #include "controls/grid/grid_cells.h"
 #include "gridwright/chart_view_wnd.h"
+#include "gridwright/export_dialog.h"
+#include "gridwright/model/export.h"
+#include "gridwright/model/export_format.h"
 #include "gridwright/grid_view_ex.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/main_frame.h"
@@ -17,7 +20,11 @@
 #include "tests/framework/app/program_checks.h"
 
 #include <QDir>
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
@@ -556,5 +563,57 @@ TEST_F(GridwrightFrame, TypedNumbersShowAsACurveAndGoIntoThePage)
     });
     ASSERT_TRUE(frame->ExecuteCommand(ID_CREATE_HTML));
     EXPECT_TRUE(QFileInfo::exists(artefacts + u"/curve.html"_s));
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, ChartCopyAndExport)
+{
+    Start({WriteFile(u"fixture.tvly"_s, FixtureLayout())});
+    tabs->GetTabControl().SetActiveTab(1);
+    MessageBoxRecorder recorder;
+
+    // Copy: the metafile with its alias and a PNG of the same drawing.
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CHART_COPY));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasFormat(u"image/emf"_s));
+    EXPECT_TRUE(copied->hasFormat(u"image/x-emf"_s));
+    EXPECT_TRUE(copied->hasImage());
+    EXPECT_EQ(Chart().m_bMetafile, 0);
+
+    // A 400 x 350 bitmap into a file.
+    const QString bmp = dir.filePath(u"chart.bmp"_s);
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        auto& exportDialog = static_cast<CExportDialog&>(dialog);
+        exportDialog.OnFormatChosen(1);
+        exportDialog.OnDestination(1);
+        dialog.Item<QLineEdit>(151)->setText(bmp);
+    });
+    Chart().m_export.GetFormat(1).m_nWidth = 400;
+    Chart().m_export.GetFormat(1).m_nHeight = 350;
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CHART_EXPORT));
+    QFile bitmap(bmp);
+    ASSERT_TRUE(bitmap.open(QIODevice::ReadOnly));
+    const QByteArray bytes = bitmap.readAll();
+    EXPECT_TRUE(bytes.startsWith("BM"));
+    EXPECT_EQ(bytes.size(), 54 + 1200 * 350);
+    EXPECT_EQ(QImage::fromData(bytes, "BMP").size(), QSize(400, 350));
+    EXPECT_EQ(Chart().m_bLayoutDirty, 1);
+
+    // The picture as a metafile file, which printemf lists.
+    const QString emf = dir.filePath(u"chart.emf"_s);
+    recorder.QueueDialog(IDOK, [&](CDialog& dialog) {
+        auto& exportDialog = static_cast<CExportDialog&>(dialog);
+        exportDialog.OnFormatChosen(0);
+        exportDialog.OnDestination(1);
+        dialog.Item<QLineEdit>(151)->setText(emf);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CHART_EXPORT));
+    QProcess list;
+    list.start(u"printemf"_s, {emf});
+    ASSERT_TRUE(list.waitForFinished(30000));
+    EXPECT_EQ(list.exitCode(), 0);
+    EXPECT_FALSE(list.readAllStandardError().contains("error"));
+    EXPECT_TRUE(list.readAllStandardOutput().contains("*EOF*"));
     EXPECT_EQ(recorder.unanswered(), 0);
 }
