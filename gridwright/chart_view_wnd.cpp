@@ -9,6 +9,8 @@
 #include "gridwright/model/export.h"
 #include "gridwright/model/export_format.h"
 #include "gridwright/model/chart_picture.h"
+#include "gridwright/model/chart_renderer.h"
+#include "gridwright/model/dib_file.h"
 #include "gridwright/model/chart_target.h"
 #include "gridwright/model/chart_view.h"
 #include "gridwright/context_menu.h"
@@ -69,7 +71,7 @@ QSize pictureSize(CChartView& chart)
 
 bool CChartViewWnd::renderPicture(CEnhMetaFile& metafile, QSize millimetres)
 {
-    if (CChartPicture::RenderToMetafile(*m_chart, metafile, millimetres.width(), millimetres.height()))
+    if (renderer().RenderToMetafile(metafile, millimetres.width(), millimetres.height()))
         return true;
     AfxMessageBox(kCannotCreateMetafile, MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -85,7 +87,7 @@ bool CChartViewWnd::OnCopy()
     std::unique_ptr<QMimeData> data = metafile.DetachToMimeData();
     if (!data)
         return false;
-    const QImage image = CChartPicture::RenderToImage(*m_chart, pixels.right - pixels.left, pixels.bottom - pixels.top);
+    const QImage image = renderer().RenderToImage(pixels.right - pixels.left, pixels.bottom - pixels.top, windowColour());
     if (!image.isNull())
         data->setImageData(image);
     update();
@@ -112,7 +114,7 @@ void CChartViewWnd::OnExport()
         return;
     }
     CExportFormat& format = settings.GetFormat(1);
-    const QImage image = CChartPicture::RenderToImage(*m_chart, format.m_nWidth, format.m_nHeight);
+    const QImage image = renderer().RenderToImage(format.m_nWidth, format.m_nHeight, windowColour());
     update();
     if (image.isNull()) {
         AfxMessageBox(61706, MB_OK | MB_ICONEXCLAMATION);
@@ -134,7 +136,7 @@ void CChartViewWnd::OnExport()
         format.m_strFileName = fileName;
     }
     CFileException error;
-    if (!CChartPicture::WriteBmp(fileName, image, &error))
+    if (!CDibFile::Save(image, fileName, &error))
         ReportFileException(error);
 }
 
@@ -181,17 +183,22 @@ bool CChartViewWnd::OnPreparePrinting(CPrintInfo& info)
 void CChartViewWnd::OnPrint(QPainter& painter, CPrintInfo& info)
 {
     QPaintDevice* device = painter.device();
-    CChartTarget target;
-    target.dpiX = device ? device->logicalDpiX() : 96;
-    target.dpiY = device ? device->logicalDpiY() : 96;
-    target.printing = true;
-    target.monochrome = info.printer && info.printer->colorMode() == QPrinter::GrayScale;
-    const CChartView& chart = *m_chart;
-    const QRect rect = CChartPicture::PrintRect(info.drawRect.toRect(), target.dpiX, target.dpiY, chart.m_dMarginLeft,
-                                                chart.m_dMarginRight, chart.m_dMarginTop, chart.m_dMarginBottom);
-    m_chart->m_bLayoutDirty = 1;
-    m_chart->OnDraw(painter, target, rect);
-    m_chart->m_bLayoutDirty = 1;
+    const CChartTarget printer = CChartRenderer::PrinterTarget(
+        device ? device->logicalDpiX() : 96, device ? device->logicalDpiY() : 96,
+        info.printer && info.printer->colorMode() == QPrinter::GrayScale);
+    renderer().PrintPage(painter, printer, info.drawRect.toRect());
+}
+
+CChartRenderer CChartViewWnd::renderer()
+{
+    CChartRenderer chartRenderer(*m_chart, logicalDpiX(), logicalDpiY());
+    chartRenderer.m_relayoutWindow = [this] { update(); };
+    return chartRenderer;
+}
+
+QColor CChartViewWnd::windowColour() const
+{
+    return palette().color(QPalette::Base);
 }
 
 CChartViewWnd::~CChartViewWnd() = default;

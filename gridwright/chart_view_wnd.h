@@ -6,6 +6,7 @@
 // layout is read; the window keeps serving whichever one it holds.
 
 #include "gridwright/model/chart_host.h"
+#include "gridwright/model/chart_renderer.h"
 #include "platform/classlib/view.h"
 #include "platform/classlib/view_printing.h"
 
@@ -91,6 +92,9 @@ private:
     void drawOverlay(QPainter& painter);
     void addChartCommands();
 
+    // The chart off the window, given back to the window afterwards.
+    CChartRenderer renderer();
+    QColor windowColour() const;
     // The chart as a metafile of that size; message 1076 when none can be made.
     bool renderPicture(CEnhMetaFile& metafile, QSize millimetres);
 
