@@ -325,17 +325,21 @@ void CChartViewWnd::drawOverlay(QPainter& painter)
 
 void CChartViewWnd::addChartCommands()
 {
-    const auto route = [this](CommandId id) {
+    // Only the modes show a check mark.
+    const auto route = [this](CommandId id, bool checkable) {
         OnCommand(id, [this, id] { m_chart->OnCommand(int(id)); });
-        OnUpdateCommand(id, [this, id](CCmdUI& ui) {
+        OnUpdateCommand(id, [this, id, checkable](CCmdUI& ui) {
             if (const auto state = m_chart->GetCommandState(int(id))) {
                 ui.Enable(state->enabled);
-                ui.SetCheck(state->checked ? 1 : 0);
+                if (checkable)
+                    ui.SetCheck(state->checked ? 1 : 0);
             }
         });
     };
-    for (int id : {CChart::IdZoomIn, CChart::IdZoomOut, CChart::IdMeasure, CChart::IdAddLabel, CChart::IdDeleteLabel})
-        route(CommandId(id));
+    for (int id : {CChart::IdZoomIn, CChart::IdMeasure})
+        route(CommandId(id), true);
+    for (int id : {CChart::IdZoomOut, CChart::IdAddLabel, CChart::IdDeleteLabel})
+        route(CommandId(id), false);
     OnCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast,
                    [this](CommandId id) { m_chart->OnCommand(int(id)); });
     OnUpdateCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast, [this](CCmdUI& ui) {
