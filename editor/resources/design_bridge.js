@@ -14,6 +14,8 @@ var STATES = ['bold', 'italic', 'underline', 'subscript', 'superscript', 'insert
 var ENABLED = STATES.concat(['indent', 'outdent', 'removeFormat', 'formatBlock', 'insertHorizontalRule',
                              'insertHTML', 'insertParagraph']);
 var CONTROLS = /^(img|hr|iframe|object|embed|table)$/;
+// Form controls a right click selects; a left click leaves them to the engine.
+var FORM_CONTROLS = /^(input|select|textarea|button)$/;
 var host = null, group = '', groupTimer = 0, stateTimer = 0, held = false, designOn = false;
 var zeroBorders = true, respectVisibility = false, glyphCss = '', glyphSheet = null, sheets = null, executing = false, connecting = false;
 
@@ -263,7 +265,7 @@ document.addEventListener('mousedown', function (e) {
   var t = e.target;
   // An object's placeholder stands for the object.
   if (t && t.nodeType === 1 && t.getAttribute(HOST) === 'object' && placeholderFits(t)) t = t.nextSibling;
-  if (t && t.nodeType === 1 && CONTROLS.test(t.localName)) {
+  if (t && t.nodeType === 1 && (CONTROLS.test(t.localName) || (e.button === 2 && FORM_CONTROLS.test(t.localName)))) {
     e.preventDefault();
     var r = document.createRange();
     r.selectNode(t);

@@ -185,6 +185,22 @@ TEST_F(ViewDesignElementsTest, DeleteChosenInTheElementMenu)
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_DELETE)});
 }
 
+// A right click on a form control makes it the selection, so its menu's
+// Delete takes the control and not the element where the caret was before.
+TEST_F(ViewDesignElementsTest, RightClickOnASelectionListSelectsIt)
+{
+    caretIn("p", 2);
+    mouse("mousedown", "s", 2);
+    mouse("contextmenu", "s", 2);
+    EXPECT_EQ(view.GetCurrentElement().id(), u"s"_s);
+    EXPECT_EQ(view.GetSelectedTag(), u"SELECT"_s);
+    const std::set<uint32_t> ids = contextMenu(ID_DELETE_ELEMENT);
+    ASSERT_TRUE(ids.count(ID_DELETE_ELEMENT));
+    EXPECT_TRUE(waitUntil([&] { return !exists("s"); }));
+    EXPECT_TRUE(exists("p"));
+    EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_DELETE)});
+}
+
 TEST_F(ViewDesignElementsTest, PageBreakAtTheCaretIsSaved)
 {
     caretIn("p", 3);
