@@ -24,6 +24,15 @@ function escText(s) {
 function escAttr(s) {
   return s.replace(/&/g, '&amp;').replace(/"/g, '&quot;').replace(/\u00a0/g, '&nbsp;');
 }
+// The first option a drop-down shows because the page marks none: the
+// engine's choice, which the markup without a mark says already.
+function shownUnmarked(option) {
+  var list = option.parentNode;
+  while (list && list.localName !== 'select') list = list.parentNode;
+  if (!list || list.multiple || list.size > 1 || list.options[0] !== option) return false;
+  for (var i = 0; i < list.options.length; i++) if (list.options[i].defaultSelected) return false;
+  return true;
+}
 function attrs(el, tag) {
   var live = {}, done = {}, s = '';
   if (tag === 'input') {
@@ -31,7 +40,7 @@ function attrs(el, tag) {
     if (type === 'checkbox' || type === 'radio') live.checked = el.checked;
     else if (type !== 'file' && (el.hasAttribute('value') || el.value !== '')) live.value = el.value;
   } else if (tag === 'option') {
-    live.selected = el.selected;
+    live.selected = el.selected && !shownUnmarked(el);
   }
   var a = el.attributes;
   for (var i = 0; i < a.length; i++) {

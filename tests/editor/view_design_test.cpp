@@ -199,6 +199,26 @@ TEST_F(ViewDesignTest, AWindows1252PageIsSavedInItsCharset)
     EXPECT_EQ(bodyOf(HtmlDocument::load(saved)), bodyOf(expected));
 }
 
+// The option a drop-down shows because none is marked stays unmarked in the
+// saved page; options marked in the markup keep their marks.
+TEST_F(ViewDesignTest, SelectionListsAreSavedWithTheOptionsTheyWereWrittenWith)
+{
+    const char page[] = "<html><head><title>T</title></head><body><p id=\"a\">one</p><form>"
+                        "<select id=\"plain\"><option value=\"1\">One</option><option>Two</option></select>"
+                        "<select id=\"marked\"><option>One</option><option selected=\"selected\">Two</option></select>"
+                        "<select id=\"box\" size=\"3\"><option>One</option><option>Two</option></select>"
+                        "<select id=\"many\" multiple=\"multiple\"><option selected=\"selected\">One</option>"
+                        "<option selected=\"selected\">Two</option>"
+                        "</select></form></body></html>";
+    open(QStringLiteral("o/page.html"), page);
+    type("a", "!");
+    const QString saved = path(QStringLiteral("o/saved.html"));
+    ASSERT_TRUE(view.SaveToFile(saved));
+    HtmlDocument expected = HtmlDocument::fromText(QString::fromLatin1(page));
+    expected.elementById(QStringLiteral("a")).setInnerText(QStringLiteral("one!"));
+    EXPECT_EQ(bodyOf(HtmlDocument::load(saved)).toStdString(), bodyOf(expected).toStdString());
+}
+
 TEST_F(ViewDesignTest, ASaveWithoutTheSnapshotWritesNothing)
 {
     open(QStringLiteral("n/page.html"), kPage);
