@@ -18,6 +18,7 @@
 #include "platform/classlib/document.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/win_app.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -31,6 +32,7 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 
 CChartViewWnd::CChartViewWnd(QWidget* parent)
@@ -245,7 +247,27 @@ void CChartViewWnd::SetCursorShape(CursorShape shape)
                                              Qt::SizeVerCursor, Qt::SizeAllCursor, Qt::CrossCursor,
                                              Qt::SizeAllCursor, Qt::SizeHorCursor, Qt::SizeVerCursor};
     const int index = int(shape);
-    setCursor(index >= 0 && index < int(std::size(shapes)) ? shapes[index] : Qt::ArrowCursor);
+    setCursor(ChartCursor(shape, index >= 0 && index < int(std::size(shapes)) ? shapes[index] : Qt::ArrowCursor));
+}
+
+QCursor CChartViewWnd::ChartCursor(CursorShape shape, Qt::CursorShape fallback)
+{
+    // The program's own pointers are PNG resources with the hot spot in
+    // their middle.
+    int id = 0;
+    switch (shape) {
+    case ZoomSelect: id = kZoomCursorId; break;
+    case CursorCrossing: id = kZoomCursorId + 1; break;
+    case CursorVertical: id = kZoomCursorId + 2; break;
+    case CursorHorizontal: id = kZoomCursorId + 3; break;
+    default: return QCursor(fallback);
+    }
+    QPixmap picture;
+    if (const auto bytes = Resources::ResourceLookup::current().custom(QString::number(id), uint16_t(1)))
+        picture.loadFromData(*bytes, "PNG");
+    if (picture.isNull())
+        return QCursor(fallback);
+    return QCursor(picture, picture.width() / 2, picture.height() / 2);
 }
 
 // The chart has no scroll bars of its own in this window: its zoom scrolls

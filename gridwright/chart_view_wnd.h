@@ -12,6 +12,8 @@
 
 #include <QSize>
 
+#include <QCursor>
+
 #include <memory>
 
 class CChartView;
@@ -41,6 +43,10 @@ public:
     void Invalidate(const QRect& rect = {}) override;
     void SetCapture(bool capture) override;
     void SetCursorShape(CursorShape shape) override;
+    // The pointer of the shape: the program's cursor resources 4095 to 4098
+    // for the zoom band and the measuring cursors, else the fallback.
+    static QCursor ChartCursor(CursorShape shape, Qt::CursorShape fallback);
+    static constexpr int kZoomCursorId = 4095;
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override;
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override;
     void ShowContextMenu(int menuId, const QPoint& at) override;

@@ -158,6 +158,27 @@ TEST_F(GridwrightFrame, EachTabBringsItsMenuAndToolbarAndF6Cycles)
     EXPECT_EQ(tabs->GetTabControl().GetActiveTab(), 1);
 }
 
+TEST_F(GridwrightFrame, ChartZoomAndMeasuringFromTheMenuWithTheProgramsPointers)
+{
+    Start();
+    tabs->GetTabControl().SetActiveTab(1);
+    for (CommandId id : {CommandId(CChart::IdZoomIn), CommandId(CChart::IdZoomOut), CommandId(CChart::IdMeasure)})
+        EXPECT_TRUE(MenuHas(id)) << id;
+    ASSERT_TRUE(frame->ExecuteCommand(CChart::IdMeasure));
+    EXPECT_TRUE(Chart().m_bCursors);
+    ASSERT_TRUE(frame->ExecuteCommand(CChart::IdZoomIn));
+    EXPECT_TRUE(Chart().m_bZoomSelect);
+    Chart().OnKeyDown(Qt::Key_Escape, false);
+
+    for (auto shape : {IChartHost::ZoomSelect, IChartHost::CursorCrossing, IChartHost::CursorVertical,
+                       IChartHost::CursorHorizontal}) {
+        const QCursor cursor = CChartViewWnd::ChartCursor(shape, Qt::ArrowCursor);
+        EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << int(shape);
+        EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << int(shape);
+        EXPECT_EQ(cursor.hotSpot(), QPoint(16, 16)) << int(shape);
+    }
+}
+
 TEST_F(GridwrightFrame, RightClickMenuFollowsTheClassOfTheSelectedCells)
 {
     Start();
