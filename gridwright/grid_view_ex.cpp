@@ -4,6 +4,7 @@
 #include "framework/core/file_exception.h"
 #include "framework/core/lang_resource_manager.h"
 #include "framework/graphics/log_font.h"
+#include "gridwright/browse_format_dlg.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/model/number_format_spec.h"
 #include "gridwright/model/table_properties.h"
@@ -54,6 +55,23 @@ CGridViewEx::CGridViewEx(QWidget* parent)
     OnCommand(ID_VERTICAL_GROUP, [this] { OnRadioGroup(false); });
     OnCommand(ID_TABLE_PROPERTIES, [this] { OnTableProperties(); });
     OnCommand(ID_NUMBER_FORMAT, [this] { OnNumberFormat(); });
+    OnCommand(ID_FILE_CELL_OPTIONS, [this] { OnFileCellOptions(); });
+}
+
+void CGridViewEx::OnFileCellOptions()
+{
+    const CCellID focus = GetFocusCell();
+    const auto* start = dynamic_cast<const CGridCellFile*>(GetCell(focus.row, focus.col));
+    if (!start)
+        return;
+    CBrowseFormatDlg dialog(uint32_t(start->BrowseMode), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (int r = 0; r < GetRowCount(); ++r)
+        for (int c = 0; c < GetColumnCount(); ++c)
+            if (auto* file = dynamic_cast<CGridCellFile*>(GetCell(r, c)); file && IsCellSelected(r, c))
+                file->BrowseMode = int32_t(dialog.m_options);
+    TableChanged();
 }
 
 void CGridViewEx::OnTableProperties()

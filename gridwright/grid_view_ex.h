@@ -34,6 +34,7 @@ public:
     void OnProtect(bool protect);
     void OnTableProperties();
     void OnNumberFormat();
+    void OnFileCellOptions();
     void OnRadioGroup(bool horizontal);
 
 protected:

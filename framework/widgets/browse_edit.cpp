@@ -22,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -207,20 +208,48 @@ void CBrowseEdit::UpdateButtonLayout()
     const int imageWidth = m_images.isEmpty() ? 0 : kImageSize;
     m_buttonWidth = std::max(imageWidth + 8, kMinButtonWidth);
     const int margin = m_mode == ModeNone ? 0 : m_buttonWidth;
-    QMargins margins = textMargins();
-    if (margins.right() != margin) {
-        margins.setRight(margin);
+    const bool left = m_style & BES_BUTTON_LEFT;
+    const QMargins margins(left ? margin : 0, 0, left ? 0 : margin, 0);
+    if (textMargins() != margins)
         setTextMargins(margins);
-    }
     if (m_mode == ModeNone) {
         m_buttonRect = QRect();
     } else {
         QStyleOptionFrame option;
         initStyleOption(&option);
         const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
-        m_buttonRect = QRect(contents.right() + 1 - m_buttonWidth, contents.top(), m_buttonWidth, contents.height());
+        m_buttonRect = left ? QRect(contents.left() - m_buttonWidth, contents.top(), m_buttonWidth, contents.height())
+                            : QRect(contents.right() + 1 - m_buttonWidth, contents.top(), m_buttonWidth, contents.height());
     }
     update();
+}
+
+void CBrowseEdit::SetCueBanner(uint32_t stringId)
+{
+    setPlaceholderText(LoadResourceString(stringId));
+}
+
+QString CBrowseEdit::ToolTipAt(const QPoint& pos) const
+{
+    if (OverButton(pos))
+        return (m_style & BES_BUTTON_TIP) ? tr("Browse") : QString();
+    if (!(m_style & BES_CLIENT_TIP))
+        return {};
+    return text().isEmpty() ? placeholderText() : text();
+}
+
+bool CBrowseEdit::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip && (m_style & (BES_BUTTON_TIP | BES_CLIENT_TIP))) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = ToolTipAt(help->pos());
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QLineEdit::event(event);
 }
 
 void CBrowseEdit::resizeEvent(QResizeEvent* event)
@@ -255,7 +284,9 @@ void CBrowseEdit::DrawButton(QPainter& painter, const QRect& rect, bool pressed,
     option.state |= pressed ? QStyle::State_Sunken : QStyle::State_Raised;
     if (hot)
         option.state |= QStyle::State_MouseOver;
-    style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
+    // A flat button shows its frame only while pressed or under the pointer.
+    if (!(m_style & BES_FLAT) || pressed || hot)
+        style()->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, this);
 
     const QPoint shift = pressed ? QPoint(1, 1) : QPoint();
     const int index = int(m_mode) - 1;
@@ -263,6 +294,8 @@ void CBrowseEdit::DrawButton(QPainter& painter, const QRect& rect, bool pressed,
         QPixmap image = m_images.at(index);
         if (!isEnabled())
             image = style()->generatedIconPixmap(QIcon::Disabled, image, &option);
+        else if (m_style & BES_GRAY)
+            image = QPixmap::fromImage(image.toImage().convertToFormat(QImage::Format_Grayscale8));
         QRect target(QPoint(), image.deviceIndependentSize().toSize());
         target.moveCenter(rect.center());
         painter.drawPixmap(target.topLeft() + shift, image);
@@ -441,6 +474,10 @@ void CBrowseEdit::BrowseFile()
     if (!m_fileDialog)
         SetBrowseStyle(m_style | (open ? BES_FILE_OPEN : BES_FILE_SAVE));
     QString filter = m_filterId ? LoadResourceString(m_filterId) : QString();
+    // A typed name with wildcards becomes the first filter.
+    const QString typed = QFileInfo(text().trimmed()).fileName();
+    if ((m_style & BES_WILDCARDS) && (typed.contains(u'*') || typed.contains(u'?')) && !typed.contains(u'|'))
+        filter.prepend(typed + u'|' + typed + u'|');
     filter += LoadResourceString(AFX_IDS_ALLFILTER, u"All Files (*.*)"_qs) + QStringLiteral("|*.*||");
 
     CFECFileDialog dialog(*m_fileDialog);

@@ -23,7 +23,13 @@ class CFECFileDialog;
 inline constexpr uint32_t BES_FILE_OPEN = 0x1;
 inline constexpr uint32_t BES_MULTIPLE_FILES = 0x2;
 inline constexpr uint32_t BES_TRAILING_SLASH = 0x8;      // a chosen folder ends with a separator
+inline constexpr uint32_t BES_BUTTON_LEFT = 0x10;       // the button at the left end
+inline constexpr uint32_t BES_BUTTON_TIP = 0x20;        // the button explains itself in a tooltip
+inline constexpr uint32_t BES_CLIENT_TIP = 0x40;        // the text area shows the whole text, or the cue, as a tooltip
+inline constexpr uint32_t BES_WILDCARDS = 0x80;         // a typed name with * or ? becomes the file dialog's filter
 inline constexpr uint32_t BES_NO_RESOLVE_LINKS = 0x100;  // dropped links stay links
+inline constexpr uint32_t BES_FLAT = 0x400;             // the button without its raised frame
+inline constexpr uint32_t BES_GRAY = 0x800;             // the button's picture in greys
 inline constexpr uint32_t BES_FILE_SAVE = 0x1000;        // also: store the path relative to the initial folder
 inline constexpr uint32_t BES_CLEAR = 0x100000;
 
@@ -69,6 +75,12 @@ public:
     void SetBrowseFile(uint32_t filterId, const QString& defaultExt, bool open);
     // Folder mode with the browser's title string id and its new-folder button.
     void SetBrowseFolder(uint32_t titleId, bool newFolderButton);
+    // The grey hint the empty edit shows, from the string resource; the
+    // client tooltip shows it too.
+    void SetCueBanner(uint32_t stringId);
+    // What the tooltip over a point of the edit says: the button's purpose
+    // (0x20), the whole text or the cue (0x40); empty for none.
+    QString ToolTipAt(const QPoint& pos) const;
     // Modes without a style flag: no button, or the password button.
     void SetBrowseMode(Mode mode);
     Mode GetBrowseMode() const { return m_mode; }
@@ -99,6 +111,7 @@ signals:
     void browsed(uint32_t controlId, CBrowseEdit* edit);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;

@@ -1,5 +1,6 @@
 // ctest-label: gridwright
 #include "controls/grid/grid_cells.h"
+#include "framework/widgets/browse_edit.h"
 #include "gridwright/chart_view_wnd.h"
 #include "gridwright/export_dialog.h"
 #include "gridwright/model/export.h"
@@ -636,5 +637,32 @@ TEST_F(GridwrightFrame, ChartCopyAndExport)
     EXPECT_EQ(list.exitCode(), 0);
     EXPECT_FALSE(list.readAllStandardError().contains("error"));
     EXPECT_TRUE(list.readAllStandardOutput().contains("*EOF*"));
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, FileCellBrowseOptions)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    for (int c = 0; c < 2; ++c)
+        grid.SetCell(1, c, grid.CreateCell(1, c, CellType::File));
+    static_cast<CGridCellFile*>(grid.GetCell(1, 0))->BrowseMode = 0x28 | 0x2;
+    grid.SetSelectedRange(1, 0, 1, 2);
+    grid.SetFocusCell(1, 0);
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        EXPECT_FALSE(dialog.Item<QCheckBox>(318)->isChecked());
+        EXPECT_TRUE(dialog.Item<QCheckBox>(310)->isChecked());
+        EXPECT_TRUE(dialog.Item<QCheckBox>(311)->isChecked());
+        dialog.Item<QCheckBox>(313)->click();
+        auto* preview = dialog.Item<CBrowseEdit>(151);
+        EXPECT_EQ(preview->GetBrowseStyle() & 0x10u, 0x10u);
+        EXPECT_LT(preview->GetButtonRect().left(), preview->width() / 2);
+        dialog.Item<QCheckBox>(318)->click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_CELL_OPTIONS));
+    for (int c = 0; c < 2; ++c)
+        EXPECT_EQ(static_cast<CGridCellFile*>(grid.GetCell(1, c))->BrowseMode, 0x1 | 0x2 | 0x8 | 0x10 | 0x20) << c;
+    EXPECT_EQ(grid.GetCell(1, 2)->GetCellType(), CellType::Text);
     EXPECT_EQ(recorder.unanswered(), 0);
 }

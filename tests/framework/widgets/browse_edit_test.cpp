@@ -357,3 +357,51 @@ TEST_F(BrowseEditTest, PasswordShowsWhileTheButtonIsHeldAndClearEmpties)
 }
 
 } // namespace
+
+// The looks and helps of the style word: the button's side, a flat or grey
+// button, the tooltips and the cue, and wildcards as the dialog's filter.
+TEST_F(BrowseEditTest, StyleOptionsForButtonSideLooksTipsAndWildcards)
+{
+    auto buttonImage = [&] { return edit->grab().toImage().copy(edit->GetButtonRect()); };
+    edit->SetBrowseStyle(BES_FILE_OPEN);
+    const QImage plain = buttonImage();
+    const QPoint inText(edit->width() / 2, edit->height() / 2);
+    EXPECT_TRUE(edit->ToolTipAt(edit->GetButtonRect().center()).isEmpty());
+    EXPECT_TRUE(edit->ToolTipAt(inText).isEmpty());
+
+    edit->SetBrowseStyle(BES_FILE_OPEN | BES_BUTTON_LEFT);
+    EXPECT_LT(edit->GetButtonRect().right(), edit->width() / 2);
+    EXPECT_EQ(edit->textMargins().left(), 24);
+    EXPECT_EQ(edit->textMargins().right(), 0);
+    recorder.QueueFileName(QString());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, buttonCentre());
+    EXPECT_EQ(recorder.fileRequests().size(), 1); // the left button browses
+
+    edit->SetBrowseStyle(BES_FILE_OPEN | BES_FLAT);
+    EXPECT_NE(buttonImage(), plain);
+    edit->SetBrowseStyle(BES_FILE_OPEN | BES_GRAY);
+    const QImage grey = buttonImage();
+    EXPECT_NE(grey, plain);
+    bool allGrey = true;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) {
+            const QColor c = grey.pixelColor(x, y);
+            allGrey = allGrey && std::abs(c.red() - c.green()) <= 2 && std::abs(c.green() - c.blue()) <= 2;
+        }
+    EXPECT_TRUE(allGrey);
+
+    edit->SetBrowseStyle(BES_FILE_OPEN | BES_BUTTON_TIP | BES_CLIENT_TIP);
+    EXPECT_FALSE(edit->ToolTipAt(edit->GetButtonRect().center()).isEmpty());
+    edit->setPlaceholderText(u"Choose a page"_s);
+    EXPECT_EQ(edit->ToolTipAt(inText), u"Choose a page"_s);
+    edit->setText(u"/a/long/path/page.html"_s);
+    EXPECT_EQ(edit->ToolTipAt(inText), u"/a/long/path/page.html"_s);
+
+    edit->SetBrowseStyle(BES_FILE_OPEN | BES_WILDCARDS);
+    edit->setText(u"/tmp/*.htm"_s);
+    recorder.QueueFileName(QString());
+    QTest::mouseClick(edit, Qt::LeftButton, {}, buttonCentre());
+    ASSERT_EQ(recorder.fileRequests().size(), 2);
+    EXPECT_TRUE(recorder.fileRequests().last().filter.startsWith(u"*.htm (*.htm)"_s))
+        << recorder.fileRequests().last().filter.toStdString();
+}
