@@ -20,6 +20,7 @@
 #include "platform/classlib/win_app.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -79,21 +80,44 @@ bool CChartViewWnd::renderPicture(CEnhMetaFile& metafile, QSize millimetres)
     return false;
 }
 
-bool CChartViewWnd::OnCopy()
+std::unique_ptr<QMimeData> CChartViewWnd::pictureData()
 {
     const QSize size = pictureSize(*m_chart);
     CEnhMetaFile metafile;
     if (!renderPicture(metafile, size))
-        return false;
+        return nullptr;
     const WinApi::RECT pixels = metafile.FrameToPixels({0, 0, size.width() * 100, size.height() * 100});
     std::unique_ptr<QMimeData> data = metafile.DetachToMimeData();
     if (!data)
-        return false;
+        return nullptr;
+    // The same drawing as an image and as PNG bytes, which the programs that
+    // take no metafile read; the bytes go with a drag too.
     const QImage image = renderer().RenderToImage(pixels.right - pixels.left, pixels.bottom - pixels.top, windowColour());
-    if (!image.isNull())
+    if (!image.isNull()) {
         data->setImageData(image);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        image.save(&png, "PNG");
+        data->setData(QStringLiteral("image/png"), png.data());
+    }
     update();
-    return SetClipboardData(data.release());
+    return data;
+}
+
+bool CChartViewWnd::OnCopy()
+{
+    std::unique_ptr<QMimeData> data = pictureData();
+    return data && SetClipboardData(data.release());
+}
+
+bool CChartViewWnd::StartChartDrag()
+{
+    if (!m_chart->m_bDragOut)
+        return false;
+    // The press is taken also when no picture could be drawn.
+    if (std::unique_ptr<QMimeData> data = pictureData())
+        StartDrag(data.release());
+    return true;
 }
 
 void CChartViewWnd::OnExport()

@@ -53,6 +53,8 @@ public:
     void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) override;
     bool SetClipboardData(QMimeData* data) override;
     bool StartDrag(QMimeData* data) override;
+    // With the drag-out flag: the picture of Copy dragged out of the window.
+    bool StartChartDrag() override;
     void SetModified() override;
     bool IsWindowEnabled() const override;
     void MovePointer(const QPoint& client) override;
@@ -103,6 +105,9 @@ private:
     QColor windowColour() const;
     // The chart as a metafile of that size; message 1076 when none can be made.
     bool renderPicture(CEnhMetaFile& metafile, QSize millimetres);
+    // The picture of Copy and of a drag: the metafile of the picture
+    // format's size with a PNG of the same drawing; null when none can be made.
+    std::unique_ptr<QMimeData> pictureData();
 
     std::unique_ptr<CChartView> m_chart;
     const CGridModel* m_table = nullptr;

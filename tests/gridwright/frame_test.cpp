@@ -18,6 +18,7 @@
 #include "platform/classlib/document.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/tool_bar.h"
+#include "platform/classlib/view_printing.h"
 #include "tests/framework/app/program_checks.h"
 
 #include <QDir>
@@ -491,6 +492,27 @@ TEST_F(GridwrightFrame, ChartPageLayoutAndPrintToPdf)
     ASSERT_TRUE(info.waitForFinished(30000));
     EXPECT_TRUE(info.readAllStandardOutput().contains("Pages:           1")) << pdf.toStdString();
     EXPECT_EQ(Chart().m_bLayoutDirty, 1);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+TEST_F(GridwrightFrame, PrintSetupFromEitherTabMakesThePrinterTheProgramsOwn)
+{
+    Start();
+    CPrintSetup::Program().Reset();
+    MessageBoxRecorder recorder;
+    for (int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        tabs->GetTabControl().SetActiveTab(tab);
+        const auto orientation = tab == 0 ? QPageLayout::Landscape : QPageLayout::Portrait;
+        recorder.QueuePageSetupDialog(true, [&](QPrinter& printer) { printer.setPageOrientation(orientation); });
+        ASSERT_TRUE(frame->ExecuteCommand(ID_FILE_PRINT_SETUP));
+        EXPECT_TRUE(CPrintSetup::Program().IsSet());
+        EXPECT_EQ(CPrintSetup::Program().PageLayout().orientation(), orientation);
+    }
+    // Cancel keeps the choice.
+    recorder.QueuePageSetupDialog(false, [](QPrinter& printer) { printer.setPageOrientation(QPageLayout::Landscape); });
+    frame->ExecuteCommand(ID_FILE_PRINT_SETUP);
+    EXPECT_EQ(CPrintSetup::Program().PageLayout().orientation(), QPageLayout::Portrait);
     EXPECT_EQ(recorder.unanswered(), 0);
 }
 

@@ -16,31 +16,6 @@ using namespace ChartTest;
 
 namespace {
 
-// A chart that notes how it is drawn: the rendering state while its curves
-// are drawn, and the rectangle it was laid out in.
-class NotingChart : public CChartView
-{
-public:
-    void DrawModels(QPainter& painter, const CChartTarget& target) override
-    {
-        ++draws;
-        drawnTarget = target;
-        drawnMode = m_nRenderMode;
-        drawnMetafile = m_bMetafile;
-        drawnRes = {m_nResX, m_nResY};
-        drawnClient = m_rcClient;
-        deviceDpi = painter.device()->logicalDpiX();
-        CChartView::DrawModels(painter, target);
-    }
-    int draws = 0;
-    CChartTarget drawnTarget;
-    uint8_t drawnMode = 0xFF;
-    uint8_t drawnMetafile = 0xFF;
-    QPoint drawnRes;
-    WinApi::RECT drawnClient{};
-    int deviceDpi = 0;
-};
-
 uint32_t U32(const QByteArray& bytes, int offset)
 {
     return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
@@ -49,11 +24,6 @@ uint32_t U32(const QByteArray& bytes, int offset)
 uint16_t U16(const QByteArray& bytes, int offset)
 {
     return qFromLittleEndian<uint16_t>(bytes.constData() + offset);
-}
-
-bool SameRect(const WinApi::RECT& a, const WinApi::RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 // The chart laid out for a window of 500 x 300 at 96 pixels per inch, as

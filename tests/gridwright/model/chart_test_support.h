@@ -42,6 +42,36 @@ public:
     int floatingPointErrors = 0;
 };
 
+// A chart that notes how its curves were last drawn: the rendering state,
+// the target and the rectangle the chart was laid out in.
+class NotingChart : public CChartView
+{
+public:
+    void DrawModels(QPainter& painter, const CChartTarget& target) override
+    {
+        ++draws;
+        drawnTarget = target;
+        drawnMode = m_nRenderMode;
+        drawnMetafile = m_bMetafile;
+        deviceDpi = painter.device()->logicalDpiX();
+        drawnRes = {m_nResX, m_nResY};
+        drawnClient = m_rcClient;
+        CChartView::DrawModels(painter, target);
+    }
+    int draws = 0;
+    CChartTarget drawnTarget;
+    uint8_t drawnMode = 0xFF;
+    uint8_t drawnMetafile = 0xFF;
+    int deviceDpi = 0;
+    QPoint drawnRes;
+    WinApi::RECT drawnClient{};
+};
+
+inline bool SameRect(const WinApi::RECT& a, const WinApi::RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
 inline void SetNumber(CGridModel& table, int row, int column, double value)
 {
     auto* cell = new CGridCellDbl;
