@@ -20,7 +20,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTimer>
+#include <QPointer>
 #include <QToolButton>
 #include <QWebEngineScript>
 
@@ -28,30 +28,52 @@
 
 namespace {
 
-// Answers the next step list like a person: `rows` entries taken, or Esc.
-void takeFromNextPopup(int rows, QStringList* shown)
+// Answers the step lists opened while it lives like a person: `rows` entries
+// taken, or Esc. It answers when a list is shown, so the answer never depends
+// on how fast the machine is, and it dies with its step, so it can never
+// answer a later step's list.
+class PopupAnswer : public QObject
 {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, rows, shown] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* popup = qobject_cast<CUndoHistoryPopup*>(widget);
-            if (!popup || !popup->isVisible() || !popup->GetList())
-                continue;
-            *shown = popup->GetItems();
-            CUndoHistoryList* list = popup->GetList();
-            if (rows > 0) {
-                const QPointF at(10, (rows - 1) * list->GetRowHeight() + list->GetRowHeight() / 2);
-                QMouseEvent move(QEvent::MouseMove, at, list->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-                QCoreApplication::sendEvent(list, &move);
-            }
-            QKeyEvent end(QEvent::KeyPress, rows > 0 ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
-            QCoreApplication::sendEvent(popup->GetList(), &end);
-            timer->deleteLater();
-            return;
+public:
+    PopupAnswer(int rows, QStringList* shown)
+        : m_rows(rows)
+        , m_shown(shown)
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* popup = qobject_cast<CUndoHistoryPopup*>(watched);
+        if (popup && event->type() == QEvent::Show) {
+            // The popup's own loop is not running yet while it is being shown.
+            QMetaObject::invokeMethod(this, [this, guard = QPointer<CUndoHistoryPopup>(popup)] {
+                if (guard)
+                    answer(guard);
+            }, Qt::QueuedConnection);
         }
-    });
-    timer->start(20);
-}
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void answer(CUndoHistoryPopup* popup) const
+    {
+        CUndoHistoryList* list = popup->GetList();
+        ASSERT_TRUE(list);
+        *m_shown = popup->GetItems();
+        if (m_rows > 0) {
+            const QPointF at(10, (m_rows - 1) * list->GetRowHeight() + list->GetRowHeight() / 2);
+            QMouseEvent move(QEvent::MouseMove, at, list->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list, &move);
+        }
+        QKeyEvent end(QEvent::KeyPress, m_rows > 0 ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(list, &end);
+    }
+
+    int m_rows;
+    QStringList* m_shown;
+};
 
 TEST(HtmlUndoButtonTest, TheArrowUndoesTheStepsChosen)
 {
@@ -77,11 +99,13 @@ TEST(HtmlUndoButtonTest, TheArrowUndoesTheStepsChosen)
     ASSERT_TRUE(button);
     ASSERT_TRUE(waitUntil([&] { frame.UpdateCommandUI(); return button->isEnabled(); }));
     QStringList shown;
-    takeFromNextPopup(2, &shown);
-    const QPointF arrow(button->width() - 3, button->height() / 2);
-    QMouseEvent press(QEvent::MouseButtonPress, arrow, button->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(button, &press);
+    {
+        const PopupAnswer takeTwo(2, &shown);
+        const QPointF arrow(button->width() - 3, button->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, arrow, button->mapToGlobal(arrow), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &press);
+    }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("Third"), QStringLiteral("Second"), QStringLiteral("First")}));
     EXPECT_EQ(design.History().UndoTitles(), QStringList{QStringLiteral("First")});
     EXPECT_EQ(runScript(design, QStringLiteral("document.getElementById('a').textContent"), QWebEngineScript::ApplicationWorld)
@@ -91,12 +115,21 @@ TEST(HtmlUndoButtonTest, TheArrowUndoesTheStepsChosen)
     // Esc takes nothing; with the HTML tab in front the arrow shows nothing.
     auto* attached = frame.GetToolBar()->findChild<CHtmlUndoButton*>(QStringLiteral("HtmlUndoButton%1").arg(ID_EDIT_UNDO_DESIGN));
     ASSERT_TRUE(attached);
-    takeFromNextPopup(0, &shown);
-    EXPECT_EQ(attached->CreatePopupMenu(), 0);
+    // The page takes no step while the engine still applies the last one.
+    ASSERT_TRUE(waitUntil([&] { frame.UpdateCommandUI(); return button->isEnabled(); }));
+    shown.clear();
+    {
+        const PopupAnswer cancel(0, &shown);
+        EXPECT_EQ(attached->CreatePopupMenu(), 0);
+    }
+    EXPECT_EQ(shown, QStringList{QStringLiteral("First")});
     EXPECT_EQ(design.History().UndoCount(), 1);
     pages->ActivateTabById(2, true);
     shown.clear();
-    EXPECT_EQ(attached->CreatePopupMenu(), 0);
+    {
+        const PopupAnswer cancel(0, &shown);
+        EXPECT_EQ(attached->CreatePopupMenu(), 0);
+    }
     EXPECT_TRUE(shown.isEmpty());
 
     // With the HTML tab in front the arrow lists the text's own steps.
@@ -105,8 +138,10 @@ TEST(HtmlUndoButtonTest, TheArrowUndoesTheStepsChosen)
     ASSERT_EQ(source->GetHistoryTitles(true).size(), 1);
     const QString before = source->GetHtml();
     ASSERT_TRUE(waitUntil([&] { frame.UpdateCommandUI(); return button->isEnabled(); }));
-    takeFromNextPopup(1, &shown);
-    EXPECT_EQ(attached->CreatePopupMenu(), 1);
+    {
+        const PopupAnswer takeOne(1, &shown);
+        EXPECT_EQ(attached->CreatePopupMenu(), 1);
+    }
     EXPECT_EQ(shown, source->GetHistoryTitles(false));
     EXPECT_EQ(source->GetHtml(), before.mid(10));
     EXPECT_EQ(design.History().UndoCount(), 1); // the design page's steps stay
