@@ -216,6 +216,17 @@ bool insertMarkup(HtmlElement parent, const HtmlElement& before, const QString& 
     return true;
 }
 
+// Puts the HTML in as insertMarkup does, then lifts block markup out of
+// the paragraph it landed in.
+bool insertMarkupInFlow(HtmlElement parent, const HtmlElement& before, const QString& html)
+{
+    QList<HtmlElement> made;
+    if (!insertMarkup(parent, before, html, &made))
+        return false;
+    liftOutOfParagraph(made);
+    return true;
+}
+
 QString markupOf(const HtmlElement& node)
 {
     if (node.isText())
@@ -274,11 +285,7 @@ bool InsertHtmlAtSelectionIn(const DesignSelection& selection, const QString& ht
         return false;
     for (HtmlElement node : nodesOf(*range))
         node.remove();
-    QList<HtmlElement> made;
-    if (!insertMarkup(range->parent, range->end, html, &made))
-        return false;
-    liftOutOfParagraph(made);
-    return true;
+    return insertMarkupInFlow(range->parent, range->end, html);
 }
 
 bool WrapSelectionIn(const DesignSelection& selection, const QString& tag, const QString& id,
@@ -295,7 +302,7 @@ bool WrapSelectionIn(const DesignSelection& selection, const QString& tag, const
         selected += markupOf(node);
     for (HtmlElement node : nodes)
         node.remove();
-    return insertMarkup(range->parent, range->end, WrapSelectionHtml(tag, id, className, selected));
+    return insertMarkupInFlow(range->parent, range->end, WrapSelectionHtml(tag, id, className, selected));
 }
 
 namespace {

@@ -32,7 +32,9 @@ bool SelectionHasPlace(const DesignSelection& selection);
 
 // Wraps the selected text in a new element of the tag with the id and class
 // given (WrapSelectionHtml). Only a text selection is wrapped; false, with
-// the document unchanged, for anything else.
+// the document unchanged, for anything else. Like an insertion, a block
+// element in a paragraph splits the paragraph there, as reading the page
+// back would.
 bool WrapSelectionIn(const DesignSelection& selection, const QString& tag, const QString& id,
                      const QString& className);
 

@@ -315,8 +315,7 @@ TEST_F(ViewDesignElementsTest, CreateDivisionAsksForIdAndClassAndIsOneStep)
         dialog.Item<QLineEdit>(151)->setText(u"a"_s);
     });
     ASSERT_TRUE(view.OnCmdMsg(ID_CREATE_DIVISION, CCmdTarget::Route::Execute, nullptr));
-    EXPECT_EQ(app(u"document.getElementById('p').innerHTML"_s).toString(),
-              u"<div id=\"a\">one</div> <b id=\"b\">two</b> three"_s);
+    EXPECT_EQ(app(u"document.getElementById('a').outerHTML"_s).toString(), u"<div id=\"a\">one</div>"_s);
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_FORMATTING)});
 
     // With an image selected Create Span asks nothing and changes nothing.
@@ -325,6 +324,34 @@ TEST_F(ViewDesignElementsTest, CreateDivisionAsksForIdAndClassAndIsOneStep)
     ASSERT_TRUE(view.OnCmdMsg(ID_CREATE_SPAN, CCmdTarget::Route::Execute, nullptr));
     EXPECT_EQ(recorder.dialogs().size(), dialogs);
     EXPECT_EQ(view.History().UndoCount(), 1);
+}
+
+TEST_F(ViewDesignElementsTest, BlockMarkupInAParagraphLeavesThePageWorkable)
+{
+    app(u"var p = document.getElementById('p'), r = document.createRange(); r.setStart(p.firstChild, 1);"
+        "r.setEnd(p.firstChild, 3); getSelection().removeAllRanges(); getSelection().addRange(r); 1"_s);
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) { dialog.Item<QLineEdit>(151)->setText(u"w"_s); });
+    ASSERT_TRUE(view.OnCmdMsg(ID_CREATE_DIVISION, CCmdTarget::Route::Execute, nullptr));
+    // The division ends the paragraph there, as reading the saved page does.
+    EXPECT_EQ(app(u"document.getElementById('p').outerHTML"_s).toString(), u"<p id=\"p\">o</p>"_s);
+    EXPECT_EQ(app(u"document.getElementById('p').nextElementSibling.outerHTML"_s).toString(),
+              u"<div id=\"w\">ne</div>"_s);
+    EXPECT_EQ(app(u"document.getElementById('w').nextElementSibling.innerHTML"_s).toString(),
+              u" <b id=\"b\">two</b> three"_s);
+
+    // A later insertion after the division still reaches the page and the
+    // saved file.
+    app(u"var w = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT), t;"
+        "while ((t = w.nextNode()) && t.data != ' three') {}"
+        "var r = document.createRange(); r.setStart(t, 2); getSelection().removeAllRanges(); getSelection().addRange(r); 1"_s);
+    ASSERT_TRUE(view.OnCmdMsg(ID_PAGE_BREAK, CCmdTarget::Route::Execute, nullptr));
+    EXPECT_EQ(view.History().UndoCount(), 2);
+    EXPECT_EQ(app(u"document.querySelectorAll('hr.PageBreak').length"_s).toInt(), 1);
+    ASSERT_TRUE(view.SaveToFile(path(u"s/saved.html"_s)));
+    const HtmlDocument saved = HtmlDocument::load(path(u"s/saved.html"_s));
+    EXPECT_EQ(saved.elementById(u"w"_s).textContent(), u"ne"_s);
+    EXPECT_EQ(saved.elementsByTag(u"HR"_s).size(), 1);
+    EXPECT_TRUE(saved.body().textContent().contains(u"two t"_s)) << saved.body().innerHtml().toStdString();
 }
 
 TEST_F(ViewDesignElementsTest, EditHtmlIsOfferedByTheSelectedTag)

@@ -48,7 +48,9 @@ TEST_F(ViewDesignSelectionTest, WrapPutsTheSelectedTextInAnElementAsOneUndoStep)
 {
     selectText(2, 1); // "e <b>two</b> "
     ASSERT_TRUE(view.WrapSelection(QStringLiteral("div"), QStringLiteral("a\"b"), QString()));
-    EXPECT_EQ(live("a"), QStringLiteral("on<div id=\"a&quot;b\">e <b>two</b> </div>three"));
+    // The division ends the paragraph there, as reading the page back does.
+    EXPECT_EQ(live("a"), QStringLiteral("on"));
+    EXPECT_EQ(live("a\"b"), QStringLiteral("e <b>two</b> "));
     EXPECT_EQ(view.History().UndoTitles(), QStringList{LoadResourceString(IDS_UNDO_FORMATTING)});
 
     ASSERT_TRUE(view.EditingScope().Undo(1));

@@ -39,6 +39,15 @@ struct InsertCase
     const char* body; // after inserting "<i>X</i>"
 };
 
+// The body begins as expected, and what the page saves is read back as it
+// stands.
+void expectSplitReadsBack(const Fixture& f, const char* body)
+{
+    EXPECT_TRUE(f.body().startsWith(QString::fromLatin1(body))) << f.body().toStdString();
+    const HtmlDocument again = HtmlDocument::fromText(f.page.toHtml());
+    EXPECT_EQ(again.body().innerHtml().toStdString(), f.body().toStdString());
+}
+
 TEST(SelectionMarkup, InsertReplacesTheSelectionOrGoesInAtTheCaret)
 {
     const InsertCase cases[] = {
@@ -103,10 +112,7 @@ TEST(SelectionMarkup, BlockMarkupSplitsTheParagraphSoThatThePageReadsBackTheSame
         Fixture f;
         ASSERT_TRUE(InsertHtmlAtSelectionIn(f.text(c.from, c.fromOffset, c.to, c.toOffset, c.type),
                                             QStringLiteral("<div>X</div>")));
-        EXPECT_TRUE(f.body().startsWith(QString::fromLatin1(c.body))) << f.body().toStdString();
-        // What the page saves is read back as it stands.
-        const HtmlDocument again = HtmlDocument::fromText(f.page.toHtml());
-        EXPECT_EQ(again.body().innerHtml(), f.body());
+        expectSplitReadsBack(f, c.body);
     }
     // A paragraph without attributes that the split leaves empty goes.
     HtmlDocument plain = HtmlDocument::fromText(QStringLiteral("<html><body><p>ab</p></body></html>"));
@@ -123,21 +129,41 @@ TEST(SelectionMarkup, BlockMarkupSplitsTheParagraphSoThatThePageReadsBackTheSame
 TEST(SelectionMarkup, WrapPutsTheSelectedMarkupInAnEscapedElement)
 {
     Fixture f;
-    ASSERT_TRUE(WrapSelectionIn(f.text("a", 2, "a", 8), QStringLiteral("div"), QStringLiteral("a\"b"),
+    ASSERT_TRUE(WrapSelectionIn(f.text("a", 2, "a", 8), QStringLiteral("span"), QStringLiteral("a\"b"),
                                 QStringLiteral("c<d")));
-    const HtmlElement div = f.page.elementsByTag(QStringLiteral("div")).value(0);
-    ASSERT_TRUE(div);
-    EXPECT_EQ(div.id(), QStringLiteral("a\"b"));
-    EXPECT_EQ(div.className(), QStringLiteral("c<d"));
-    EXPECT_EQ(div.innerHtml(), QStringLiteral("e <b id=\"b\">two</b> "));
+    const HtmlElement span = f.page.elementsByTag(QStringLiteral("span")).value(0);
+    ASSERT_TRUE(span);
+    EXPECT_EQ(span.id(), QStringLiteral("a\"b"));
+    EXPECT_EQ(span.className(), QStringLiteral("c<d"));
+    EXPECT_EQ(span.innerHtml(), QStringLiteral("e <b id=\"b\">two</b> "));
+    // Inline markup stays in the paragraph.
     EXPECT_EQ(f.el("a").textContent(), QStringLiteral("one two three"));
-    EXPECT_EQ(div.parentElement(), f.el("a"));
+    EXPECT_EQ(span.parentElement(), f.el("a"));
 
     // Text with markup characters stays text.
     Fixture g;
     g.el("c").setInnerText(QStringLiteral("a<b&c"));
     ASSERT_TRUE(WrapSelectionIn(g.text("c", 0, "c", 5), QStringLiteral("span"), QString(), QString()));
     EXPECT_EQ(g.el("c").innerHtml(), QStringLiteral("<span>a&lt;b&amp;c</span>"));
+}
+
+TEST(SelectionMarkup, BlockWrapSplitsTheParagraphSoThatThePageReadsBackTheSame)
+{
+    const InsertCase cases[] = {
+        {"text inside the paragraph", "a", 1, "a", 3, 1,
+         "<p id=\"a\">o</p><div id=\"w\">ne</div><p> <b id=\"b\">two</b> three</p><p id=\"c\">four</p>"},
+        {"text inside an inline element of it", "b", 1, "b", 2, 1,
+         "<p id=\"a\">one <b id=\"b\">t</b></p><div id=\"w\">w</div><p><b>o</b> three</p><p id=\"c\">four</p>"},
+        {"the paragraph's whole text", "c", 0, "c", 4, 1,
+         "<p id=\"a\">one <b id=\"b\">two</b> three</p><p id=\"c\"></p><div id=\"w\">four</div><p id=\"d\">"},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f;
+        ASSERT_TRUE(WrapSelectionIn(f.text(c.from, c.fromOffset, c.to, c.toOffset, c.type), QStringLiteral("div"),
+                                    QStringLiteral("w"), QString()));
+        expectSplitReadsBack(f, c.body);
+    }
 }
 
 TEST(SelectionMarkup, WrapTakesOnlyTextSelections)
