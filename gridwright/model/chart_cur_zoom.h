@@ -76,6 +76,19 @@ public:
     // The crossing the space key jumps to.
     QPoint GetJumpPoint() const;
 
+    // While the cursors are shown the readout panel is measured before the
+    // layout, the cursors placed after it and the panel drawn left of the
+    // plot.
+    void OnDraw(QPainter& painter, const CChartTarget& target, const QRect& client) override;
+    // The panel's width: on the screen ten underscores of the X axis font,
+    // so the plot keeps still while the values change; when printing the
+    // widest readout text.
+    int MeasureReadout(const QPaintDevice* device, const CChartTarget& target) const;
+    // Captions in the X axis font made bold, each followed by its value in
+    // the readout axis' colour, one and a half lines apart, from the plot's
+    // top (the client's top-left corner when printing).
+    void DrawReadout(QPainter& painter, const CChartTarget& target, const QRect& client);
+
     void OnLButtonDown(const QPoint& point) override;
     void OnMouseMove(const QPoint& point) override;
     void OnLButtonUp(const QPoint& point) override;

@@ -4,8 +4,11 @@
 
 #include "gridwright/model/chart_cur_zoom.h"
 #include "gridwright/model/chart_host.h"
+#include "gridwright/model/chart_target.h"
 #include "platform/resources/resource_lookup.h"
 
+#include <QFontMetrics>
+#include <QPainter>
 #include <QtCore/qnamespace.h>
 
 #include <algorithm>
@@ -581,4 +584,63 @@ std::optional<CChart::CommandState> CChartCurZoom::GetCommandState(int id) const
         return CommandState{enabled && size_t(index) < m_yAxes.size(), index == m_nReadoutAxis};
     }
     return CChart::GetCommandState(id);
+}
+
+// --- readout panel ----------------------------------------------------------
+
+namespace {
+
+WinApi::LOGFONT ReadoutBoldFont(WinApi::LOGFONT font)
+{
+    font.lfWeight = font.lfWeight != 0 ? font.lfWeight * 2 : 600;
+    return font;
+}
+
+} // namespace
+
+int CChartCurZoom::MeasureReadout(const QPaintDevice* device, const CChartTarget& target) const
+{
+    const QFontMetrics normal(target.PointFont(m_xAxis.m_font), device);
+    if (!target.printing)
+        return 10 * normal.horizontalAdvance(u'_');
+    const QFontMetrics bold(target.PointFont(ReadoutBoldFont(m_xAxis.m_font)), device);
+    int width = 0;
+    for (qsizetype i = 0; i < m_readouts.size(); ++i)
+        width = std::max(width, (i % 2 == 0 ? bold : normal).horizontalAdvance(m_readouts[i]));
+    return width;
+}
+
+void CChartCurZoom::OnDraw(QPainter& painter, const CChartTarget& target, const QRect& client)
+{
+    if (m_bCursors) {
+        UpdateReadoutTexts();
+        if (m_bLayoutDirty)
+            m_nReadoutWidth = MeasureReadout(painter.device(), target);
+    }
+    CChart::OnDraw(painter, target, client);
+    if (m_bCursors) {
+        PlaceCursors();
+        DrawReadout(painter, target, client);
+    }
+}
+
+void CChartCurZoom::DrawReadout(QPainter& painter, const CChartTarget& target, const QRect& client)
+{
+    const QFont normal = target.PointFont(m_xAxis.m_font);
+    const QFont bold = target.PointFont(ReadoutBoldFont(m_xAxis.m_font));
+    const QFontMetrics fm(normal, painter.device());
+    const double line = 1.5 * fm.height();
+    const CAxis* readoutAxis = GetReadoutAxis();
+    const QColor valueColor = target.MappedColor(readoutAxis ? readoutAxis->m_color : 0);
+    const int x = target.printing ? client.left() : 8;
+    const int top = target.printing ? client.top() : m_rcPlot.top;
+    painter.save();
+    for (qsizetype i = 0; i < m_readouts.size(); ++i) {
+        const bool caption = i % 2 == 0;
+        painter.setFont(caption ? bold : normal);
+        painter.setPen(caption ? target.MappedColor(0) : valueColor);
+        const QFontMetrics lineMetrics(caption ? bold : normal, painter.device());
+        painter.drawText(x, int(top + i * line) + lineMetrics.ascent(), m_readouts[i]);
+    }
+    painter.restore();
 }

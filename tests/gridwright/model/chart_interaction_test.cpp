@@ -2,10 +2,13 @@
 #include "framework/core/touch_mode.h"
 #include "gridwright/model/chart_host.h"
 #include "gridwright/model/chart_view.h"
+#include "gridwright/model/chart_target.h"
 #include "platform/archive/archive.h"
 #include "tests/gridwright/model/layout_stubs.h"
 
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 #include <QtCore/qnamespace.h>
 
 #include <gtest/gtest.h>
@@ -457,6 +460,44 @@ TEST(ChartCursors, KeyboardMovesByOneOrTenAndSpaceJumpsBetweenCrossings)
     f.chart.OnKeyUp(Qt::Key_Space);
     f.chart.OnKeyDown(Qt::Key_Space, false);
     EXPECT_EQ(f.host.pointer, QPoint(f.chart.m_nCurX1, f.chart.m_nCurY1));
+}
+
+TEST(ChartCursors, ReadoutPanelStandsLeftOfTheAxesAndShowsTheValues)
+{
+    Fixture f;
+    f.chart.m_yAxes[0]->m_color = 0x0000FF; // values in the readout axis' colour
+    const auto paint = [&f] {
+        QImage image(600, 400, QImage::Format_RGB32);
+        QPainter painter(&image);
+        f.chart.m_bLayoutDirty = 1;
+        f.chart.OnDraw(painter, CChartTarget{}, image.rect());
+        return image;
+    };
+    const auto redPixels = [](const QImage& image, int right) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < right; ++x)
+                n += QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).green() < 80;
+        return n;
+    };
+    paint();
+    const int plotLeft = f.chart.m_rcPlot.left;
+    EXPECT_EQ(f.chart.m_nReadoutWidth, 0);
+
+    f.chart.OnCommand(CChart::IdMeasure);
+    const QImage shown = paint();
+    const int width = f.chart.m_nReadoutWidth;
+    EXPECT_GT(width, 20);
+    EXPECT_EQ(f.chart.m_rcPlot.left, plotLeft + width);
+    EXPECT_GT(redPixels(shown, 8 + width), 20);
+    // The cursors were placed by the paint's layout.
+    EXPECT_EQ(f.chart.m_nCurX1, f.chart.m_xAxis.ValueToPixel(10));
+
+    f.chart.OnCommand(CChart::IdMeasure);
+    const QImage hidden = paint();
+    EXPECT_EQ(f.chart.m_rcPlot.left, plotLeft);
+    // Nothing red left of the Y axis' band once the panel is gone.
+    EXPECT_EQ(redPixels(hidden, plotLeft - f.chart.m_yAxes[0]->m_nBandWidth), 0);
 }
 
 // --- labels -----------------------------------------------------------------
