@@ -128,14 +128,16 @@ void CChartViewWnd::OnExport()
         return;
     const bool toFile = settings.m_nDestination == CExport::File;
     if (settings.m_nSelectedFormat == 0) {
+        // To the clipboard the picture goes as Copy puts it, with its PNG.
+        if (!toFile) {
+            OnCopy();
+            return;
+        }
         const QSize size = pictureSize(*m_chart);
         CEnhMetaFile metafile;
         if (!renderPicture(metafile, size))
             return;
-        if (toFile)
-            SaveEnhMetaFileToFile(metafile, settings.GetFormat(0).m_strFileName, true, this);
-        else
-            metafile.CopyToClipboard();
+        SaveEnhMetaFileToFile(metafile, settings.GetFormat(0).m_strFileName, true, this);
         update();
         return;
     }

@@ -14,7 +14,9 @@
 #include "platform/classlib/view_printing.h"
 #include "tests/gridwright/model/chart_test_support.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
@@ -89,6 +91,26 @@ TEST(ChartOutput, DragOutOnlyWithItsFlagAndCarriesTheMetafileAndPng)
     const WinApi::RECT pixels = screen.FrameToPixels({0, 0, 12000, 15000});
     EXPECT_EQ(png.size(), QSize(pixels.right, pixels.bottom));
     EXPECT_EQ(window.GetChart().m_bMetafile, 0);
+    EXPECT_TRUE(recorder.messages().isEmpty());
+}
+
+TEST(ChartOutput, ThePictureExportedToTheClipboardCarriesItsPngAsCopyDoes)
+{
+    MessageBoxRecorder recorder;
+    ChartWindow window;
+    QGuiApplication::clipboard()->clear();
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        auto& d = static_cast<CExportDialog&>(dialog);
+        d.OnFormatChosen(0);
+        d.OnDestination(0);
+    });
+    ASSERT_TRUE(window.Run(ID_CHART_EXPORT));
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_TRUE(data->hasFormat(u"image/emf"_s));
+    EXPECT_TRUE(data->hasFormat(u"image/x-emf"_s));
+    QImage png;
+    EXPECT_TRUE(png.loadFromData(data->data(u"image/png"_s), "PNG"));
     EXPECT_TRUE(recorder.messages().isEmpty());
 }
 
