@@ -493,6 +493,14 @@ int CGridModel::AddFormat(std::unique_ptr<CCellFormat> format)
     return GetFormatCount() - 1;
 }
 
+bool CGridModel::EraseFormat(int index)
+{
+    if (index < 0 || index >= GetFormatCount())
+        return false;
+    m_formats.erase(m_formats.begin() + index);
+    return true;
+}
+
 void CGridModel::SetNumberFormats(const QStringList& formats)
 {
     m_numberFormats.clear();

@@ -153,6 +153,9 @@ public:
     CCellFormat* GetCellFormat(const CGridCell* cell) const;
     // Appends a format; its index.
     int AddFormat(std::unique_ptr<CCellFormat> format);
+    // Takes the format out of the list, whoever uses it; the cells' indexes
+    // are the caller's to mend. False for an index outside the list.
+    bool EraseFormat(int index);
     const QStringList& GetNumberFormats() const { return m_numberFormats; }
     // Each entry is checked first; refused ones become "%lg".
     void SetNumberFormats(const QStringList& formats);

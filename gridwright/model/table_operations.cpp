@@ -5,6 +5,7 @@
 #include "controls/grid/grid_model.h"
 #include "platform/archive/windows_records.h"
 
+#include <algorithm>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -105,6 +106,24 @@ bool CTableOperations::ChangeCellType(CGridModel& grid, int typeCode)
         grid.SetCell(id.row, id.col, cell);
         grid.SetItemState(id.row, id.col, state);
     }
+    return true;
+}
+
+bool CTableOperations::DeleteCellFormat(CGridModel& grid, int index)
+{
+    if (grid.GetFormatCount() <= 1 || index < 0 || index >= grid.GetFormatCount())
+        return false;
+    const int movedCount = grid.GetFormat(index)->UsageCount;
+    for (int r = 0; r < grid.GetRowCount(); ++r) {
+        for (int c = 0; c < grid.GetColumnCount(); ++c) {
+            CGridCell* cell = grid.GetCell(r, c);
+            if (cell && cell->GetFormatIndex() != 0 && cell->GetFormatIndex() >= index)
+                cell->SetFormatIndex(cell->GetFormatIndex() - 1);
+        }
+    }
+    grid.EraseFormat(index);
+    if (CCellFormat* below = grid.GetFormat(index == 0 ? 0 : index - 1))
+        below->UsageCount += std::max(movedCount, 0);
     return true;
 }
 

@@ -39,6 +39,12 @@ public:
     // the list is full (nothing changes then).
     static int ApplyNumberFormat(CGridModel& grid, const QString& format);
 
+    // Deletes cell format i: every cell whose index is not 0 and is i or
+    // above moves down by one (the cells of format i to format i - 1), and
+    // the entry goes. False, and nothing changes, for the only format or an
+    // index outside the list.
+    static bool DeleteCellFormat(CGridModel& grid, int index);
+
     // Sets or clears the protection flag of every selected cell.
     static void SetProtected(CGridModel& grid, bool protect);
     // Every selected radio cell groups with its row neighbours only

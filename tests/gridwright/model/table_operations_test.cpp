@@ -307,3 +307,31 @@ TEST(TableProperties, RangesAreCheckedBeforeTheyApply)
     p.ApplyTo(t.grid);
     EXPECT_EQ(t.grid.GetRowCount(), 0);
 }
+
+TEST(TableFormats, DeletingAFormatMovesTheCellsAboveIt)
+{
+    // Four formats; cells in formats 0, 2 and 3. Deleting format 2 moves
+    // them to 0, 1 and 2.
+    Table t;
+    for (uint32_t colour : {0x1u, 0x2u, 0x3u}) {
+        auto format = std::make_unique<CCellFormat>(*t.grid.GetFormat(0));
+        format->BackColor = colour;
+        format->UsageCount = 0;
+        t.grid.AddFormat(std::move(format));
+    }
+    t.grid.GetCell(0, 1)->SetFormatIndex(2);
+    t.grid.GetCell(0, 2)->SetFormatIndex(3);
+    ASSERT_TRUE(CTableOperations::DeleteCellFormat(t.grid, 2));
+    EXPECT_EQ(t.grid.GetFormatCount(), 3);
+    EXPECT_EQ(t.FormatOf(0, 0), 0);
+    EXPECT_EQ(t.FormatOf(0, 1), 1);
+    EXPECT_EQ(t.FormatOf(0, 2), 2);
+    EXPECT_EQ(t.grid.GetFormat(2)->BackColor, 0x3u);
+    EXPECT_EQ(t.grid.GetFormat(1)->BackColor, 0x1u);
+    EXPECT_FALSE(CTableOperations::DeleteCellFormat(t.grid, 3));
+
+    // The only format stays.
+    Table single;
+    EXPECT_FALSE(CTableOperations::DeleteCellFormat(single.grid, 0));
+    EXPECT_EQ(single.grid.GetFormatCount(), 1);
+}
