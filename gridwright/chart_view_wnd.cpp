@@ -52,6 +52,7 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     RegisterLineStyleCtrlClass();
     addChartCommands();
     OnCommand(ID_CHART_COPY, [this] { OnCopy(); });
+    OnCommand(kCopySvgCommand, [this] { m_chart->OnCopySvg(); });
     OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
 }
 

@@ -7,6 +7,7 @@
 
 #include "gridwright/model/chart_host.h"
 #include "gridwright/model/chart_renderer.h"
+#include "platform/classlib/command_ids.h"
 #include "platform/classlib/view.h"
 #include "platform/classlib/view_printing.h"
 
@@ -47,6 +48,8 @@ public:
     // for the zoom band and the measuring cursors, else the fallback.
     static QCursor ChartCursor(CursorShape shape, Qt::CursorShape fallback);
     static constexpr int kZoomCursorId = 4095;
+    // Copy as SVG: the chart's SVG text on the clipboard.
+    static constexpr CommandId kCopySvgCommand = 2776;
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override;
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override;
     void ShowContextMenu(int menuId, const QPoint& at) override;

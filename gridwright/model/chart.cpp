@@ -408,7 +408,7 @@ QString CChart::GetAxesInfoScript() const
 
 const QString& CChart::SvgClipboardFormat()
 {
-    static const QString format = QStringLiteral("application/x-qt-windows-mime;value=\"KVSVG\"");
+    static const QString format = QStringLiteral("application/x-kvsvg");
     return format;
 }
 

@@ -172,6 +172,17 @@ TEST_F(GridwrightFrame, ChartZoomAndMeasuringFromTheMenuWithTheProgramsPointers)
     EXPECT_TRUE(Chart().m_bZoomSelect);
     Chart().OnKeyDown(Qt::Key_Escape, false);
 
+    // Copy as SVG: the engine's SVG text as UTF-16 with its terminator.
+    EXPECT_TRUE(MenuHas(CChartViewWnd::kCopySvgCommand));
+    ASSERT_TRUE(frame->ExecuteCommand(CChartViewWnd::kCopySvgCommand));
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    const QByteArray svg = copied->data(u"application/x-kvsvg"_s);
+    ASSERT_GT(svg.size(), 4);
+    EXPECT_EQ(svg.right(2), QByteArray(2, '\0'));
+    EXPECT_TRUE(QString::fromUtf16(reinterpret_cast<const char16_t*>(svg.constData()), svg.size() / 2 - 1)
+                    .contains(u"<svg"_s));
+
     for (auto shape : {IChartHost::ZoomSelect, IChartHost::CursorCrossing, IChartHost::CursorVertical,
                        IChartHost::CursorHorizontal}) {
         const QCursor cursor = CChartViewWnd::ChartCursor(shape, Qt::ArrowCursor);
