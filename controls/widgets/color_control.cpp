@@ -403,6 +403,18 @@ void CHtmlColorControl::OpenColorDialog()
     emit colorChosen();
 }
 
+QSize CHtmlColorControl::sizeHint() const
+{
+    const QSize combo = m_combo->sizeHint();
+    return {combo.width() + combo.height() + 1, combo.height()};
+}
+
+QSize CHtmlColorControl::minimumSizeHint() const
+{
+    const QSize combo = m_combo->minimumSizeHint();
+    return {combo.width() + combo.height() + 1, combo.height()};
+}
+
 void CHtmlColorControl::resizeEvent(QResizeEvent*)
 {
     const int h = height();

@@ -117,6 +117,12 @@ public:
 signals:
     void colorChosen();
 
+public:
+    // The combo box's height, with the square button beside it: a layout
+    // gives the control a row as tall as a combo box of its own.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

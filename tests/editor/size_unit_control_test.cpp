@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -94,3 +97,22 @@ TEST(SizeUnitControlTest, KeywordModeEnablesTheUnitsForNumbersOnly)
 }
 
 } // namespace
+
+// In a dialog's grid at its smallest the control is as tall as its unit list,
+// for the plain field and the keyword list alike.
+TEST(SizeUnitControlTest, ALayoutGivesItTheHeightOfItsFields)
+{
+    for (const QString& keywords : {QString(), QStringLiteral("auto;inherit")}) {
+        SCOPED_TRACE(keywords.toStdString());
+        QWidget form;
+        auto* grid = new QGridLayout(&form);
+        auto* control = new CSizeUnitControl(&form, 0, keywords);
+        grid->addWidget(new QLabel(QStringLiteral("Width:"), &form), 0, 0);
+        grid->addWidget(control, 0, 1);
+        form.show();
+        form.resize(form.minimumSizeHint());
+        QApplication::processEvents();
+        EXPECT_GE(control->height(), control->UnitList()->minimumSizeHint().height());
+        EXPECT_GE(control->ValueField()->height(), control->ValueField()->minimumSizeHint().height());
+    }
+}

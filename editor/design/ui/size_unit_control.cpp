@@ -168,6 +168,29 @@ bool CSizeUnitControl::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+// The field and the unit list side by side, the arrows between them.
+QSize sizeUnitHint(QSize value, QSize units)
+{
+    const int h = std::max(value.height(), units.height());
+    return {std::max(0, value.width()) + std::max(12, h * 2 / 3) + units.width() + 2, h};
+}
+
+} // namespace
+
+QSize CSizeUnitControl::sizeHint() const
+{
+    const QWidget* field = ValueField();
+    return sizeUnitHint(field ? field->sizeHint() : QSize(), m_units->sizeHint());
+}
+
+QSize CSizeUnitControl::minimumSizeHint() const
+{
+    const QWidget* field = ValueField();
+    return sizeUnitHint(field ? field->minimumSizeHint() : QSize(), m_units->minimumSizeHint());
+}
+
 void CSizeUnitControl::resizeEvent(QResizeEvent*)
 {
     // The unit list takes a fixed share at the right, the arrows sit at the

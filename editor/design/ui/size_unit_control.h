@@ -38,6 +38,10 @@ public:
     QWidget* ValueField() const;
     QComboBox* UnitList() const { return m_units; }
 
+    // As tall as the value field or the unit list, whichever is taller.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void changeEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;

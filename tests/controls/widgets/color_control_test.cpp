@@ -11,7 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <QColorDialog>
+#include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QSignalSpy>
 
 namespace {
@@ -126,6 +129,23 @@ public:
 protected:
     int ChoosePaletteItem(QPoint) override { return item; }
 };
+
+// In a dialog's grid at its natural size the control gets a combo box's
+// height, so its text and button are not squeezed.
+TEST(HtmlColorControl, ALayoutGivesItTheHeightOfItsComboBox)
+{
+    QWidget form;
+    auto* grid = new QGridLayout(&form);
+    auto* control = new CHtmlColorControl(&form);
+    grid->addWidget(new QLabel(QStringLiteral("Color:"), &form), 0, 0);
+    grid->addWidget(control, 0, 1);
+    // The dialog at its smallest.
+    form.show();
+    form.resize(form.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_GE(control->height(), control->ComboBox()->minimumSizeHint().height());
+    EXPECT_GE(control->Button()->width(), control->ComboBox()->minimumSizeHint().height());
+}
 
 TEST(ColorControl, PaletteNotifiesAChangeAndSetColorDoesNot)
 {
