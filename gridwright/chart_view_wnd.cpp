@@ -221,8 +221,27 @@ void CChartViewWnd::OnPrint(QPainter& painter, CPrintInfo& info)
 CChartRenderer CChartViewWnd::renderer()
 {
     CChartRenderer chartRenderer(*m_chart, logicalDpiX(), logicalDpiY());
-    chartRenderer.m_relayoutWindow = [this] { update(); };
+    chartRenderer.m_relayoutWindow = [this] { RelayoutForWindow(); };
     return chartRenderer;
+}
+
+void CChartViewWnd::RelayoutForWindow()
+{
+    if (width() > 0 && height() > 0) {
+        // Measured on an image of the window's resolution: a painter opens on
+        // the window only while it paints.
+        QImage probe(1, 1, QImage::Format_RGB32);
+        probe.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
+        probe.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
+        QPainter painter(&probe);
+        CChartTarget target;
+        target.dpiX = logicalDpiX();
+        target.dpiY = logicalDpiY();
+        m_chart->CalcLayout(painter, target, WinApi::RECT{0, 0, width(), height()});
+        // The next paint lays it out once more on the window itself.
+        m_chart->m_bLayoutDirty = 1;
+    }
+    update();
 }
 
 QColor CChartViewWnd::windowColour() const

@@ -105,6 +105,10 @@ private:
 
     // The chart off the window, given back to the window afterwards.
     CChartRenderer renderer();
+    // After a rendering: the chart laid out for the window's client area
+    // again, so that pointing at it finds its plot and labels before the
+    // next paint.
+    void RelayoutForWindow();
     QColor windowColour() const;
     // The chart as a metafile of that size; message 1076 when none can be made.
     bool renderPicture(CEnhMetaFile& metafile, QSize millimetres);

@@ -152,6 +152,10 @@ TEST(ChartOutput, PrintAndPreviewPlaceTheChartAlikeWithinTheMarginsInGrey)
     CPrintSetup::Program().Reset();
     ChartWindow window;
     window.GetChart().m_nRenderMode = CChartBase::GdiPlus;
+    window.grab(); // painted once: laid out for the window
+    const WinApi::RECT windowPlot = window.GetChart().m_rcPlot;
+    ASSERT_GT(windowPlot.right, 0);
+    window.Noting().draws = 0;
     recorder.QueuePrintDialog(true, [&](QPrinter& printer) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(dir.filePath(u"chart.pdf"_s));
@@ -176,7 +180,10 @@ TEST(ChartOutput, PrintAndPreviewPlaceTheChartAlikeWithinTheMarginsInGrey)
     EXPECT_TRUE(SameRect(window.Noting().drawnClient, printed));
     EXPECT_EQ(window.Noting().drawnRes, QPoint(target.dpiX, target.dpiY));
 
-    // The window's resolution and mode are back, its layout due again.
+    // The window's resolution, mode and layout are back, and due again on the
+    // next paint.
+    EXPECT_TRUE(SameRect(window.GetChart().m_rcClient, {0, 0, 500, 300}));
+    EXPECT_TRUE(SameRect(window.GetChart().m_rcPlot, windowPlot));
     EXPECT_EQ(window.GetChart().m_nResX, window.logicalDpiX());
     EXPECT_EQ(window.GetChart().m_nRenderMode, CChartBase::GdiPlus);
     EXPECT_EQ(window.GetChart().m_bLayoutDirty, 1);
