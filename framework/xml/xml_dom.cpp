@@ -3,6 +3,7 @@
 #include "framework/core/save_file.h"
 #include "framework/xml/xml_line_break.h"
 #include "framework/xml/xml_dom_p.h"
+#include "framework/xml/xml_walks.h"
 #include "framework/xml/xml_query.h"
 #include "platform/libxml/node_link.h"
 #include "platform/libxml/xml_chars.h"
@@ -756,16 +757,35 @@ bool qualifiedNameIs(xmlNodePtr n, QByteArrayView wanted)
     return wanted == local;
 }
 
-void collectElementsNamed(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr parent, bool parentMatches,
-                          QByteArrayView name, QByteArrayView parentName, std::vector<XmlNode>& out)
+// Depth-first over the elements below `parent` in document order; `visit`
+// sees each one named `name` (under a parent named `parentName`, when given)
+// and returns true to stop the walk there. Returns whether it was stopped.
+template <typename Visit>
+bool walkElementsNamed(xmlNodePtr parent, bool parentMatches, QByteArrayView name, QByteArrayView parentName,
+                       Visit& visit)
 {
     for (xmlNodePtr child = parent->children; child; child = child->next) {
         if (child->type != XML_ELEMENT_NODE)
             continue;
-        if (parentMatches && qualifiedNameIs(child, name))
-            out.push_back(Access::make(d, child));
-        collectElementsNamed(d, child, parentName.isEmpty() || qualifiedNameIs(child, parentName), name, parentName, out);
+        if (parentMatches && qualifiedNameIs(child, name) && visit(child))
+            return true;
+        if (walkElementsNamed(child, parentName.isEmpty() || qualifiedNameIs(child, parentName), name, parentName,
+                              visit))
+            return true;
     }
+    return false;
+}
+
+template <typename Visit>
+void walkElementsNamedBelow(const XmlNode& node, const QString& name, const QString& parentName, Visit& visit)
+{
+    xmlNodePtr n = Access::ptr(node);
+    if (!n || !isContainer(n))
+        return;
+    const QByteArray wanted = name.toUtf8();
+    const QByteArray wantedParent = parentName.toUtf8();
+    const bool matches = wantedParent.isEmpty() || (n->type == XML_ELEMENT_NODE && qualifiedNameIs(n, wantedParent));
+    walkElementsNamed(n, matches, wanted, wantedParent, visit);
 }
 
 } // namespace
@@ -773,14 +793,29 @@ void collectElementsNamed(const std::shared_ptr<XmlDocumentData>& d, xmlNodePtr 
 std::vector<XmlNode> XmlElementsNamed(const XmlNode& node, const QString& name, const QString& parentName)
 {
     std::vector<XmlNode> elements;
-    xmlNodePtr n = Access::ptr(node);
-    if (!n || !isContainer(n))
-        return elements;
-    const QByteArray wanted = name.toUtf8();
-    const QByteArray wantedParent = parentName.toUtf8();
-    const bool matches = wantedParent.isEmpty() || (n->type == XML_ELEMENT_NODE && qualifiedNameIs(n, wantedParent));
-    collectElementsNamed(Access::data(node), n, matches, wanted, wantedParent, elements);
+    const std::shared_ptr<XmlDocumentData>& d = Access::data(node);
+    auto collect = [&](xmlNodePtr element) {
+        elements.push_back(Access::make(d, element));
+        return false;
+    };
+    walkElementsNamedBelow(node, name, parentName, collect);
     return elements;
+}
+
+XmlNode XmlFirstElementNamed(const XmlNode& node, const QString& name, const QString& parentName,
+                             const std::function<bool(const XmlNode&)>& accept)
+{
+    XmlNode found;
+    const std::shared_ptr<XmlDocumentData>& d = Access::data(node);
+    auto first = [&](xmlNodePtr element) {
+        XmlNode candidate = Access::make(d, element);
+        if (!accept(candidate))
+            return false;
+        found = std::move(candidate);
+        return true;
+    };
+    walkElementsNamedBelow(node, name, parentName, first);
+    return found;
 }
 
 bool XmlHasChildElementWithLocalName(const XmlNode& node, const QString& localName)

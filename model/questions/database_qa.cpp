@@ -4,6 +4,7 @@
 #include "framework/xml/xml_exchange.h"
 #include "framework/xml/xml_helpers.h"
 #include "framework/xml/xml_line_break.h"
+#include "framework/xml/xml_walks.h"
 #include "model/formatter/auto_doc.h"
 #include "model/questions/choice_qa.h"
 #include "model/questions/combo_box_qa.h"
@@ -254,6 +255,7 @@ void CDatabaseQA::rebuildIndex() const
     m_itemIndex.clear();
     m_feedbackIndex.clear();
     m_indexedDocument = document;
+    m_walkedLookup = {};
     if (!document.isNull()) {
         indexFirst(m_itemIndex, XmlElementsNamed(document, QStringLiteral("item")));
         indexFirst(m_feedbackIndex, XmlElementsNamed(document, QStringLiteral("feedback"), QStringLiteral("global")));
@@ -276,8 +278,28 @@ XmlNode CDatabaseQA::lookup(bool feedback, const QString& ident) const
         return top == document;
     };
     QHash<QString, XmlNode>& table = feedback ? m_feedbackIndex : m_itemIndex;
-    if (!(m_indexedDocument == document))
+    if (!(m_indexedDocument == document)) {
+        // A document just opened shows one item first, and asks for it more
+        // than once: walking to it costs a fraction of indexing every ident,
+        // so the tables wait for another ident. An evaluation asks for many
+        // and indexes at once.
+        if (m_scopeDepth == 0) {
+            WalkedLookup& walked = m_walkedLookup;
+            if (!(walked.document == document)) {
+                const auto hasIdent = [&](const XmlNode& element) {
+                    return element.attribute(QStringLiteral("ident")) == ident;
+                };
+                walked = {document, feedback, ident,
+                          feedback ? XmlFirstElementNamed(document, QStringLiteral("feedback"),
+                                                          QStringLiteral("global"), hasIdent)
+                                   : XmlFirstElementNamed(document, QStringLiteral("item"), QString(), hasIdent)};
+                return walked.element;
+            }
+            if (walked.feedback == feedback && walked.ident == ident && valid(walked.element))
+                return walked.element;
+        }
         rebuildIndex();
+    }
     if (const auto it = table.constFind(ident); it != table.constEnd() && valid(*it))
         return *it;
     if (m_scopeDepth > 0) {

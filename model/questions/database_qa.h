@@ -248,6 +248,16 @@ private:
     mutable QHash<QString, XmlNode> m_itemIndex;
     mutable QHash<QString, XmlNode> m_feedbackIndex;
     mutable XmlDocument m_indexedDocument;
+    // The first lookup in a document, which walked to its element without
+    // the tables.
+    struct WalkedLookup
+    {
+        XmlDocument document;
+        bool feedback = false;
+        QString ident;
+        XmlNode element;
+    };
+    mutable WalkedLookup m_walkedLookup;
     int m_scopeDepth = 0;
     mutable bool m_indexRenewedInScope = false;
 

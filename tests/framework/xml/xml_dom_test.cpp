@@ -1,5 +1,6 @@
 // ctest-label: framework
 #include "framework/xml/xml_dom.h"
+#include "framework/xml/xml_walks.h"
 #include "framework/xml/xml_helpers.h"
 
 #include "tests/framework/xml/test_files.h"
@@ -185,6 +186,28 @@ TEST(XmlWalks, ElementsByTheirNamesAsWrittenInDocumentOrder)
                   c.expected);
     }
     EXPECT_EQ(XmlElementsNamed(root, QStringLiteral("item")).size(), 4u);
+
+    // The first one taken ends the walk: nothing after it is offered.
+    QStringList offered;
+    const auto take = [&](const char* wanted) {
+        return [&offered, wanted](const XmlNode& n) {
+            offered << n.attribute(QStringLiteral("identifier")).value_or(QString());
+            return offered.last() == QLatin1String(wanted);
+        };
+    };
+    EXPECT_EQ(XmlFirstElementNamed(doc, QStringLiteral("item"), QString(), take("2"))
+                  .attribute(QStringLiteral("identifier")),
+              QStringLiteral("2"));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("1"), QStringLiteral("2")}));
+    offered.clear();
+    EXPECT_EQ(XmlFirstElementNamed(doc, QStringLiteral("feedback"), QStringLiteral("global"), take("7"))
+                  .attribute(QStringLiteral("identifier")),
+              QStringLiteral("7"));
+    EXPECT_EQ(offered, QStringList({QStringLiteral("3"), QStringLiteral("7")}));
+    offered.clear();
+    EXPECT_TRUE(XmlFirstElementNamed(doc, QStringLiteral("item"), QString(), take("none")).isNull());
+    EXPECT_EQ(offered.size(), 4);
+    EXPECT_TRUE(XmlFirstElementNamed(XmlNode(), QStringLiteral("item"), QString(), take("1")).isNull());
 
     // A child of any prefix or namespace counts; grandchildren, comments and text do not.
     EXPECT_TRUE(XmlHasChildElementWithLocalName(root, QStringLiteral("item")));

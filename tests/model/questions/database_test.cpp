@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace {
 
 QString fixtureText()
@@ -306,6 +308,61 @@ TEST_F(QuestionFixture, LookupsFollowChangesMadeThroughTheDocument)
     EXPECT_TRUE(database.SelectItem(QStringLiteral("QSINGLE")).isNull());
     EXPECT_TRUE(database.SelectItem(QStringLiteral("QOTHER")));
     EXPECT_EQ(database.GetGlobalFeedbackText(QStringLiteral("#late")), QString());
+}
+
+// The first lookup in a freshly loaded document finds its element without
+// the ident tables; what it finds, and what the lookups after it find, must
+// not depend on which lookup came first.
+TEST(DatabaseLookupsInAFreshDocument, FindTheFirstElementOfAnIdentWhicheverLookupComesFirst)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dup.qadb"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("<questestinterop><feedback ident=\"X\">outside</feedback>"
+               "<group><item ident=\"DUP\" title=\"first\"/></group><item ident=\"DUP\" title=\"second\"/>"
+               "<item ident=\"X\" title=\"item x\"/><global><feedback ident=\"X\">inside</feedback></global>"
+               "</questestinterop>");
+    file.close();
+
+    const auto title = [](const CDatabaseQA& database) {
+        return database.GetItemTitle(QStringLiteral("DUP"));
+    };
+    const auto feedback = [](const CDatabaseQA& database) {
+        return database.GetGlobalFeedbackText(QStringLiteral("#X"));
+    };
+    const auto other = [](const CDatabaseQA& database) {
+        return database.GetItemTitle(QStringLiteral("X"));
+    };
+    const struct
+    {
+        const char* name;
+        std::function<QString(const CDatabaseQA&)> lookup;
+        QString expected;
+    } lookups[] = {
+        {"item", title, QStringLiteral("first")},
+        {"feedback under global", feedback, QStringLiteral("inside")},
+        {"item sharing a feedback's ident", other, QStringLiteral("item x")},
+    };
+    for (const auto& first : lookups) {
+        SCOPED_TRACE(first.name);
+        CDatabaseQA database;
+        ASSERT_TRUE(database.Load(path));
+        EXPECT_EQ(first.lookup(database), first.expected);
+        EXPECT_EQ(first.lookup(database), first.expected);
+        for (const auto& then : lookups)
+            EXPECT_EQ(then.lookup(database), then.expected) << "then " << then.name;
+    }
+
+    // The element a first lookup found, removed before the same lookup comes again.
+    CDatabaseQA database;
+    ASSERT_TRUE(database.Load(path));
+    const XmlNode found = database.SelectItem(QStringLiteral("DUP"));
+    ASSERT_EQ(XmlGetAttribute(found, QStringLiteral("title")), QStringLiteral("first"));
+    XmlRemoveChild(found.parentNode(), found);
+    EXPECT_EQ(title(database), QStringLiteral("second"));
+    EXPECT_TRUE(database.DeleteItem(QStringLiteral("DUP")));
+    EXPECT_TRUE(database.SelectItem(QStringLiteral("DUP")).isNull());
 }
 
 // A question text pasted from a word processor (manual line break U+000B,
