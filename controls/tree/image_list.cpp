@@ -19,6 +19,7 @@ CImageList::CImageList(QObject* parent)
 bool CImageList::Create(const QImage& strip, int imageWidth, const QColor& mask)
 {
     m_images.clear();
+    m_icons.clear();
     if (strip.isNull() || imageWidth <= 0) {
         emit changed();
         return false;
@@ -49,13 +50,15 @@ QPixmap CImageList::GetImage(int index) const
 
 QIcon CImageList::GetIcon(int image, int selectedImage) const
 {
-    QIcon icon;
     const QPixmap normal = GetImage(image);
     if (normal.isNull())
-        return icon;
-    icon.addPixmap(normal, QIcon::Normal);
-    const QPixmap selected = GetImage(selectedImage);
-    icon.addPixmap(selected.isNull() ? normal : selected, QIcon::Selected);
+        return QIcon();
+    QIcon& icon = m_icons[qMakePair(image, selectedImage)];
+    if (icon.isNull()) {
+        icon.addPixmap(normal, QIcon::Normal);
+        const QPixmap selected = GetImage(selectedImage);
+        icon.addPixmap(selected.isNull() ? normal : selected, QIcon::Selected);
+    }
     return icon;
 }
 

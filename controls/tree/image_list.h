@@ -4,6 +4,8 @@
 // bitmap, with one colour made transparent.
 
 #include <QColor>
+#include <QHash>
+#include <QPair>
 #include <QIcon>
 #include <QObject>
 #include <QPixmap>
@@ -23,11 +25,16 @@ public:
     // the mask colour become transparent. False (and no images) for a null
     // strip or a width of 0.
     bool Create(const QImage& strip, int imageWidth, const QColor& mask);
-    void Clear() { m_images.clear(); }
+    void Clear()
+    {
+        m_images.clear();
+        m_icons.clear();
+    }
     int GetImageCount() const { return int(m_images.size()); }
     // A null pixmap outside the list.
     QPixmap GetImage(int index) const;
-    // Normal and selected pictures in one icon.
+    // Normal and selected pictures in one icon; one shared icon for each
+    // pair, so that a tree of many items does not build one per item.
     QIcon GetIcon(int image, int selectedImage) const;
 
     // The tree's normal image list, or null.
@@ -40,6 +47,7 @@ signals:
 
 private:
     QVector<QPixmap> m_images;
+    mutable QHash<QPair<int, int>, QIcon> m_icons;
 };
 
 // Rebuilds the tree's normal image list from a bitmap resource of 16-pixel

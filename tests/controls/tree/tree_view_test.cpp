@@ -300,4 +300,37 @@ TEST(SetTreeImageList, StripOf16PixelImagesWithMagentaTransparent)
     EXPECT_EQ(list->GetImageCount(), 0);
 }
 
+// Icons are shared between the items that show the same pair of images; a
+// list rebuilt or cleared must not hand out the icons of its old images.
+TEST(ImageList, IconsFollowTheImagesTheListHasNow)
+{
+    const auto strip = [](QColor first, QColor second) {
+        QImage image(32, 16, QImage::Format_RGB32);
+        image.fill(first);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 16; x < 32; ++x)
+                image.setPixelColor(x, y, second);
+        }
+        return image;
+    };
+    const auto colour = [](const QIcon& icon, QIcon::Mode mode) {
+        return icon.pixmap(QSize(16, 16), mode).toImage().pixelColor(8, 8);
+    };
+    CImageList list;
+    ASSERT_TRUE(list.Create(strip(Qt::red, Qt::green), 16, QColor(255, 0, 255)));
+    const QIcon icon = list.GetIcon(0, 1);
+    EXPECT_EQ(colour(icon, QIcon::Normal), QColor(Qt::red));
+    EXPECT_EQ(colour(icon, QIcon::Selected), QColor(Qt::green));
+    EXPECT_EQ(colour(list.GetIcon(1, 0), QIcon::Normal), QColor(Qt::green));
+    EXPECT_EQ(colour(list.GetIcon(0, 5), QIcon::Selected), QColor(Qt::red)); // no such selected image
+    EXPECT_TRUE(list.GetIcon(2, 0).isNull());
+
+    ASSERT_TRUE(list.Create(strip(Qt::blue, Qt::yellow), 16, QColor(255, 0, 255)));
+    EXPECT_EQ(colour(list.GetIcon(0, 1), QIcon::Normal), QColor(Qt::blue));
+    EXPECT_EQ(colour(list.GetIcon(0, 1), QIcon::Selected), QColor(Qt::yellow));
+    EXPECT_EQ(colour(icon, QIcon::Normal), QColor(Qt::red)); // an icon handed out keeps its pictures
+    list.Clear();
+    EXPECT_TRUE(list.GetIcon(0, 1).isNull());
+}
+
 } // namespace
