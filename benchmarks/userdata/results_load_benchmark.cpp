@@ -493,16 +493,17 @@ void ReadAll(benchmark::State& state, Store store)
         state.SkipWithError("the store did not open");
         return;
     }
-    const std::vector<LearnerJob> jobs = data.LearnerJobs();
-    std::vector<int> all(jobs.size());
-    for (size_t i = 0; i < all.size(); ++i)
-        all[i] = int(i);
     double seconds = 0;
     double cpuSeconds = 0;
     QElapsedTimer clock;
     for (auto _ : state) {
         clock.start();
         const double cpuStart = processCpuSeconds();
+        // The program lists the jobs when the read starts, as part of it.
+        const std::vector<LearnerJob> jobs = data.LearnerJobs();
+        std::vector<int> all(jobs.size());
+        for (size_t i = 0; i < all.size(); ++i)
+            all[i] = int(i);
         CLearnerLoader loader(where, jobs);
         loader.Start(all);
         size_t taken = 0;

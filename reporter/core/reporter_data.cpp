@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <exception>
+#include <map>
 
 namespace {
 
@@ -65,6 +66,20 @@ public:
             CUserDataSql::Report(text);
     }
 };
+
+// Where a learner's data file is: the user's own folder, or the login's
+// folder in the installation's user folder.
+QString userDataPathOf(const CUser& user, const QString& userFolder)
+{
+    QString path = user.m_strUserPath;
+    if (path.isEmpty()) {
+        path = userFolder;
+        if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/'))
+            path += u'/';
+        path += user.m_strLoginName + u'/';
+    }
+    return ResolveUserFile(path, user.m_strLoginName).file;
+}
 
 } // namespace
 
@@ -260,9 +275,19 @@ std::vector<LearnerJob> CReporterData::LearnerJobs() const
 {
     std::vector<LearnerJob> jobs;
     jobs.reserve(size_t(m_users.GetSize()));
-    const bool files = !UsesSqlUserData(m_config);
-    for (const CUser* user : m_users)
-        jobs.push_back({user->m_strLoginName, files ? GetUserDataPath(user->m_strLoginName) : QString()});
+    if (UsesSqlUserData(m_config)) {
+        for (const CUser* user : m_users)
+            jobs.push_back({user->m_strLoginName, QString()});
+        return jobs;
+    }
+    // Each login's data is the first user's of that login in any case, as a
+    // lookup by login finds it; one pass instead of a search per learner.
+    const QString userFolder = m_config.GetUserPath();
+    std::map<QString, const CUser*> firstOfLogin;
+    for (const CUser* user : m_users) {
+        const CUser* owner = firstOfLogin.try_emplace(user->m_strLoginName.toCaseFolded(), user).first->second;
+        jobs.push_back({user->m_strLoginName, userDataPathOf(*owner, userFolder)});
+    }
     return jobs;
 }
 
@@ -457,16 +482,7 @@ const CCourseScore* CReporterData::FindScore(const QString& login, const QString
 QString CReporterData::GetUserDataPath(const QString& login) const
 {
     const CUser* user = m_users.FindByLogin(login);
-    if (!user)
-        return QString();
-    QString path = user->m_strUserPath;
-    if (path.isEmpty()) {
-        path = m_config.GetUserPath();
-        if (!path.isEmpty() && !path.endsWith(u'\\') && !path.endsWith(u'/'))
-            path += u'/';
-        path += user->m_strLoginName + u'/';
-    }
-    return ResolveUserFile(path, user->m_strLoginName).file;
+    return user ? userDataPathOf(*user, m_config.GetUserPath()) : QString();
 }
 
 QString CReporterData::GetHistoryXml(const QString& login, const QString& contentId)

@@ -143,6 +143,21 @@ TEST_F(Installation, UserFilePaths)
                   c.expected)
             << c.userPath.toStdString();
     }
+
+    // The background read's jobs name the file a lookup by login finds, also
+    // for a login listed twice in different case (the first one's file).
+    auto* twin = new CUser;
+    twin->m_strLoginName = QStringLiteral("BEN");
+    twin->m_strUserPath = folder + QStringLiteral("/twin");
+    data.Users().Add(twin);
+    const std::vector<LearnerJob> jobs = data.LearnerJobs();
+    ASSERT_EQ(jobs.size(), size_t(data.Users().GetSize()));
+    for (qsizetype i = 0; i < data.Users().GetSize(); ++i) {
+        EXPECT_EQ(jobs[size_t(i)].login, data.Users()[i]->m_strLoginName);
+        EXPECT_EQ(jobs[size_t(i)].file, data.GetUserDataPath(data.Users()[i]->m_strLoginName))
+            << jobs[size_t(i)].login.toStdString();
+    }
+    EXPECT_EQ(QDir::fromNativeSeparators(jobs.back().file), folder + QStringLiteral("/files/Ben.DAT"));
 }
 
 class RecordingData : public CReporterData
