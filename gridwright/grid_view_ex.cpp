@@ -5,6 +5,7 @@
 #include "framework/core/lang_resource_manager.h"
 #include "framework/graphics/log_font.h"
 #include "gridwright/browse_format_dlg.h"
+#include "gridwright/cell_format_dlg.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/model/number_format_spec.h"
 #include "gridwright/model/table_properties.h"
@@ -55,6 +56,7 @@ CGridViewEx::CGridViewEx(QWidget* parent)
     OnCommand(ID_VERTICAL_GROUP, [this] { OnRadioGroup(false); });
     OnCommand(ID_TABLE_PROPERTIES, [this] { OnTableProperties(); });
     OnCommand(ID_NUMBER_FORMAT, [this] { OnNumberFormat(); });
+    OnCommand(ID_CELL_FORMATS, [this] { OnCellFormats(); });
     OnCommand(ID_FILE_CELL_OPTIONS, [this] { OnFileCellOptions(); });
 }
 
@@ -80,6 +82,14 @@ void CGridViewEx::OnTableProperties()
     if (dialog.DoModal() != IDOK)
         return;
     dialog.m_properties.ApplyTo(*this);
+    TableChanged();
+}
+
+void CGridViewEx::OnCellFormats()
+{
+    CCellFormatDlg dialog(*this, this);
+    if (dialog.DoModal() != IDOK)
+        return;
     TableChanged();
 }
 

@@ -34,6 +34,7 @@ public:
     void OnProtect(bool protect);
     void OnTableProperties();
     void OnNumberFormat();
+    void OnCellFormats();
     void OnFileCellOptions();
     void OnRadioGroup(bool horizontal);
 

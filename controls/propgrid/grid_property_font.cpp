@@ -62,6 +62,15 @@ bool CGridPropertyFont::OnClickButton(QPoint)
     return true;
 }
 
+void CGridPropertyFont::SetLogFont(const WinApi::LOGFONT& font)
+{
+    m_lf = font;
+    m_lfOrig = font;
+    m_varValue = CPropVariant::Text(WinApi::faceName(font));
+    m_varValueOrig = m_varValue;
+    Redraw();
+}
+
 void CGridPropertyFont::ResetOriginalValue()
 {
     CGridProperty::ResetOriginalValue();

@@ -25,6 +25,8 @@ public:
     bool IsValueChanged() const override;
 
     const WinApi::LOGFONT& GetLogFont() const { return m_lf; }
+    // Shows another font, taken as the row's unchanged value.
+    void SetLogFont(const WinApi::LOGFONT& font);
     uint32_t GetColor() const { return m_color; }
     uint32_t GetDialogFlags() const { return m_dwFontDialogFlags; }
 

@@ -1,6 +1,12 @@
 // ctest-label: gridwright
 #include "controls/grid/grid_cells.h"
 #include "framework/widgets/browse_edit.h"
+#include "controls/grid/cell_format.h"
+#include "controls/propgrid/grid_property.h"
+#include "controls/propgrid/grid_property_color.h"
+#include "controls/propgrid/xml_property_grid.h"
+#include "framework/widgets/vs_list_box.h"
+#include "gridwright/cell_format_dlg.h"
 #include "gridwright/chart_view_wnd.h"
 #include "gridwright/export_dialog.h"
 #include "gridwright/model/export.h"
@@ -468,6 +474,89 @@ TEST_F(GridwrightFrame, TablePropertiesAndNumberFormatDialogs)
     ASSERT_TRUE(frame->ExecuteCommand(ID_NUMBER_FORMAT));
     EXPECT_EQ(grid.GetNumberFormats(), QStringList({u"%lg"_s, u"% 6.2lf"_s, u"% lg"_s}));
     EXPECT_EQ(static_cast<CGridCellDbl*>(grid.GetCell(2, 2))->NumberFormatIndex, 2);
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+namespace {
+
+// Ticks a check row or sets a colour row of the cell format dialog as a
+// person does: the value, then the grid's change report.
+void ChangeFormatRow(CCellFormatDlg& dialog, uint32_t id, uint32_t color = 0)
+{
+    CXmlPropertyGrid* grid = dialog.GetPropertyGrid();
+    CGridProperty* row = grid->FindItemByData(id);
+    ASSERT_NE(row, nullptr) << id;
+    if (auto* colorRow = dynamic_cast<CGridPropertyColor*>(row)) {
+        colorRow->SetColor(color);
+    } else {
+        CPropVariant value = row->GetValue();
+        value.boolVal = 1;
+        row->SetValue(value);
+    }
+    grid->OnPropertyChanged(row);
+}
+
+} // namespace
+
+TEST_F(GridwrightFrame, CellFormatsDialogEditsAddsAndDeletesFormatsOnOkOnly)
+{
+    Start();
+    CGridViewEx& grid = *tabs->GetGridView();
+    MessageBoxRecorder recorder;
+    ASSERT_EQ(grid.GetFormatCount(), 1);
+    const uint32_t flagsBefore = grid.GetFormat(0)->TextFlags;
+
+    // Cancel: the only format cannot be deleted (no question), and a ticked
+    // style bit and an added format stay out of the table.
+    recorder.QueueDialog(IDCANCEL, [](CDialog& base) {
+        auto& dialog = static_cast<CCellFormatDlg&>(base);
+        CVSListCtrl* list = dialog.GetFormatList()->GetListCtrl();
+        ASSERT_EQ(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItem(0)->GetText(), u"Format 1 (160 times used)"_s);
+        list->DeleteItem();
+        EXPECT_EQ(list->GetItemCount(), 1);
+        ChangeFormatRow(dialog, 2001);
+        list->NewItem();
+        EXPECT_EQ(list->GetItemCount(), 2);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_FORMATS));
+    EXPECT_TRUE(recorder.messages().isEmpty());
+    EXPECT_EQ(grid.GetFormatCount(), 1);
+    EXPECT_EQ(grid.GetFormat(0)->TextFlags, flagsBefore);
+    EXPECT_FALSE(app.GetDocTemplate()->GetDocument()->IsModified());
+
+    // OK: cells of formats 0, 2 and 3 of four; format 3 gets "right" and a
+    // red text, then format 2 (used, so asked about) is deleted.
+    for (int i = 0; i < 3; ++i)
+        grid.AddFormat(std::make_unique<CCellFormat>());
+    const int kFormats[] = {0, 2, 3};
+    for (int c = 0; c < 3; ++c)
+        grid.GetCell(0, c)->SetFormatIndex(kFormats[c]);
+    recorder.QueueAnswer(IDYES);
+    recorder.QueueDialog(IDOK, [](CDialog& base) {
+        auto& dialog = static_cast<CCellFormatDlg&>(base);
+        CVSListCtrl* list = dialog.GetFormatList()->GetListCtrl();
+        ASSERT_EQ(list->GetItemCount(), 4);
+        EXPECT_EQ(list->GetItem(3)->GetText(), u"Format 4 (1 times used)"_s);
+        list->SelectItem(3);
+        ChangeFormatRow(dialog, 2001);
+        ChangeFormatRow(dialog, CCellFormatDlg::kTextColorRow, 0x0000FF);
+        list->SelectItem(2);
+        list->DeleteItem();
+        ASSERT_EQ(list->GetItemCount(), 3);
+        EXPECT_EQ(list->GetItem(1)->GetText(), u"Format 2 (1 times used)"_s);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_CELL_FORMATS));
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, CCellFormatDlg::kFormatInUse);
+    ASSERT_EQ(grid.GetFormatCount(), 3);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid.GetCell(0, c)->GetFormatIndex(), c) << c;
+    EXPECT_EQ(grid.GetFormat(2)->TextFlags, flagsBefore | CellText::Right);
+    EXPECT_EQ(grid.GetFormat(2)->TextColor, 0x0000FFu);
+    EXPECT_EQ(grid.GetFormat(2)->Name, u"Format 4"_s);
+    EXPECT_EQ(grid.GetFormat(1)->TextFlags, flagsBefore);
+    EXPECT_TRUE(app.GetDocTemplate()->GetDocument()->IsModified());
     EXPECT_EQ(recorder.unanswered(), 0);
 }
 
