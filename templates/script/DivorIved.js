@@ -1,4 +1,4 @@
-// The script of layout pages written by Gridwright's Create HTML. The page
+﻿// The script of layout pages written by Gridwright's Create HTML. The page
 // holds four arrays: aCellInfo (the cells a learner may fill: id, type T,
 // number format F, value V), aCellFormat (the number formats), and for pages
 // with a chart aAxesInfo and aModelInfo (the chart's axes and curve groups).
