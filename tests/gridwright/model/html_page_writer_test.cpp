@@ -160,3 +160,53 @@ TEST(HtmlPage, PageIsUtf16WithItsMark)
     EXPECT_FALSE(CHtmlPageWriter::WritePage(dir.filePath(u"file/sub/page.html"_s), u"x"_s, &error));
     EXPECT_NE(error.m_cause, CFileException::none);
 }
+
+// Other readers take the written page: its chart is valid SVG 1.1 that
+// renders, and the HTML parser reads the page, knowing no tag but the SVG
+// ones it was never taught (it names them in lower case).
+TEST(HtmlPage, OtherReadersTakeTheWrittenPages)
+{
+    SvgTest::SourceResources resources{SvgTest::SourcePath("resources/gridwright/ENU.xml")};
+    CGridModel grid;
+    MakeTable(grid);
+    CChartView chart;
+    chart.SetTable(&grid);
+    QTemporaryDir dir;
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        const std::optional<QString> text = CHtmlPageWriter::LoadTemplate(layout, QString(), nullptr);
+        ASSERT_TRUE(text.has_value());
+        const QString path = dir.filePath(u"page%1.html"_s.arg(layout));
+        CFileException error;
+        ASSERT_TRUE(CHtmlPageWriter::WritePage(path, CHtmlPageWriter::BuildPage(*text, grid, &chart, Settings(layout)), &error));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+        const QString page = QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+
+        const qsizetype start = page.indexOf(u"<svg"_s);
+        const qsizetype end = page.indexOf(u"</svg>"_s);
+        EXPECT_EQ(start >= 0, layout != 2);
+        if (start >= 0) {
+            ASSERT_GT(end, start);
+            const QString svg = page.mid(start, end + 6 - start);
+            SvgTest::ExpectValidSvg(svg, u"chart of layout %1"_s.arg(layout));
+            EXPECT_FALSE(SvgTest::Render(svg).isNull());
+        }
+
+        const SvgTest::Run run = SvgTest::RunPeer(u"xmllint"_s, {u"--html"_s, u"--noout"_s, u"--nonet"_s, path});
+        EXPECT_EQ(run.exitCode, 0) << run.output.constData();
+        static const QStringList svgTags{u"svg"_s, u"g"_s, u"defs"_s, u"clipPath"_s, u"rect"_s, u"line"_s,
+                                         u"polyline"_s, u"polygon"_s, u"path"_s, u"text"_s, u"tspan"_s,
+                                         u"style"_s, u"pattern"_s, u"circle"_s, u"ellipse"_s, u"use"_s,
+                                         u"title"_s, u"desc"_s, u"image"_s, u"symbol"_s, u"marker"_s};
+        for (const QString& line : QString::fromUtf8(run.output).split(u'\n')) {
+            if (!line.contains(u"parser error"_s))
+                continue;
+            const qsizetype tag = line.indexOf(u"Tag "_s);
+            const QString name = tag < 0 ? QString() : line.mid(tag + 4).section(u' ', 0, 0);
+            EXPECT_TRUE(line.endsWith(u" invalid"_s) && svgTags.contains(name, Qt::CaseInsensitive)) << qPrintable(line);
+        }
+    }
+}
