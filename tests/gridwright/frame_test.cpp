@@ -25,6 +25,7 @@
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/classlib/tool_bar.h"
 #include "platform/classlib/view_printing.h"
+#include "tests/controls/grid/grid_typing.h"
 #include "tests/framework/app/program_checks.h"
 
 #include <QDir>
@@ -681,10 +682,11 @@ TEST_F(GridwrightFrame, TypedNumbersShowAsACurveAndGoIntoThePage)
     frame->resize(900, 600);
     frame->show();
     CGridViewEx& grid = *tabs->GetGridView();
+    frame->activateWindow();
+    grid.setFocus();
     for (int r = 0; r < 10; ++r) {
-        grid.SetFocusCell(r, 0);
-        grid.EndEditCell(r, 0, QString::number(r));
-        grid.EndEditCell(r, 1, QString::number((r - 4) * (r - 4)));
+        GridTyping::TypeIntoCell(grid, r, 0, QString::number(r));
+        GridTyping::TypeIntoCell(grid, r, 1, QString::number((r - 4) * (r - 4)));
     }
     EXPECT_EQ(grid.GetItemText(9, 1), u" 25.00"_s);
     const QString artefacts = QStringLiteral(TESSALY_BINARY_DIR "/tests/artefacts/gridwright");

@@ -2,6 +2,7 @@
 // The grid in a window under the offscreen platform: painting, mouse and
 // keys, drops, the edit commands and printing to PDF.
 #include "grid_test_support.h"
+#include "grid_typing.h"
 
 #include "controls/grid/grid_cells.h"
 #include "controls/grid/grid_view.h"
@@ -357,23 +358,6 @@ TEST_F(GridViewTest, TakesThePlaceOfADialogPlaceholder)
     EXPECT_NE(qobject_cast<CGridControl*>(made), nullptr);
 }
 
-namespace {
-
-// Runs the step once the next in-place editor is open.
-void whenEditorOpens(CGridView& grid, std::function<void(QLineEdit*)> step)
-{
-    QTimer::singleShot(0, &grid, [&grid, step] {
-        auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("id8"));
-        if (!editor || !editor->isVisible()) {
-            whenEditorOpens(grid, step);
-            return;
-        }
-        step(editor);
-    });
-}
-
-} // namespace
-
 TEST_F(GridViewTest, TypingEditsTheCellAndTabMovesOnOnlyAfterAChange)
 {
     CGridView grid(3, 3, 1, 1);
@@ -386,10 +370,10 @@ TEST_F(GridViewTest, TypingEditsTheCellAndTabMovesOnOnlyAfterAChange)
     QStringList seen;
     // Typing x: the editor holds only x; Tab takes it and opens the number
     // cell's editor with its whole (empty) text, where Esc ends.
-    whenEditorOpens(grid, [&](QLineEdit* editor) {
+    GridTyping::WhenEditorOpens(grid, [&](QLineEdit* editor) {
         seen << editor->text();
         QTest::keyClick(editor, Qt::Key_Tab);
-        whenEditorOpens(grid, [&](QLineEdit* next) {
+        GridTyping::WhenEditorOpens(grid, [&](QLineEdit* next) {
             seen << next->text();
             QTest::keyClick(next, Qt::Key_Escape);
         });
@@ -402,7 +386,7 @@ TEST_F(GridViewTest, TypingEditsTheCellAndTabMovesOnOnlyAfterAChange)
 
     // Tab without a change stays in a text cell.
     grid.SetFocusCell(2, 1);
-    whenEditorOpens(grid, [](QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_Tab); });
+    GridTyping::WhenEditorOpens(grid, [](QLineEdit* editor) { QTest::keyClick(editor, Qt::Key_Tab); });
     QTest::keyClick(&grid, Qt::Key_Return);
     EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
 }
