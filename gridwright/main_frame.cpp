@@ -20,7 +20,9 @@
 
 #include <QIODevice>
 #include <QPixmap>
+#include <QMenu>
 #include <QStatusBar>
+#include <QToolButton>
 
 namespace {
 
@@ -29,7 +31,17 @@ const ToolBarEntry kTableToolBar[] = {
     {57653, 0, 6}, {-1, 1, 0}, {int(ID_TABLE_PROPERTIES), 0, 8}, {0, 0, 0},
 };
 const ToolBarEntry kChartToolBar[] = {
-    {57600, 0, 0}, {57601, 0, 1}, {57603, 0, 2}, {-1, 1, 0}, {57608, 0, 3}, {0, 0, 0},
+    {57600, 0, 0},
+    {57601, 0, 1},
+    {57603, 0, 2},
+    {-1, 1, 0},
+    {57608, 0, 3},
+    {-1, 1, 0},
+    {CChart::IdZoomIn, 0, 9},
+    {CChart::IdZoomOut, 0, 10},
+    {CChart::IdMeasure, 0, 11},
+    {CChart::IdReadoutAxisFirst, TBSTYLE_MENU_BUTTON, 12},
+    {0, 0, 0},
 };
 
 } // namespace
@@ -74,7 +86,35 @@ void CMainFrame::OnTabActivated(int tabId)
     ClearAccelTables();
     LoadAccelTable(menu);
     m_toolBar->LoadToolBarTable(table ? kTableToolBar : kChartToolBar);
+    if (!table)
+        AttachReadoutAxisMenu();
     UpdateCommandUI();
+}
+
+void CMainFrame::AttachReadoutAxisMenu()
+{
+    auto* button = qobject_cast<QToolButton*>(m_toolBar->ButtonOf(CChart::IdReadoutAxisFirst));
+    if (!button || !button->menu())
+        return;
+    // A click opens the list; the button itself chooses no axis.
+    button->setPopupMode(QToolButton::InstantPopup);
+    QMenu* menu = button->menu();
+    // The axes change while the chart is worked on, so the list is made anew
+    // each time it opens.
+    connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+        menu->clear();
+        if (!m_tabView)
+            return;
+        const CChartView& chart = m_tabView->GetChartView()->GetChart();
+        for (const CChartCurZoom::ReadoutEntry& entry : chart.GetReadoutEntries()) {
+            QAction* action = menu->addAction(entry.name);
+            const auto state = chart.GetCommandState(entry.command);
+            action->setCheckable(true);
+            action->setChecked(state && state->checked);
+            action->setEnabled(!state || state->enabled);
+            connect(action, &QAction::triggered, this, [this, id = CommandId(entry.command)] { ExecuteCommand(id); });
+        }
+    });
 }
 
 bool CMainFrame::SerializeLayout(QIODevice& device, bool storing, QString* error)

@@ -36,6 +36,8 @@ public:
     // chosen. The settings are kept and the layout marked modified only when
     // the page was written; a failure shows the file error.
     void OnCreateHtml();
+    // The chart toolbar's readout-axis button lists the chart's visible Y axes.
+    void AttachReadoutAxisMenu();
     // Where "Template<layout>.html" files replace the built-in templates:
     // the program's folder unless set.
     void SetTemplateFolder(const QString& folder) { m_templateFolder = folder; }

@@ -41,7 +41,9 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QMenu>
 #include <QMenuBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -123,7 +125,7 @@ protected:
 };
 
 const QList<int> kTableToolBar{57600, 57601, 57603, -1, 57651, 57650, 57653, -1, 2768};
-const QList<int> kChartToolBar{57600, 57601, 57603, -1, 57608};
+const QList<int> kChartToolBar{57600, 57601, 57603, -1, 57608, -1, 24840, 24841, 24846, 25036};
 
 } // namespace
 
@@ -197,6 +199,56 @@ TEST_F(GridwrightFrame, ChartZoomAndMeasuringFromTheMenuWithTheProgramsPointers)
         EXPECT_EQ(cursor.pixmap().size(), QSize(32, 32)) << int(shape);
         EXPECT_EQ(cursor.hotSpot(), QPoint(16, 16)) << int(shape);
     }
+}
+
+// The chart toolbar's buttons carry their own images, and the readout-axis
+// drop-down lists the visible Y axes as they are when it opens.
+TEST_F(GridwrightFrame, ChartToolBarReadoutAxisDropDownListsTheCurrentAxes)
+{
+    Start({WriteFile(u"fixture.tvly"_s, FixtureLayout())});
+    tabs->GetTabControl().SetActiveTab(1);
+    CToolBar& toolBar = *frame->GetToolBar();
+    // Each button its own picture: a wrong index or a short strip shows here.
+    QList<QImage> images;
+    for (int id : {57608, 24840, 24841, 24846, 25036}) {
+        auto* button = qobject_cast<QToolButton*>(toolBar.ButtonOf(id));
+        ASSERT_NE(button, nullptr) << id;
+        ASSERT_FALSE(button->icon().isNull()) << id;
+        const QImage image = button->icon().pixmap(16, 15).toImage();
+        EXPECT_FALSE(images.contains(image)) << id;
+        images << image;
+    }
+    auto* dropDown = qobject_cast<QToolButton*>(toolBar.ButtonOf(CChart::IdReadoutAxisFirst));
+    ASSERT_NE(dropDown, nullptr);
+    QMenu* menu = dropDown->menu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(dropDown->popupMode(), QToolButton::InstantPopup);
+
+    const auto listed = [&] {
+        emit menu->aboutToShow();
+        QStringList names;
+        for (QAction* action : menu->actions())
+            names << (action->isChecked() ? u"*"_s : QString()) + action->text();
+        return names;
+    };
+    ASSERT_EQ(Chart().m_yAxes.size(), 2u);
+    Chart().m_yAxes[0]->m_strName = u"Voltage"_s;
+    Chart().m_yAxes[1]->m_strName = u"Current"_s;
+    EXPECT_EQ(listed(), QStringList({u"*Voltage"_s, u"Current"_s}));
+
+    // Choosing the second entry makes that axis the readout axis and shows the cursors.
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(Chart().m_nReadoutAxis, 1);
+    EXPECT_TRUE(Chart().m_bCursors);
+
+    // A third axis, the first hidden: the list follows at the next opening,
+    // and each entry still chooses the axis by its place in the list.
+    Chart().AddYAxis(2, 1, 5)->m_strName = u"Power"_s;
+    Chart().m_yAxes[0]->m_bVisible = 0;
+    EXPECT_EQ(listed(), QStringList({u"*Current"_s, u"Power"_s}));
+    menu->actions().at(1)->trigger();
+    EXPECT_EQ(Chart().m_nReadoutAxis, 2);
+    EXPECT_EQ(listed(), QStringList({u"Current"_s, u"*Power"_s}));
 }
 
 TEST_F(GridwrightFrame, RightClickMenuFollowsTheClassOfTheSelectedCells)
