@@ -166,6 +166,10 @@ void CMainFrame::OnCreateHtml()
         ReportFileException(error);
         return;
     }
+    // The page is written and its settings count even when a button picture
+    // cannot be put beside it; the user is told which file failed.
     m_html = dialog.m_settings;
     document->SetModifiedFlag(true);
+    if (!CHtmlPageWriter::WriteButtonImages(dialog.PagePath(), page, &error))
+        ReportFileException(error);
 }

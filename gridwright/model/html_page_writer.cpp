@@ -3,6 +3,7 @@
 #include "controls/grid/grid_cells.h"
 #include "controls/grid/grid_model.h"
 #include "framework/core/file_exception.h"
+#include "framework/core/save_file.h"
 #include "framework/core/text_file.h"
 #include "gridwright/layouthtml/layout_table_html.h"
 #include "gridwright/model/chart_view.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <utility>
 #include <vector>
@@ -205,4 +207,36 @@ bool CHtmlPageWriter::WritePage(const QString& path, const QString& page, CFileE
         return false;
     }
     return file.Close(error);
+}
+
+bool CHtmlPageWriter::WriteButtonImages(const QString& pagePath, const QString& page, CFileException* error)
+{
+    static const struct {
+        const char* file;
+        const char* resource;
+    } kImages[] = {{"Table.png", "TABLE.PNG"}, {"Chart.png", "CHART.PNG"}};
+    const QDir folder = QFileInfo(pagePath).absoluteDir();
+    for (const auto& image : kImages) {
+        const QString file = QString::fromLatin1(image.file);
+        const QRegularExpression named(QStringLiteral("\\b[sS][rR][cC]\\s*=\\s*[\"']?%1[\"'\\s>]")
+                                           .arg(QRegularExpression::escape(file)));
+        if (!page.contains(named))
+            continue;
+        const QString target = folder.filePath(file);
+        if (QFileInfo(target).exists() || QFileInfo(target).isSymLink())
+            continue;
+        const auto bytes = Resources::ResourceLookup::current().custom(QString::fromLatin1(image.resource), kCustomType);
+        if (!bytes) {
+            if (error)
+                *error = CFileException(CFileException::fileNotFound, QString::fromLatin1(image.resource));
+            return false;
+        }
+        SafeSave::SaveFile save(target);
+        if (!OpenSaveFile(save, error))
+            return false;
+        save.write(*bytes);
+        if (!CommitSaveFile(save, error))
+            return false;
+    }
+    return true;
 }

@@ -55,4 +55,10 @@ public:
     // page followed by one more; an existing file is replaced, a failed write
     // keeps it. False with *error set on any failure.
     static bool WritePage(const QString& path, const QString& page, CFileException* error);
+
+    // The button pictures a page names in a src attribute ("Table.png" and
+    // "Chart.png" of the tab layout), written from the program's resources
+    // into the page's folder where no file of that name is; a file the user
+    // has there is kept. False with *error set when one cannot be written.
+    static bool WriteButtonImages(const QString& pagePath, const QString& page, CFileException* error);
 };

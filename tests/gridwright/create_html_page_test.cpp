@@ -54,7 +54,9 @@ TEST_F(CreateHtmlPageInView, TabsPageShowsCellsAndChartSvg)
     ASSERT_TRUE(text.has_value());
     const QString page = path(u"course/pages/table.html"_s);
     ASSERT_TRUE(QDir().mkpath(path(u"course/pages"_s)));
-    ASSERT_TRUE(CHtmlPageWriter::WritePage(page, CHtmlPageWriter::BuildPage(*text, grid, &chart, settings), nullptr));
+    const QString html = CHtmlPageWriter::BuildPage(*text, grid, &chart, settings);
+    ASSERT_TRUE(CHtmlPageWriter::WritePage(page, html, nullptr));
+    ASSERT_TRUE(CHtmlPageWriter::WriteButtonImages(page, html, nullptr));
     ASSERT_TRUE(CopyTemplateFile("templates/css/Views.css", path(u"course/css/Views.css"_s)));
     ASSERT_TRUE(CopyTemplateFile("templates/script/DivorIved.js", path(u"course/script/DivorIved.js"_s)));
 
@@ -77,6 +79,17 @@ TEST_F(CreateHtmlPageInView, TabsPageShowsCellsAndChartSvg)
                                " #chart1 svg line').length"_s)
                   .toInt(),
               0);
+
+    // Both sidebar buttons show their pictures.
+    const QString loaded = u"Array.from(document.querySelectorAll('input.SidebarButton'))"
+                           ".map(function (b) { var i = new Image(); i.src = b.src; return i; })"_s;
+    EXPECT_EQ(runScript(view, u"document.querySelectorAll('input.SidebarButton').length"_s).toInt(), 2);
+    ASSERT_TRUE(waitUntil([&] {
+        return runScript(view, u"window.buttonPictures = window.buttonPictures || %1;"
+                               " window.buttonPictures.every(function (i) { return i.complete && i.naturalWidth > 0; })"_s
+                                   .arg(loaded))
+            .toBool();
+    }));
 
     // The style sheet applies and the page's buttons switch between the
     // table and the chart. Both files are read as UTF-8 under a UTF-16 page.

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,46 @@ TEST(HtmlPage, PageIsUtf16WithItsMark)
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_FALSE(CHtmlPageWriter::WritePage(dir.filePath(u"file/sub/page.html"_s), u"x"_s, &error));
+    EXPECT_NE(error.m_cause, CFileException::none);
+}
+
+// The tab layout's buttons are pictures beside the page: they are written
+// where missing, a file of that name the user has is kept, and layouts whose
+// page names no picture get none.
+TEST(HtmlPage, ButtonImagesBesideThePage)
+{
+    SvgTest::SourceResources resources{SvgTest::SourcePath("resources/gridwright/ENU.xml")};
+    for (int layout = 0; layout < 3; ++layout) {
+        SCOPED_TRACE(layout);
+        const std::optional<QString> text = CHtmlPageWriter::LoadTemplate(layout, QString(), nullptr);
+        ASSERT_TRUE(text.has_value());
+        QTemporaryDir dir;
+        CFileException error;
+        ASSERT_TRUE(CHtmlPageWriter::WriteButtonImages(dir.filePath(u"page.html"_s), *text, &error));
+        for (const QString& name : {u"Table.png"_s, u"Chart.png"_s}) {
+            const QImage image(dir.filePath(name));
+            EXPECT_EQ(image.isNull(), layout != 0) << name.toStdString();
+            if (!image.isNull()) {
+                EXPECT_EQ(image.size(), QSize(24, 24));
+            }
+        }
+    }
+
+    const std::optional<QString> tabs = CHtmlPageWriter::LoadTemplate(0, QString(), nullptr);
+    ASSERT_TRUE(tabs.has_value());
+    QTemporaryDir dir;
+    QFile mine(dir.filePath(u"Table.png"_s));
+    ASSERT_TRUE(mine.open(QIODevice::WriteOnly));
+    mine.write("my own picture");
+    mine.close();
+    CFileException error;
+    ASSERT_TRUE(CHtmlPageWriter::WriteButtonImages(dir.filePath(u"page.html"_s), *tabs, &error));
+    ASSERT_TRUE(mine.open(QIODevice::ReadOnly));
+    EXPECT_EQ(mine.readAll(), QByteArray("my own picture"));
+    EXPECT_FALSE(QImage(dir.filePath(u"Chart.png"_s)).isNull());
+
+    // A page in a folder that does not exist: the picture cannot be written.
+    EXPECT_FALSE(CHtmlPageWriter::WriteButtonImages(dir.filePath(u"missing/page.html"_s), *tabs, &error));
     EXPECT_NE(error.m_cause, CFileException::none);
 }
 
