@@ -1,9 +1,12 @@
 #include "gridwright/chart_view_wnd.h"
 
 #include "framework/core/file_exception.h"
+#include "platform/archive/archive_exception.h"
 #include "gridwright/enh_meta_file_ui.h"
 #include "gridwright/export_dialog.h"
 #include "gridwright/gridwright_ids.h"
+#include "gridwright/model_dialog.h"
+#include "gridwright/model/model_entries_copy.h"
 #include "gridwright/line_style_ctrl.h"
 #include "gridwright/model/enh_meta_file.h"
 #include "gridwright/model/export.h"
@@ -53,6 +56,7 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     addChartCommands();
     OnCommand(ID_CHART_COPY, [this] { OnCopy(); });
     OnCommand(kCopySvgCommand, [this] { m_chart->OnCopySvg(); });
+    OnCommand(kModelsCommand, [this] { OnModels(); });
     OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
 }
 
@@ -187,6 +191,26 @@ void CChartViewWnd::OnPageLayout()
     m_chart->m_dMarginRight = CChartPicture::MarginFromMillimetres(margins.right());
     m_chart->m_dMarginBottom = CChartPicture::MarginFromMillimetres(margins.bottom());
     CPrintSetup::Program().TakeFrom(printer);
+}
+
+void CChartViewWnd::OnModels()
+{
+    CModelDialog::Entries copies;
+    try {
+        copies = CopyModelEntries(m_chart->m_models);
+    } catch (const CArchiveException& e) {
+        // Nothing changed: the chart keeps its own entries.
+        AfxMessageBox(e.message(), MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CModelDialog dialog(std::move(copies), int(m_chart->m_yAxes.size()), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_chart->m_models = dialog.TakeEntries();
+    m_chart->RefreshModels();
+    m_chart->m_bLayoutDirty = 1;
+    SetModified();
+    update();
 }
 
 void CChartViewWnd::OnFilePrint()

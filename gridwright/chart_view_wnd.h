@@ -50,6 +50,10 @@ public:
     static constexpr int kZoomCursorId = 4095;
     // Copy as SVG: the chart's SVG text on the clipboard.
     static constexpr CommandId kCopySvgCommand = 2776;
+    // Models: the curve entries edited as copies in the Models dialog; the
+    // chart takes them only on OK.
+    static constexpr CommandId kModelsCommand = 2777;
+    void OnModels();
     void SetScrollRange(ScrollBar bar, int minimum, int maximum, bool redraw) override;
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override;
     void ShowContextMenu(int menuId, const QPoint& at) override;

@@ -173,7 +173,8 @@ TEST_F(GridwrightFrame, ChartZoomAndMeasuringFromTheMenuWithTheProgramsPointers)
 {
     Start();
     tabs->GetTabControl().SetActiveTab(1);
-    for (CommandId id : {CommandId(CChart::IdZoomIn), CommandId(CChart::IdZoomOut), CommandId(CChart::IdMeasure)})
+    for (CommandId id : {CommandId(CChart::IdZoomIn), CommandId(CChart::IdZoomOut), CommandId(CChart::IdMeasure),
+                         CommandId(CChartViewWnd::kModelsCommand)})
         EXPECT_TRUE(MenuHas(id)) << id;
     ASSERT_TRUE(frame->ExecuteCommand(CChart::IdMeasure));
     EXPECT_TRUE(Chart().m_bCursors);
