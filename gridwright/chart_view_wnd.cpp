@@ -58,6 +58,10 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     OnCommand(kCopySvgCommand, [this] { m_chart->OnCopySvg(); });
     OnCommand(kModelsCommand, [this] { OnModels(); });
     OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
+    OnCommand(ID_ADD_AXIS, [this] { m_chart->OnAddAxis(); });
+    OnUpdateCommand(ID_ADD_AXIS, [this](CCmdUI& ui) { ui.Enable(m_chart->CanAddAxis()); });
+    OnCommand(ID_REMOVE_AXIS, [this] { m_chart->OnRemoveAxis(); });
+    OnUpdateCommand(ID_REMOVE_AXIS, [this](CCmdUI& ui) { ui.Enable(m_chart->CanRemoveAxis()); });
 }
 
 namespace {

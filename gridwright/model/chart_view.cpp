@@ -35,6 +35,41 @@ void CChartView::Reset()
     m_bLayoutDirty = 1;
 }
 
+void CChartView::OnAddAxis()
+{
+    if (!CanAddAxis())
+        return;
+    const int32_t n = int32_t(m_yAxes.size());
+    AddYAxis(n + 1, 1, n + 4);
+    m_bLayoutDirty = 1;
+    if (m_pHost) {
+        m_pHost->SetModified();
+        m_pHost->Invalidate();
+    }
+}
+
+void CChartView::OnRemoveAxis()
+{
+    if (!CanRemoveAxis())
+        return;
+    const int32_t last = int32_t(m_yAxes.size()) - 1;
+    for (const auto& model : m_models) {
+        if (model && model->m_nAxis == last) {
+            if (m_pHost)
+                m_pHost->ShowMessage(kAxisInUseMessage);
+            return;
+        }
+    }
+    if (m_pCurYAxis == m_yAxes.back().get())
+        m_pCurYAxis = m_yAxes.front().get();
+    m_yAxes.pop_back();
+    m_bLayoutDirty = 1;
+    if (m_pHost) {
+        m_pHost->SetModified();
+        m_pHost->Invalidate();
+    }
+}
+
 void CChartView::RefreshModels()
 {
     if (!m_pTable)

@@ -30,6 +30,17 @@ public:
     // Every entry takes its numbers from the table again (none without one).
     void RefreshModels();
 
+    static constexpr int kMaxYAxes = 8;
+    static constexpr uint32_t kAxisInUseMessage = 101;
+    // Add Axis: Y axis n + 1 (named by string n + 4) for n Y axes, while
+    // there are fewer than eight.
+    bool CanAddAxis() const { return m_yAxes.size() < size_t(kMaxYAxes); }
+    void OnAddAxis();
+    // Remove Axis: the last Y axis, while there is more than one and no entry
+    // draws against it (else message 101 and nothing changes).
+    bool CanRemoveAxis() const { return m_yAxes.size() > 1; }
+    void OnRemoveAxis();
+
     // Every entry takes its numbers from the table again; then, clipped to
     // the plot, each entry with a model draws its curve against its Y axis
     // (the first when its index names none), which becomes the current one.

@@ -1,5 +1,6 @@
 // ctest-label: chartview
 #include "gridwright/chart_view_wnd.h"
+#include "gridwright/gridwright_ids.h"
 #include "gridwright/model/chart_view.h"
 #include "platform/classlib/cmd_target.h"
 #include "platform/classlib/document.h"
@@ -93,4 +94,21 @@ TEST(ChartWindow, DroppedTextBecomesALabelAndModifiesTheDocument)
     other.ignore();
     QCoreApplication::sendEvent(&w.window, &other);
     EXPECT_FALSE(other.isAccepted());
+}
+
+TEST(ChartWindow, AxisCommandsFollowTheAxisCountAndModifyTheDocument)
+{
+    ChartWindow w;
+    EXPECT_TRUE(w.update(ID_ADD_AXIS).enabled());
+    EXPECT_FALSE(w.update(ID_REMOVE_AXIS).enabled());
+    EXPECT_FALSE(w.document.IsModified());
+    w.command(ID_ADD_AXIS);
+    EXPECT_EQ(w.chart().m_yAxes.size(), 2u);
+    EXPECT_TRUE(w.document.IsModified());
+    EXPECT_TRUE(w.update(ID_REMOVE_AXIS).enabled());
+    while (w.update(ID_ADD_AXIS).enabled())
+        w.command(ID_ADD_AXIS);
+    EXPECT_EQ(w.chart().m_yAxes.size(), 8u);
+    w.command(ID_REMOVE_AXIS);
+    EXPECT_EQ(w.chart().m_yAxes.size(), 7u);
 }
