@@ -746,6 +746,11 @@ TEST_F(GridwrightFrame, TypedNumbersShowAsACurveAndGoIntoThePage)
     QDir().mkpath(artefacts);
     QCoreApplication::processEvents();
     EXPECT_TRUE(frame->grab().save(artefacts + u"/table_tab.png"_s));
+    // The typed layout, kept as a layout with a curve to open by hand.
+    QFile typed(artefacts + u"/curve_typed.tvly"_s);
+    ASSERT_TRUE(typed.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(frame->SerializeLayout(typed, true, nullptr));
+    typed.close();
 
     tabs->GetTabControl().SetActiveTab(1);
     Chart().RefreshModels();
