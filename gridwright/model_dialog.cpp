@@ -1,7 +1,11 @@
 #include "gridwright/model_dialog.h"
 
 #include "framework/widgets/vs_list_box.h"
+#include "gridwright/area_dialog.h"
+#include "gridwright/bar_dialog.h"
 #include "gridwright/model/model_factory.h"
+#include "gridwright/model/model_kinds.h"
+#include "gridwright/sel_mark_dlg.h"
 #include "platform/classlib/message_box.h"
 
 #include <QCheckBox>
@@ -114,7 +118,8 @@ CModelDialog::CModelDialog(Entries entries, int yAxisCount, QWidget* parent)
 
     m_list = new CVSListBox(this);
     m_list->CreateOnPlaceHolder(placeholder);
-    m_list->SetStandardButtons(CVSListBox::kNew | CVSListBox::kDelete | CVSListBox::kMoveUp | CVSListBox::kMoveDown);
+    m_list->SetStandardButtons(CVSListBox::kNew | CVSListBox::kDelete | CVSListBox::kProperties |
+                               CVSListBox::kMoveUp | CVSListBox::kMoveDown);
     connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
@@ -210,6 +215,19 @@ bool CModelDialog::OnBeforeRemoveItem(CVSListCtrlItem* item)
     if (item == m_current)
         m_current = nullptr;
     return true;
+}
+
+void CModelDialog::OnShowItemProperties(CVSListCtrlItem* item)
+{
+    // The style dialogs write into the dialog's copy of the entry only.
+    auto* row = static_cast<CModelListItem*>(item);
+    CModel* model = row ? row->entry->m_pModel.get() : nullptr;
+    if (auto* markers = dynamic_cast<CModelMarkers*>(model))
+        CSelMarkDlg(markers->m_style, this).DoModal();
+    else if (auto* bars = dynamic_cast<CModelBars*>(model))
+        CBarDialog(bars->m_style, this).DoModal();
+    else if (auto* areas = dynamic_cast<CModelAreas*>(model))
+        CAreaDialog(areas->m_style, this).DoModal();
 }
 
 bool CModelDialog::DoDataExchange(bool save)

@@ -42,6 +42,8 @@ public:
     bool OnBeforeLeaveItem(CVSListCtrlItem* item) override;
     void OnSelectionChanged(CVSListCtrlItem* item) override;
     bool OnBeforeRemoveItem(CVSListCtrlItem* item) override;
+    // The style dialog of the entry's kind (markers, bars, areas).
+    void OnShowItemProperties(CVSListCtrlItem* item) override;
 
 protected:
     bool OnInitDialog() override;

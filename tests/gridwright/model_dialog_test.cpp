@@ -4,6 +4,7 @@
 #include "gridwright/model/chart_view.h"
 #include "gridwright/model/model_entries_copy.h"
 #include "gridwright/model/model_factory.h"
+#include "gridwright/model/model_kinds.h"
 #include "gridwright/model_dialog.h"
 #include "platform/classlib/document.h"
 #include "platform/classlib/message_box_recorder.h"
@@ -159,4 +160,27 @@ TEST(ModelsDialog, CopiesAreNewObjectsWithTheSameBytes)
         EXPECT_NE(copies[i], w.chart().m_models[i]);
         EXPECT_NE(copies[i]->m_pModel, w.chart().m_models[i]->m_pModel);
     }
+}
+
+TEST(ModelsDialog, StyleDialogEditsTheCopyThatOkApplies)
+{
+    ModelsWindow w;
+    auto* bars = dynamic_cast<CModelBars*>(w.chart().m_models[1]->m_pModel.get());
+    ASSERT_NE(bars, nullptr);
+    const QByteArray before = ModelEntriesBytes(w.chart().m_models);
+    for (int result : {IDCANCEL, IDOK}) {
+        MessageBoxRecorder recorder;
+        recorder.QueueDialog(result, [](CDialog& dialog) {
+            ListOf(dialog)->SelectItem(1);
+            ListOf(dialog)->ShowItemProperties();
+        });
+        recorder.QueueDialog(IDOK, [](CDialog& style) { style.Item<QComboBox>(451)->setCurrentIndex(3); });
+        w.window.OnModels();
+        EXPECT_EQ(recorder.unanswered(), 0);
+    }
+    // The first round's style OK stayed in the cancelled copy.
+    auto* applied = dynamic_cast<CModelBars*>(w.chart().m_models[1]->m_pModel.get());
+    ASSERT_NE(applied, nullptr);
+    EXPECT_EQ(applied->m_style.m_fill.lbHatch, 3u);
+    EXPECT_NE(ModelEntriesBytes(w.chart().m_models), before);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+// Bar Style (dialog 3034): frame, background and fill colours and the
+// filling, a hatch ("Vector") or one of the patterns, edited on a working
+// copy that OK writes back.
+
+#include "gridwright/model/model_styles.h"
+#include "gridwright/style_dialog_fields.h"
+#include "platform/classlib/dialog.h"
+
+class QCheckBox;
+class QComboBox;
+
+class CBarDialog : public CDialog
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t IDD = 3034;
+    static constexpr uint32_t kHatchFill = 2;
+    static constexpr uint32_t kPatternFill = 3;
+    static constexpr int kHatchCount = 6;
+    static constexpr int kPatternCount = 26;
+
+    CBarDialog(CBarStyle& style, QWidget* parent = nullptr);
+
+protected:
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool saveAndValidate) override;
+
+private:
+    void fillCombo();
+    void storeFields();
+
+    CBarStyle& m_target;
+    CBarStyle m_style;
+    CFillColorFields m_colors;
+    QComboBox* m_filling = nullptr;
+    QCheckBox* m_vector = nullptr;
+};

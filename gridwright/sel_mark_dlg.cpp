@@ -1,0 +1,142 @@
+#include "gridwright/sel_mark_dlg.h"
+
+#include "gridwright/style_dialog_fields.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, parent), m_target(style), m_style(style)
+{
+    setWindowTitle(QStringLiteral("Marker Style"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(ObjectNameOf(401));
+    m_list->setFlow(QListView::LeftToRight);
+    m_list->setFixedHeight(48);
+    m_characters = new QCheckBox(QStringLiteral("&Characters"), this);
+    m_characters->setObjectName(ObjectNameOf(301));
+    m_color = new CColorControl(this);
+    m_color->setObjectName(ObjectNameOf(901));
+    m_sizeEdit = new QLineEdit(this);
+    m_sizeEdit->setObjectName(ObjectNameOf(151));
+    m_spin = new QSpinBox(this);
+    m_spin->setObjectName(ObjectNameOf(501));
+    m_spin->setRange(1, 30);
+    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    m_spin->setFixedWidth(20);
+    m_font = new QComboBox(this);
+    m_font->setObjectName(ObjectNameOf(451));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("&Marker:"), m_list);
+    form->addRow(m_characters);
+    form->addRow(QStringLiteral("&Color:"), m_color);
+    auto* size = new QHBoxLayout;
+    size->addWidget(m_sizeEdit);
+    size->addWidget(m_spin);
+    form->addRow(QStringLiteral("&Size:"), size);
+    form->addRow(m_font);
+    LayOutStyleDialog(this, form);
+
+    connect(m_characters, &QCheckBox::clicked, this, [this] {
+        storeFields();
+        setUpMode();
+    });
+    connect(m_spin, &QSpinBox::valueChanged, this, [this](int position) {
+        m_sizeEdit->setText(QString::number(position));
+        if (m_style.m_bCharacter) {
+            m_style.m_font.lfHeight = -position;
+        } else {
+            m_style.m_nHalfWidth = position;
+            m_style.m_nHalfHeight = position;
+        }
+        update();
+    });
+    connect(m_sizeEdit, &QLineEdit::editingFinished, this, &CSelMarkDlg::CheckSizeText);
+    connect(m_font, &QComboBox::currentTextChanged, this, [this](const QString& face) {
+        WinApi::setFaceName(m_style.m_font, QStringView(face).left(32));
+        setUpMode();
+    });
+    connect(m_color, &CColorControl::colorChosen, this, [this] { storeFields(); });
+}
+
+bool CSelMarkDlg::OnInitDialog()
+{
+    const QSignalBlocker blocker(m_font);
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isScalable(family))
+            m_font->addItem(family);
+    m_font->setCurrentText(QString::fromUtf16(m_style.m_font.lfFaceName));
+    m_characters->setChecked(m_style.m_bCharacter != 0);
+    m_color->SetColor(m_style.m_charColor);
+    setUpMode();
+    return CDialog::OnInitDialog();
+}
+
+void CSelMarkDlg::setUpMode()
+{
+    const bool characters = m_style.m_bCharacter != 0;
+    m_list->clear();
+    if (characters) {
+        for (int code = kFirstCharacter; code < kFirstCharacter + kCharacterCount; ++code)
+            m_list->addItem(QString(QChar(code)));
+        m_list->setCurrentRow(int(m_style.m_cChar) - kFirstCharacter);
+    } else {
+        for (int shape = 0; shape < CMarkerStyle::kShapeCount; ++shape)
+            m_list->addItem(QString::number(shape));
+        m_list->setCurrentRow(m_style.m_nShape);
+    }
+    m_font->setVisible(characters);
+    const QSignalBlocker blocker(m_spin);
+    m_spin->setValue(characters ? -m_style.m_font.lfHeight : m_style.m_nHalfHeight);
+    m_sizeEdit->setText(QString::number(m_spin->value()));
+}
+
+void CSelMarkDlg::CheckSizeText()
+{
+    const QString text = m_sizeEdit->text().left(60).trimmed();
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || value < m_spin->minimum() || value > m_spin->maximum()) {
+        QApplication::beep();
+        m_sizeEdit->setText(QString::number(m_spin->value()));
+        return;
+    }
+    if (value != m_spin->value())
+        m_spin->setValue(value);
+}
+
+void CSelMarkDlg::storeFields()
+{
+    // One colour for the character and the pen.
+    m_style.m_charColor = m_color->GetColor();
+    m_style.m_pen.lopnColor = m_style.m_charColor;
+    m_style.m_bCharacter = m_characters->isChecked() ? 1 : 0;
+}
+
+bool CSelMarkDlg::DoDataExchange(bool save)
+{
+    if (!save)
+        return true;
+    storeFields();
+    const int p = m_spin->value();
+    const int s = std::max(0, m_list->currentRow());
+    if (m_style.m_bCharacter) {
+        m_style.m_nVAlign = 6;
+        m_style.m_font.lfHeight = -p;
+        m_style.m_cChar = uint8_t(s + kFirstCharacter);
+    } else {
+        m_style.m_nShape = s;
+        m_style.m_nHalfWidth = p;
+        m_style.m_nHalfHeight = p;
+    }
+    m_target = m_style;
+    return true;
+}

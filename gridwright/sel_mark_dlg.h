@@ -1,0 +1,47 @@
+#pragma once
+
+// Marker Style (dialog 3033): a marker's shape or character, its colour and
+// size, edited on a working copy that OK writes back.
+
+#include "gridwright/model/model_styles.h"
+#include "platform/classlib/dialog.h"
+
+class CColorControl;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+class CSelMarkDlg : public CDialog
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t IDD = 3033;
+    static constexpr int kFirstCharacter = 33;
+    static constexpr int kCharacterCount = 223; // codes 33 to 255
+
+    CSelMarkDlg(CMarkerStyle& style, QWidget* parent = nullptr);
+
+    // Leaving the size edit: a number within the spin's range becomes its
+    // position; anything else beeps and shows the position again.
+    void CheckSizeText();
+
+protected:
+    bool OnInitDialog() override;
+    bool DoDataExchange(bool saveAndValidate) override;
+
+private:
+    // The list and the size for the mode of the check box.
+    void setUpMode();
+    void storeFields();
+
+    CMarkerStyle& m_target;
+    CMarkerStyle m_style;
+    QListWidget* m_list = nullptr;
+    QCheckBox* m_characters = nullptr;
+    CColorControl* m_color = nullptr;
+    QLineEdit* m_sizeEdit = nullptr;
+    QSpinBox* m_spin = nullptr;
+    QComboBox* m_font = nullptr;
+};
