@@ -4,6 +4,7 @@
 #include "platform/archive/archive_exception.h"
 #include "gridwright/enh_meta_file_ui.h"
 #include "gridwright/export_dialog.h"
+#include "gridwright/chart_property_sheet.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/model_dialog.h"
 #include "gridwright/model/model_entries_copy.h"
@@ -58,6 +59,7 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     OnCommand(kCopySvgCommand, [this] { m_chart->OnCopySvg(); });
     OnCommand(kModelsCommand, [this] { OnModels(); });
     OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
+    OnCommand(ID_CHART_PROPERTIES, [this] { CChartPropertySheet(*m_chart, m_chart->m_nHitAxis, this).Edit(); });
     OnCommand(ID_ADD_AXIS, [this] { m_chart->OnAddAxis(); });
     OnUpdateCommand(ID_ADD_AXIS, [this](CCmdUI& ui) { ui.Enable(m_chart->CanAddAxis()); });
     OnCommand(ID_REMOVE_AXIS, [this] { m_chart->OnRemoveAxis(); });
@@ -512,8 +514,16 @@ void CChartViewWnd::mouseReleaseEvent(QMouseEvent* event)
 
 void CChartViewWnd::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton)
-        m_chart->OnLButtonDblClk(event->position().toPoint());
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint point = event->position().toPoint();
+    // An axis or the plot opens the property sheet on the axis hit; a label
+    // its own properties.
+    const int hit = m_chart->HitTest(point.x(), point.y());
+    if (hit == CChart::HitXAxis || hit == CChart::HitYAxis || hit == CChart::HitPlot)
+        CChartPropertySheet(*m_chart, m_chart->m_nHitAxis, this).Edit();
+    else
+        m_chart->OnLButtonDblClk(point);
 }
 
 void CChartViewWnd::keyPressEvent(QKeyEvent* event)

@@ -1,11 +1,14 @@
 // ctest-label: chartview
 #include "gridwright/chart_view_wnd.h"
 #include "gridwright/gridwright_ids.h"
+#include "gridwright/scale_log_ppg.h"
+#include "platform/classlib/message_box_recorder.h"
 #include "gridwright/model/chart_view.h"
 #include "platform/classlib/cmd_target.h"
 #include "platform/classlib/document.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 
@@ -111,4 +114,21 @@ TEST(ChartWindow, AxisCommandsFollowTheAxisCountAndModifyTheDocument)
     EXPECT_EQ(w.chart().m_yAxes.size(), 8u);
     w.command(ID_REMOVE_AXIS);
     EXPECT_EQ(w.chart().m_yAxes.size(), 7u);
+}
+
+TEST(ChartWindow, DoubleClickOnTheYAxisOpensThePropertySheetOnItsScale)
+{
+    ChartWindow w;
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDOK, [](CDialog& sheet) {
+        auto* page = sheet.findChild<CScaleLogPPg*>();
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->CurrentRecord(), 1); // Y axis 1
+        page->Item<QLineEdit>(CScaleLogPPg::IdMaximum)->setText(u"250"_s);
+    });
+    const int left = w.chart().m_rcPlot.left;
+    QTest::mouseDClick(&w.window, Qt::LeftButton, {}, QPoint(left - 2, w.at(0, 50).y()));
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(w.chart().m_yAxes[0]->m_dMax, 250);
+    EXPECT_TRUE(w.document.IsModified());
 }

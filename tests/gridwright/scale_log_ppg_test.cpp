@@ -1,5 +1,7 @@
 // ctest-label: chartview
+#include "gridwright/chart_property_sheet.h"
 #include "gridwright/model/chart.h"
+#include "gridwright/model/chart_view.h"
 #include "gridwright/scale_log_ppg.h"
 #include "platform/classlib/message_box_recorder.h"
 
@@ -118,4 +120,24 @@ TEST(ScalePage, SwitchingAxesKeepsEachRecordAndAFailureKeepsTheAxis)
     EXPECT_FALSE(page.GetDlgItem(CScaleLogPPg::IdDivision)->isEnabled());
     EXPECT_FALSE(page.GetDlgItem(CScaleLogPPg::IdMinorTicks)->isEnabled());
     EXPECT_TRUE(page.GetDlgItem(CScaleLogPPg::IdMinimum)->isEnabled());
+}
+
+TEST(ChartPropertySheet, OkAppliesTheScaleAndARefusedRecordKeepsTheSheetOpen)
+{
+    CChartView chart;
+    MessageBoxRecorder recorder;
+    // A division of 1 on 0 to 100 is refused: nothing reaches the axis.
+    CChartPropertySheet refused(chart, 1);
+    recorder.QueueDialog(IDOK, [&](CDialog&) { Type(refused.ScalePage(), CScaleLogPPg::IdDivision, "1"); });
+    EXPECT_FALSE(refused.Edit());
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, 1016u);
+    EXPECT_EQ(refused.windowTitle(), QStringLiteral("Properties"));
+    EXPECT_DOUBLE_EQ(chart.m_yAxes[0]->m_dDiv, 20);
+
+    CChartPropertySheet accepted(chart, 1);
+    recorder.QueueDialog(IDOK, [&](CDialog&) { Type(accepted.ScalePage(), CScaleLogPPg::IdDivision, "2"); });
+    EXPECT_TRUE(accepted.Edit());
+    EXPECT_DOUBLE_EQ(chart.m_yAxes[0]->m_dDiv, 2);
+    EXPECT_EQ(recorder.messages().size(), 1);
 }

@@ -1,0 +1,51 @@
+#include "gridwright/chart_property_sheet.h"
+
+#include "framework/core/lang_resource_manager.h"
+#include "gridwright/model/chart_host.h"
+#include "gridwright/model/chart_view.h"
+#include "platform/classlib/message_box.h"
+#include "platform/resources/resource_lookup.h"
+
+namespace {
+
+QString pageTitle(uint32_t dialogId)
+{
+    const auto resource = Resources::ResourceLookup::current().dialog(dialogId);
+    return resource ? resource->caption : QString();
+}
+
+} // namespace
+
+CChartPropertySheet::CChartPropertySheet(CChartView& chart, int axisIndex, QWidget* parent)
+    : CMultiPageTabDlg(0, parent)
+    , m_chart(chart)
+    , m_scale(chart, axisIndex)
+{
+    AddPage(&m_scale, pageTitle(CScaleLogPPg::IDD));
+}
+
+bool CChartPropertySheet::OnInitDialog()
+{
+    CMultiPageTabDlg::OnInitDialog();
+    setWindowTitle(LangString(kTitleId));
+    ShowStartPage();
+    return true;
+}
+
+bool CChartPropertySheet::DoDataExchange(bool save)
+{
+    return UpdateAllPages(save);
+}
+
+bool CChartPropertySheet::Edit()
+{
+    if (DoModal() != IDOK)
+        return false;
+    m_scale.ApplyToAxes();
+    m_chart.m_bLayoutDirty = 1;
+    if (IChartHost* host = m_chart.GetHost()) {
+        host->SetModified();
+        host->Invalidate();
+    }
+    return true;
+}
