@@ -3,6 +3,7 @@
 #include "framework/widgets/vs_list_box.h"
 #include "gridwright/area_dialog.h"
 #include "gridwright/bar_dialog.h"
+#include "gridwright/line_dialog.h"
 #include "gridwright/model/model_factory.h"
 #include "gridwright/model/model_kinds.h"
 #include "gridwright/sel_mark_dlg.h"
@@ -228,6 +229,8 @@ void CModelDialog::OnShowItemProperties(CVSListCtrlItem* item)
         CBarDialog(bars->m_style, this).DoModal();
     else if (auto* areas = dynamic_cast<CModelAreas*>(model))
         CAreaDialog(areas->m_style, this).DoModal();
+    else if (auto* line = dynamic_cast<CModelLine*>(model))
+        CLineDialog(line->m_pen, 0xFFFFFF, this).DoModal();
 }
 
 bool CModelDialog::DoDataExchange(bool save)

@@ -2,6 +2,8 @@
 #include "controls/widgets/color_control.h"
 #include "gridwright/area_dialog.h"
 #include "gridwright/bar_dialog.h"
+#include "gridwright/line_dialog.h"
+#include "gridwright/line_style_ctrl.h"
 #include "gridwright/sel_mark_dlg.h"
 #include "platform/classlib/message_box_recorder.h"
 
@@ -113,4 +115,27 @@ TEST(AreaStyleDialog, ListsTheHatchStylesAndKeepsTheFillStyle)
     CAreaDialog(style).DoModal();
     EXPECT_EQ(style.m_fill.lbHatch, 52u);
     EXPECT_EQ(style.m_fill.lbStyle, fillStyle);
+}
+
+TEST(LineStyleDialog, OkTakesTheControlsPenAndCancelKeepsTheModels)
+{
+    WinApi::LOGPEN pen;
+    pen.lopnStyle = 2;
+    pen.lopnWidth.x = 1;
+    pen.lopnColor = 0x0000FF;
+    const WinApi::LOGPEN before = pen;
+    MessageBoxRecorder recorder;
+    for (int result : {IDCANCEL, IDOK}) {
+        recorder.QueueDialog(result, [before](CDialog& dialog) {
+            CLineStyleCtrl* control = static_cast<CLineDialog&>(dialog).GetLineStyle();
+            EXPECT_EQ(control->pen(), before);
+            EXPECT_EQ(control->background(), 0xFFFFFFu);
+            control->widthBox()->setValue(4);
+        });
+        CLineDialog(pen, 0xFFFFFF).DoModal();
+    }
+    EXPECT_EQ(recorder.unanswered(), 0);
+    WinApi::LOGPEN expected = before;
+    expected.lopnWidth.x = 4;
+    EXPECT_EQ(pen, expected);
 }
