@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
@@ -41,7 +42,10 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
     auto* size = new QHBoxLayout;
     size->addWidget(m_sizeEdit);
     size->addWidget(m_spin);
-    form->addRow(QStringLiteral("&Size:"), size);
+    // A label beside a layout has no buddy of its own: the mnemonic goes to the edit.
+    auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
+    sizeLabel->setBuddy(m_sizeEdit);
+    form->addRow(sizeLabel, size);
     form->addRow(m_font);
     LayOutStyleDialog(this, form);
 
