@@ -440,11 +440,12 @@ void CChartViewWnd::addChartCommands()
         route(CommandId(id), false);
     OnCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast,
                    [this](CommandId id) { m_chart->OnCommand(int(id)); });
+    // No check mark here: the first command also stands for the toolbar's
+    // drop-down button, which would look pressed; the drop-down's entries
+    // mark the current axis themselves.
     OnUpdateCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast, [this](CCmdUI& ui) {
-        if (const auto state = m_chart->GetCommandState(int(ui.m_nID))) {
+        if (const auto state = m_chart->GetCommandState(int(ui.m_nID)))
             ui.Enable(state->enabled);
-            ui.SetCheck(state->checked ? 1 : 0);
-        }
     });
 }
 

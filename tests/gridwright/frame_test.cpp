@@ -224,6 +224,9 @@ TEST_F(GridwrightFrame, ChartToolBarReadoutAxisDropDownListsTheCurrentAxes)
     QMenu* menu = dropDown->menu();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(dropDown->popupMode(), QToolButton::InstantPopup);
+    // The button stands for the list and never looks pressed.
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(dropDown->isChecked());
 
     const auto listed = [&] {
         emit menu->aboutToShow();
@@ -250,6 +253,8 @@ TEST_F(GridwrightFrame, ChartToolBarReadoutAxisDropDownListsTheCurrentAxes)
     menu->actions().at(1)->trigger();
     EXPECT_EQ(Chart().m_nReadoutAxis, 2);
     EXPECT_EQ(listed(), QStringList({u"Current"_s, u"*Power"_s}));
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(dropDown->isChecked());
 }
 
 TEST_F(GridwrightFrame, RightClickMenuFollowsTheClassOfTheSelectedCells)
