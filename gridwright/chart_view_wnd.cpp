@@ -60,6 +60,7 @@ CChartViewWnd::CChartViewWnd(QWidget* parent)
     OnCommand(kModelsCommand, [this] { OnModels(); });
     OnCommand(ID_CHART_EXPORT, [this] { OnExport(); });
     OnCommand(ID_CHART_PROPERTIES, [this] { CChartPropertySheet(*m_chart, m_chart->m_nHitAxis, this).Edit(); });
+    OnUpdateCommand(ID_CHART_PROPERTIES, [](CCmdUI& ui) { ui.Enable(true); });
     OnCommand(ID_ADD_AXIS, [this] { m_chart->OnAddAxis(); });
     OnUpdateCommand(ID_ADD_AXIS, [this](CCmdUI& ui) { ui.Enable(m_chart->CanAddAxis()); });
     OnCommand(ID_REMOVE_AXIS, [this] { m_chart->OnRemoveAxis(); });

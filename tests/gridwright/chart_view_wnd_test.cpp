@@ -132,3 +132,15 @@ TEST(ChartWindow, DoubleClickOnTheYAxisOpensThePropertySheetOnItsScale)
     EXPECT_EQ(w.chart().m_yAxes[0]->m_dMax, 250);
     EXPECT_TRUE(w.document.IsModified());
 }
+
+TEST(ChartWindow, PropertiesCommandOpensTheSheetAndCancelChangesNothing)
+{
+    ChartWindow w;
+    EXPECT_TRUE(w.update(ID_CHART_PROPERTIES).enabled());
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDCANCEL);
+    w.command(ID_CHART_PROPERTIES);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_FALSE(w.document.IsModified());
+    EXPECT_EQ(w.chart().m_yAxes[0]->m_dMax, 100);
+}
