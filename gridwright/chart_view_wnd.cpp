@@ -1,5 +1,6 @@
 #include "gridwright/chart_view_wnd.h"
 
+#include "framework/app/end_process.h"
 #include "framework/core/file_exception.h"
 #include "platform/archive/archive_exception.h"
 #include "gridwright/enh_meta_file_ui.h"
@@ -361,6 +362,14 @@ void CChartViewWnd::ShowContextMenu(int menuId, const QPoint& at)
 void CChartViewWnd::ShowMessage(uint32_t stringId, const QStringList& insertions)
 {
     AfxMessageBox(stringId, MB_OK | MB_ICONEXCLAMATION, insertions);
+}
+
+// A curve stopped on a floating-point error. The person chooses: Yes ends the
+// program at once, unsaved, as the message warns; No lets the rest draw.
+void CChartViewWnd::FloatingPointError()
+{
+    if (AfxMessageBox(1011, MB_YESNO | MB_ICONERROR | MB_TASKMODAL) == IDYES)
+        EndProcessNow(3);
 }
 
 bool CChartViewWnd::SetClipboardData(QMimeData* data)

@@ -58,6 +58,7 @@ public:
     void SetScrollPos(ScrollBar bar, int position, bool redraw) override;
     void ShowContextMenu(int menuId, const QPoint& at) override;
     void ShowMessage(uint32_t stringId, const QStringList& insertions = {}) override;
+    void FloatingPointError() override;
     bool SetClipboardData(QMimeData* data) override;
     bool StartDrag(QMimeData* data) override;
     // With the drag-out flag: the picture of Copy dragged out of the window.

@@ -1,6 +1,7 @@
 #include "framework/app/app_frame_wnd.h"
 
 #include "framework/app/app_ids.h"
+#include "framework/app/end_process.h"
 #include "framework/core/ini_info.h"
 #include "framework/core/lang_resource_manager.h"
 #include "framework/core/system_utilities.h"
@@ -104,10 +105,15 @@ void CAppFrameWnd::RestartWithLanguage()
     const QStringList arguments{QStringLiteral("/lang"), QString::number(GetLangResourceManager().GetLanguage())};
     if (!RunOwnExecutable(arguments, false))
         return;
+    EndProcessNow(1);
+}
+
+void EndProcessNow(int exitCode)
+{
     if (endProcess())
-        endProcess()(1);
+        endProcess()(exitCode);
     else
-        std::_Exit(1);
+        std::_Exit(exitCode);
 }
 
 bool CAppFrameWnd::OnSettingChange(const QString& section)

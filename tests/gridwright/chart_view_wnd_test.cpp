@@ -1,5 +1,6 @@
 // ctest-label: chartview
 #include "gridwright/chart_view_wnd.h"
+#include "framework/app/app_frame_wnd.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/scale_log_ppg.h"
 #include "platform/classlib/message_box_recorder.h"
@@ -143,4 +144,24 @@ TEST(ChartWindow, PropertiesCommandOpensTheSheetAndCancelChangesNothing)
     ASSERT_EQ(recorder.dialogs().size(), 1);
     EXPECT_FALSE(w.document.IsModified());
     EXPECT_EQ(w.chart().m_yAxes[0]->m_dMax, 100);
+}
+
+TEST(ChartWindow, AFloatingPointErrorAsksWhetherToEndTheProgram)
+{
+    ChartWindow w;
+    QList<int> ends;
+    const CAppFrameWnd::EndProcess previous = CAppFrameWnd::SetEndProcess([&ends](int code) { ends << code; });
+    MessageBoxRecorder recorder;
+    recorder.QueueAnswer(IDNO);
+    recorder.QueueAnswer(IDYES);
+    w.window.FloatingPointError();
+    EXPECT_TRUE(ends.isEmpty());
+    w.window.FloatingPointError();
+    CAppFrameWnd::SetEndProcess(previous);
+    EXPECT_EQ(ends, QList<int>{3});
+    ASSERT_EQ(recorder.messages().size(), 2);
+    for (const MessageBoxRequest& message : recorder.messages()) {
+        EXPECT_EQ(message.stringId, 1011u);
+        EXPECT_EQ(message.flags & (MB_YESNO | MB_ICONERROR | MB_TASKMODAL), MB_YESNO | MB_ICONERROR | MB_TASKMODAL);
+    }
 }
