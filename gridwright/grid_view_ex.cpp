@@ -7,7 +7,7 @@
 #include "gridwright/browse_format_dlg.h"
 #include "gridwright/cell_format_dlg.h"
 #include "gridwright/gridwright_ids.h"
-#include "gridwright/model/number_format_spec.h"
+#include "gridwright/model/number_format_fields.h"
 #include "gridwright/model/table_properties.h"
 #include "gridwright/number_format_dlg.h"
 #include "gridwright/table_properties_dlg.h"
@@ -102,7 +102,7 @@ void CGridViewEx::OnNumberFormat()
     CNumberFormatDlg dialog(start, this);
     if (dialog.DoModal() != IDOK)
         return;
-    if (CTableOperations::ApplyNumberFormat(*this, dialog.m_spec.Text()) < 0) {
+    if (CTableOperations::ApplyNumberFormat(*this, dialog.m_fields.Text()) < 0) {
         AfxMessageBox(IDS_TOO_MANY_NUMBER_FORMATS, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -5,7 +5,7 @@
 
 CNumberFormatDlg::CNumberFormatDlg(const QString& format, QWidget* parent)
     : CDialog(IDD, parent)
-    , m_spec(CNumberFormatSpec::Parse(format))
+    , m_fields(CNumberFormatFields::Parse(format))
     , m_ui(std::make_unique<Ui::NumberFormatDlg>())
 {
     m_ui->setupUi(this);
@@ -37,20 +37,20 @@ void CNumberFormatDlg::updateEnabling()
 bool CNumberFormatDlg::DoDataExchange(bool save)
 {
     if (!save) {
-        (m_spec.automatic ? m_ui->id352 : m_ui->id351)->setChecked(true);
-        m_ui->id301->setChecked(m_spec.exponential);
-        return DDX_TextInt(*this, false, 151, m_spec.width) && DDX_TextInt(*this, false, 152, m_spec.decimals);
+        (m_fields.automatic ? m_ui->id352 : m_ui->id351)->setChecked(true);
+        m_ui->id301->setChecked(m_fields.exponential);
+        return DDX_TextInt(*this, false, 151, m_fields.width) && DDX_TextInt(*this, false, 152, m_fields.decimals);
     }
-    CNumberFormatSpec spec = m_spec;
-    spec.automatic = m_ui->id352->isChecked();
-    if (!spec.automatic) {
-        if (!DDX_TextInt(*this, true, 151, spec.width)
-            || !DDV_MinMaxInt(true, spec.width, 0, kMaxWidth, m_ui->id151)
-            || !DDX_TextInt(*this, true, 152, spec.decimals)
-            || !DDV_MinMaxInt(true, spec.decimals, 0, kMaxDecimals, m_ui->id152))
+    CNumberFormatFields fields = m_fields;
+    fields.automatic = m_ui->id352->isChecked();
+    if (!fields.automatic) {
+        if (!DDX_TextInt(*this, true, 151, fields.width)
+            || !DDV_MinMaxInt(true, fields.width, 0, kMaxWidth, m_ui->id151)
+            || !DDX_TextInt(*this, true, 152, fields.decimals)
+            || !DDV_MinMaxInt(true, fields.decimals, 0, kMaxDecimals, m_ui->id152))
             return false;
-        spec.exponential = m_ui->id301->isChecked();
+        fields.exponential = m_ui->id301->isChecked();
     }
-    m_spec = spec;
+    m_fields = fields;
     return true;
 }

@@ -3,7 +3,7 @@
 // Number format (dialog 207): custom (width, decimals, exponential) or
 // automatic. Width and decimals are enabled only for a custom format.
 
-#include "gridwright/model/number_format_spec.h"
+#include "gridwright/model/number_format_fields.h"
 #include "platform/classlib/dialog.h"
 
 #include <memory>
@@ -22,7 +22,7 @@ public:
     explicit CNumberFormatDlg(const QString& format, QWidget* parent = nullptr);
     ~CNumberFormatDlg() override;
 
-    CNumberFormatSpec m_spec;
+    CNumberFormatFields m_fields;
 
 protected:
     bool OnInitDialog() override;

@@ -1,7 +1,7 @@
 // ctest-label: gridwright
 #include "controls/grid/grid_cells.h"
 #include "controls/grid/grid_model.h"
-#include "gridwright/model/number_format_spec.h"
+#include "gridwright/model/number_format_fields.h"
 #include "gridwright/model/table_operations.h"
 #include "gridwright/model/table_properties.h"
 #include "gridwright/model/text_import.h"
@@ -213,15 +213,15 @@ TEST(NumberFormats, TextsOfTheDialogsFields)
                           Case{u"% 8lf"_s, false, 8, 2, false}, Case{u"abc"_s, false, 6, 2, false},
                           Case{QString(), false, 6, 2, false}}) {
         SCOPED_TRACE(c.text.toStdString());
-        const CNumberFormatSpec spec = CNumberFormatSpec::Parse(c.text);
-        EXPECT_EQ(spec.automatic, c.automatic);
-        EXPECT_EQ(spec.width, c.width);
-        EXPECT_EQ(spec.decimals, c.decimals);
-        EXPECT_EQ(spec.exponential, c.exponential);
+        const CNumberFormatFields fields = CNumberFormatFields::Parse(c.text);
+        EXPECT_EQ(fields.automatic, c.automatic);
+        EXPECT_EQ(fields.width, c.width);
+        EXPECT_EQ(fields.decimals, c.decimals);
+        EXPECT_EQ(fields.exponential, c.exponential);
     }
-    EXPECT_EQ((CNumberFormatSpec{false, 10, 3, true}).Text(), u"% 10.3lE"_s);
-    EXPECT_EQ((CNumberFormatSpec{false, 6, 2, false}).Text(), u"% 6.2lf"_s);
-    EXPECT_EQ((CNumberFormatSpec{true, 6, 2, false}).Text(), u"% lg"_s);
+    EXPECT_EQ((CNumberFormatFields{false, 10, 3, true}).Text(), u"% 10.3lE"_s);
+    EXPECT_EQ((CNumberFormatFields{false, 6, 2, false}).Text(), u"% 6.2lf"_s);
+    EXPECT_EQ((CNumberFormatFields{true, 6, 2, false}).Text(), u"% lg"_s);
 }
 
 TEST(NumberFormats, SelectedNumberCellsShareEntriesUpTo256)

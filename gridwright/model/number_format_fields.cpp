@@ -1,4 +1,4 @@
-#include "gridwright/model/number_format_spec.h"
+#include "gridwright/model/number_format_fields.h"
 
 namespace {
 
@@ -15,28 +15,28 @@ int readNumber(const QString& text, qsizetype& at, int fallback)
 
 } // namespace
 
-CNumberFormatSpec CNumberFormatSpec::Parse(const QString& text)
+CNumberFormatFields CNumberFormatFields::Parse(const QString& text)
 {
-    CNumberFormatSpec spec;
+    CNumberFormatFields fields;
     if (!text.startsWith(u'%'))
-        return spec;
+        return fields;
     qsizetype at = 1;
     if (at < text.size() && text[at] == u' ')
         ++at;
-    spec.width = readNumber(text, at, 6);
+    fields.width = readNumber(text, at, 6);
     if (at < text.size() && text[at] == u'.') {
         ++at;
-        spec.decimals = readNumber(text, at, 2);
+        fields.decimals = readNumber(text, at, 2);
     }
     if (at < text.size() && text[at] == u'l')
         ++at;
     const QChar letter = at < text.size() ? text[at] : QChar();
-    spec.exponential = letter == u'E' || letter == u'e';
-    spec.automatic = letter == u'G' || letter == u'g';
-    return spec;
+    fields.exponential = letter == u'E' || letter == u'e';
+    fields.automatic = letter == u'G' || letter == u'g';
+    return fields;
 }
 
-QString CNumberFormatSpec::Text() const
+QString CNumberFormatFields::Text() const
 {
     if (automatic)
         return QStringLiteral("% lg");

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-class CNumberFormatSpec
+class CNumberFormatFields
 {
 public:
     bool automatic = false;
@@ -17,7 +17,7 @@ public:
     // missing), "." and the decimals (2 when missing), one "l", then the
     // letter: E or e exponential, G or g automatic, else fixed point. A text
     // that does not start with "%" gives the custom defaults.
-    static CNumberFormatSpec Parse(const QString& text);
+    static CNumberFormatFields Parse(const QString& text);
     // "% W.Dlf", "% W.DlE" or "% lg".
     QString Text() const;
 };
