@@ -1,5 +1,6 @@
 #include "gridwright/cell_format_dlg.h"
 
+#include "controls/dialogs/ok_cancel_row.h"
 #include "controls/grid/cell_format.h"
 #include "controls/grid/grid_model.h"
 #include "controls/propgrid/grid_property.h"
@@ -10,9 +11,7 @@
 #include "gridwright/model/table_operations.h"
 #include "platform/classlib/message_box.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 // One list row: a working copy of a format and how many cells use it.
@@ -43,15 +42,9 @@ CCellFormatDlg::CCellFormatDlg(CGridModel& grid, QWidget* parent) : CDialog(IDD,
     auto* row = new QHBoxLayout;
     row->addWidget(placeholder, 1);
     row->addWidget(gridPlaceholder, 2);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(ObjectNameOf(1));
-    cancel->setObjectName(ObjectNameOf(2));
-    ok->setDefault(true);
     auto* column = new QVBoxLayout(this);
     column->addLayout(row, 1);
-    column->addWidget(buttons);
+    AddOkCancelRow(this, column);
     resize(560, 420);
 
     m_list = new CVSListBox(this);
@@ -66,8 +59,6 @@ CCellFormatDlg::CCellFormatDlg(CGridModel& grid, QWidget* parent) : CDialog(IDD,
     delete gridPlaceholder;
     m_properties->setObjectName(ObjectNameOf(601));
 
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 CCellFormatDlg::~CCellFormatDlg()

@@ -1,12 +1,9 @@
 #include "gridwright/model_dialog.h"
 
+#include "controls/dialogs/ok_cancel_row.h"
 #include "framework/widgets/vs_list_box.h"
-#include "gridwright/area_dialog.h"
-#include "gridwright/bar_dialog.h"
-#include "gridwright/line_dialog.h"
 #include "gridwright/model/model_factory.h"
-#include "gridwright/model/model_kinds.h"
-#include "gridwright/sel_mark_dlg.h"
+#include "gridwright/model_style_dialogs.h"
 #include "platform/classlib/message_box.h"
 
 #include <QCheckBox>
@@ -106,23 +103,15 @@ CModelDialog::CModelDialog(Entries entries, int yAxisCount, QWidget* parent)
     row->addWidget(placeholder, 1);
     row->addLayout(fields);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
-    ok->setObjectName(ObjectNameOf(1));
-    cancel->setObjectName(ObjectNameOf(2));
-    ok->setDefault(true);
     auto* column = new QVBoxLayout(this);
     column->addLayout(row, 1);
-    column->addWidget(buttons);
+    AddOkCancelRow(this, column);
     resize(520, 320);
 
     m_list = new CVSListBox(this);
     m_list->CreateOnPlaceHolder(placeholder);
     m_list->SetStandardButtons(CVSListBox::kNew | CVSListBox::kDelete | CVSListBox::kProperties |
                                CVSListBox::kMoveUp | CVSListBox::kMoveDown);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
 }
 
 CModelDialog::~CModelDialog()
@@ -222,15 +211,8 @@ void CModelDialog::OnShowItemProperties(CVSListCtrlItem* item)
 {
     // The style dialogs write into the dialog's copy of the entry only.
     auto* row = static_cast<CModelListItem*>(item);
-    CModel* model = row ? row->entry->m_pModel.get() : nullptr;
-    if (auto* markers = dynamic_cast<CModelMarkers*>(model))
-        CSelMarkDlg(markers->m_style, this).DoModal();
-    else if (auto* bars = dynamic_cast<CModelBars*>(model))
-        CBarDialog(bars->m_style, this).DoModal();
-    else if (auto* areas = dynamic_cast<CModelAreas*>(model))
-        CAreaDialog(areas->m_style, this).DoModal();
-    else if (auto* line = dynamic_cast<CModelLine*>(model))
-        CLineDialog(line->m_pen, 0xFFFFFF, this).DoModal();
+    if (row && row->entry->m_pModel)
+        EditModelStyle(*row->entry->m_pModel, this);
 }
 
 bool CModelDialog::DoDataExchange(bool save)

@@ -42,7 +42,7 @@ public:
     bool OnBeforeLeaveItem(CVSListCtrlItem* item) override;
     void OnSelectionChanged(CVSListCtrlItem* item) override;
     bool OnBeforeRemoveItem(CVSListCtrlItem* item) override;
-    // The style dialog of the entry's kind (markers, bars, areas, lines).
+    // The style dialog of the entry's kind.
     void OnShowItemProperties(CVSListCtrlItem* item) override;
 
 protected:

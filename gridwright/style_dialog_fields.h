@@ -4,10 +4,10 @@
 // fields, and the frame, background and fill colour controls of a bar or
 // area style.
 
+#include "controls/dialogs/ok_cancel_row.h"
 #include "controls/widgets/color_control.h"
 #include "platform/classlib/dialog.h"
 
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QVBoxLayout>
 
@@ -18,12 +18,9 @@
 // The fields over an OK and Cancel row, as the dialog's layout.
 inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields)
 {
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->OnOK(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->OnCancel(); });
     auto* column = new QVBoxLayout(dialog);
     column->addLayout(fields);
-    column->addWidget(buttons);
+    AddOkCancelRow(dialog, column);
 }
 
 // Controls 901 (frame), 902 (background) and 903 (fill colour); a chosen

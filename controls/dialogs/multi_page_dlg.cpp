@@ -1,6 +1,7 @@
 #include "controls/dialogs/multi_page_dlg.h"
 
 #include "controls/dialogs/icon_caption.h"
+#include "controls/dialogs/ok_cancel_row.h"
 #include "platform/classlib/message_box.h"
 #include "platform/resources/resource_lookup.h"
 
@@ -255,23 +256,6 @@ void CMultiPageBaseDlg::resizeEvent(QResizeEvent* event)
             Qt::QueuedConnection);
 }
 
-// ---- Default controls
-
-namespace {
-
-QDialogButtonBox* addOkCancel(CDialog* dialog, QBoxLayout* layout)
-{
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    box->button(QDialogButtonBox::Ok)->setObjectName(CDialog::ObjectNameOf(IDOK));
-    box->button(QDialogButtonBox::Cancel)->setObjectName(CDialog::ObjectNameOf(IDCANCEL));
-    QObject::connect(box, &QDialogButtonBox::accepted, dialog, [dialog] { dialog->OnOK(); });
-    QObject::connect(box, &QDialogButtonBox::rejected, dialog, [dialog] { dialog->OnCancel(); });
-    layout->addWidget(box);
-    return box;
-}
-
-} // namespace
-
 // ---- CMultiPageTabDlg
 
 CMultiPageTabDlg::CMultiPageTabDlg(uint32_t dialogId, QWidget* parent)
@@ -289,7 +273,7 @@ bool CMultiPageTabDlg::OnInitDialog()
         m_tab->setObjectName(ObjectNameOf(IDC_TAB));
         m_tab->setMinimumSize(360, 260);
         layout->addWidget(m_tab, 1);
-        addOkCancel(this, layout);
+        AddOkCancelRow(this, layout);
     }
     m_selecting = true;
     for (const CPageInfo& entry : m_pages)
@@ -385,7 +369,7 @@ bool CMultiPageTreeDlg::OnInitDialog()
         column->addWidget(frame, 1);
         row->addLayout(column, 1);
         layout->addLayout(row, 1);
-        auto* buttons = addOkCancel(this, layout);
+        auto* buttons = AddOkCancelRow(this, layout);
         auto* help = buttons->addButton(QDialogButtonBox::Help);
         help->setObjectName(ObjectNameOf(IDC_HELP_BUTTON));
     }

@@ -50,6 +50,11 @@ QString CModel::GetSvgStyle(CSvgChartCreator& svg) const
     return svg.StrokeText() + QStringLiteral("fill:none;");
 }
 
+bool CModel::EditStyle(IModelStyleEditor&)
+{
+    return false;
+}
+
 std::vector<CModel::Point> CModel::UsablePoints(const CAxis& xAxis, const CAxis* yAxis) const
 {
     std::vector<Point> points;

@@ -17,6 +17,7 @@ class CArchive;
 class CAxis;
 class CChart;
 class CSvgChartCreator;
+class IModelStyleEditor;
 class QPainter;
 struct CChartTarget;
 
@@ -46,6 +47,9 @@ public:
     virtual void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const;
     // The declarations of the curve's SVG class.
     virtual QString GetSvgStyle(CSvgChartCreator& svg) const;
+    // The style dialog of the kind, through the editor's overload for it;
+    // true when the user confirmed. The base has no style to edit.
+    virtual bool EditStyle(IModelStyleEditor& editor);
 
     // The points whose x and y have a place on the axes (finite, and
     // positive on a logarithmic axis), in their order; none when either axis

@@ -600,3 +600,11 @@ QString CModelMarkers::GetSvgStyle(CSvgChartCreator& svg) const
         return svg.StrokeText() + QStringLiteral("fill:%1;fill-opacity:1;").arg(FormatSvgColor(m_style.m_pen.lopnColor));
     return svg.StrokeText() + QStringLiteral(" fill:none;");
 }
+
+// Each kind asks the editor for its own dialog.
+bool CModelMarkers::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }
+bool CModelLine::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }
+bool CModelSteps::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }
+bool CModelPins::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }
+bool CModelBars::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }
+bool CModelAreas::EditStyle(IModelStyleEditor& editor) { return editor.Edit(*this); }

@@ -5,11 +5,13 @@
 
 #include "gridwright/model/model.h"
 #include "gridwright/model/model_styles.h"
+#include "gridwright/model/model_style_editor.h"
 
 class CModelMarkers : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelMarkers", 0}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     void Serialize(CArchive& ar) override;
     void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
@@ -23,6 +25,7 @@ class CModelLine : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelLine", 0}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
@@ -34,6 +37,7 @@ public:
     enum Mode : int32_t { HorizontalFirst = 0, VerticalFirst = 1, Centered = 2 };
 
     ArchiveClass GetArchiveClass() const override { return {"CModelSteps", 2}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     // The pen a second time (the one read replaces the first), then the mode.
     void Serialize(CArchive& ar) override;
     void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
@@ -49,6 +53,7 @@ class CModelPins : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelPins", 0}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void WriteSvg(CSvgChartCreator& svg, const CChart& chart) const override;
@@ -58,6 +63,7 @@ class CModelBars : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelBars", 0}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     void Serialize(CArchive& ar) override;
     // The aliased form draws by the stored bar mode; the anti-aliased form
     // always draws the bars of mode 1, its own way, and keeps the stored
@@ -74,6 +80,7 @@ class CModelAreas : public CModel
 {
 public:
     ArchiveClass GetArchiveClass() const override { return {"CModelAreas", 0}; }
+    bool EditStyle(IModelStyleEditor& editor) override;
     void Serialize(CArchive& ar) override;
     void Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
     void DrawGdiPlus(const CChart& chart, QPainter& painter, const CChartTarget& target) const override;
