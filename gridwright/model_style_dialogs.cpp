@@ -4,7 +4,9 @@
 #include "gridwright/bar_dialog.h"
 #include "gridwright/line_dialog.h"
 #include "gridwright/model/model_kinds.h"
+#include "gridwright/pins_dialog.h"
 #include "gridwright/sel_mark_dlg.h"
+#include "gridwright/step_dialog.h"
 #include "platform/classlib/message_box.h"
 
 namespace {
@@ -23,14 +25,18 @@ bool CModelStyleDialogs::Edit(CModelLine& model)
     return CLineDialog(model.m_pen, kWhite, m_parent).DoModal() == IDOK;
 }
 
-bool CModelStyleDialogs::Edit(CModelSteps&)
+bool CModelStyleDialogs::Edit(CModelSteps& model)
 {
-    return false;
+    return CStepDialog(model, m_parent).DoModal() == IDOK;
 }
 
-bool CModelStyleDialogs::Edit(CModelPins&)
+bool CModelStyleDialogs::Edit(CModelPins& model)
 {
-    return false;
+    WinApi::LOGPEN pen = model.m_pen;
+    if (CPinsDialog(pen, m_parent).DoModal() != IDOK)
+        return false;
+    model.m_pen = pen;
+    return true;
 }
 
 bool CModelStyleDialogs::Edit(CModelBars& model)

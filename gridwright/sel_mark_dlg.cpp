@@ -2,10 +2,8 @@
 
 #include "gridwright/style_dialog_fields.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
@@ -25,13 +23,7 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
     m_characters->setObjectName(ObjectNameOf(301));
     m_color = new CColorControl(this);
     m_color->setObjectName(ObjectNameOf(901));
-    m_sizeEdit = new QLineEdit(this);
-    m_sizeEdit->setObjectName(ObjectNameOf(151));
-    m_spin = new QSpinBox(this);
-    m_spin->setObjectName(ObjectNameOf(501));
-    m_spin->setRange(1, 30);
-    m_spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    m_spin->setFixedWidth(20);
+    m_size.Create(this, 151, 501, 1, 30);
     m_font = new QComboBox(this);
     m_font->setObjectName(ObjectNameOf(451));
 
@@ -39,13 +31,10 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
     form->addRow(QStringLiteral("&Marker:"), m_list);
     form->addRow(m_characters);
     form->addRow(QStringLiteral("&Color:"), m_color);
-    auto* size = new QHBoxLayout;
-    size->addWidget(m_sizeEdit);
-    size->addWidget(m_spin);
     // A label beside a layout has no buddy of its own: the mnemonic goes to the edit.
     auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
-    sizeLabel->setBuddy(m_sizeEdit);
-    form->addRow(sizeLabel, size);
+    sizeLabel->setBuddy(m_size.edit);
+    form->addRow(sizeLabel, m_size.row);
     form->addRow(m_font);
     LayOutStyleDialog(this, form);
 
@@ -53,8 +42,7 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
         storeFields();
         setUpMode();
     });
-    connect(m_spin, &QSpinBox::valueChanged, this, [this](int position) {
-        m_sizeEdit->setText(QString::number(position));
+    connect(m_size.spin, &QSpinBox::valueChanged, this, [this](int position) {
         if (m_style.m_bCharacter) {
             m_style.m_font.lfHeight = -position;
         } else {
@@ -63,7 +51,6 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
         }
         update();
     });
-    connect(m_sizeEdit, &QLineEdit::editingFinished, this, &CSelMarkDlg::CheckSizeText);
     connect(m_font, &QComboBox::currentTextChanged, this, [this](const QString& face) {
         WinApi::setFaceName(m_style.m_font, QStringView(face).left(32));
         setUpMode();
@@ -98,23 +85,7 @@ void CSelMarkDlg::setUpMode()
         m_list->setCurrentRow(m_style.m_nShape);
     }
     m_font->setVisible(characters);
-    const QSignalBlocker blocker(m_spin);
-    m_spin->setValue(characters ? -m_style.m_font.lfHeight : m_style.m_nHalfHeight);
-    m_sizeEdit->setText(QString::number(m_spin->value()));
-}
-
-void CSelMarkDlg::CheckSizeText()
-{
-    const QString text = m_sizeEdit->text().left(60).trimmed();
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || value < m_spin->minimum() || value > m_spin->maximum()) {
-        QApplication::beep();
-        m_sizeEdit->setText(QString::number(m_spin->value()));
-        return;
-    }
-    if (value != m_spin->value())
-        m_spin->setValue(value);
+    m_size.SetPosition(characters ? -m_style.m_font.lfHeight : m_style.m_nHalfHeight);
 }
 
 void CSelMarkDlg::storeFields()
@@ -130,7 +101,7 @@ bool CSelMarkDlg::DoDataExchange(bool save)
     if (!save)
         return true;
     storeFields();
-    const int p = m_spin->value();
+    const int p = m_size.Position();
     const int s = std::max(0, m_list->currentRow());
     if (m_style.m_bCharacter) {
         m_style.m_nVAlign = 6;

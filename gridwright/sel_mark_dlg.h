@@ -4,14 +4,13 @@
 // size, edited on a working copy that OK writes back.
 
 #include "gridwright/model/model_styles.h"
+#include "gridwright/spin_edit.h"
 #include "platform/classlib/dialog.h"
 
 class CColorControl;
 class QCheckBox;
 class QComboBox;
-class QLineEdit;
 class QListWidget;
-class QSpinBox;
 
 class CSelMarkDlg : public CDialog
 {
@@ -22,10 +21,6 @@ public:
     static constexpr int kCharacterCount = 223; // codes 33 to 255
 
     CSelMarkDlg(CMarkerStyle& style, QWidget* parent = nullptr);
-
-    // Leaving the size edit: a number within the spin's range becomes its
-    // position; anything else beeps and shows the position again.
-    void CheckSizeText();
 
 protected:
     bool OnInitDialog() override;
@@ -41,7 +36,6 @@ private:
     QListWidget* m_list = nullptr;
     QCheckBox* m_characters = nullptr;
     CColorControl* m_color = nullptr;
-    QLineEdit* m_sizeEdit = nullptr;
-    QSpinBox* m_spin = nullptr;
+    CSpinEdit m_size;
     QComboBox* m_font = nullptr;
 };

@@ -1,14 +1,17 @@
 #pragma once
 
 // The parts the model style dialogs share: the OK and Cancel row under the
-// fields, and the frame, background and fill colour controls of a bar or
-// area style.
+// fields, the frame, background and fill colour controls of a bar or area
+// style, and the colour and width of a pen beside a sample.
 
 #include "controls/dialogs/ok_cancel_row.h"
 #include "controls/widgets/color_control.h"
+#include "gridwright/spin_edit.h"
 #include "platform/classlib/dialog.h"
 
 #include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -55,4 +58,43 @@ struct CFillColorFields
     }
 
     std::array<CColorControl*, 3> controls{};
+};
+
+// A pen's colour (control 901) and width (an edit with spin 501, 0 to 10)
+// in a column left of a drawn sample. Their two labels are the dialog's
+// first static texts; the caller adds further fields to the column and then
+// lays the dialog out with LayOut.
+struct CPenFields
+{
+    static constexpr int kMaxWidth = 10;
+
+    void Create(CDialog* dialog, uint32_t widthEditId)
+    {
+        auto* colorLabel = new QLabel(dialog);
+        colorLabel->setObjectName(CDialog::ObjectNameOf(0xFFFF));
+        auto* widthLabel = new QLabel(dialog);
+        widthLabel->setObjectName(CDialog::ObjectNameOf(0xFFFF));
+        color = new CColorControl(dialog);
+        color->setObjectName(CDialog::ObjectNameOf(901));
+        width.Create(dialog, widthEditId, 501, 0, kMaxWidth);
+        colorLabel->setBuddy(color);
+        widthLabel->setBuddy(width.edit);
+        auto* form = new QFormLayout;
+        form->addRow(colorLabel, color);
+        form->addRow(widthLabel, width.row);
+        column = new QVBoxLayout;
+        column->addLayout(form);
+    }
+    void LayOut(CDialog* dialog, QWidget* sample)
+    {
+        column->addStretch(1);
+        auto* fields = new QHBoxLayout;
+        fields->addLayout(column);
+        fields->addWidget(sample, 1);
+        LayOutStyleDialog(dialog, fields);
+    }
+
+    CColorControl* color = nullptr;
+    CSpinEdit width;
+    QVBoxLayout* column = nullptr;
 };

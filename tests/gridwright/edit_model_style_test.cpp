@@ -8,6 +8,7 @@
 #include "platform/classlib/message_box_recorder.h"
 
 #include <QComboBox>
+#include <QRadioButton>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -80,6 +81,16 @@ INSTANTIATE_TEST_SUITE_P(
                      control->widthBox()->setValue(7);
                  },
                  [](const CModel& m) { return m.m_pen.lopnWidth.x == 7; }},
+        KindCase{2, 3041,
+                 [](CDialog& d) {
+                     d.Item<QRadioButton>(353)->setChecked(true);
+                     d.Item<QSpinBox>(501)->setValue(5);
+                 },
+                 [](const CModel& m) {
+                     return static_cast<const CModelSteps&>(m).m_nMode == CModelSteps::Centered && m.m_pen.lopnWidth.x == 5;
+                 }},
+        KindCase{3, 3049, [](CDialog& d) { d.Item<QSpinBox>(501)->setValue(6); },
+                 [](const CModel& m) { return m.m_pen.lopnWidth.x == 6; }},
         KindCase{4, 3034, [](CDialog& d) { d.Item<QComboBox>(451)->setCurrentIndex(3); },
                  [](const CModel& m) { return static_cast<const CModelBars&>(m).m_style.m_fill.lbHatch == 3; }},
         KindCase{5, 3042, [](CDialog& d) { d.Item<QComboBox>(451)->setCurrentIndex(40); },

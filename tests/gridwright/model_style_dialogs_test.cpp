@@ -51,8 +51,7 @@ TEST(MarkerStyleDialog, SizeTextOutsideTheRangeOrNotANumberResets)
 {
     CMarkerStyle style;
     MessageBoxRecorder recorder;
-    recorder.QueueDialog(IDOK, [](CDialog& base) {
-        auto& d = static_cast<CSelMarkDlg&>(base);
+    recorder.QueueDialog(IDOK, [](CDialog& d) {
         auto* edit = d.Item<QLineEdit>(151);
         auto* spin = d.Item<QSpinBox>(501);
         spin->setValue(5);
@@ -64,7 +63,7 @@ TEST(MarkerStyleDialog, SizeTextOutsideTheRangeOrNotANumberResets)
         const Case cases[] = {{u"4x"_s, 5}, {u"31"_s, 5}, {u"0"_s, 5}, {u" \t7 "_s, 7}, {u"30"_s, 30}, {u""_s, 30}};
         for (const Case& c : cases) {
             edit->setText(c.text);
-            d.CheckSizeText();
+            emit edit->editingFinished(); // the edit loses the focus
             EXPECT_EQ(spin->value(), c.position) << c.text.toStdString();
             EXPECT_EQ(edit->text(), QString::number(c.position)) << c.text.toStdString();
         }
