@@ -17,24 +17,13 @@ QString pageTitle(uint32_t dialogId)
 } // namespace
 
 CChartPropertySheet::CChartPropertySheet(CChartView& chart, int axisIndex, QWidget* parent)
-    : CMultiPageTabDlg(0, parent)
+    : CPropertiesSheet(parent)
     , m_chart(chart)
     , m_scale(chart, axisIndex)
+    , m_font(chart.m_xAxis.m_font, false)
 {
     AddPage(&m_scale, pageTitle(CScaleLogPPg::IDD));
-}
-
-bool CChartPropertySheet::OnInitDialog()
-{
-    CMultiPageTabDlg::OnInitDialog();
-    setWindowTitle(LangString(kTitleId));
-    ShowStartPage();
-    return true;
-}
-
-bool CChartPropertySheet::DoDataExchange(bool save)
-{
-    return UpdateAllPages(save);
+    AddPage(&m_font, pageTitle(CPXFontPropPage::IDD));
 }
 
 bool CChartPropertySheet::Edit()
@@ -42,6 +31,10 @@ bool CChartPropertySheet::Edit()
     if (DoModal() != IDOK)
         return false;
     m_scale.ApplyToAxes();
+    for (CAxis* axis : m_chart.AllAxes()) {
+        axis->m_font = m_font.GetLogFont();
+        axis->m_bDirty = 1;
+    }
     m_chart.m_bLayoutDirty = 1;
     if (IChartHost* host = m_chart.GetHost()) {
         host->SetModified();

@@ -3,17 +3,16 @@
 // The chart's property sheet: the chart's pages in tabs, titled "Properties".
 // The axes take the Scale page's records only when the sheet closes with OK.
 
-#include "controls/dialogs/multi_page_dlg.h"
+#include "gridwright/properties_sheet.h"
+#include "gridwright/px_font_prop_page.h"
 #include "gridwright/scale_log_ppg.h"
 
 class CChartView;
 
-class CChartPropertySheet : public CMultiPageTabDlg
+class CChartPropertySheet : public CPropertiesSheet
 {
     Q_OBJECT
 public:
-    static constexpr uint32_t kTitleId = 1018;
-
     // `axisIndex` as the Scale page takes it: 0 for the X axis, n for Y axis n.
     CChartPropertySheet(CChartView& chart, int axisIndex, QWidget* parent = nullptr);
 
@@ -22,13 +21,10 @@ public:
     bool Edit();
 
     CScaleLogPPg& ScalePage() { return m_scale; }
-
-    bool OnInitDialog() override;
-
-protected:
-    bool DoDataExchange(bool saveAndValidate) override;
+    CPXFontPropPage& FontPage() { return m_font; }
 
 private:
     CChartView& m_chart;
     CScaleLogPPg m_scale;
+    CPXFontPropPage m_font; // the X axis' font, for every axis
 };

@@ -6,6 +6,7 @@
 #include "gridwright/enh_meta_file_ui.h"
 #include "gridwright/export_dialog.h"
 #include "gridwright/chart_property_sheet.h"
+#include "gridwright/label_property_sheet.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/model_dialog.h"
 #include "gridwright/model/model_entries_copy.h"
@@ -446,7 +447,7 @@ void CChartViewWnd::addChartCommands()
     };
     for (int id : {CChart::IdZoomIn, CChart::IdMeasure})
         route(CommandId(id), true);
-    for (int id : {CChart::IdZoomOut, CChart::IdAddLabel, CChart::IdDeleteLabel})
+    for (int id : {CChart::IdZoomOut, CChart::IdAddLabel, CChart::IdDeleteLabel, CChart::IdLabelProperties})
         route(CommandId(id), false);
     OnCommandRange(CChart::IdReadoutAxisFirst, CChart::IdReadoutAxisLast,
                    [this](CommandId id) { m_chart->OnCommand(int(id)); });
@@ -500,6 +501,11 @@ void CChartViewWnd::WriteProfileString(const QString& section, const QString& en
 {
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileString(section, entry, value);
+}
+
+bool CChartViewWnd::EditLabel(CLabel& label)
+{
+    return CLabelPropertySheet(label, this).Edit();
 }
 
 void CChartViewWnd::mousePressEvent(QMouseEvent* event)

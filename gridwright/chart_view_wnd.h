@@ -70,6 +70,8 @@ public:
     QString GetProfileString(const QString& section, const QString& entry) const override;
     void WriteProfileBinary(const QString& section, const QString& entry, const QByteArray& value) override;
     void WriteProfileString(const QString& section, const QString& entry, const QString& value) override;
+    // The label's property sheet: the label page and the font page.
+    bool EditLabel(CLabel& label) override;
 
     // Page Layout: the page setup dialog over the program's printer with the
     // chart's margins; OK keeps the margins and makes the printer the

@@ -1,0 +1,20 @@
+#pragma once
+
+// A property sheet of the chart: pages in tabs, titled "Properties", opening
+// on its start page; OK stores every page that was shown.
+
+#include "controls/dialogs/multi_page_dlg.h"
+
+class CPropertiesSheet : public CMultiPageTabDlg
+{
+    Q_OBJECT
+public:
+    static constexpr uint32_t kTitleId = 1018;
+
+    explicit CPropertiesSheet(QWidget* parent = nullptr);
+
+    bool OnInitDialog() override;
+
+protected:
+    bool DoDataExchange(bool saveAndValidate) override;
+};
