@@ -36,6 +36,14 @@ CLabelPPg::CLabelPPg(CLabel& label, QWidget* parent)
     form->addRow(QString(), m_fill);
 }
 
+bool CLabelPPg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_text->selectAll();
+    m_text->setFocus();
+    return true;
+}
+
 bool CLabelPPg::DoDataExchange(bool save)
 {
     if (!save) {

@@ -20,6 +20,9 @@ public:
 
     explicit CLabelPPg(CLabel& label, QWidget* parent = nullptr);
 
+    // The text is selected, ready to be typed over.
+    bool OnInitDialog() override;
+
 protected:
     bool DoDataExchange(bool saveAndValidate) override;
 

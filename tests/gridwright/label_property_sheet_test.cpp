@@ -78,6 +78,7 @@ TEST(LabelPropertySheet, OkTakesTheValuesAndTheNextLabelGetsTheFont)
         EXPECT_EQ(sheet->GetCurrentIndex(), 0);
         CLabelPPg& page = sheet->LabelPage();
         EXPECT_EQ(page.Item<QLineEdit>(CLabelPPg::IdText)->text(), u"old"_s);
+        EXPECT_EQ(page.Item<QLineEdit>(CLabelPPg::IdText)->selectedText(), u"old"_s); // ready to be typed over
         page.Item<QLineEdit>(CLabelPPg::IdText)->setText(u"Hello"_s);
         page.Item<CColorControl>(CLabelPPg::IdTextColor)->SetColor(0x0000FF);
         page.Item<CColorControl>(CLabelPPg::IdBackground)->SetColor(0x00FF00);
