@@ -8,7 +8,10 @@
 #include "gridwright/style_dialog_fields.h"
 #include "platform/classlib/dialog.h"
 
-class QComboBox;
+#include <QPolygon>
+
+class CAreaCombo;
+class CDrawnPreview;
 
 class CAreaDialog : public CDialog
 {
@@ -19,15 +22,25 @@ public:
 
     CAreaDialog(CAreaStyle& style, QWidget* parent = nullptr);
 
+    // The sample's area in a rectangle: from the bottom left corner up over
+    // tenths of the width to the bottom right, each step a percentage of the
+    // width and height rounded to the nearest pixel.
+    static QPolygon SamplePolygon(const QRect& rect);
+
+    const CAreaStyle& WorkingStyle() const { return m_style; }
+    CDrawnPreview* Preview() const { return m_preview; }
+
 protected:
     bool OnInitDialog() override;
     bool DoDataExchange(bool saveAndValidate) override;
 
 private:
     void storeFields();
+    void drawPreview(QPainter& painter, const QRect& rect) const;
 
     CAreaStyle& m_target;
     CAreaStyle m_style;
     CFillColorFields m_colors;
-    QComboBox* m_filling = nullptr;
+    CAreaCombo* m_filling = nullptr;
+    CDrawnPreview* m_preview = nullptr;
 };

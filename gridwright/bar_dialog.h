@@ -8,8 +8,9 @@
 #include "gridwright/style_dialog_fields.h"
 #include "platform/classlib/dialog.h"
 
+class CBarCombo;
+class CDrawnPreview;
 class QCheckBox;
-class QComboBox;
 
 class CBarDialog : public CDialog
 {
@@ -23,17 +24,21 @@ public:
 
     CBarDialog(CBarStyle& style, QWidget* parent = nullptr);
 
+    const CBarStyle& WorkingStyle() const { return m_style; }
+    CDrawnPreview* Preview() const { return m_preview; }
+
 protected:
     bool OnInitDialog() override;
     bool DoDataExchange(bool saveAndValidate) override;
 
 private:
-    void fillCombo();
     void storeFields();
+    void drawPreview(QPainter& painter, const QRect& rect) const;
 
     CBarStyle& m_target;
     CBarStyle m_style;
     CFillColorFields m_colors;
-    QComboBox* m_filling = nullptr;
+    CBarCombo* m_filling = nullptr;
+    CDrawnPreview* m_preview = nullptr;
     QCheckBox* m_vector = nullptr;
 };

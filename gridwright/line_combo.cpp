@@ -3,8 +3,6 @@
 #include "gridwright/model/chart_target.h"
 
 #include <QPainter>
-#include <QStyledItemDelegate>
-#include <QStylePainter>
 
 namespace {
 
@@ -21,27 +19,11 @@ void DrawStyleSample(QPainter& painter, const QRect& rect, int style, const QCol
     painter.restore();
 }
 
-class LineStyleDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        // A selected item is shown inverted.
-        const bool selected = option.state & QStyle::State_Selected;
-        if (selected)
-            painter->fillRect(option.rect, option.palette.highlight());
-        DrawStyleSample(*painter, option.rect, index.data(Qt::UserRole).toInt(),
-                        selected ? option.palette.highlightedText().color() : QColor(Qt::black));
-    }
-};
-
 } // namespace
 
 CLineCombo::CLineCombo(QWidget* parent)
-    : QComboBox(parent)
+    : CDrawnComboBox(parent)
 {
-    setItemDelegate(new LineStyleDelegate(this));
 }
 
 void CLineCombo::FillStyles()
@@ -74,15 +56,10 @@ bool CLineCombo::GetStyle(int& style) const
     return true;
 }
 
-void CLineCombo::paintEvent(QPaintEvent*)
+void CLineCombo::DrawItem(QPainter& painter, const QRect& rect, int index, const ItemState& state) const
 {
-    QStylePainter painter(this);
-    QStyleOptionComboBox option;
-    initStyleOption(&option);
-    option.currentText.clear();
-    painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    if (currentIndex() >= 0) {
-        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-        DrawStyleSample(painter, field, currentData().toInt());
-    }
+    const bool inverted = state.inList && state.hot;
+    if (inverted)
+        painter.fillRect(rect, palette().highlight());
+    DrawStyleSample(painter, rect, itemData(index).toInt(), inverted ? palette().highlightedText().color() : QColor(Qt::black));
 }

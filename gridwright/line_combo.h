@@ -4,11 +4,11 @@
 // dash, dot, dash-dot, dash-dot-dot, none and every other pixel (styles 0
 // to 5 and 8).
 
-#include <QComboBox>
+#include "gridwright/drawn_combo_box.h"
 
 #include <array>
 
-class CLineCombo : public QComboBox
+class CLineCombo : public CDrawnComboBox
 {
     Q_OBJECT
 public:
@@ -25,7 +25,7 @@ public:
     // selected.
     bool GetStyle(int& style) const;
 
-protected:
-    // The closed field shows the selected style's sample.
-    void paintEvent(QPaintEvent* event) override;
+    // The style's sample line across the middle; a highlighted item in the
+    // list is shown inverted.
+    void DrawItem(QPainter& painter, const QRect& rect, int index, const ItemState& state) const override;
 };

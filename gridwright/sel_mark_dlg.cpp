@@ -15,10 +15,10 @@
 CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, parent), m_target(style), m_style(style)
 {
     setWindowTitle(QStringLiteral("Marker Style"));
-    m_list = new QListWidget(this);
+    m_list = new CMarkerListBox(m_style, this);
     m_list->setObjectName(ObjectNameOf(401));
-    m_list->setFlow(QListView::LeftToRight);
-    m_list->setFixedHeight(48);
+    m_list->setFixedHeight(64);
+    m_list->setMinimumWidth(240);
     m_characters = new QCheckBox(QStringLiteral("&Characters"), this);
     m_characters->setObjectName(ObjectNameOf(301));
     m_color = new CColorControl(this);
@@ -49,13 +49,16 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
             m_style.m_nHalfWidth = position;
             m_style.m_nHalfHeight = position;
         }
-        update();
+        m_list->viewport()->update();
     });
     connect(m_font, &QComboBox::currentTextChanged, this, [this](const QString& face) {
         WinApi::setFaceName(m_style.m_font, QStringView(face).left(32));
         setUpMode();
     });
-    connect(m_color, &CColorControl::colorChosen, this, [this] { storeFields(); });
+    connect(m_color, &CColorControl::colorChosen, this, [this] {
+        storeFields();
+        m_list->viewport()->update();
+    });
 }
 
 bool CSelMarkDlg::OnInitDialog()
@@ -74,16 +77,7 @@ bool CSelMarkDlg::OnInitDialog()
 void CSelMarkDlg::setUpMode()
 {
     const bool characters = m_style.m_bCharacter != 0;
-    m_list->clear();
-    if (characters) {
-        for (int code = kFirstCharacter; code < kFirstCharacter + kCharacterCount; ++code)
-            m_list->addItem(QString(QChar(code)));
-        m_list->setCurrentRow(int(m_style.m_cChar) - kFirstCharacter);
-    } else {
-        for (int shape = 0; shape < CMarkerStyle::kShapeCount; ++shape)
-            m_list->addItem(QString::number(shape));
-        m_list->setCurrentRow(m_style.m_nShape);
-    }
+    m_list->Fill();
     m_font->setVisible(characters);
     m_size.SetPosition(characters ? -m_style.m_font.lfHeight : m_style.m_nHalfHeight);
 }

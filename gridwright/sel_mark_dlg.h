@@ -3,6 +3,7 @@
 // Marker Style (dialog 3033): a marker's shape or character, its colour and
 // size, edited on a working copy that OK writes back.
 
+#include "gridwright/marker_list_box.h"
 #include "gridwright/model/model_styles.h"
 #include "gridwright/spin_edit.h"
 #include "platform/classlib/dialog.h"
@@ -10,15 +11,14 @@
 class CColorControl;
 class QCheckBox;
 class QComboBox;
-class QListWidget;
 
 class CSelMarkDlg : public CDialog
 {
     Q_OBJECT
 public:
     static constexpr uint32_t IDD = 3033;
-    static constexpr int kFirstCharacter = 33;
-    static constexpr int kCharacterCount = 223; // codes 33 to 255
+    static constexpr int kFirstCharacter = CMarkerListBox::kFirstCharacter;
+    static constexpr int kCharacterCount = CMarkerListBox::kCharacterCount;
 
     CSelMarkDlg(CMarkerStyle& style, QWidget* parent = nullptr);
 
@@ -33,7 +33,7 @@ private:
 
     CMarkerStyle& m_target;
     CMarkerStyle m_style;
-    QListWidget* m_list = nullptr;
+    CMarkerListBox* m_list = nullptr;
     QCheckBox* m_characters = nullptr;
     CColorControl* m_color = nullptr;
     CSpinEdit m_size;

@@ -26,16 +26,27 @@ inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields)
     AddOkCancelRow(dialog, column);
 }
 
+// The fields with a drawn sample right of them, over the OK and Cancel row.
+inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields, QWidget* sample)
+{
+    auto* row = new QHBoxLayout;
+    row->addLayout(fields);
+    row->addWidget(sample, 1);
+    LayOutStyleDialog(dialog, row);
+}
+
 // Controls 901 (frame), 902 (background) and 903 (fill colour); a chosen
 // colour calls changed.
 struct CFillColorFields
 {
+    static constexpr int kFieldWidth = 110; // as wide as the filling's samples
     void Create(CDialog* dialog, QFormLayout* form, const std::function<void()>& changed)
     {
         const char* captions[3] = {"&Frame:", "&Background:", "&Pattern:"};
         for (int i = 0; i < 3; ++i) {
             controls[i] = new CColorControl(dialog);
             controls[i]->setObjectName(CDialog::ObjectNameOf(901 + i));
+            controls[i]->setMinimumWidth(kFieldWidth);
             form->addRow(QString::fromLatin1(captions[i]), controls[i]);
             QObject::connect(controls[i], &CColorControl::colorChosen, dialog, changed);
         }
@@ -88,10 +99,7 @@ struct CPenFields
     void LayOut(CDialog* dialog, QWidget* sample)
     {
         column->addStretch(1);
-        auto* fields = new QHBoxLayout;
-        fields->addLayout(column);
-        fields->addWidget(sample, 1);
-        LayOutStyleDialog(dialog, fields);
+        LayOutStyleDialog(dialog, column, sample);
     }
 
     CColorControl* color = nullptr;

@@ -263,9 +263,7 @@ void CModelBars::Draw(const CChart& chart, QPainter& painter, const CChartTarget
     }
     painter.save();
     painter.setClipRect(chart.CurveClipRect(), Qt::IntersectClip);
-    painter.setPen(target.ScaledPen(m_style.m_frame, ScreenDpiX()));
-    painter.setBrush(CChartFills::RecordBrush(m_style.m_fill, target.MappedColor(m_style.m_fill.lbColor),
-                                              target.MappedColor(m_style.m_background)));
+    m_style.SelectPenAndBrush(painter, target, ScreenDpiX());
     for (const QRect& r : bars)
         painter.drawRect(r);
     painter.restore();
@@ -329,16 +327,7 @@ void CModelAreas::DrawGdiPlus(const CChart& chart, QPainter& painter, const CCha
     if (curve.points.empty())
         return;
     const auto& [x, y, points] = curve;
-    const QPolygon poly = AreaPolygon(x, *y, points);
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(CChartFills::HatchBrush(int(m_style.m_fill.lbHatch), ColorRefToQColor(m_style.m_fill.lbColor),
-                                             ColorRefToQColor(m_style.m_background)));
-    painter.drawPolygon(poly, Qt::OddEvenFill);
-    painter.setBrush(Qt::NoBrush);
-    painter.setPen(CChartTarget::SurfacePen(m_style.m_frame, m_style.m_frame.lopnWidth.x));
-    painter.drawPolygon(poly, Qt::OddEvenFill);
-    painter.restore();
+    m_style.DrawPolygonGdiPlus(painter, AreaPolygon(x, *y, points));
 }
 
 void CModelMarkers::Draw(const CChart& chart, QPainter& painter, const CChartTarget& target) const

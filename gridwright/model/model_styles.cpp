@@ -1,6 +1,7 @@
 #include "gridwright/model/model_styles.h"
 
 #include "framework/graphics/log_font.h"
+#include "gridwright/model/chart_fills.h"
 #include "gridwright/model/chart_target.h"
 #include "platform/archive/archive.h"
 
@@ -27,6 +28,12 @@ void CBarStyle::Serialize(CArchive& ar)
     m_frame = ar.ReadLogPen();
     m_fill = ar.ReadLogBrush();
     m_background = ar.ReadDWord();
+}
+
+void CBarStyle::SelectPenAndBrush(QPainter& painter, const CChartTarget& target, int screenDpiX) const
+{
+    painter.setPen(target.ScaledPen(m_frame, screenDpiX));
+    painter.setBrush(CChartFills::RecordBrush(m_fill, target.MappedColor(m_fill.lbColor), target.MappedColor(m_background)));
 }
 
 CAreaStyle::CAreaStyle()
@@ -56,6 +63,19 @@ CMarkerStyle::CMarkerStyle()
     m_font.lfOutPrecision = 4;
     m_font.lfClipPrecision = 2;
     WinApi::setFaceName(m_font, u"Wingdings");
+}
+
+void CAreaStyle::DrawPolygonGdiPlus(QPainter& painter, const QPolygon& polygon) const
+{
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(CChartFills::HatchBrush(int(m_fill.lbHatch), ColorRefToQColor(m_fill.lbColor),
+                                             ColorRefToQColor(m_background)));
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(CChartTarget::SurfacePen(m_frame, m_frame.lopnWidth.x));
+    painter.drawPolygon(polygon, Qt::OddEvenFill);
+    painter.restore();
 }
 
 void CMarkerStyle::Serialize(CArchive& ar)

@@ -9,11 +9,17 @@
 
 class CArchive;
 class QPainter;
+class QPolygon;
+struct CChartTarget;
 
 struct CBarStyle
 {
     CBarStyle();
     void Serialize(CArchive& ar);
+    // The frame pen and the fill brush as the aliased mode draws bars: the
+    // colours mapped for the target, the fill's lines over the background
+    // colour.
+    void SelectPenAndBrush(QPainter& painter, const CChartTarget& target, int screenDpiX) const;
 
     int32_t m_nMode = 1; // 1 centred, smallest gap wide; 2 adjacent; 4 centred, fixed width
     double m_dWidth = 1.0;
@@ -26,6 +32,10 @@ struct CAreaStyle
 {
     CAreaStyle();
     void Serialize(CArchive& ar);
+    // The polygon as the anti-aliased mode draws an area: filled with the
+    // hatch of the fill's hatch field in the fill colour over the background
+    // colour (the fill style is not consulted), then outlined with the frame.
+    void DrawPolygonGdiPlus(QPainter& painter, const QPolygon& polygon) const;
 
     int32_t m_nReserved = 0; // written back as read
     WinApi::LOGPEN m_frame;
