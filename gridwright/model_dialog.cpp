@@ -2,20 +2,11 @@
 
 #include "controls/dialogs/ok_cancel_row.h"
 #include "framework/widgets/vs_list_box.h"
-#include "gridwright/model/model_factory.h"
 #include "gridwright/model_style_dialogs.h"
+#include "gridwright/select_model_dlg.h"
 #include "platform/classlib/message_box.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 // One row: owns its entry until OK hands the entries back; its text is the
@@ -34,70 +25,15 @@ public:
     std::shared_ptr<CModelInfo> entry;
 };
 
-namespace {
-
-// Dialog 206: a name and one of the factory's kinds.
-bool AskNewModelKind(QWidget* parent, int& kind, QString& name)
-{
-    CDialog dialog(206, parent);
-    dialog.setWindowTitle(QStringLiteral("Models"));
-    auto* nameEdit = new QLineEdit(LoadResourceString(104, QStringLiteral("Model")), &dialog);
-    nameEdit->setObjectName(CDialog::ObjectNameOf(151));
-    auto* kinds = new QListWidget(&dialog);
-    kinds->setObjectName(CDialog::ObjectNameOf(401));
-    QStringList names;
-    CModelFactory::Get().FillTypeList(names);
-    kinds->addItems(names);
-    kinds->setCurrentRow(0);
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Name:"), nameEdit);
-    form->addRow(QStringLiteral("&Model:"), kinds);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, [&dialog] { dialog.OnOK(); });
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, [&dialog] { dialog.OnCancel(); });
-    auto* column = new QVBoxLayout(&dialog);
-    column->addLayout(form);
-    column->addWidget(buttons);
-    if (dialog.DoModal() != IDOK)
-        return false;
-    kind = kinds->currentRow();
-    name = nameEdit->text();
-    return true;
-}
-
-} // namespace
-
 CModelDialog::CModelDialog(Entries entries, int yAxisCount, QWidget* parent)
     : CDialog(IDD, parent), m_entries(std::move(entries)), m_yAxisCount(yAxisCount)
 {
-    setWindowTitle(QStringLiteral("Models"));
-    m_askNewModel = [this](int& kind, QString& name) { return AskNewModelKind(this, kind, name); };
+    m_askNewModel = [this](int& kind, QString& name) { return CSelectModelDlg::Ask(this, kind, name); };
 
     auto* placeholder = new QWidget(this);
     placeholder->setObjectName(ObjectNameOf(901));
-    const uint32_t editIds[4] = {151, 152, 153, 154};
-    for (int i = 0; i < 4; ++i) {
-        m_edits[i] = new QLineEdit(this);
-        m_edits[i]->setObjectName(ObjectNameOf(editIds[i]));
-    }
-    m_axis = new QComboBox(this);
-    m_axis->setObjectName(ObjectNameOf(452));
-    m_isColumn = new QCheckBox(QStringLiteral("&Source is column"), this);
-    m_isColumn->setObjectName(ObjectNameOf(301));
-
-    auto* xGroup = new QGroupBox(QStringLiteral("&X-axis"), this);
-    auto* xForm = new QFormLayout(xGroup);
-    xForm->addRow(QStringLiteral("Source:"), m_edits[0]);
-    xForm->addRow(QStringLiteral("&From:"), m_edits[1]);
-    xForm->addRow(QStringLiteral("&To:"), m_edits[2]);
-    auto* yGroup = new QGroupBox(QStringLiteral("&Y-axis"), this);
-    auto* yForm = new QFormLayout(yGroup);
-    yForm->addRow(QStringLiteral("Source:"), m_edits[3]);
-    yForm->addRow(QStringLiteral("Axis:"), m_axis);
     auto* fields = new QVBoxLayout;
-    fields->addWidget(xGroup);
-    fields->addWidget(yGroup);
-    fields->addWidget(m_isColumn);
+    m_fields.Create(this, fields);
     fields->addStretch(1);
     auto* row = new QHBoxLayout;
     row->addWidget(placeholder, 1);
@@ -121,8 +57,7 @@ CModelDialog::~CModelDialog()
 
 bool CModelDialog::OnInitDialog()
 {
-    for (int i = 1; i <= m_yAxisCount; ++i)
-        m_axis->addItem(QString::number(i));
+    m_fields.FillAxes(m_yAxisCount);
     CVSListCtrl* list = m_list->GetListCtrl();
     for (auto& entry : m_entries)
         list->AddItem(new CModelListItem(std::move(entry)));
@@ -134,42 +69,13 @@ bool CModelDialog::OnInitDialog()
     return CDialog::OnInitDialog();
 }
 
-void CModelDialog::enableFields()
-{
-    m_edits[0]->setEnabled(m_current != nullptr);
-    m_edits[3]->setEnabled(m_current != nullptr);
-}
-
 bool CModelDialog::exchangeFields(bool save)
 {
     if (!m_current)
         return true;
-    CModelInfo& entry = *m_current->entry;
-    int32_t* values[4] = {&entry.m_nX, &entry.m_nFirst, &entry.m_nEnd, &entry.m_nY};
-    if (!save) {
-        // Shown counted from 1; "To" 0 is the stored -1, to the end.
-        for (int i = 0; i < 4; ++i)
-            m_edits[i]->setText(QString::number(*values[i] + 1));
-        m_axis->setCurrentIndex(entry.m_nAxis < m_axis->count() ? entry.m_nAxis : -1);
-        m_isColumn->setChecked(entry.m_bIsCol);
-        return true;
-    }
-    int32_t typed[4];
-    for (int i = 0; i < 4; ++i) {
-        bool ok = false;
-        typed[i] = m_edits[i]->text().trimmed().toInt(&ok);
-        if (!ok) {
-            AfxMessageBox(QStringLiteral("Please enter an integer."), MB_OK | MB_ICONEXCLAMATION);
-            m_edits[i]->setFocus();
-            m_edits[i]->selectAll();
-            return false;
-        }
-    }
-    for (int i = 0; i < 4; ++i)
-        *values[i] = typed[i] - 1;
-    if (m_axis->currentIndex() >= 0)
-        entry.m_nAxis = m_axis->currentIndex();
-    entry.m_bIsCol = m_isColumn->isChecked();
+    if (save)
+        return m_fields.Store(*m_current->entry);
+    m_fields.Load(*m_current->entry);
     return true;
 }
 
@@ -196,7 +102,7 @@ void CModelDialog::OnSelectionChanged(CVSListCtrlItem* item)
 {
     m_current = static_cast<CModelListItem*>(item);
     exchangeFields(false);
-    enableFields();
+    m_fields.Enable(m_current != nullptr);
 }
 
 bool CModelDialog::OnBeforeRemoveItem(CVSListCtrlItem* item)

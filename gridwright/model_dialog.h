@@ -6,6 +6,7 @@
 // the list's order, after Cancel they are dropped with the rows.
 
 #include "framework/widgets/vs_list_ctrl.h"
+#include "gridwright/model_entry_fields.h"
 #include "gridwright/model/model_info.h"
 #include "platform/classlib/dialog.h"
 
@@ -15,9 +16,6 @@
 
 class CModelListItem;
 class CVSListBox;
-class QCheckBox;
-class QComboBox;
-class QLineEdit;
 
 class CModelDialog : public CDialog, public IVSListBoxNotifier
 {
@@ -53,14 +51,11 @@ private:
     // The fields into the current entry (save) or from it; false when a
     // number field holds no integer.
     bool exchangeFields(bool save);
-    void enableFields();
 
     Entries m_entries;
     int m_yAxisCount;
     NewModelAsker m_askNewModel;
     CVSListBox* m_list = nullptr;
     CModelListItem* m_current = nullptr;
-    QLineEdit* m_edits[4] = {};
-    QComboBox* m_axis = nullptr;
-    QCheckBox* m_isColumn = nullptr;
+    CModelEntryFields m_fields;
 };

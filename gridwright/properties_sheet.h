@@ -1,7 +1,8 @@
 #pragma once
 
 // A property sheet of the chart: pages in tabs, titled "Properties", opening
-// on its start page; OK stores every page that was shown.
+// on its start page, as large as its largest page; OK stores every page
+// that was shown.
 
 #include "controls/dialogs/multi_page_dlg.h"
 
@@ -17,4 +18,8 @@ public:
 
 protected:
     bool DoDataExchange(bool saveAndValidate) override;
+
+private:
+    // The tabs as large as the largest page asks.
+    void fitTabsToPages();
 };

@@ -307,10 +307,13 @@ int CChart::HitTest(int x, int y)
             }
             edge -= axis->m_nBandWidth;
         }
+        // A sheet opened from an axis starts at the axis page.
+        m_nStartPage = m_nAxisPage;
         return HitYAxis;
     }
     if (y > m_rcPlot.bottom) {
         m_nHitAxis = m_xAxis.m_nIndex;
+        m_nStartPage = m_nAxisPage;
         return HitXAxis;
     }
     if (y > m_rcPlot.top && x < m_rcPlot.right)

@@ -3,6 +3,7 @@
 #include "framework/app/app_frame_wnd.h"
 #include "gridwright/gridwright_ids.h"
 #include "gridwright/scale_log_ppg.h"
+#include "controls/dialogs/multi_page_dlg.h"
 #include "platform/classlib/message_box_recorder.h"
 #include "gridwright/model/chart_view.h"
 #include "platform/classlib/cmd_target.h"
@@ -117,11 +118,16 @@ TEST(ChartWindow, AxisCommandsFollowTheAxisCountAndModifyTheDocument)
     EXPECT_EQ(w.chart().m_yAxes.size(), 7u);
 }
 
-TEST(ChartWindow, DoubleClickOnTheYAxisOpensThePropertySheetOnItsScale)
+TEST(ChartWindow, DoubleClickOnTheYAxisOpensThePropertySheetAtItsFirstPageWithTheAxisOnTheScale)
 {
     ChartWindow w;
+    // The page of the last OK gives way to the first page on an axis.
+    w.chart().m_nStartPage = 2;
     MessageBoxRecorder recorder;
-    recorder.QueueDialog(IDOK, [](CDialog& sheet) {
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        auto& sheet = static_cast<CMultiPageBaseDlg&>(dialog);
+        EXPECT_EQ(sheet.GetCurrentIndex(), 0);
+        ASSERT_TRUE(sheet.ShowPage(1));
         auto* page = sheet.findChild<CScaleLogPPg*>();
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->CurrentRecord(), 1); // Y axis 1
@@ -132,6 +138,7 @@ TEST(ChartWindow, DoubleClickOnTheYAxisOpensThePropertySheetOnItsScale)
     ASSERT_EQ(recorder.dialogs().size(), 1);
     EXPECT_EQ(w.chart().m_yAxes[0]->m_dMax, 250);
     EXPECT_TRUE(w.document.IsModified());
+    EXPECT_EQ(w.chart().m_nStartPage, 1);
 }
 
 TEST(ChartWindow, PropertiesCommandOpensTheSheetAndCancelChangesNothing)

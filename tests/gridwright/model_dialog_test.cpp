@@ -146,7 +146,8 @@ TEST(ModelsDialog, RefusesANonNumberAndAnEmptyNewName)
         EXPECT_FALSE(dialog.UpdateData(true));
     });
     w.window.OnModels();
-    EXPECT_EQ(recorder.messages().size(), 1);
+    ASSERT_EQ(recorder.messages().size(), 1);
+    EXPECT_EQ(recorder.messages()[0].stringId, CModelEntryFields::kNotAnInteger);
     EXPECT_EQ(w.chart().m_models[2]->m_nX, 0);
 }
 

@@ -128,7 +128,10 @@ TEST(ChartPropertySheet, OkAppliesTheScaleAndARefusedRecordKeepsTheSheetOpen)
     MessageBoxRecorder recorder;
     // A division of 1 on 0 to 100 is refused: nothing reaches the axis.
     CChartPropertySheet refused(chart, 1);
-    recorder.QueueDialog(IDOK, [&](CDialog&) { Type(refused.ScalePage(), CScaleLogPPg::IdDivision, "1"); });
+    recorder.QueueDialog(IDOK, [&](CDialog&) {
+        refused.ShowPage(1);
+        Type(refused.ScalePage(), CScaleLogPPg::IdDivision, "1");
+    });
     EXPECT_FALSE(refused.Edit());
     ASSERT_EQ(recorder.messages().size(), 1);
     EXPECT_EQ(recorder.messages()[0].stringId, 1016u);
@@ -136,7 +139,10 @@ TEST(ChartPropertySheet, OkAppliesTheScaleAndARefusedRecordKeepsTheSheetOpen)
     EXPECT_DOUBLE_EQ(chart.m_yAxes[0]->m_dDiv, 20);
 
     CChartPropertySheet accepted(chart, 1);
-    recorder.QueueDialog(IDOK, [&](CDialog&) { Type(accepted.ScalePage(), CScaleLogPPg::IdDivision, "2"); });
+    recorder.QueueDialog(IDOK, [&](CDialog&) {
+        accepted.ShowPage(1);
+        Type(accepted.ScalePage(), CScaleLogPPg::IdDivision, "2");
+    });
     EXPECT_TRUE(accepted.Edit());
     EXPECT_DOUBLE_EQ(chart.m_yAxes[0]->m_dDiv, 2);
     EXPECT_EQ(recorder.messages().size(), 1);
