@@ -8,6 +8,7 @@
 #include "gridwright/model/chart_view.h"
 #include "gridwright/model/model_entries_copy.h"
 #include "gridwright/model/model_factory.h"
+#include "gridwright/model/model_kinds.h"
 #include "gridwright/select_model_dlg.h"
 #include "platform/classlib/document.h"
 #include "platform/classlib/message_box_recorder.h"
@@ -349,4 +350,23 @@ TEST(ChartPropertySheet, OpensAtThePageOfTheLastOkUntilAnAxisIsHit)
     chart.m_nStartPage = kGridPage;
     chart.HitTest(50, 100);
     EXPECT_EQ(chart.m_nStartPage, 0);
+}
+
+TEST(ModelsPage, PropertiesEditsTheStyleOfThePageCopyThatOnlyOkApplies)
+{
+    for (int answer : {IDCANCEL, IDOK}) {
+        ChartSheetWindow w;
+        const uint32_t hatch = dynamic_cast<CModelBars&>(*w.chart().m_models[1]->m_pModel).m_style.m_fill.lbHatch;
+        ASSERT_NE(hatch, 3u);
+        w.queueSheet(answer, [](CChartPropertySheet& sheet) {
+            sheet.DataPage().Item<QComboBox>(CChartDataPPg::IdModel)->setCurrentIndex(1);
+            sheet.DataPage().OnProperties();
+        });
+        w.recorder.QueueDialog(IDOK, [](CDialog& style) { style.Item<QComboBox>(451)->setCurrentIndex(3); });
+        w.openSheet();
+        EXPECT_EQ(w.recorder.unanswered(), 0);
+        auto* bars = dynamic_cast<CModelBars*>(w.chart().m_models[1]->m_pModel.get());
+        ASSERT_NE(bars, nullptr);
+        EXPECT_EQ(bars->m_style.m_fill.lbHatch, answer == IDOK ? 3u : hatch);
+    }
 }
