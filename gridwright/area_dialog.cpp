@@ -10,13 +10,12 @@
 
 CAreaDialog::CAreaDialog(CAreaStyle& style, QWidget* parent) : CDialog(IDD, parent), m_target(style), m_style(style)
 {
-    setWindowTitle(QStringLiteral("Area Style"));
     auto* form = new QFormLayout;
     m_colors.Create(this, form, [this] { storeFields(); });
     m_filling = new CAreaCombo(this);
     m_filling->setObjectName(ObjectNameOf(451));
     m_filling->setMinimumWidth(CFillColorFields::kFieldWidth);
-    form->addRow(QStringLiteral("&Filling:"), m_filling);
+    AddStaticRow(this, form, m_filling);
     m_preview = new CDrawnPreview([this](QPainter& painter, const QRect& rect) { drawPreview(painter, rect); }, this);
     m_preview->setObjectName(ObjectNameOf(904));
     m_preview->setMinimumSize(120, 80);

@@ -11,14 +11,13 @@
 
 CBarDialog::CBarDialog(CBarStyle& style, QWidget* parent) : CDialog(IDD, parent), m_target(style), m_style(style)
 {
-    setWindowTitle(QStringLiteral("Bar Style"));
     auto* form = new QFormLayout;
     m_colors.Create(this, form, [this] { storeFields(); });
     m_filling = new CBarCombo(this);
     m_filling->setObjectName(ObjectNameOf(451));
     m_filling->setMinimumWidth(CFillColorFields::kFieldWidth);
-    form->addRow(QStringLiteral("&Filling:"), m_filling);
-    m_vector = new QCheckBox(QStringLiteral("&Vector"), this);
+    AddStaticRow(this, form, m_filling);
+    m_vector = new QCheckBox(this);
     m_vector->setObjectName(ObjectNameOf(301));
     form->addRow(m_vector);
     m_preview = new CDrawnPreview([this](QPainter& painter, const QRect& rect) { drawPreview(painter, rect); }, this);

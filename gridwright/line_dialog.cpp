@@ -6,7 +6,6 @@
 CLineDialog::CLineDialog(WinApi::LOGPEN& pen, WinApi::COLORREF background, QWidget* parent)
     : CDialog(IDD, parent), m_target(pen), m_background(background)
 {
-    setWindowTitle(QStringLiteral("Line Style"));
     m_control = new CLineStyleCtrl(this);
     m_control->setObjectName(ObjectNameOf(901));
     m_control->setMinimumSize(220, 120);

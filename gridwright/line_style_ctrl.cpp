@@ -104,7 +104,9 @@ void CLineStyleCtrl::layoutChildren()
 {
     const QFontMetrics fm(parentWidget() ? parentWidget()->font() : font());
     const QSize m = DialogUnits(fm, 3, 3);
-    const QSize b = DialogUnits(fm, 25, 14);
+    QSize b = DialogUnits(fm, 25, 14);
+    // The width box shows two digits beside its arrows.
+    b.setWidth(std::max(b.width(), m_width->minimumSizeHint().width()));
     const int w = width(), h = height();
     const int y = h - b.height() - m.height();
     const int colorWidth = std::max(0, w - 3 * m.width() - b.width());

@@ -14,12 +14,11 @@
 
 CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, parent), m_target(style), m_style(style)
 {
-    setWindowTitle(QStringLiteral("Marker Style"));
     m_list = new CMarkerListBox(m_style, this);
     m_list->setObjectName(ObjectNameOf(401));
     m_list->setFixedHeight(64);
     m_list->setMinimumWidth(240);
-    m_characters = new QCheckBox(QStringLiteral("&Characters"), this);
+    m_characters = new QCheckBox(this);
     m_characters->setObjectName(ObjectNameOf(301));
     m_color = new CColorControl(this);
     m_color->setObjectName(ObjectNameOf(901));
@@ -28,13 +27,11 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
     m_font->setObjectName(ObjectNameOf(451));
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("&Marker:"), m_list);
+    AddStaticRow(this, form, m_list);
     form->addRow(m_characters);
-    form->addRow(QStringLiteral("&Color:"), m_color);
+    AddStaticRow(this, form, m_color);
     // A label beside a layout has no buddy of its own: the mnemonic goes to the edit.
-    auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
-    sizeLabel->setBuddy(m_size.edit);
-    form->addRow(sizeLabel, m_size.row);
+    AddStaticRow(this, form, m_size.edit, m_size.row);
     form->addRow(m_font);
     LayOutStyleDialog(this, form);
 

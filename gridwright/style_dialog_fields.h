@@ -26,6 +26,19 @@ inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields)
     AddOkCancelRow(dialog, column);
 }
 
+// A row of the form whose label takes the dialog's next static text.
+inline QLabel* AddStaticRow(CDialog* dialog, QFormLayout* form, QWidget* field, QLayout* fieldRow = nullptr)
+{
+    auto* label = new QLabel(dialog);
+    label->setObjectName(CDialog::ObjectNameOf(0xFFFF));
+    label->setBuddy(field);
+    if (fieldRow)
+        form->addRow(label, fieldRow);
+    else
+        form->addRow(label, field);
+    return label;
+}
+
 // The fields with a drawn sample right of them, over the OK and Cancel row.
 inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields, QWidget* sample)
 {
@@ -40,14 +53,17 @@ inline void LayOutStyleDialog(CDialog* dialog, QLayout* fields, QWidget* sample)
 struct CFillColorFields
 {
     static constexpr int kFieldWidth = 110; // as wide as the filling's samples
+    // Their labels are the dialog's first three static texts.
     void Create(CDialog* dialog, QFormLayout* form, const std::function<void()>& changed)
     {
-        const char* captions[3] = {"&Frame:", "&Background:", "&Pattern:"};
         for (int i = 0; i < 3; ++i) {
+            auto* label = new QLabel(dialog);
+            label->setObjectName(CDialog::ObjectNameOf(0xFFFF));
             controls[i] = new CColorControl(dialog);
             controls[i]->setObjectName(CDialog::ObjectNameOf(901 + i));
             controls[i]->setMinimumWidth(kFieldWidth);
-            form->addRow(QString::fromLatin1(captions[i]), controls[i]);
+            label->setBuddy(controls[i]);
+            form->addRow(label, controls[i]);
             QObject::connect(controls[i], &CColorControl::colorChosen, dialog, changed);
         }
     }
@@ -81,18 +97,12 @@ struct CPenFields
 
     void Create(CDialog* dialog, uint32_t widthEditId)
     {
-        auto* colorLabel = new QLabel(dialog);
-        colorLabel->setObjectName(CDialog::ObjectNameOf(0xFFFF));
-        auto* widthLabel = new QLabel(dialog);
-        widthLabel->setObjectName(CDialog::ObjectNameOf(0xFFFF));
         color = new CColorControl(dialog);
         color->setObjectName(CDialog::ObjectNameOf(901));
         width.Create(dialog, widthEditId, 501, 0, kMaxWidth);
-        colorLabel->setBuddy(color);
-        widthLabel->setBuddy(width.edit);
         auto* form = new QFormLayout;
-        form->addRow(colorLabel, color);
-        form->addRow(widthLabel, width.row);
+        AddStaticRow(dialog, form, color);
+        AddStaticRow(dialog, form, width.edit, width.row);
         column = new QVBoxLayout;
         column->addLayout(form);
     }
