@@ -212,6 +212,8 @@ bool CPXFontPropPage::DoDataExchange(bool save)
     }
     if (save) {
         m_logFont = shownFont();
+        if (m_colorControl)
+            m_color = m_colorControl->GetColor();
         return true;
     }
     {

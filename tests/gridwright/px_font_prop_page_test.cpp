@@ -1,4 +1,5 @@
 // ctest-label: chartview
+#include "controls/widgets/color_control.h"
 #include "controls/widgets/font_combo_box.h"
 #include "gridwright/chart_property_sheet.h"
 #include "gridwright/model/chart_view.h"
@@ -227,6 +228,11 @@ TEST(FontPage, TheSampleFollowsEveryChange)
     const WinApi::LOGFONT stored = open.stored();
     EXPECT_EQ(stored.lfHeight, -20);
     EXPECT_EQ(stored.lfWeight, 700);
+
+    // The colour field of the dialog with one is exchanged too.
+    open.page.Item<CColorControl>(CPXFontPropPage::IdColor)->SetColor(0x0000FF);
+    open.stored();
+    EXPECT_EQ(open.page.GetColor(), 0x0000FFu);
 }
 
 TEST(ChartPropertySheet, FontPageOkGivesEveryAxisTheFontAndCancelLeavesThem)
