@@ -1,21 +1,11 @@
 #include "gridwright/chart_property_sheet.h"
 
+#include "gridwright/dialog_caption.h"
 #include "gridwright/model/chart_host.h"
 #include "gridwright/model/chart_view.h"
 #include "gridwright/model/model_entries_copy.h"
 #include "platform/archive/archive.h"
 #include "platform/classlib/message_box.h"
-#include "platform/resources/resource_lookup.h"
-
-namespace {
-
-QString pageTitle(uint32_t dialogId)
-{
-    const auto resource = Resources::ResourceLookup::current().dialog(dialogId);
-    return resource ? resource->caption : QString();
-}
-
-} // namespace
 
 CChartPropertySheet::CChartPropertySheet(CChartView& chart, int axisIndex, QWidget* parent)
     : CPropertiesSheet(parent)
@@ -26,11 +16,11 @@ CChartPropertySheet::CChartPropertySheet(CChartView& chart, int axisIndex, QWidg
     , m_zero(chart.m_penZeroX, chart.m_penZeroY, chart.m_plotBackground)
     , m_font(chart.m_xAxis.m_font, false)
 {
-    AddPage(&m_data, pageTitle(CChartDataPPg::IDD));
-    AddPage(&m_scale, pageTitle(CScaleLogPPg::IDD));
-    AddPage(&m_grid, pageTitle(CGridPPg::IDD));
-    AddPage(&m_zero, pageTitle(CZeroLinePPg::IDD));
-    AddPage(&m_font, pageTitle(CPXFontPropPage::IDD));
+    AddPage(&m_data, DialogCaption(CChartDataPPg::IDD));
+    AddPage(&m_scale, DialogCaption(CScaleLogPPg::IDD));
+    AddPage(&m_grid, DialogCaption(CGridPPg::IDD));
+    AddPage(&m_zero, DialogCaption(CZeroLinePPg::IDD));
+    AddPage(&m_font, DialogCaption(CPXFontPropPage::IDD));
     SetInitialPage(chart.m_nStartPage);
 }
 

@@ -109,7 +109,7 @@ CPXFontPropPage::CPXFontPropPage(const WinApi::LOGFONT& font, bool withColor, QW
     grid->setColumnStretch(0, 3);
     grid->setColumnStretch(1, 2);
     grid->setColumnStretch(2, 1);
-    grid->setRowStretch(2, 1);
+    grid->setRowStretch(3, 1); // the space a taller page leaves goes below
 
     const auto repaint = [this] { m_sample->update(); };
     connect(m_face, &QComboBox::currentIndexChanged, this, [this] {
