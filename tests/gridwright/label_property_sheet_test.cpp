@@ -118,6 +118,30 @@ TEST(LabelPropertySheet, OkTakesTheValuesAndTheNextLabelGetsTheFont)
     EXPECT_EQ(next->m_font.lfHeight, -14);
 }
 
+TEST(LabelPropertySheet, ACourierNewLabelMadeFourteenPointsMakesTheNextOneCourierNewFourteen)
+{
+    // Courier New is not installed here: the page shows the family drawn in
+    // its place, and the label and the profile keep the name.
+    LabelWindow w;
+    WinApi::setFaceName(w.label->m_font, u"Courier New");
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDOK, [](CDialog& dialog) {
+        auto* sheet = qobject_cast<CLabelPropertySheet*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->ShowPage(1));
+        CPXFontPropPage& font = sheet->FontPage();
+        EXPECT_EQ(font.Item<QComboBox>(CPXFontPropPage::IdFace)->currentText(), kMono);
+        font.Item<QComboBox>(CPXFontPropPage::IdSize)->setEditText(u"14"_s);
+    });
+    w.command(CChart::IdLabelProperties);
+    ASSERT_EQ(recorder.dialogs().size(), 1);
+    EXPECT_EQ(WinApi::faceName(w.chart().m_labels[0]->m_font), u"Courier New"_s);
+    EXPECT_EQ(w.app.GetProfileString(u"Label"_s, u"FontName"_s), u"Courier New"_s);
+    CLabel* next = w.chart().CreateLabel(20, 20, QString(), false);
+    EXPECT_EQ(WinApi::faceName(next->m_font), u"Courier New"_s);
+    EXPECT_EQ(next->m_font.lfHeight, -14);
+}
+
 TEST(LabelPropertySheet, AnEmptiedTextDeletesTheLabelAndCancelChangesNothing)
 {
     {
