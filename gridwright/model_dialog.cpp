@@ -5,8 +5,10 @@
 #include "gridwright/model_style_dialogs.h"
 #include "gridwright/select_model_dlg.h"
 #include "platform/classlib/message_box.h"
+#include "platform/resources/resource_lookup.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 // One row: owns its entry until OK hands the entries back; its text is the
@@ -30,7 +32,9 @@ CModelDialog::CModelDialog(Entries entries, int yAxisCount, QWidget* parent)
 {
     m_askNewModel = [this](int& kind, QString& name) { return CSelectModelDlg::Ask(this, kind, name); };
 
-    auto* placeholder = new QWidget(this);
+    // The list takes the place and the text of static 901 as its caption.
+    const auto resource = Resources::ResourceLookup::current().dialog(IDD);
+    auto* placeholder = new QLabel(resource ? resource->controlText(901) : QString(), this);
     placeholder->setObjectName(ObjectNameOf(901));
     auto* fields = new QVBoxLayout;
     m_fields.Create(this, fields);

@@ -260,8 +260,9 @@ void CVSListBox::paintEvent(QPaintEvent* event)
     painter.setPen(isEnabled() ? palette().color(QPalette::ButtonText)
                                : palette().color(QPalette::Disabled, QPalette::WindowText));
     painter.setFont(font());
-    painter.drawText(m_captionRect.adjusted(5, 0, -5, 0), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     GetCaption());
+    // A caption taken from a static text shows its mnemonic underlined, as the static did.
+    painter.drawText(m_captionRect.adjusted(5, 0, -5, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic, GetCaption());
 }
 
 void CVSListBox::resizeEvent(QResizeEvent* event)

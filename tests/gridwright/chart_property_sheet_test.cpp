@@ -1,6 +1,7 @@
 // ctest-label: chartview
 #include "controls/widgets/color_control.h"
 #include "controls/widgets/line_input_dlg.h"
+#include "framework/core/lang_resource_manager.h"
 #include "gridwright/chart_property_sheet.h"
 #include "gridwright/chart_view_wnd.h"
 #include "gridwright/line_combo.h"
@@ -86,6 +87,8 @@ void QueueNewModel(MessageBoxRecorder& recorder, int kind, const QString& name)
 
 TEST(SelectModelDialog, OffersTheFactoryKindsWithTheFirstSelectedAndGivesBackTheChoice)
 {
+    // The dialog's texts come from the program's English resources.
+    GetLangResourceManager().SetLanguage(1033);
     CModelFactory::Get().RegisterModelTypes();
     MessageBoxRecorder recorder;
     recorder.QueueDialog(IDOK, [](CDialog& dialog) {

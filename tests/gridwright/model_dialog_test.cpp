@@ -1,4 +1,5 @@
 // ctest-label: chartview
+#include "framework/core/lang_resource_manager.h"
 #include "framework/widgets/vs_list_box.h"
 #include "gridwright/chart_view_wnd.h"
 #include "gridwright/model/chart_view.h"
@@ -11,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -98,6 +100,8 @@ TEST(ModelsDialog, CancelAfterAddDeleteAndReorderLeavesTheEntriesBytesUnchanged)
 
 TEST(ModelsDialog, OkAppliesTheListInItsOrderWithTheFields)
 {
+    // The dialog's texts come from the program's English resources.
+    GetLangResourceManager().SetLanguage(1033);
     ModelsWindow w;
     MessageBoxRecorder recorder;
     recorder.QueueDialog(IDOK, [](CDialog& dialog) {
@@ -105,6 +109,8 @@ TEST(ModelsDialog, OkAppliesTheListInItsOrderWithTheFields)
         EXPECT_EQ(dialog.Item<QLineEdit>(152)->text(), u"1"_s);
         EXPECT_EQ(dialog.Item<QLineEdit>(153)->text(), u"0"_s);
         EXPECT_EQ(dialog.Item<QComboBox>(452)->count(), 1);
+        EXPECT_EQ(static_cast<CModelDialog&>(dialog).GetModelList()->GetCaption(), u"&Models"_s);
+        EXPECT_EQ(dialog.findChild<QGroupBox*>()->title(), u"&X-axis"_s);
         EditTheList(dialog);
         // "Curve 3" is current at the top; "To" 10 reads rows 0 to 8.
         ListOf(dialog)->SelectItem(0);
