@@ -98,4 +98,11 @@ void CModelEntryFields::Enable(bool hasEntry)
 {
     m_edits[0]->setEnabled(hasEntry);
     m_edits[3]->setEnabled(hasEntry);
+    if (hasEntry)
+        return;
+    // Nothing of an entry that went stays in view.
+    for (QLineEdit* edit : m_edits)
+        edit->clear();
+    m_axis->setCurrentIndex(-1);
+    m_isColumn->setChecked(false);
 }

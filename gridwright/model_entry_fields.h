@@ -36,7 +36,7 @@ public:
     // integer is left as stored, shows message 61712 and takes the focus.
     // False when a field was refused.
     bool Store(CModelInfo& entry) const;
-    // The source edits are enabled only with an entry to show.
+    // Without an entry the fields are emptied and the source edits disabled.
     void Enable(bool hasEntry);
 
 private:

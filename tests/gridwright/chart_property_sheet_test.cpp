@@ -259,6 +259,8 @@ TEST(ModelsPage, DeletingTheLastEntryLeavesNoneCurrentAndDisablesTheFields)
         page.OnDelete();
         EXPECT_EQ(page.CurrentEntry(), -1);
         EXPECT_EQ(page.Item<QComboBox>(CChartDataPPg::IdModel)->count(), 0);
+        EXPECT_TRUE(Field(page, CModelEntryFields::IdFirst)->text().isEmpty());
+        EXPECT_EQ(page.Item<QComboBox>(CModelEntryFields::IdAxis)->currentIndex(), -1);
         EXPECT_FALSE(page.GetDlgItem(CModelEntryFields::IdXSource)->isEnabled());
         EXPECT_FALSE(page.GetDlgItem(CModelEntryFields::IdYSource)->isEnabled());
         EXPECT_FALSE(page.GetDlgItem(CChartDataPPg::IdDelete)->isEnabled());
