@@ -375,3 +375,24 @@ TEST(ModelsPage, PropertiesEditsTheStyleOfThePageCopyThatOnlyOkApplies)
         EXPECT_EQ(bars->m_style.m_fill.lbHatch, answer == IDOK ? 3u : hatch);
     }
 }
+
+TEST(ChartPropertySheet, ACopyThatCannotBeMadeIsReportedAndNothingOpensOrChanges)
+{
+    // A model that writes itself as a data set, which no curve entry may
+    // hold: its copy cannot be read back.
+    class ForeignModel : public CModel
+    {
+    public:
+        ArchiveClass GetArchiveClass() const override { return {"CData", 0}; }
+        void Serialize(CArchive&) override {}
+    };
+    ChartSheetWindow w;
+    w.chart().m_models[1]->m_pModel = std::make_shared<ForeignModel>();
+    const auto originals = w.chart().m_models;
+    EXPECT_FALSE(w.openSheet());
+    EXPECT_TRUE(w.recorder.dialogs().isEmpty());
+    ASSERT_EQ(w.recorder.messages().size(), 1);
+    EXPECT_FALSE(w.recorder.messages()[0].text.isEmpty());
+    EXPECT_EQ(w.chart().m_models, originals);
+    EXPECT_FALSE(w.document.IsModified());
+}
