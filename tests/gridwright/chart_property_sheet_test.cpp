@@ -213,6 +213,29 @@ TEST(ModelsPage, CancelAfterNewTwiceLeavesTheEntriesButTheDocumentModified)
     EXPECT_TRUE(w.document.IsModified());
 }
 
+TEST(ModelsPage, DeleteAndRenameMarkTheDocumentAtOnceAndCancelKeepsTheEntries)
+{
+    const std::function<void(CChartDataPPg&, MessageBoxRecorder&)> edits[] = {
+        [](CChartDataPPg& page, MessageBoxRecorder&) { page.OnDelete(); },
+        [](CChartDataPPg& page, MessageBoxRecorder& recorder) {
+            recorder.QueueDialog(IDOK, [](CDialog& rename) { rename.findChild<QLineEdit*>()->setText(u"Other"_s); });
+            page.OnRename();
+        },
+    };
+    for (const auto& edit : edits) {
+        ChartSheetWindow w;
+        const QByteArray before = ModelEntriesBytes(w.chart().m_models);
+        w.queueSheet(IDCANCEL, [&](CChartPropertySheet& sheet) {
+            edit(sheet.DataPage(), w.recorder);
+            EXPECT_TRUE(w.document.IsModified());
+        });
+        EXPECT_FALSE(w.openSheet());
+        EXPECT_EQ(w.recorder.unanswered(), 0);
+        EXPECT_EQ(ModelEntriesBytes(w.chart().m_models), before);
+        EXPECT_TRUE(w.document.IsModified());
+    }
+}
+
 TEST(ModelsPage, OkAppliesTheNewDeletedAndRenamedEntriesInOrder)
 {
     ChartSheetWindow w;
