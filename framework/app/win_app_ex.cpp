@@ -12,6 +12,7 @@
 #include "framework/core/help_client.h"
 #include "framework/core/interface_locale.h"
 #include "framework/core/lang_resource_manager.h"
+#include "framework/core/standard_button_texts.h"
 #include "framework/core/user_message.h"
 #include "framework/widgets/error_reporter_msg_box.h"
 #include "framework/widgets/html_help.h"
@@ -93,6 +94,8 @@ bool CWinAppEx::InitInstance()
     // 1. The class layer's own start.
     if (!CWinApp::InitInstance())
         return false;
+    // Qt's standard buttons in the interface language, from here on.
+    CStandardButtonTranslator::Install();
 
     // 2. The registry key; from here on the profile is
     //    HKCU\Software\<key>\<program>.
