@@ -16,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -76,12 +78,12 @@ struct LargeDatabase
 {
     QTemporaryDir dir;
     QString path;
-    LargeDatabase()
+    explicit LargeDatabase(int questions)
     {
         path = dir.filePath(QStringLiteral("large.qadb"));
         const QString fixtures = QStringLiteral(TESSALY_SOURCE_DIR "/tests/data/duzedorivu");
         WriteRepeatedDatabase(fixtures + QStringLiteral("/geography.qadb"), QStringLiteral("//item[@type]"),
-                              QStringLiteral("200"), 10000, path);
+                              QStringLiteral("200"), questions, path);
         // The style sheets the preview's templates look for beside the database.
         QDir(dir.path()).mkpath(QStringLiteral("css"));
         const QDir css(fixtures + QStringLiteral("/css"));
@@ -99,9 +101,16 @@ void report(benchmark::State& state, double ours, double peer)
     state.counters["ratio"] = peer > 0 ? ours / peer : 0;
 }
 
+// The argument is the number of questions: the time to "ready" should grow
+// in step with it (a path that grows faster is a fault), while the ratio to
+// xmllint plus the bare window stays.
 void BM_DuzedorivuLargeDatabase(benchmark::State& state)
 {
-    static LargeDatabase database;
+    static std::map<int64_t, std::unique_ptr<LargeDatabase>> databases;
+    std::unique_ptr<LargeDatabase>& made = databases[state.range(0)];
+    if (!made)
+        made = std::make_unique<LargeDatabase>(int(state.range(0)));
+    const LargeDatabase& database = *made;
     const QString xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
     if (xmllint.isEmpty()) {
         state.SkipWithError("xmllint is not installed: no peer to compare with");
@@ -117,8 +126,17 @@ void BM_DuzedorivuLargeDatabase(benchmark::State& state)
         state.SetIterationTime(run);
     }
     report(state, ours, peer);
+    // Above what the bare window and xmllint take; even per question when linear.
+    state.counters["extra_us_per_question"]
+        = (ours - peer) / double(state.iterations()) / double(state.range(0)) * 1e6;
 }
-BENCHMARK(BM_DuzedorivuLargeDatabase)->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DuzedorivuLargeDatabase)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->UseManualTime()
+    ->Iterations(9)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ProgramWithoutDocument(benchmark::State& state, const char* program)
 {

@@ -3,7 +3,6 @@
 #include "controls/propgrid/mask_edit.h"
 #include "controls/propgrid/property_grid_ctrl.h"
 #include "framework/xml/xml_helpers.h"
-#include "framework/xml/xml_query.h"
 #include "platform/winapi/crt_number.h"
 
 #include <QApplication>
@@ -500,10 +499,15 @@ QString CGridProperty::ResolveCaption(const XmlNode& item, const QString& name)
     try {
         const XmlDocument doc = XmlGetOwnerDocument(item);
         const XmlElement root = XmlGetDocumentElement(doc);
-        const XmlNode found = XmlSelectSingleNode(
-            root, QStringLiteral("strings/item[@id=%1]").arg(XmlQuoteLiteral(name.mid(1))));
-        if (!found.isNull())
-            return XmlGetAttribute(found, QStringLiteral("name"));
+        // The first "strings/item" of that id, walked without a query: a
+        // description names many captions, each looked up in a long table.
+        const QString id = name.mid(1);
+        for (const XmlNode& strings : XmlChildElementsNamed(root, QStringLiteral("strings"))) {
+            for (const XmlNode& found : XmlChildElementsNamed(strings, QStringLiteral("item"))) {
+                if (found.attribute(QStringLiteral("id")) == id)
+                    return XmlGetAttribute(found, QStringLiteral("name"));
+            }
+        }
     } catch (const CComException&) {
     }
     return name;

@@ -128,7 +128,7 @@ void CPXTreeView::takeObject(QTreeWidgetItem* item, CTreeItem* object)
 void CPXTreeView::RefreshItemImages(QTreeWidgetItem* item)
 {
     CTreeItem* object = GetTreeItem(item);
-    CImageList* list = GetImageList();
+    CImageList* list = m_batch ? m_batchImages : GetImageList();
     if (!object || !list) {
         if (item)
             item->setIcon(0, QIcon());
@@ -160,6 +160,12 @@ QTreeWidgetItem* CPXTreeView::InsertItemData(CTreeItem* object, QTreeWidgetItem*
 {
     if (!parent)
         parent = invisibleRootItem();
+    if (m_batch && parent == invisibleRootItem()) {
+        if (where.kind == InsertAfter::Last)
+            parent = m_batch.get();
+        else
+            flushBatch();
+    }
     auto* item = new QTreeWidgetItem;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (m_checkBoxes) {
@@ -277,7 +283,37 @@ void CPXTreeView::DeleteAllItems()
     for (int i = 0; i < root->childCount(); ++i)
         deleteObjects(root->child(i));
     clear();
+    if (m_batch) {
+        for (int i = 0; i < m_batch->childCount(); ++i)
+            deleteObjects(m_batch->child(i));
+        qDeleteAll(m_batch->takeChildren());
+    }
     m_internalChange = wasInternal;
+}
+
+void CPXTreeView::BeginBatchInsert()
+{
+    if (m_batch)
+        return;
+    m_batch = std::make_unique<QTreeWidgetItem>();
+    m_batchImages = GetImageList();
+}
+
+void CPXTreeView::EndBatchInsert()
+{
+    if (!m_batch)
+        return;
+    flushBatch();
+    m_batch.reset();
+    m_batchImages = nullptr;
+}
+
+void CPXTreeView::flushBatch()
+{
+    if (m_batch->childCount() == 0)
+        return;
+    const QList<QTreeWidgetItem*> waiting = m_batch->takeChildren();
+    invisibleRootItem()->addChildren(waiting);
 }
 
 void CPXTreeView::forgetItem(QTreeWidgetItem* item)

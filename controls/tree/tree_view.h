@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include <cstdint>
+#include <memory>
 
 class CImageList;
 class CPXTreeView;
@@ -87,6 +88,17 @@ public:
     void CollapseAll();
     // Shows the images the item's object gives for its state.
     void RefreshItemImages(QTreeWidgetItem* item);
+
+    // ---- Many insertions at once. Between the two calls, the items
+    // inserted last at the top level wait outside the tree, with everything
+    // inserted below them, and join it in one insertion at the end: no
+    // signal, layout or repaint for each item. Any other insertion at the
+    // top level lets the waiting items join first, so the order is the same
+    // as without the batch. Until then the tree's own walks (top-level
+    // items, FindItemByObject, the selection) do not see the waiting items.
+    void BeginBatchInsert();
+    void EndBatchInsert();
+    bool IsBatchInsertOpen() const { return m_batch != nullptr; }
 
     // ---- Structural commands and their command states.
     void MoveItemUp();
@@ -192,6 +204,8 @@ private:
     void selectMoved(QTreeWidgetItem* item);
 
     void giveCheckStateToChildren(QTreeWidgetItem* item);
+    // The waiting items of an open batch join the tree's top level.
+    void flushBatch();
 
     bool m_labelEditing = false;
     bool m_checkBoxes = false;
@@ -208,6 +222,10 @@ private:
     ITreeObserver* m_observer = nullptr;
     QTimer m_expandTimer;
     std::function<void()> m_beep;
+    // The parent of the items waiting in an open batch; it never joins the tree.
+    std::unique_ptr<QTreeWidgetItem> m_batch;
+    // The image list, looked up once for a whole batch.
+    CImageList* m_batchImages = nullptr;
 };
 
 class CPXTreeCtrl : public CPXTreeView, public IContentTreeSink
@@ -224,5 +242,7 @@ public:
     void SetItemBold(CTreeItemQA* item, bool bold) override;
     bool ItemHasChildren(const CTreeItemQA* item) const override;
     void DeleteItem(CTreeItemQA* item) override;
+    void BeginFill() override { BeginBatchInsert(); }
+    void EndFill() override { EndBatchInsert(); }
     using CPXTreeView::InsertItemWithText;
 };

@@ -3,6 +3,7 @@
 #include "duzedorivu/forms/expandable_grid.h"
 
 #include "framework/xml/xml_helpers.h"
+#include "framework/xml/xml_walks.h"
 #include "model/questions/database_qa.h"
 #include "model/questions/item_qa.h"
 #include "model/questions/layout_merge.h"
@@ -76,7 +77,10 @@ bool CFormGlobal::DoDataExchange(bool saving)
         return true;
     if (saving && !(root == m_loadedRoot))
         return true; // the grid shows other content: writing it would put it here
-    XmlNode global = XmlSelectSingleNode(database->document, QStringLiteral("//global"));
+    // The first "global" in document order; the walk stops there instead of
+    // going through every item of a large database.
+    XmlNode global = XmlFirstElementNamed(database->document, QStringLiteral("global"), QString(),
+                                          [](const XmlNode&) { return true; });
     if (!saving) {
         const XmlNodeList feedback
             = global.isNull() ? XmlNodeList() : XmlSelectNodes(global, QStringLiteral("feedback"));

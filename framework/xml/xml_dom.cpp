@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QScopeGuard>
+#include <QVarLengthArray>
 #include <QUrl>
 
 #include <libxml/parser.h>
@@ -802,6 +803,21 @@ std::vector<XmlNode> XmlElementsNamed(const XmlNode& node, const QString& name, 
     return elements;
 }
 
+std::vector<XmlNode> XmlChildElementsNamed(const XmlNode& node, const QString& name)
+{
+    std::vector<XmlNode> elements;
+    xmlNodePtr n = Access::ptr(node);
+    if (!n || !isContainer(n))
+        return elements;
+    const std::shared_ptr<XmlDocumentData>& d = Access::data(node);
+    const QByteArray wanted = name.toUtf8();
+    for (xmlNodePtr child = n->children; child; child = child->next) {
+        if (child->type == XML_ELEMENT_NODE && qualifiedNameIs(child, wanted))
+            elements.push_back(Access::make(d, child));
+    }
+    return elements;
+}
+
 XmlNode XmlFirstElementNamed(const XmlNode& node, const QString& name, const QString& parentName,
                              const std::function<bool(const XmlNode&)>& accept)
 {
@@ -866,10 +882,22 @@ HRESULT XmlNode::selectNodes(const QString& query, XmlNodeList* result) const
 namespace {
 
 // Compares the stored UTF-8 names with the name converted once: attribute
-// reads are the inner loop of walking large documents.
+// reads are the inner loop of walking large documents. Short names are
+// converted on the stack.
 xmlAttrPtr findAttribute(xmlNodePtr element, const QString& name)
 {
-    const QByteArray wanted = name.toUtf8();
+    QVarLengthArray<char, 64> ascii(name.size());
+    QByteArray converted;
+    QByteArrayView wanted(ascii.constData(), ascii.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80) {
+            converted = name.toUtf8();
+            wanted = converted;
+            break;
+        }
+        ascii[i] = char(c);
+    }
     for (xmlAttrPtr a = element->properties; a; a = a->next) {
         const QByteArrayView local(reinterpret_cast<const char*>(a->name));
         if (a->ns && a->ns->prefix) {
@@ -936,6 +964,9 @@ std::optional<QString> XmlNode::attribute(const QString& name) const
     xmlAttrPtr a = findAttribute(n, name);
     if (!a)
         return std::nullopt;
+    // A value written as plain text is its one text node: read in place.
+    if (const xmlNodePtr text = a->children; text && !text->next && text->type == XML_TEXT_NODE)
+        return fromXml(text->content);
     return takeXml(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a)));
 }
 

@@ -141,6 +141,8 @@ private:
 // document order, whose qualified name as written is `name` and, when
 // `parentName` is not empty, whose parent element's is `parentName`.
 std::vector<XmlNode> XmlElementsNamed(const XmlNode& node, const QString& name, const QString& parentName = {});
+// The same among the node's children only.
+std::vector<XmlNode> XmlChildElementsNamed(const XmlNode& node, const QString& name);
 // Whether a child element of the node has this local name, whatever its
 // prefix or namespace: when none has, no query for such children finds one.
 bool XmlHasChildElementWithLocalName(const XmlNode& node, const QString& localName);

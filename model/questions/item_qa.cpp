@@ -39,14 +39,8 @@ void CFeedback::Exchange(CXmlExchange& x)
 
 QList<XmlNode> ChildElements(const XmlNode& parent, const QString& name)
 {
-    QList<XmlNode> out;
-    if (parent.isNull())
-        return out;
-    for (XmlNode child = parent.firstChild(); child; child = child.nextSibling()) {
-        if (child.isElement() && child.nodeName() == name)
-            out.append(child);
-    }
-    return out;
+    const std::vector<XmlNode> elements = XmlChildElementsNamed(parent, name);
+    return QList<XmlNode>(elements.begin(), elements.end());
 }
 
 void RemoveChildElements(const XmlNode& parent, const QString& name)

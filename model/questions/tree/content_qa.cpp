@@ -4,6 +4,8 @@
 #include "framework/xml/xml_helpers.h"
 #include "model/questions/database_qa.h"
 
+#include <QScopeGuard>
+
 CContentQA::CContentQA(IContentTreeSink& tree) : m_tree(tree) {}
 
 CContentQA::~CContentQA() = default;
@@ -19,6 +21,8 @@ bool CContentQA::FillTree(CDatabaseQA& database, bool withRoot)
     if (root.isNull())
         return false;
     m_pDatabase = &database;
+    m_tree.BeginFill();
+    auto endFill = qScopeGuard([this] { m_tree.EndFill(); });
     try {
         CTreeItemQA* rootEntry = nullptr;
         if (withRoot) {
@@ -35,6 +39,9 @@ bool CContentQA::FillTree(CDatabaseQA& database, bool withRoot)
             m_tree.DeleteItem(rootEntry);
     } catch (const CComException&) {
         m_pDatabase = nullptr;
+        // The entries made so far are shown with the message.
+        endFill.dismiss();
+        m_tree.EndFill();
         XmlShowParseError(database.document, IDS_FILL_FAILED);
         return false;
     }
@@ -45,9 +52,8 @@ bool CContentQA::FillTree(CDatabaseQA& database, bool withRoot)
 void CContentQA::AddItemNodes(CTreeItemQA* parent, const XmlNode& node)
 {
     // A snapshot: the walk may move items in the document.
-    const XmlNodeList items = XmlSelectNodes(node, QStringLiteral("item"));
-    for (int32_t i = 0; i < XmlGetLength(items); ++i)
-        AddItemNode(parent, XmlGetItem(items, i));
+    for (const XmlNode& item : XmlChildElementsNamed(node, QStringLiteral("item")))
+        AddItemNode(parent, item);
 }
 
 void CContentQA::AddItemNode(CTreeItemQA* parent, const XmlElement& element)
@@ -63,19 +69,14 @@ void CContentQA::AddItemNode(CTreeItemQA* parent, const XmlElement& element)
                                   std::make_unique<CTreeItemQA>(ident, CTreeItemQA::Question, int32_t(type)), parent,
                                   true);
         // Items nested in a question belong beside it: list them so, and
-        // move them after it in the document. Most questions hold none,
-        // which a look at their children tells without a query.
-        if (!XmlHasChildElementWithLocalName(element, QStringLiteral("item")))
-            return;
-        const XmlNodeList nested = XmlSelectNodes(element, QStringLiteral("item"));
-        if (XmlGetLength(nested) == 0)
+        // move them after it in the document.
+        const std::vector<XmlNode> nested = XmlChildElementsNamed(element, QStringLiteral("item"));
+        if (nested.empty())
             return;
         AddItemNodes(parent, element);
         const XmlNode container = XmlGetParentNode(element);
-        for (int32_t i = 0; i < XmlGetLength(nested); ++i) {
-            const XmlNode item = XmlGetItem(nested, i);
+        for (const XmlNode& item : nested)
             XmlAppendChild(container, XmlRemoveChild(element, item));
-        }
         if (m_pDatabase)
             m_pDatabase->modified = true;
         return;

@@ -25,4 +25,8 @@ public:
     virtual bool ItemHasChildren(const CTreeItemQA* item) const = 0;
     // Removes the entry with everything below it; the item is gone afterwards.
     virtual void DeleteItem(CTreeItemQA* item) = 0;
+    // A filling brackets its insertions with these, so that a tree may show
+    // all its new entries at once at the end instead of one by one.
+    virtual void BeginFill() {}
+    virtual void EndFill() {}
 };

@@ -1,5 +1,6 @@
 // ctest-label: dlgtree
 #include "controls/tree/content_view.h"
+#include "controls/tree/image_list.h"
 #include "framework/xml/xml_helpers.h"
 #include "model/course/manifest.h"
 #include "model/questions/database_qa.h"
@@ -173,6 +174,32 @@ TEST(QuestionTree, FillingShowsTheImagesOfTheQuestionItems)
     // The question entries may be dragged, the database entry not.
     EXPECT_FALSE(tree.GetTreeItem(tree.topLevelItem(0))->CanDrag());
     EXPECT_TRUE(tree.GetTreeItem(tree.topLevelItem(0)->child(1))->CanDrag());
+}
+
+TEST(QuestionTree, AFillingShowsItsEntriesInOneInsertion)
+{
+    CDatabaseQA db;
+    ASSERT_TRUE(db.CreateDocument());
+    QString xml = u"<questestinterop><item ident='g' title='Group'><item ident='n' type='1'/></item>"_s;
+    for (int i = 0; i < 50; ++i)
+        xml += u"<item ident='q%1' type='1'/>"_s.arg(i);
+    ASSERT_TRUE(XmlLoadText(db.document, xml + u"</questestinterop>"_s));
+    CPXTreeCtrl tree;
+    auto* images = new CImageList;
+    QImage strip(16 * 8, 16, QImage::Format_RGB32);
+    strip.fill(Qt::blue);
+    ASSERT_TRUE(images->Create(strip, 16, QColor(255, 0, 255)));
+    CImageList::Set(tree, images);
+    int insertions = 0;
+    QObject::connect(tree.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+    CContentQA filler(tree);
+    ASSERT_TRUE(filler.FillTree(db, false));
+    EXPECT_EQ(insertions, 1);
+    ASSERT_EQ(tree.topLevelItemCount(), 51);
+    EXPECT_EQ(tree.topLevelItem(0)->child(0)->text(0), u"n"_s);
+    EXPECT_EQ(tree.topLevelItem(50)->text(0), u"q49"_s);
+    EXPECT_FALSE(tree.topLevelItem(50)->icon(0).isNull());
+    EXPECT_FALSE(tree.IsBatchInsertOpen());
 }
 
 } // namespace

@@ -95,3 +95,73 @@ TEST(TreeInsertAfter, BehindTheItemUnderItsParent)
     delete orphan;
     EXPECT_EQ(tree.dump(), u"A,A2,B[B1,B1a,B2]"_s);
 }
+
+namespace {
+
+class CountedNode : public Node
+{
+public:
+    CountedNode(const QString& label, int& destroyed) : Node(label), m_destroyed(destroyed) {}
+    ~CountedNode() override { ++m_destroyed; }
+
+private:
+    int& m_destroyed;
+};
+
+} // namespace
+
+TEST(TreeBatchInsert, ItemsJoinInOneInsertionInTheOrderOfTheCalls)
+{
+    LabelTree tree;
+    Node* existing = tree.add(u"E"_s);
+    int insertions = 0;
+    QObject::connect(tree.model(), &QAbstractItemModel::rowsInserted, [&] { ++insertions; });
+
+    tree.BeginBatchInsert();
+    Node* a = tree.add(u"A"_s);
+    Node* b = tree.add(u"B"_s);
+    tree.add(u"B1"_s, b);
+    ASSERT_TRUE(tree.InsertItemAfter(u"A2"_s, new Node(QString()), a));
+    EXPECT_EQ(insertions, 0);
+    EXPECT_EQ(tree.dump(), u"E"_s); // the waiting items are not in the tree yet
+    EXPECT_EQ(tree.GetTreeItem(b->hItem), b);
+
+    // An item put first makes the waiting ones join before it goes in.
+    ASSERT_TRUE(tree.InsertChildItem(new Node(u"Z"_s), nullptr, false));
+    EXPECT_EQ(tree.dump(), u"Z,E,A,A2,B[B1]"_s);
+    const int afterFirst = insertions;
+    Node* c = tree.add(u"C"_s);
+    tree.add(u"D"_s);
+    tree.EndBatchInsert();
+    EXPECT_EQ(insertions, afterFirst + 1);
+    EXPECT_EQ(tree.dump(), u"Z,E,A,A2,B[B1],C,D"_s);
+    EXPECT_EQ(c->hItem->treeWidget(), &tree);
+    EXPECT_EQ(tree.GetTreeItem(b->hItem->child(0))->text, u"B1"_s);
+    const QString d = u"D"_s;
+    EXPECT_NE(tree.FindItemByObject(&d), nullptr);
+    EXPECT_EQ(tree.GetTreeItem(existing->hItem), existing);
+
+    // Closed: insertions go straight in again.
+    tree.add(u"F"_s);
+    EXPECT_EQ(insertions, afterFirst + 2);
+    EXPECT_FALSE(tree.IsBatchInsertOpen());
+}
+
+TEST(TreeBatchInsert, WaitingItemsGoWithTheTreeOrWhenItIsCleared)
+{
+    int destroyed = 0;
+    {
+        LabelTree tree;
+        tree.BeginBatchInsert();
+        auto* parent = new CountedNode(u"P"_s, destroyed);
+        ASSERT_TRUE(tree.InsertRootItem(parent));
+        ASSERT_TRUE(tree.InsertChildItem(new CountedNode(u"P1"_s, destroyed), parent));
+        tree.DeleteAllItems();
+        EXPECT_EQ(destroyed, 2);
+        // Still open after the clearing.
+        ASSERT_TRUE(tree.InsertRootItem(new CountedNode(u"Q"_s, destroyed)));
+        EXPECT_EQ(tree.topLevelItemCount(), 0);
+        ASSERT_TRUE(tree.InsertRootItem(new CountedNode(u"R"_s, destroyed)));
+    } // the tree goes with its batch open
+    EXPECT_EQ(destroyed, 4);
+}

@@ -187,6 +187,27 @@ TEST(XmlWalks, ElementsByTheirNamesAsWrittenInDocumentOrder)
     }
     EXPECT_EQ(XmlElementsNamed(root, QStringLiteral("item")).size(), 4u);
 
+    // Among the children only.
+    const struct
+    {
+        XmlNode from;
+        const char* name;
+        QStringList expected;
+    } childCases[] = {
+        {root, "item", {QStringLiteral("1"), QStringLiteral("9")}},
+        {root, "p:item", {QStringLiteral("5")}},
+        {XmlSelectSingleNode(doc, QStringLiteral("/r/*[4]")), "item", {QStringLiteral("6")}},
+        {XmlSelectSingleNode(doc, QStringLiteral("/r/global")), "feedback", {QStringLiteral("3")}},
+        {doc, "r", {QString()}},
+        {root, "none", {}},
+        {XmlNode(), "item", {}},
+        {XmlSelectSingleNode(doc, QStringLiteral("/r/item[2]/text()")), "item", {}},
+    };
+    for (const auto& c : childCases) {
+        SCOPED_TRACE(std::string(c.name) + " as child");
+        EXPECT_EQ(identifiers(XmlChildElementsNamed(c.from, QString::fromLatin1(c.name))), c.expected);
+    }
+
     // The first one taken ends the walk: nothing after it is offered.
     QStringList offered;
     const auto take = [&](const char* wanted) {
@@ -217,6 +238,28 @@ TEST(XmlWalks, ElementsByTheirNamesAsWrittenInDocumentOrder)
     const XmlDocument prefixed = parse(QStringLiteral("<a xmlns:q='urn:q'><q:item/></a>"));
     EXPECT_TRUE(XmlHasChildElementWithLocalName(XmlGetDocumentElement(prefixed), QStringLiteral("item")));
     EXPECT_FALSE(XmlHasChildElementWithLocalName(XmlGetDocumentElement(prefixed), QStringLiteral("q")));
+}
+
+TEST(XmlDom, AttributeValuesWhateverTheyAreWrittenWith)
+{
+    const XmlDocument doc = parse(QString::fromUtf8(
+        "<!DOCTYPE r [<!ENTITY e 'x'>]>"
+        "<r a='1&e;2' b='&amp;&#65;&lt;' c='' d='plain' \xc3\xa9t\xc3\xa9='\xc3\xa9' xmlns:p='urn:p' p:n='q'/>"));
+    const XmlNode r = XmlGetDocumentElement(doc);
+    const struct
+    {
+        const char* name;
+        std::optional<QString> value;
+    } cases[] = {
+        {"a", QStringLiteral("1x2")},       {"b", QStringLiteral("&A<")}, {"c", QString()},
+        {"d", QStringLiteral("plain")},     {"\xc3\xa9t\xc3\xa9", QString::fromUtf8("\xc3\xa9")},
+        {"p:n", QStringLiteral("q")},       {"n", std::nullopt},         {"dd", std::nullopt},
+        {"xmlns:p", QStringLiteral("urn:p")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(r.attribute(QString::fromUtf8(c.name)), c.value);
+    }
 }
 
 TEST(XmlDom, RemovedNodesStayUsableAfterTheirDocumentIsReplaced)
