@@ -1,10 +1,10 @@
 #include "gridwright/sel_mark_dlg.h"
 
+#include "controls/widgets/font_combo_box.h"
 #include "gridwright/style_dialog_fields.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDatabase>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +23,7 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
     m_color = new CColorControl(this);
     m_color->setObjectName(ObjectNameOf(901));
     m_size.Create(this, 151, 501, 1, 30);
-    m_font = new QComboBox(this);
+    m_font = new CFontComboBox(this);
     m_font->setObjectName(ObjectNameOf(451));
 
     auto* form = new QFormLayout;
@@ -61,10 +61,9 @@ CSelMarkDlg::CSelMarkDlg(CMarkerStyle& style, QWidget* parent) : CDialog(IDD, pa
 bool CSelMarkDlg::OnInitDialog()
 {
     const QSignalBlocker blocker(m_font);
-    for (const QString& family : QFontDatabase::families())
-        if (QFontDatabase::isScalable(family))
-            m_font->addItem(family);
-    m_font->setCurrentText(QString::fromUtf16(m_style.m_font.lfFaceName));
+    m_font->EnumerateFonts(kDefaultCharSet);
+    // A face that is not installed selects none rather than another.
+    m_font->setCurrentIndex(m_font->findText(QString::fromUtf16(m_style.m_font.lfFaceName)));
     m_characters->setChecked(m_style.m_bCharacter != 0);
     m_color->SetColor(m_style.m_charColor);
     setUpMode();

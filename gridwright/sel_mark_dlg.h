@@ -9,8 +9,8 @@
 #include "platform/classlib/dialog.h"
 
 class CColorControl;
+class CFontComboBox;
 class QCheckBox;
-class QComboBox;
 
 class CSelMarkDlg : public CDialog
 {
@@ -37,5 +37,5 @@ private:
     QCheckBox* m_characters = nullptr;
     CColorControl* m_color = nullptr;
     CSpinEdit m_size;
-    QComboBox* m_font = nullptr;
+    CFontComboBox* m_font = nullptr;
 };

@@ -138,3 +138,30 @@ TEST(LineStyleDialog, OkTakesTheControlsPenAndCancelKeepsTheModels)
     expected.lopnWidth.x = 4;
     EXPECT_EQ(pen, expected);
 }
+
+// The face list holds the installed families; a stored face that is not
+// among them stays the style's until the user chooses another.
+TEST(MarkerStyleDialog, FontListChoosesTheFaceAndKeepsAMissingOne)
+{
+    CMarkerStyle style;
+    style.m_bCharacter = 1;
+    WinApi::setFaceName(style.m_font, u"No Such Face 7");
+    MessageBoxRecorder recorder;
+    QString chosen;
+    recorder.QueueDialog(IDOK, [](CDialog& d) {
+        auto* fonts = d.Item<QComboBox>(451);
+        ASSERT_GT(fonts->count(), 0);
+        EXPECT_EQ(fonts->currentIndex(), -1);
+    });
+    recorder.QueueDialog(IDOK, [&chosen](CDialog& d) {
+        auto* fonts = d.Item<QComboBox>(451);
+        fonts->setCurrentIndex(fonts->count() - 1);
+        chosen = fonts->currentText();
+    });
+    CSelMarkDlg(style).DoModal();
+    EXPECT_EQ(QString::fromUtf16(style.m_font.lfFaceName), u"No Such Face 7"_s);
+    CSelMarkDlg(style).DoModal();
+    EXPECT_FALSE(chosen.isEmpty());
+    EXPECT_EQ(QString::fromUtf16(style.m_font.lfFaceName), chosen.left(31));
+    EXPECT_EQ(recorder.unanswered(), 0);
+}
