@@ -620,6 +620,20 @@ void CGridView::dropEvent(QDropEvent* event)
 
 // --- the window side of the cells ---------------------------------------
 
+namespace {
+
+// An in-place editor that ends while it has the focus would leave the window
+// with none once it is gone: the grid takes the focus back, so the next key
+// moves on or types into the next cell.
+void takeFocusBackFrom(QWidget* editor, CGridView* grid)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && (focus == editor || editor->isAncestorOf(focus)))
+        grid->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 CellEditResult CGridView::EditText(const CellEditRequest& request)
 {
     uint32_t style = request.alignment == 2 ? EditStyle::Right : request.alignment == 1 ? EditStyle::Center : EditStyle::Left;
@@ -630,6 +644,7 @@ CellEditResult CGridView::EditText(const CellEditRequest& request)
         m_titleTip->Hide();
     CInPlaceEdit edit(this, request.rect, style, request.text, uint32_t(request.key), &request.font);
     const bool changed = edit.EditModal();
+    takeFocusBackFrom(&edit, this);
     return {changed, edit.text(), int(edit.GetEndKey())};
 }
 
@@ -643,6 +658,7 @@ CellEditResult CGridView::EditFileName(const CellEditRequest& request, int brows
     CInPlaceFileEdit edit(this, request.rect, style | EditStyle::AutoHScroll | EditStyle::Border, uint32_t(browseMode),
                           request.text, uint32_t(request.key), &request.font);
     const bool changed = edit.EditModal();
+    takeFocusBackFrom(&edit, this);
     return {changed, edit.text(), int(edit.GetEndKey())};
 }
 
@@ -653,6 +669,7 @@ CellEditResult CGridView::EditList(const CellEditRequest& request, const QString
     CInPlaceList list(this, request.rect, ComboStyle::DropDownList, choices, request.text, uint32_t(request.key),
                       &request.font);
     const bool changed = list.EditModal();
+    takeFocusBackFrom(&list, this);
     return {changed, list.currentText(), int(list.GetEndKey())};
 }
 

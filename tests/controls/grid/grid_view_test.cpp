@@ -391,6 +391,54 @@ TEST_F(GridViewTest, TypingEditsTheCellAndTabMovesOnOnlyAfterAChange)
     EXPECT_EQ(grid.GetFocusCell(), CCellID(2, 1));
 }
 
+// The grid sits among other widgets, as in a program's window: after an edit
+// ends by a key, the keys go on reaching the grid, not the next widget.
+TEST_F(GridViewTest, KeysReachTheGridAgainAfterAnEditEnds)
+{
+    QWidget window;
+    auto* grid = new CGridView(4, 4, 1, 1, &window);
+    grid->setGeometry(0, 0, 400, 200);
+    auto* after = new QLineEdit(&window);
+    after->setGeometry(0, 210, 100, 20);
+    window.resize(400, 240);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    struct Ending
+    {
+        const char* name;
+        std::vector<Qt::Key> keys; // typed into the editors in turn
+    };
+    const Ending endings[] = {
+        {"Return", {Qt::Key_Return}},
+        {"Escape", {Qt::Key_Escape}},
+        {"Tab, then Return in the next cell", {Qt::Key_Tab, Qt::Key_Return}},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        grid->setFocus();
+        grid->SetFocusCell(1, 1);
+        auto keys = std::make_shared<std::vector<Qt::Key>>(ending.keys);
+        auto step = std::make_shared<std::function<void(QLineEdit*)>>();
+        *step = [grid, keys, step](QLineEdit* editor) {
+            QTest::keyClicks(editor, QStringLiteral("7"));
+            const Qt::Key key = keys->front();
+            keys->erase(keys->begin());
+            if (!keys->empty())
+                GridTyping::WhenEditorOpens(*grid, *step);
+            QTest::keyClick(editor, key);
+        };
+        GridTyping::WhenEditorOpens(*grid, *step);
+        QTest::keyClick(grid, Qt::Key_5);
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        *step = nullptr;
+    }
+    // And the next key moves the focus cell.
+    grid->SetFocusCell(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
+}
+
 TEST_F(GridViewTest, ListCellsChooseFromTheirChoices)
 {
     CGridView grid(2, 2, 1, 1);
