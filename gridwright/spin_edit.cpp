@@ -3,10 +3,48 @@
 #include "platform/classlib/dialog.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+// Up and Down in the edit step the spin from the number typed there (or,
+// when the text is no number in range, from the spin's position).
+class SpinArrowKeys : public QObject
+{
+public:
+    SpinArrowKeys(QLineEdit* edit, QSpinBox* spin) : QObject(edit), m_edit(edit), m_spin(spin) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Up || key == Qt::Key_Down) {
+                const int from = CSpinEdit::ReadText(m_edit->text(), m_spin->minimum(), m_spin->maximum())
+                                     .value_or(m_spin->value());
+                const int to = std::clamp(from + (key == Qt::Key_Up ? 1 : -1), m_spin->minimum(), m_spin->maximum());
+                if (to != m_spin->value())
+                    m_spin->setValue(to);
+                else
+                    m_edit->setText(QString::number(to));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit* m_edit;
+    QSpinBox* m_spin;
+};
+
+} // namespace
 
 void CSpinEdit::Create(CDialog* dialog, uint32_t editId, uint32_t spinId, int minimum, int maximum)
 {
@@ -24,6 +62,8 @@ void CSpinEdit::Create(CDialog* dialog, uint32_t editId, uint32_t spinId, int mi
     row->addWidget(edit);
     row->addWidget(spin);
     edit->setText(QString::number(spin->value()));
+
+    edit->installEventFilter(new SpinArrowKeys(edit, spin));
 
     QLineEdit* text = edit;
     QObject::connect(spin, &QSpinBox::valueChanged, edit, [text](int position) { text->setText(QString::number(position)); });

@@ -5,6 +5,7 @@
 // edit checks the typed text. A number within the spin's range becomes the
 // spin's position (its valueChanged then tells the dialog, as if the user had
 // moved it); anything else beeps and the edit shows the position again.
+// The Up and Down keys in the edit move the spin as its arrows do.
 
 #include <QString>
 

@@ -7,7 +7,9 @@
 #include "gridwright/step_dialog.h"
 #include "platform/classlib/message_box_recorder.h"
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -179,4 +181,35 @@ TEST(SpinEdit, LeavingTheEditKeepsANumberInRangeAndResetsTheRest)
     });
     CPinsDialog(pen).DoModal();
     EXPECT_EQ(recorder.unanswered(), 0);
+}
+
+// Up and Down in the width edit step from the typed number, within 0 to 10,
+// and tell the dialog as the spin's arrows do.
+TEST(SpinEdit, ArrowKeysInTheEditStepFromTheTypedNumber)
+{
+    WinApi::LOGPEN pen;
+    pen.lopnWidth.x = 3;
+    MessageBoxRecorder recorder;
+    recorder.QueueDialog(IDCANCEL, [](CDialog& base) {
+        auto& d = static_cast<CPinsDialog&>(base);
+        auto* edit = d.Item<QLineEdit>(152);
+        const struct
+        {
+            QString typed;
+            Qt::Key key;
+            int position;
+        } cases[] = {
+            {u"3"_s, Qt::Key_Up, 4}, {u"7"_s, Qt::Key_Down, 6}, {u"10"_s, Qt::Key_Up, 10},
+            {u"0"_s, Qt::Key_Down, 0}, {u"4x"_s, Qt::Key_Up, 1}, // from the position 0
+        };
+        for (const auto& c : cases) {
+            edit->setText(c.typed);
+            QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+            QCoreApplication::sendEvent(edit, &press);
+            EXPECT_EQ(d.Item<QSpinBox>(501)->value(), c.position) << c.typed.toStdString();
+            EXPECT_EQ(edit->text(), QString::number(c.position)) << c.typed.toStdString();
+            EXPECT_EQ(d.WorkingPen().lopnWidth.x, c.position) << c.typed.toStdString();
+        }
+    });
+    CPinsDialog(pen).DoModal();
 }
