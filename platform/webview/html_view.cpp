@@ -3,47 +3,25 @@
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/win_app.h"
 #include "platform/html/html_charset.h"
+#include "platform/webview/desktop_opener.h"
+#include "platform/webview/html_engine.h"
 #include "platform/webview/live_document.h"
 #include "platform/webview/live_script.h"
-#include "platform/webview/desktop_opener.h"
-#include "platform/webview/page_keeper.h"
 #include "platform/webview/page_roots.h"
-#include "platform/webview/page_watchdog.h"
-#include "platform/webview/request_guard.h"
-#include "platform/webview/web_host_page.h"
-#include "platform/webview/web_startup.h"
+#include "platform/webview/wait_until.h"
 #include "platform/winapi/code_page.h"
 #include "platform/winapi/lang_id.h"
 
-#include <QApplication>
-#include <QContextMenuEvent>
-#include <QEventLoop>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLoggingCategory>
-#include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <utility>
-#include <QWebChannel>
-#include <QWebEngineContextMenuRequest>
-#include <QWebEngineHistory>
-#include <QWebEngineLoadingInfo>
-#include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
-
-
-#include <QElapsedTimer>
-
-#include <limits>
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcHtmlView, "tessaly.webview.view")
 
@@ -63,78 +41,16 @@ QString failureJson(const ExternalMethod* method)
     return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
 }
 
-QWebEngineScript makeScript(const QString& name, const QString& source, QWebEngineScript::InjectionPoint point,
-                            quint32 world, bool subFrames)
-{
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(point);
-    script.setWorldId(world);
-    script.setRunsOnSubFrames(subFrames);
-    return script;
-}
-
 QString failWith(const ExternalMethod* method, const QString& why)
 {
     qCWarning(lcHtmlView).noquote() << why;
     return failureJson(method);
 }
 
-// Runs events until the condition holds or the time is over (no limit
-// when negative).
-bool waitUntil(const std::function<bool()>& condition, int timeoutMs)
-{
-    if (condition())
-        return true;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (condition())
-            loop.quit();
-    });
-    if (timeoutMs >= 0)
-        timer.start(timeoutMs);
-    poll.start(5);
-    loop.exec();
-    return condition();
-}
-
 bool waitFor(const bool& finished, int timeoutMs)
 {
-    return waitUntil([&finished] { return finished; }, timeoutMs);
+    return WebView::WaitUntil([&finished] { return finished; }, timeoutMs);
 }
-
-// Scales content wider than the paper (the page overflows its view and is
-// wider than the printable width, in CSS pixels) down to that width, for
-// print only. Answers the factor.
-QString fitToWidthScript(double printableCssPixels)
-{
-    return QStringLiteral(R"JS(
-(function (w) {
-  var id = 'tsy-print-fit', old = document.getElementById(id);
-  if (old) old.remove();
-  var d = document.documentElement;
-  if (!d) return 1;
-  var need = Math.max(d.scrollWidth, document.body ? document.body.scrollWidth : 0);
-  if (need <= d.clientWidth + 1 || need <= w) return 1;
-  var f = Math.floor(w / need * 1000) / 1000;
-  var s = document.createElement('style');
-  s.id = id;
-  s.setAttribute('data-tessaly-host', '');
-  s.textContent = '@media print { html { zoom: ' + f + ' !important; } }';
-  (document.head || d).appendChild(s);
-  return f;
-})(%1);
-)JS")
-        .arg(printableCssPixels);
-}
-
-const QString kRemoveFitScript =
-    QStringLiteral("(function () { var s = document.getElementById('tsy-print-fit'); if (s) s.remove(); })();");
 
 // The page the view shows in place of one that ended.
 QByteArray endedPageHtml(const QString& text, const QString& address)
@@ -148,97 +64,48 @@ QByteArray endedPageHtml(const QString& text, const QString& address)
 
 } // namespace
 
-// The engine's widget, for the context-menu hook.
-class HtmlWebEngineView : public QWebEngineView
-{
-public:
-    HtmlWebEngineView(CHtmlView* owner)
-        : QWebEngineView(owner)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        const QWebEngineContextMenuRequest* request = lastContextMenuRequest();
-        CHtmlView::ContextKind kind = CHtmlView::ContextKind::Default;
-        if (request) {
-            if (request->isContentEditable())
-                kind = CHtmlView::ContextKind::Editable;
-            else if (request->mediaType() == QWebEngineContextMenuRequest::MediaTypeImage)
-                kind = CHtmlView::ContextKind::Image;
-            else if (request->linkUrl().isValid())
-                kind = CHtmlView::ContextKind::Link;
-            else if (!request->selectedText().isEmpty())
-                kind = CHtmlView::ContextKind::Selection;
-        }
-        if (m_owner->OnShowContextMenu(kind, event->globalPos()))
-            return;
-        QMenu* menu = createStandardContextMenu();
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-private:
-    CHtmlView* m_owner;
-};
-
-QWebEngineProfile* CHtmlView::profile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        if (!WebView::WasPreparedBeforeApplication())
-            qCWarning(lcHtmlView) << "The page scheme was not registered before the application started;"
-                                     " main must call RunBeforeApplicationHooks first";
-        // Off the record: nothing of a session stays on disk.
-        profile = new QWebEngineProfile(qApp);
-        profile->setUrlRequestInterceptor(new ProfileRequestGuard(profile));
-        profile->installUrlSchemeHandler(PageRoots::scheme().toLatin1(), CreatePageSchemeHandler(profile));
-        for (const QString& scheme : WebView::ProgramSchemes())
-            profile->installUrlSchemeHandler(scheme.toLatin1(), CreatePageSchemeHandler(profile));
-        QWebEngineSettings* settings = profile->settings();
-        settings->setUnknownUrlSchemePolicy(QWebEngineSettings::DisallowUnknownUrlSchemes);
-        settings->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-        settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-        settings->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, true);
-        settings->setAttribute(QWebEngineSettings::PrintElementBackgrounds, true);
-    }
-    return profile;
-}
-
 CHtmlView::CHtmlView(QWidget* parent)
     : CView(parent)
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_keeper = PageKeeper::create();
 
-    OnCommand(ID_EDIT_COPY_HTML, [this] { page()->triggerAction(QWebEnginePage::Copy); });
-    OnCommand(ID_EDIT_CUT_HTML, [this] { page()->triggerAction(QWebEnginePage::Cut); });
-    OnCommand(ID_EDIT_PASTE_HTML, [this] { page()->triggerAction(QWebEnginePage::Paste); });
-    const auto updateFrom = [this](QWebEnginePage::WebAction action) {
-        return [this, action](CCmdUI& ui) { ui.Enable(m_page && m_page->action(action)->isEnabled()); };
+    const auto trigger = [this](HtmlEngine::Action action) {
+        return [this, action] {
+            if (HtmlEngine* engine = startedEngine())
+                engine->trigger(*this, action);
+        };
     };
-    OnUpdateCommand(ID_EDIT_COPY_HTML, updateFrom(QWebEnginePage::Copy));
-    OnUpdateCommand(ID_EDIT_CUT_HTML, updateFrom(QWebEnginePage::Cut));
-    OnUpdateCommand(ID_EDIT_PASTE_HTML, updateFrom(QWebEnginePage::Paste));
+    OnCommand(ID_EDIT_COPY_HTML, trigger(HtmlEngine::Action::Copy));
+    OnCommand(ID_EDIT_CUT_HTML, trigger(HtmlEngine::Action::Cut));
+    OnCommand(ID_EDIT_PASTE_HTML, trigger(HtmlEngine::Action::Paste));
+    const auto updateFrom = [this](HtmlEngine::Action action) {
+        return [this, action](CCmdUI& ui) { ui.Enable(m_engine && m_engine->isEnabled(*this, action)); };
+    };
+    OnUpdateCommand(ID_EDIT_COPY_HTML, updateFrom(HtmlEngine::Action::Copy));
+    OnUpdateCommand(ID_EDIT_CUT_HTML, updateFrom(HtmlEngine::Action::Cut));
+    OnUpdateCommand(ID_EDIT_PASTE_HTML, updateFrom(HtmlEngine::Action::Paste));
     OnCommand(ID_FILE_PRINT_HTML, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_PREVIEW_HTML, [this] { OnFilePrintPreview(); });
 
-    // Starting the engine takes longer than showing a whole frame: a view
-    // made while its program starts waits until it has been painted once,
-    // so the frame and its other panes show first. Anything that needs the
-    // page before then starts the engine at once.
+    // Loading and starting the engine takes longer than showing a whole
+    // frame: a view made while its program starts waits until it has been
+    // painted once, so the frame and its other panes show first. Anything
+    // that needs the page before then starts the engine at once.
     if (!CWinApp::IsStartingUp())
         createEngine();
 }
 
 void CHtmlView::ensureEngine() const
 {
-    if (!m_page)
+    if (!m_engine)
         const_cast<CHtmlView*>(this)->createEngine();
+}
+
+HtmlEngine* CHtmlView::startedEngine()
+{
+    ensureEngine();
+    return m_engine;
 }
 
 QWebEngineView* CHtmlView::webView() const
@@ -253,10 +120,16 @@ WebHostPage* CHtmlView::page() const
     return m_page;
 }
 
+QWebEngineProfile* CHtmlView::profile()
+{
+    HtmlEngine* engine = HtmlEngine::get();
+    return engine ? engine->profile() : nullptr;
+}
+
 void CHtmlView::paintEvent(QPaintEvent* event)
 {
     CView::paintEvent(event);
-    if (!m_page && !m_engineScheduled) {
+    if (!m_engine && !m_engineScheduled) {
         m_engineScheduled = true;
         QTimer::singleShot(0, this, [this] { ensureEngine(); });
     }
@@ -264,46 +137,18 @@ void CHtmlView::paintEvent(QPaintEvent* event)
 
 void CHtmlView::createEngine()
 {
-    if (m_page)
+    if (m_engine || m_engineFailed)
         return;
-    m_view = new HtmlWebEngineView(this);
-    m_page = new WebHostPage(profile(), this);
-    // Both live with the page, which may outlive the view.
-    m_guard = new PageRequestGuard(m_viewer, m_page);
-    m_page->setUrlRequestInterceptor(m_guard);
-    m_watchdog = new PageWatchdog(m_page, m_page);
-    m_view->setPage(m_page);
-    layout()->addWidget(m_view);
-
-    connect(m_watchdog, &PageWatchdog::hung, this, [this] {
-        m_hungByWatchdog = true;
-        m_hungAddress = GetLocationURL();
-    });
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
-            [this](QWebEnginePage::RenderProcessTerminationStatus status, int) { onRenderProcessTerminated(status); });
-    connect(m_page, &QWebEnginePage::loadStarted, this, [this] {
-        m_busy = true;
-        m_loaded = false;
-    });
-    connect(m_page, &QWebEnginePage::loadProgress, this, [this](int percent) { OnProgressChange(percent); });
-    connect(m_page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { OnTitleChange(title); });
-    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
-        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
-            noteLoadStarted(info.url());
-            return;
-        }
-        noteLoaded(info.url(), info.status() == QWebEngineLoadingInfo::LoadSucceededStatus, info.errorCode());
-    });
-    // window.print() holds the page until the request is answered, and the
-    // engine needs the page to print it: the Print command runs afterwards.
-    connect(m_view, &QWebEngineView::printRequested, this, [this] { OnFilePrint(); }, Qt::QueuedConnection);
-
-    m_page->scripts().insert(makeScript(QStringLiteral("tessaly-live"), LiveScript::library(),
-                                        QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
-    m_page->scripts().insert(makeScript(QStringLiteral("tessaly-file-links"), LiveScript::fileLinks(),
-                                        QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, true));
-    if (m_remoteContentAllowed)
-        m_guard->setRemoteContent(WebView::RemoteContent::ImagesStylesFonts);
+    HtmlEngine* engine = HtmlEngine::get();
+    if (!engine) {
+        // The user has been told; the view stays empty.
+        m_engineFailed = true;
+        m_busy = false;
+        m_deferredLoad.reset();
+        return;
+    }
+    engine->create(*this);
+    m_engine = engine;
     installScripts();
     if (m_deferredLoad) {
         const auto [url, programInitiated] = *std::exchange(m_deferredLoad, std::nullopt);
@@ -314,27 +159,15 @@ void CHtmlView::createEngine()
 CHtmlView::~CHtmlView()
 {
     PageRoots::instance().releaseViewer(m_viewer);
-    if (!m_page)
-        return;
-    m_page->detachView();
-    if (m_keeper->held()) {
-        // The engine still holds a print, a dialog or a call of the page:
-        // page and widget stay, hidden, until it is done with them.
-        layout()->removeWidget(m_view);
-        PageKeeper::adopt(m_keeper, m_view, m_page);
-        return;
-    }
-    // The page goes before the view that shows it.
-    m_view->setPage(nullptr);
-    delete m_page;
+    if (m_engine)
+        m_engine->destroy(*this);
 }
 
 void CHtmlView::SetRemoteContentAllowed(bool allowed)
 {
     m_remoteContentAllowed = allowed;
-    if (!m_page)
-        return;
-    m_guard->setRemoteContent(allowed ? WebView::RemoteContent::ImagesStylesFonts : WebView::RemoteContent::Refused);
+    if (m_engine)
+        m_engine->setRemoteContentAllowed(*this, allowed);
 }
 
 QString CHtmlView::originOf(const QUrl& url) const
@@ -379,15 +212,11 @@ void CHtmlView::installScripts()
                                 {QStringLiteral("p"), method.worksOnPage},
                                 {QStringLiteral("f"), failure}});
     }
-    if (!m_page)
-        return; // the engine installs them when it starts
-    QWebEngineScriptCollection& scripts = m_page->scripts();
-    for (const QWebEngineScript& old : scripts.find(kBridgeScript))
-        scripts.remove(old);
-    scripts.insert(makeScript(kBridgeScript,
-                              LiveScript::bridge(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
-                                                 QStringList(m_trusted.begin(), m_trusted.end())),
-                              QWebEngineScript::DocumentCreation, QWebEngineScript::MainWorld, true));
+    if (!m_engine)
+        return; // installed when the engine starts
+    m_engine->setMainScript(*this, kBridgeScript,
+                            LiveScript::bridge(QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)),
+                                               QStringList(m_trusted.begin(), m_trusted.end())));
 }
 
 void CHtmlView::SetExternalMethods(const QList<ExternalMethod>& methods)
@@ -423,14 +252,17 @@ void CHtmlView::loadUrl(const QUrl& url, bool programInitiated)
     }
     m_loaded = false;
     m_busy = true;
-    if (!m_page) {
-        m_deferredLoad = std::make_pair(url, programInitiated);
+    if (!m_engine) {
+        if (m_engineFailed)
+            m_busy = false;
+        else
+            m_deferredLoad = std::make_pair(url, programInitiated);
         return;
     }
-    m_page->load(url);
+    m_engine->load(*this, url);
     m_loadingUrl = url.adjusted(QUrl::RemoveFragment);
-    m_watchdog->setLoading(true);
-    m_watchdog->watch();
+    m_engine->setLoading(*this, true);
+    m_engine->watch(*this);
 }
 
 void CHtmlView::Navigate(const QString& target)
@@ -461,33 +293,33 @@ void CHtmlView::Navigate(const QString& target)
 
 void CHtmlView::GoBack()
 {
-    ensureEngine();
-    m_page->triggerAction(QWebEnginePage::Back);
+    if (HtmlEngine* engine = startedEngine())
+        engine->trigger(*this, HtmlEngine::Action::Back);
 }
 
 void CHtmlView::GoForward()
 {
-    ensureEngine();
-    m_page->triggerAction(QWebEnginePage::Forward);
+    if (HtmlEngine* engine = startedEngine())
+        engine->trigger(*this, HtmlEngine::Action::Forward);
 }
 
 void CHtmlView::Refresh()
 {
-    ensureEngine();
-    m_page->triggerAction(QWebEnginePage::Reload);
+    if (HtmlEngine* engine = startedEngine())
+        engine->trigger(*this, HtmlEngine::Action::Reload);
 }
 
 void CHtmlView::Stop()
 {
-    ensureEngine();
-    m_page->triggerAction(QWebEnginePage::Stop);
+    if (HtmlEngine* engine = startedEngine())
+        engine->trigger(*this, HtmlEngine::Action::Stop);
 }
 
 QUrl CHtmlView::currentUrl() const
 {
-    if (!m_page)
+    if (!m_engine)
         return m_deferredLoad ? m_deferredLoad->first : QUrl();
-    return m_page->url();
+    return m_engine->url(*this);
 }
 
 QString CHtmlView::GetLocationURL() const
@@ -499,16 +331,16 @@ QString CHtmlView::GetLocationURL() const
 
 QString CHtmlView::GetLocationName() const
 {
-    if (!m_page)
+    if (!m_engine)
         return {};
-    return m_page->title();
+    return m_engine->title(*this);
 }
 
 QByteArray CHtmlView::servedBytes() const
 {
-    if (!m_page)
+    if (!m_engine)
         return {};
-    return PageRoots::instance().servedPage(m_viewer, m_page->url()).value_or(QByteArray());
+    return PageRoots::instance().servedPage(m_viewer, m_engine->url(*this)).value_or(QByteArray());
 }
 
 QString CHtmlView::servedText() const
@@ -522,8 +354,7 @@ QString CHtmlView::servedText() const
 
 void CHtmlView::noteLoadStarted(const QUrl& url)
 {
-    m_page->newPage();
-    m_guard->newPage();
+    m_engine->newPage(*this);
     PageRoots& roots = PageRoots::instance();
     roots.beginServedPages(m_viewer);
     // A text loaded into the view ends when the view goes elsewhere.
@@ -531,24 +362,24 @@ void CHtmlView::noteLoadStarted(const QUrl& url)
     if (!text.isEmpty() && text != url.adjusted(QUrl::RemoveFragment))
         roots.clearViewText(m_viewer);
     m_loadingUrl = url.adjusted(QUrl::RemoveFragment);
-    m_watchdog->setLoading(true);
-    m_watchdog->watch();
+    m_engine->setLoading(*this, true);
+    m_engine->watch(*this);
 }
 
 void CHtmlView::noteLoaded(const QUrl& url, bool ok, int status)
 {
     m_busy = false;
     m_loaded = true;
-    PageRoots::instance().keepServedPages(m_viewer, m_page->url());
+    PageRoots::instance().keepServedPages(m_viewer, m_engine->url(*this));
     if (url.adjusted(QUrl::RemoveFragment) == m_pendingProgramUrl.adjusted(QUrl::RemoveFragment))
         m_pendingProgramUrl.clear();
     // The end of a load the next one replaced leaves that one watched.
     if (url.adjusted(QUrl::RemoveFragment) == m_loadingUrl)
-        m_watchdog->setLoading(false);
-    m_watchdog->watch();
+        m_engine->setLoading(*this, false);
+    m_engine->watch(*this);
     const QString local = PageRoots::instance().localPathOf(url);
     const QString reported = local.isEmpty() ? url.toString() : local;
-    OnHistoryChange(m_page->history()->canGoBack(), m_page->history()->canGoForward());
+    OnHistoryChange(m_engine->canGoBack(*this), m_engine->canGoForward(*this));
     if (!ok) {
         bool cancel = true;
         OnNavigateError(reported, status, cancel);
@@ -645,7 +476,7 @@ QString CHtmlView::bridgeCall(const QString& payload)
     if (method->worksOnPage) {
         const QJsonObject snapshot = call.value(QStringLiteral("s")).toObject();
         QString error;
-        context.page = LiveDocument::fromSnapshot(snapshot, servedText(), PageRoots::instance().localPathOf(m_page->url()), &error);
+        context.page = LiveDocument::fromSnapshot(snapshot, servedText(), PageRoots::instance().localPathOf(currentUrl()), &error);
         if (context.page.isNull())
             return failWith(method, name + QStringLiteral(": ") + error);
     }
@@ -693,12 +524,15 @@ QString CHtmlView::bridgeCall(const QString& payload)
 
 void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> done)
 {
-    ensureEngine();
-    m_watchdog->watch();
-    const quint32 worldId = world == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
-    const QUrl url = m_page->url();
+    HtmlEngine* engine = startedEngine();
+    if (!engine) {
+        done(HtmlDocument());
+        return;
+    }
+    engine->watch(*this);
+    const QUrl url = engine->url(*this);
     QPointer<CHtmlView> self(this);
-    m_page->runJavaScript(LiveScript::library() + QStringLiteral("window.__tsyLive.take();"), worldId,
+    engine->runScript(*this, LiveScript::library() + QStringLiteral("window.__tsyLive.take();"), world,
                           [self, url, world, done = std::move(done)](const QVariant& value) {
                               if (!self || value.typeId() != QMetaType::QString) {
                                   done(HtmlDocument());
@@ -726,7 +560,7 @@ void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> d
 void CHtmlView::ApplyJournal(const HtmlDocument& document, std::function<void(bool)> done)
 {
     const auto info = m_snapshotInfo.constFind(document.backend().get());
-    if (document.isNull() || info == m_snapshotInfo.constEnd()) {
+    if (document.isNull() || info == m_snapshotInfo.constEnd() || !m_engine) {
         done(false);
         return;
     }
@@ -736,12 +570,12 @@ void CHtmlView::ApplyJournal(const HtmlDocument& document, std::function<void(bo
         done(false);
         return;
     }
-    m_watchdog->watch();
-    const quint32 worldId = info->second == World::Main ? QWebEngineScript::MainWorld : QWebEngineScript::ApplicationWorld;
+    m_engine->watch(*this);
     const QString script = QStringLiteral("window.__tsyLive ? window.__tsyLive.applyTo(%1, %2) : false;")
                                .arg(info->first)
                                .arg(QString::fromUtf8(QJsonDocument(*journal).toJson(QJsonDocument::Compact)));
-    m_page->runJavaScript(script, worldId, [done = std::move(done)](const QVariant& value) { done(value.toBool()); });
+    m_engine->runScript(*this, script, info->second,
+                        [done = std::move(done)](const QVariant& value) { done(value.toBool()); });
 }
 
 HtmlDocument CHtmlView::WaitForSnapshot(World world, int timeoutMs)
@@ -772,27 +606,21 @@ bool CHtmlView::WaitForDocumentComplete(int timeoutMs)
 
 void CHtmlView::SetPageScriptsEnabled(bool enabled)
 {
-    ensureEngine();
     m_pageScriptsEnabled = enabled;
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, enabled);
+    if (HtmlEngine* engine = startedEngine())
+        engine->setPageScriptsEnabled(*this, enabled);
 }
 
 void CHtmlView::SetApplicationChannel(QWebChannel* channel)
 {
-    ensureEngine();
-    m_page->setWebChannel(channel, QWebEngineScript::ApplicationWorld);
-    QFile file(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
-    if (file.open(QIODevice::ReadOnly))
-        AddApplicationScript(QStringLiteral("tessaly-webchannel"), QString::fromUtf8(file.readAll()));
-    else
-        qCWarning(lcHtmlView) << "qwebchannel.js is missing";
+    if (HtmlEngine* engine = startedEngine())
+        engine->setApplicationChannel(*this, channel);
 }
 
 void CHtmlView::AddApplicationScript(const QString& name, const QString& source)
 {
-    ensureEngine();
-    m_page->scripts().insert(
-        makeScript(name, source, QWebEngineScript::DocumentCreation, QWebEngineScript::ApplicationWorld, false));
+    if (HtmlEngine* engine = startedEngine())
+        engine->addApplicationScript(*this, name, source);
 }
 
 void CHtmlView::PrintPage(bool preview, const QString& templatePath)
@@ -828,131 +656,28 @@ void CHtmlView::PrintPage(bool preview, const QString& templatePath)
 
 bool CHtmlView::PrintToPrinter(QPrinter& printer)
 {
-    ensureEngine();
-    // Only copies from here on: the view may be destroyed while this waits.
-    const QPointer<CHtmlView> self(this);
-    const std::shared_ptr<PageKeeper> keeper = m_keeper;
-    const QPointer<PageWatchdog> watchdog = m_watchdog;
-    QWebEnginePage* page = m_page;
-    QWebEngineView* engineView = m_view;
-    struct Job
-    {
-        bool fitted = false;
-        bool ended = false; // the page's render process ended
-        bool done = false;
-        bool ok = false;
-    };
-    auto job = std::make_shared<Job>();
-    QList<QMetaObject::Connection> connections;
-    connections.append(connect(page, &QWebEnginePage::renderProcessTerminated, page, [job] { job->ended = true; }));
-    const auto disconnectAll = [&connections] {
-        for (const QMetaObject::Connection& connection : connections)
-            QObject::disconnect(connection);
-    };
-    // Every wait goes on only while the page answers.
-    const auto keepWatching = [watchdog] {
-        if (watchdog && !watchdog->watching())
-            watchdog->watch();
-    };
-
-    // The page's scripts stay off while the engine prints: a page that hung
-    // while the engine holds its print could not be ended without ending
-    // the program with it. A page that hangs before (its scripts were busy
-    // already) is ended by the watchdog before the print starts.
-    QWebEngineSettings* settings = page->settings();
-    const bool scripts = settings->testAttribute(QWebEngineSettings::JavascriptEnabled);
-    settings->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
-    const QPointer<QWebEnginePage> livePage(page);
-    const auto restoreScripts = [livePage, scripts](bool waitForPage) {
-        if (!livePage)
-            return;
-        livePage->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, scripts);
-        // The page learns of it in its own time: the caller's next script
-        // should find them on.
-        auto back = std::make_shared<bool>(!scripts || !waitForPage);
-        QElapsedTimer waited;
-        waited.start();
-        while (!*back && livePage && waited.elapsed() < PageWatchdog::kLimitMs) {
-            auto answered = std::make_shared<bool>(false);
-            livePage->runJavaScript(QStringLiteral("true"), QWebEngineScript::MainWorld, [back, answered](const QVariant& value) {
-                *answered = true;
-                *back = value.toBool();
-            });
-            waitUntil([&] { return *answered || !livePage; }, 200);
-        }
-    };
-
-    const double printableCssPixels = printer.pageLayout().paintRect(QPageLayout::Inch).width() * 96.0;
-    page->runJavaScript(fitToWidthScript(printableCssPixels), QWebEngineScript::ApplicationWorld,
-                        [job](const QVariant&) { job->fitted = true; });
-    waitUntil(
-        [&] {
-            keepWatching();
-            return job->fitted || job->ended || !self;
-        },
-        -1);
-    if (!self || job->ended) {
-        disconnectAll();
-        restoreScripts(false);
-        qCWarning(lcHtmlView) << "The page ended before it was printed";
-        return false;
-    }
-
-    // The engine holds the page (and the printer) until it reports back or
-    // the page's process ends.
-    keeper->hold();
-    const auto finish = [job, keeper](bool ok) {
-        if (job->done)
-            return;
-        job->done = true;
-        job->ok = ok;
-        PageKeeper::release(keeper);
-    };
-    connections.append(connect(page, &QWebEnginePage::renderProcessTerminated, page, [finish] { finish(false); }));
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
-        // Printing to a file: the engine writes the PDF itself, with its text
-        // as text rather than as pictures of the pages.
-        connections.append(connect(page, &QWebEnginePage::pdfPrintingFinished, page,
-                                   [finish](const QString&, bool ok) { finish(ok); }));
-        page->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-    } else {
-        connections.append(connect(engineView, &QWebEngineView::printFinished, engineView, [finish](bool ok) { finish(ok); }));
-        engineView->print(&printer);
-    }
-    // Without scripts the page lays itself out and answers; the engine's own
-    // work is never ended (that would end the program), so this waits for it.
-    if (watchdog)
-        watchdog->pause();
-    waitFor(job->done, -1);
-    if (watchdog)
-        watchdog->resume();
-    disconnectAll();
-    restoreScripts(job->ok);
-    if (self)
-        page->runJavaScript(kRemoveFitScript, QWebEngineScript::ApplicationWorld);
-    if (!job->ok)
-        qCWarning(lcHtmlView) << "Printing the page failed";
-    return job->ok;
+    HtmlEngine* engine = startedEngine();
+    return engine && engine->print(*this, printer);
 }
 
 void CHtmlView::openIfClicked(const QUrl& url)
 {
     const QPointer<CHtmlView> self(this);
-    m_page->runJavaScript(QStringLiteral("window.__tsyClicks ? window.__tsyClicks.take() : ''"),
-                          QWebEngineScript::ApplicationWorld, [self, url](const QVariant& value) {
+    m_engine->runScript(*this, QStringLiteral("window.__tsyClicks ? window.__tsyClicks.take() : ''"),
+                        World::Application, [self, url](const QVariant& value) {
                               const QString clicked = value.toString();
                               if (!clicked.isEmpty() && QUrl(clicked) == url) {
                                   WebView::OpenOnDesktop(url);
                                   return;
                               }
                               if (self)
-                                  self->m_guard->log().note(self->m_page->url(), url);
+                                  self->m_engine->noteRefused(*self, url);
                           });
 }
 
-void CHtmlView::onRenderProcessTerminated(int status)
+void CHtmlView::onRenderProcessTerminated(bool normal)
 {
-    if (status == QWebEnginePage::NormalTerminationStatus)
+    if (normal)
         return;
     const bool hung = std::exchange(m_hungByWatchdog, false);
     const QString address = hung ? m_hungAddress : GetLocationURL();

@@ -29,6 +29,7 @@
 #include <memory>
 #include <optional>
 
+class HtmlEngine;
 class PageKeeper;
 class PageRequestGuard;
 class PageWatchdog;
@@ -136,14 +137,14 @@ public:
     bool PrintToPrinter(QPrinter& printer);
 
     // The engine's view and page; a view still waiting for its first paint
-    // starts the engine now.
+    // starts the engine now. Null when the engine could not be loaded.
     QWebEngineView* webView() const;
     // The number under which the page scheme answers this view (its texts).
     PageRoots::Viewer viewer() const { return m_viewer; }
     WebHostPage* page() const;
     // Whether the engine runs for this view yet (it waits for the first
     // paint when the view was made while the program started).
-    bool engineStarted() const { return m_page != nullptr; }
+    bool engineStarted() const { return m_engine != nullptr; }
     static QWebEngineProfile* profile();
 
     // --- Notifications (the defaults do nothing) ---
@@ -167,9 +168,11 @@ protected:
 
 private:
     friend class WebHostPage;
+    friend class WebViewEngine;
     void createEngine();
     void ensureEngine() const;
-    friend class HtmlWebEngineView;
+    // The engine, started now if it was not; null when it could not be loaded.
+    HtmlEngine* startedEngine();
     void installScripts();
     QString originOf(const QUrl& url) const;
     bool isTrustedOrigin(const QString& origin) const;
@@ -181,11 +184,14 @@ private:
     // Opens a web address in the desktop's browser when the user's last
     // click in the page was on a link to it.
     void openIfClicked(const QUrl& url);
-    void onRenderProcessTerminated(int status);
+    void onRenderProcessTerminated(bool normal);
     // Shows the view's own page with the text and the address of the page it replaces.
     void showEndedPage(WebViewText text, const QString& address);
 
     PageRoots::Viewer m_viewer = PageRoots::newViewer();
+    // The engine's part of the view, made by the engine library.
+    HtmlEngine* m_engine = nullptr;
+    bool m_engineFailed = false;
     QWebEngineView* m_view = nullptr;
     WebHostPage* m_page = nullptr;
     bool m_engineScheduled = false;

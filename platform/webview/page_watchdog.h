@@ -8,6 +8,8 @@
 // dialog of the page or a call of its script into the program is open, the
 // page cannot answer: paused, the watch waits.
 
+#include "platform/webview/child_process.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -35,7 +37,7 @@ public:
 
     // Whether the process is a descendant of this one (a process the engine
     // started), never this process itself.
-    static bool isOwnChildProcess(qint64 pid);
+    static bool isOwnChildProcess(qint64 pid) { return WebView::IsOwnChildProcess(pid); }
 
 signals:
     void hung();

@@ -5,13 +5,13 @@
 // the bridge prompts of trusted documents, shows alert/confirm/prompt in a
 // page dialog and logs console messages.
 
+#include "platform/webview/html_view.h"
 #include "platform/webview/page_dialog.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWebEnginePage>
 
-class CHtmlView;
 class PageRequestGuard;
 
 class WebHostPage : public QWebEnginePage

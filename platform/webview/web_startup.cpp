@@ -1,10 +1,8 @@
 #include "platform/webview/web_startup.h"
 
 #include "platform/classlib/pre_application.h"
-#include "platform/webview/page_roots.h"
 
 #include <QCoreApplication>
-#include <QWebEngineUrlScheme>
 
 namespace WebView {
 
@@ -29,17 +27,8 @@ void PrepareBeforeApplication()
     if (g_prepared || QCoreApplication::instance())
         return;
     g_prepared = true;
-    QWebEngineUrlScheme scheme(PageRoots::scheme().toLatin1());
-    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
-    // Secure and CORS-enabled, but without access to local files: a page
-    // reads its own root and nothing else.
-    scheme.setFlags(QWebEngineUrlScheme::SecureScheme | QWebEngineUrlScheme::CorsEnabled);
-    QWebEngineUrlScheme::registerScheme(scheme);
-    for (const QString& name : ProgramSchemes()) {
-        QWebEngineUrlScheme program(name.toLatin1());
-        program.setSyntax(QWebEngineUrlScheme::Syntax::Path);
-        QWebEngineUrlScheme::registerScheme(program);
-    }
+    // The engine, loaded later, shares its OpenGL contexts with the
+    // application's, which exist from the application object on.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the web engine needs before the application object exists: the page
-// scheme registered and OpenGL contexts shared. Programs call
+// What the web engine needs before the application object exists: OpenGL
+// contexts shared (the engine registers its schemes itself when it loads). Programs call
 // RunBeforeApplicationHooks (platform/classlib/pre_application.h) first in
 // main; a program that shows pages links this file and is registered there.
 

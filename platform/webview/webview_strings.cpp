@@ -10,6 +10,9 @@ QString WebViewString(WebViewText text)
     case WebViewText::PageEnded: fallback = QStringLiteral("This page ended unexpectedly."); break;
     case WebViewText::StopPageDialogs: fallback = QStringLiteral("Don't let this page show more dialogs"); break;
     case WebViewText::PageNotPrinted: fallback = QStringLiteral("The page could not be printed."); break;
+    case WebViewText::EngineNotLoaded:
+        fallback = QStringLiteral("Pages cannot be shown: the web engine could not be loaded.\n\n%1");
+        break;
     }
     return LoadResourceString(static_cast<uint32_t>(text), fallback);
 }

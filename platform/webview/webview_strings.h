@@ -11,6 +11,7 @@ enum class WebViewText : uint32_t {
     PageEnded = 61881,             // "This page ended unexpectedly."
     StopPageDialogs = 61882,       // "Don't let this page show more dialogs"
     PageNotPrinted = 61883,        // "The page could not be printed."
+    EngineNotLoaded = 61884,       // "Pages cannot be shown: the web engine could not be loaded.\n\n%1"
 };
 
 QString WebViewString(WebViewText text);
