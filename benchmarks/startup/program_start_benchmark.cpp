@@ -1,7 +1,8 @@
 // From the start of a program to its shown frame ("ready" on standard output,
 // printed once the event loop runs): Duzedorivu on a database of 10,000
 // questions against xmllint reading it plus a bare Qt window, and each
-// program with a main frame on no document against the bare window. Every
+// program with a main frame on no document (Guidescope on a small help
+// package) against the bare window. Every
 // run starts on a fresh registry with this checkout's templates recorded.
 
 #include "benchmarks/qaformat/repeated_database.h"
@@ -21,7 +22,10 @@
 
 namespace {
 
-const QString kBin = QStringLiteral(TESSALY_BIN_DIR);
+// The programs of this build, or of the folder TESSALY_START_BIN_DIR names
+// (another build's programs, to compare two builds under the same load).
+const QString kBin = qEnvironmentVariableIsEmpty("TESSALY_START_BIN_DIR") ? QStringLiteral(TESSALY_BIN_DIR)
+                                                                         : qEnvironmentVariable("TESSALY_START_BIN_DIR");
 
 QProcessEnvironment freshEnvironment(const QString& registry)
 {
@@ -138,22 +142,27 @@ BENCHMARK(BM_DuzedorivuLargeDatabase)
     ->Iterations(9)
     ->Unit(benchmark::kMillisecond);
 
-void BM_ProgramWithoutDocument(benchmark::State& state, const char* program)
+// A program on no document, or on a small one (Guidescope needs its help
+// package), from the fixtures.
+void BM_ProgramWithoutDocument(benchmark::State& state, const char* program, const char* document)
 {
+    QStringList arguments{QStringLiteral("/lang"), QStringLiteral("1033")};
+    if (*document)
+        arguments.append(QStringLiteral(TESSALY_SOURCE_DIR "/tests/data/") + QString::fromLatin1(document));
     double ours = 0, peer = 0;
     for (auto _ : state) {
-        const double run = secondsToReady(kBin + u'/' + QString::fromLatin1(program),
-                                          {QStringLiteral("/lang"), QStringLiteral("1033")});
+        const double run = secondsToReady(kBin + u'/' + QString::fromLatin1(program), arguments);
         ours += run;
         peer += secondsToReady(kBin + QStringLiteral("/bare_window"), {});
         state.SetIterationTime(run);
     }
     report(state, ours, peer);
 }
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Duzedorivu, "Duzedorivu")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Quizmint, "Quizmint")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Ziveraro, "Ziveraro")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Classwarden, "Classwarden")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Duzedorivu, "Duzedorivu", "")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Quizmint, "Quizmint", "")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Ziveraro, "Ziveraro", "")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Classwarden, "Classwarden", "")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ProgramWithoutDocument, Guidescope, "Guidescope", "guidescope/Help.kvhlp")->UseManualTime()->Iterations(9)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
