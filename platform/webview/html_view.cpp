@@ -533,28 +533,28 @@ void CHtmlView::RequestSnapshot(World world, std::function<void(HtmlDocument)> d
     const QUrl url = engine->url(*this);
     QPointer<CHtmlView> self(this);
     engine->runScript(*this, LiveScript::library() + QStringLiteral("window.__tsyLive.take();"), world,
-                          [self, url, world, done = std::move(done)](const QVariant& value) {
-                              if (!self || value.typeId() != QMetaType::QString) {
-                                  done(HtmlDocument());
-                                  return;
-                              }
-                              const QString text = value.toString();
-                              if (text.size() > LiveDocument::kMaxSnapshotChars) {
-                                  qCWarning(lcHtmlView) << "The page's snapshot is larger than 64 MiB";
-                                  done(HtmlDocument());
-                                  return;
-                              }
-                              const QJsonObject snapshot = QJsonDocument::fromJson(text.toUtf8()).object();
-                              QString error;
-                              HtmlDocument document = LiveDocument::fromSnapshot(
-                                  snapshot, self->servedText(), PageRoots::instance().localPathOf(url), &error);
-                              if (document.isNull())
-                                  qCWarning(lcHtmlView) << error;
-                              else
-                                  self->m_snapshotInfo.insert(document.backend().get(),
-                                                              {snapshot.value(QStringLiteral("gen")).toInt(), world});
-                              done(document);
-                          });
+                      [self, url, world, done = std::move(done)](const QVariant& value) {
+                          if (!self || value.typeId() != QMetaType::QString) {
+                              done(HtmlDocument());
+                              return;
+                          }
+                          const QString text = value.toString();
+                          if (text.size() > LiveDocument::kMaxSnapshotChars) {
+                              qCWarning(lcHtmlView) << "The page's snapshot is larger than 64 MiB";
+                              done(HtmlDocument());
+                              return;
+                          }
+                          const QJsonObject snapshot = QJsonDocument::fromJson(text.toUtf8()).object();
+                          QString error;
+                          HtmlDocument document = LiveDocument::fromSnapshot(
+                              snapshot, self->servedText(), PageRoots::instance().localPathOf(url), &error);
+                          if (document.isNull())
+                              qCWarning(lcHtmlView) << error;
+                          else
+                              self->m_snapshotInfo.insert(document.backend().get(),
+                                                          {snapshot.value(QStringLiteral("gen")).toInt(), world});
+                          done(document);
+                      });
 }
 
 void CHtmlView::ApplyJournal(const HtmlDocument& document, std::function<void(bool)> done)
@@ -665,14 +665,14 @@ void CHtmlView::openIfClicked(const QUrl& url)
     const QPointer<CHtmlView> self(this);
     m_engine->runScript(*this, QStringLiteral("window.__tsyClicks ? window.__tsyClicks.take() : ''"),
                         World::Application, [self, url](const QVariant& value) {
-                              const QString clicked = value.toString();
-                              if (!clicked.isEmpty() && QUrl(clicked) == url) {
-                                  WebView::OpenOnDesktop(url);
-                                  return;
-                              }
-                              if (self)
-                                  self->m_engine->noteRefused(*self, url);
-                          });
+                            const QString clicked = value.toString();
+                            if (!clicked.isEmpty() && QUrl(clicked) == url) {
+                                WebView::OpenOnDesktop(url);
+                                return;
+                            }
+                            if (self && self->m_engine)
+                                self->m_engine->noteRefused(*self, url);
+                        });
 }
 
 void CHtmlView::onRenderProcessTerminated(bool normal)

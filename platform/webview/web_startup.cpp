@@ -32,7 +32,7 @@ void PrepareBeforeApplication()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
-// Linked into every program that shows pages (html_view.cpp refers to it).
+// Linked into every program that shows pages (html_engine.cpp refers to it).
 const PreApplicationHook g_webViewHook(&PrepareBeforeApplication);
 
 } // namespace WebView
