@@ -37,7 +37,8 @@ QStringList HtmlEngine::candidates()
         return *candidatesOverride();
     const QString name = QString::fromLatin1(kHtmlEngineLibraryName);
     const QDir programs(QCoreApplication::applicationDirPath());
-    QStringList candidates{programs.filePath(name), programs.filePath(QStringLiteral("../lib/tessaly/") + name)};
+    QStringList candidates{programs.filePath(name),
+                           QDir::cleanPath(programs.filePath(QStringLiteral("../lib/tessaly/") + name))};
 #ifdef TESSALY_BUILD_DIR
     // Tests and tools of a build find the library among the build's
     // programs; nothing installed ever looks into a build folder.
