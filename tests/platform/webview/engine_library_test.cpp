@@ -1,7 +1,8 @@
 // ctest-label: webview;webengine
 // The engine library that views load on first use: where it is found, what a
 // file that is not the library gives, and a program whose library is missing
-// (one message, empty views, nothing breaks).
+// (one message, empty views, nothing breaks); the programs with views start
+// without the engine's libraries.
 #include "platform/classlib/message_box_recorder.h"
 #include "platform/webview/html_engine.h"
 #include "platform/webview/html_view.h"
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -116,6 +119,42 @@ TEST_F(EngineLibraryTest, WithoutItsLibraryAProgramSaysSoOnceAndItsViewsStayEmpt
     }
     EXPECT_EQ(recorder.messages().size(), 1) << "told once, not for each view or call";
     EXPECT_EQ(CHtmlView::profile(), nullptr);
+}
+
+// The libraries a program file names to be loaded with it.
+QStringList neededLibraries(const QString& program)
+{
+    QProcess readelf;
+    readelf.start(QStandardPaths::findExecutable(QStringLiteral("readelf")), {QStringLiteral("-d"), program});
+    readelf.waitForFinished(30000);
+    QStringList needed;
+    for (const QByteArray& line : readelf.readAllStandardOutput().split('\n')) {
+        const qsizetype open = line.indexOf("Shared library: [");
+        if (open >= 0)
+            needed.append(QString::fromUtf8(line.mid(open + 17, line.lastIndexOf(']') - open - 17)));
+    }
+    return needed;
+}
+
+TEST(ProgramsWithViews, StartWithoutTheEngineLinked)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("readelf")).isEmpty())
+        GTEST_SKIP() << "readelf is not installed";
+    const QString bin = QStringLiteral(TESSALY_BINARY_DIR "/bin/");
+    int checked = 0;
+    for (const char* name : {"Duzedorivu", "Quizmint", "Ziveraro", "Classwarden", "Guidescope"}) {
+        const QString program = bin + QString::fromLatin1(name);
+        if (!QFileInfo(program).isFile())
+            continue; // not configured in this build
+        ++checked;
+        const QStringList needed = neededLibraries(program);
+        EXPECT_TRUE(needed.contains(QStringLiteral("libQt6Widgets.so.6"))) << name << ": " << needed.join(u' ').toStdString();
+        for (const QString& library : needed)
+            EXPECT_FALSE(library.contains(QStringLiteral("WebEngine")) || library.contains(QStringLiteral("Qt6Quick")))
+                << name << " loads " << library.toStdString() << " at its start";
+    }
+    if (checked == 0)
+        GTEST_SKIP() << "no program with views in this build";
 }
 
 } // namespace
