@@ -48,6 +48,8 @@ bool CSelectModelDlg::DoDataExchange(bool save)
 {
     if (!save) {
         m_name->setText(m_strName);
+        // The proposed name is there to be typed over.
+        m_name->selectAll();
         m_kinds->setCurrentRow(m_nKind >= 0 && m_nKind < m_kinds->count() ? m_nKind : 0);
         return true;
     }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,8 @@ TEST(SelectModelDialog, OffersTheFactoryKindsWithTheFirstSelectedAndGivesBackThe
         EXPECT_EQ(dialog.Item<QLineEdit>(CSelectModelDlg::IdName)->text(), u"Model"_s);
         EXPECT_EQ(dialog.windowTitle(), u"Models"_s);
         kinds->setCurrentRow(4);
-        dialog.Item<QLineEdit>(CSelectModelDlg::IdName)->setText(u"Sales"_s);
+        // The proposed name is selected: a typed name replaces it.
+        QTest::keyClicks(dialog.Item<QLineEdit>(CSelectModelDlg::IdName), u"Sales"_s);
     });
     recorder.QueueDialog(IDCANCEL);
     int kind = -1;
