@@ -70,9 +70,15 @@ protected:
         m_hot = HitCell(event->position().toPoint());
         update();
     }
+    void mousePressEvent(QMouseEvent*) override { m_pressed = true; }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        m_chosen = HitCell(event->position().toPoint());
+        const int cell = HitCell(event->position().toPoint());
+        // The release of the press on the arrow that opened the palette,
+        // away from every colour: a click, so the palette waits for the next.
+        if (cell < 0 && !m_pressed)
+            return;
+        m_chosen = cell;
         close();
     }
     void keyPressEvent(QKeyEvent* event) override
@@ -97,6 +103,7 @@ private:
     QEventLoop* m_loop = nullptr;
     int m_chosen = -1;
     int m_hot = -1;
+    bool m_pressed = false; // a press of its own since it opened
 };
 
 // Runs the colour dialog with the caller's custom colours in place of the

@@ -16,6 +16,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -167,6 +169,39 @@ TEST(ColorControl, PaletteNotifiesAChangeAndSetColorDoesNot)
     EXPECT_EQ(control.GetColor(), Rgb(128, 0, 0));
     EXPECT_EQ(CColorControl::PaletteColors()[15], Rgb(192, 192, 192));
     EXPECT_EQ(control.SwatchRect().right() + 1, control.ButtonRect().left());
+}
+
+// A click on the arrow: the palette opens on the press and stays open on the
+// release over the arrow; a click on a colour then chooses it.
+TEST(ColorControl, AClickOnTheArrowLeavesThePaletteOpenForTheNextClick)
+{
+    CColorControl control;
+    control.resize(80, 22);
+    control.show();
+    QSignalSpy chosen(&control, &CColorControl::colorChosen);
+    const QPoint arrow = control.ButtonRect().center();
+    bool openAfterRelease = false;
+    QTimer::singleShot(0, &control, [&] {
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        const QPoint overArrow = popup->mapFromGlobal(control.mapToGlobal(arrow));
+        QMouseEvent release(QEvent::MouseButtonRelease, overArrow, control.mapToGlobal(arrow), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(popup, &release);
+        openAfterRelease = popup->isVisible();
+        if (!openAfterRelease)
+            return;
+        // Third column, second row: item 9, dark red.
+        const QPoint cell(1 + 2 * 20 + 10, 1 + 20 + 10);
+        QTest::mousePress(popup, Qt::LeftButton, {}, cell);
+        QTest::mouseRelease(popup, Qt::LeftButton, {}, cell);
+        if (popup->isVisible())
+            popup->close();
+    });
+    QTest::mousePress(&control, Qt::LeftButton, {}, arrow);
+    EXPECT_TRUE(openAfterRelease);
+    EXPECT_EQ(control.GetColor(), Rgb(128, 0, 0));
+    EXPECT_EQ(chosen.count(), 1);
 }
 
 // A person who, in the colour dialog, edits custom colour 3 and picks a colour.
