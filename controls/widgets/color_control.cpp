@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QStyleOptionFocusRect>
 
 namespace {
@@ -148,6 +149,19 @@ const std::array<WinApi::COLORREF, 16>& CColorControl::PaletteColors()
         Rgb(0, 0, 128),     Rgb(128, 0, 128), Rgb(0, 128, 128), Rgb(192, 192, 192)};
     return colors;
 }
+
+QSize CColorControl::sizeHint() const
+{
+    QStyleOptionComboBox option;
+    option.initFrom(this);
+    // The swatch is about as wide as eight characters of the dialog's font;
+    // the height is a combo box's line of text with its two pixels of room.
+    const QSize contents(fontMetrics().horizontalAdvance(QLatin1Char('x')) * 8,
+                         std::max(fontMetrics().height(), 14) + 2);
+    return style()->sizeFromContents(QStyle::CT_ComboBox, &option, contents, this);
+}
+
+QSize CColorControl::minimumSizeHint() const { return sizeHint(); }
 
 QRect CColorControl::ButtonRect() const
 {

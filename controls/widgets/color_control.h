@@ -38,6 +38,11 @@ public:
 
     void SetColor(WinApi::COLORREF color);
     WinApi::COLORREF GetColor() const { return m_color; }
+
+    // A combo box's size, so a layout gives the control the height of the
+    // lists beside it.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
     // The caller's 16 custom colours for the colour dialog (not owned; null:
     // the dialog's shared set).
     void SetCustomColors(WinApi::COLORREF* colors) { m_customColors = colors; }

@@ -13,6 +13,7 @@
 #include <QColorDialog>
 #include <QApplication>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalSpy>
@@ -147,6 +148,23 @@ TEST(HtmlColorControl, ALayoutGivesItTheHeightOfItsComboBox)
     QApplication::processEvents();
     EXPECT_GE(control->height(), control->ComboBox()->minimumSizeHint().height());
     EXPECT_GE(control->Button()->width(), control->ComboBox()->minimumSizeHint().height());
+}
+
+// In a dialog's form at its natural size the swatch control gets a combo
+// box's height too, instead of being squeezed to a strip.
+TEST(ColorControl, AFormGivesItTheHeightOfAComboBox)
+{
+    QWidget form;
+    auto* rows = new QFormLayout(&form);
+    auto* control = new CColorControl(&form);
+    auto* combo = new QComboBox(&form);
+    rows->addRow(QStringLiteral("Frame:"), control);
+    rows->addRow(QStringLiteral("Filling:"), combo);
+    form.show();
+    form.resize(form.minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_GE(control->height(), combo->minimumSizeHint().height());
+    EXPECT_GT(control->SwatchRect().width(), control->ButtonRect().width());
 }
 
 TEST(ColorControl, PaletteNotifiesAChangeAndSetColorDoesNot)
