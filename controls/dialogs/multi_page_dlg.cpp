@@ -101,6 +101,29 @@ void CMultiPageBaseDlg::hookPage(CDialog* page)
         page->installEventFilter(this);
 }
 
+// The field the page gave the focus to, else its first field that takes
+// the focus by Tab, as a dialog does when it opens; the page itself only
+// when it has no such field.
+void CMultiPageBaseDlg::focusPage(CDialog* page)
+{
+    QWidget* target = page->focusWidget();
+    if (target && (!page->isAncestorOf(target) || !target->isEnabled()))
+        target = nullptr;
+    if (!target) {
+        // The focus chain is a ring through the window, back to the page.
+        for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+            if (page->isAncestorOf(w) && w->isVisibleTo(page) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                target = w;
+                break;
+            }
+        }
+    }
+    if (target)
+        target->setFocus(Qt::TabFocusReason);
+    else
+        page->setFocus(Qt::OtherFocusReason);
+}
+
 bool CMultiPageBaseDlg::ShowPage(int index)
 {
     if (m_current >= 0 && m_current < GetPageCount()) {
@@ -123,7 +146,7 @@ bool CMultiPageBaseDlg::ShowPage(int index)
         page->setGeometry(GetPageRect());
         page->raise();
         page->show();
-        page->setFocus(Qt::OtherFocusReason);
+        focusPage(page);
     } else {
         // An embedded control's page cannot be activated here; it is tried
         // again the next time.

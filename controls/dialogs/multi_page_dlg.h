@@ -109,6 +109,7 @@ protected:
 private:
     void createPage(CDialog* page);
     void hookPage(CDialog* page);
+    void focusPage(CDialog* page);
 
     // Guarded: a page may go before the dialog.
     std::vector<QPointer<CDialog>> m_created;

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 #include <QKeyEvent>
 #include <QTreeWidget>
 
@@ -162,6 +163,29 @@ TEST(MultiPageTabDlg, ValidationOnSwitchRefusesTheChange)
     EXPECT_EQ(dlg.GetCurrentIndex(), 0);
     EXPECT_EQ(dlg.GetTabControl()->currentIndex(), 0);
     EXPECT_EQ(second.inits, 0);
+}
+
+// A shown page hands the focus to its first field, its text selected, so
+// typing goes into the page rather than nowhere.
+TEST(MultiPageTabDlg, AShownPageGivesItsFirstFieldTheFocus)
+{
+    NumberPage first(2001), second(2002);
+    CMultiPageTabDlg dlg(2000);
+    dlg.AddPage(&first, u"First"_s);
+    dlg.AddPage(&second, u"Second"_s);
+    dlg.OnInitDialog();
+    dlg.ShowStartPage();
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    settle();
+    EXPECT_EQ(QApplication::focusWidget(), first.edit);
+
+    dlg.GetTabControl()->setCurrentIndex(1);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), second.edit);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    EXPECT_EQ(second.edit->text(), u"7"_s);
 }
 
 TEST(MultiPageBaseDlg, ShowPageOutOfRangeHidesAndFails)
