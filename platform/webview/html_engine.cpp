@@ -94,9 +94,7 @@ HtmlEngine* HtmlEngine::get()
     if (loaded())
         return *loaded();
     loaded() = nullptr;
-    if (!WebView::WasPreparedBeforeApplication())
-        qCWarning(lcHtmlEngine) << "The web engine was not prepared before the application started;"
-                                   " main must call RunBeforeApplicationHooks first";
+    WebView::ShareOpenGLContexts();
     QString error;
     HtmlEngine* engine = load(candidates(), &error);
     loaded() = engine;

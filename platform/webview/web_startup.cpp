@@ -1,13 +1,49 @@
 #include "platform/webview/web_startup.h"
 
-#include "platform/classlib/pre_application.h"
-
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOpenGLContext>
+
+// The application's shared context, as Qt's own modules reach it.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext* context);
+Q_GUI_EXPORT QOpenGLContext* qt_gl_global_share_context();
+QT_END_NAMESPACE
 
 namespace WebView {
 
 namespace {
-bool g_prepared = false;
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// Drops Qt's note that the attribute belongs before the application object:
+// the context it stands for exists now, which is all that the attribute's
+// readers (the engine, widgets that compose OpenGL content) look for.
+void dropLateAttributeNote(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && message.contains(QLatin1String("AA_ShareOpenGLContexts")))
+        return;
+    if (g_previousHandler)
+        g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void ShareOpenGLContexts()
+{
+    if (qt_gl_global_share_context() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
+    QObject::connect(context, &QObject::destroyed, [context] {
+        if (qt_gl_global_share_context() == context)
+            qt_gl_set_global_share_context(nullptr);
+    });
+    g_previousHandler = qInstallMessageHandler(dropLateAttributeNote);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    qInstallMessageHandler(g_previousHandler);
 }
 
 const QStringList& ProgramSchemes()
@@ -16,23 +52,5 @@ const QStringList& ProgramSchemes()
                                      QStringLiteral("app")};
     return schemes;
 }
-
-bool WasPreparedBeforeApplication()
-{
-    return g_prepared;
-}
-
-void PrepareBeforeApplication()
-{
-    if (g_prepared || QCoreApplication::instance())
-        return;
-    g_prepared = true;
-    // The engine, loaded later, shares its OpenGL contexts with the
-    // application's, which exist from the application object on.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-}
-
-// Linked into every program that shows pages (html_engine.cpp refers to it).
-const PreApplicationHook g_webViewHook(&PrepareBeforeApplication);
 
 } // namespace WebView

@@ -1,18 +1,18 @@
 #pragma once
 
-// What the web engine needs before the application object exists: OpenGL
-// contexts shared (the engine registers its schemes itself when it loads). Programs call
-// RunBeforeApplicationHooks (platform/classlib/pre_application.h) first in
-// main; a program that shows pages links this file and is registered there.
+// What the web engine needs from the program before it loads: OpenGL
+// contexts shared with it, and the schemes only the program handles (the
+// engine registers its own schemes itself when it loads).
 
 #include <QStringList>
 
 namespace WebView {
 
-void PrepareBeforeApplication();
-// Whether that happened before the application object existed; views
-// call it, which also links the hook into every program that shows pages.
-bool WasPreparedBeforeApplication();
+// Gives the application the OpenGL context the engine shares its own with,
+// once. Made when the engine loads rather than with the application object:
+// under a display server making it loads the OpenGL driver, which takes
+// about as long as showing a whole frame.
+void ShareOpenGLContexts();
 
 // Schemes that only the program handles ("kv-vi:", "kv-exec:", "kv-hlp:",
 // "app:"): registered so that links to them reach the navigation hook;

@@ -8,8 +8,10 @@
 #include "platform/webview/html_view.h"
 #include "platform/webview/webview_strings.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QOpenGLContext>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -77,6 +79,18 @@ TEST_F(EngineLibraryTest, TheFirstCandidateThatIsTheLibraryLoads)
     QString error;
     HtmlEngine::load({missing}, &error);
     EXPECT_TRUE(error.contains(QString::fromLatin1(kHtmlEngineLibraryName))) << error.toStdString();
+}
+
+TEST_F(EngineLibraryTest, TheEngineFindsTheApplicationsSharedOpenGLContextWhenItLoads)
+{
+    // Made when the engine loads, not with the application object (that
+    // loads the OpenGL driver before the frame shows); without it the engine
+    // ends the program when its first page is shown on a display server.
+    EXPECT_EQ(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_FALSE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    ASSERT_NE(HtmlEngine::get(), nullptr);
+    EXPECT_NE(QOpenGLContext::globalShareContext(), nullptr);
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
 }
 
 TEST_F(EngineLibraryTest, WithoutItsLibraryAProgramSaysSoOnceAndItsViewsStayEmpty)
