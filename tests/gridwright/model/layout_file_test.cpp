@@ -4,9 +4,13 @@
 #include "framework/core/display_metrics.h"
 #include "gridwright/model/chart_view.h"
 #include "gridwright/model/layout_file.h"
+#include "gridwright/model/model_factory.h"
+#include "gridwright/model/model_info.h"
 #include "platform/archive/archive.h"
 #include "platform/archive/archive_exception.h"
 #include "tests/gridwright/model/archive_bytes.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +165,41 @@ TEST(LayoutFile, GoldenBytesAndByteEqualRoundTrip)
     EXPECT_EQ(other.html, w.html);
     EXPECT_EQ(other.file.LoadedVersion(), 3);
     EXPECT_EQ(other.Store().toHex(' '), golden.toHex(' '));
+}
+
+// A layout made in the program: number columns, four curves of different
+// kinds (points, lines, bars, steps) with their styles, a scaled and titled
+// X axis and a filled label. It comes back whole and saves byte for byte.
+TEST(LayoutFile, ALayoutMadeInTheProgramComesBackWhole)
+{
+    CModelFactory::Get().RegisterModelTypes();
+    QFile source(QStringLiteral(TESSALY_TEST_DATA_DIR "/gridwright/chart_curves.tvly"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray bytes = source.readAll();
+    Window w;
+    w.file.Load(bytes);
+    EXPECT_EQ(w.table.GetItemText(9, 1), u" 81.00"_s);
+    const CChartView& chart = *w.chart;
+    const struct
+    {
+        QString name;
+        int kind;
+        int32_t y;
+    } curves[] = {{u"Squares"_s, 0, 1}, {u"Linear"_s, 1, 2}, {u"Falling"_s, 4, 3}, {u"Stairs"_s, 2, 3}};
+    ASSERT_EQ(chart.m_models.size(), std::size(curves));
+    for (size_t i = 0; i < std::size(curves); ++i) {
+        SCOPED_TRACE(i);
+        const CModelInfo& entry = *chart.m_models[i];
+        ASSERT_TRUE(entry.m_pModel);
+        EXPECT_EQ(entry.m_pModel->m_strName, curves[i].name);
+        EXPECT_EQ(CModelFactory::Get().KindOf(*entry.m_pModel), curves[i].kind);
+        EXPECT_EQ(entry.m_nY, curves[i].y);
+    }
+    EXPECT_EQ(chart.m_xAxis.m_dMax, 10.0);
+    EXPECT_EQ(chart.m_xAxis.m_strTitle, u"Time"_s);
+    ASSERT_EQ(chart.m_labels.size(), 1u);
+    EXPECT_EQ(chart.m_labels[0]->m_strText, u"Peak"_s);
+    EXPECT_EQ(w.Store().toHex(' '), bytes.toHex(' '));
 }
 
 TEST(LayoutFile, NumberCellOfANewTableStoresFormatOneAndNoValue)
