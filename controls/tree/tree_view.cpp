@@ -62,6 +62,53 @@ QTreeWidgetItem* nextSibling(QTreeWidgetItem* item)
     return parentOrRoot(item)->child(siblingIndex(item) + 1);
 }
 
+// The items the tree inserts keep their object and their icon in the item
+// itself: storing them as item data costs more than anything else an
+// insertion does, and a tree of thousands of items pays it for each. The
+// view still reads both through data(), as it reads any item's.
+class ObjectItem : public QTreeWidgetItem
+{
+public:
+    static constexpr int kType = QTreeWidgetItem::UserType + 0x5054;
+    ObjectItem() : QTreeWidgetItem(kType) {}
+
+    static ObjectItem* from(QTreeWidgetItem* item)
+    {
+        return item && item->type() == kType ? static_cast<ObjectItem*>(item) : nullptr;
+    }
+
+    CTreeItem* object() const { return m_object; }
+    void setObject(CTreeItem* object) { m_object = object; }
+    void setIcon(const QIcon& icon)
+    {
+        m_icon = icon;
+        if (treeWidget())
+            emitDataChanged();
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            return m_icon.isNull() ? QVariant() : QVariant(m_icon);
+        if (column == 0 && role == kObjectRole)
+            return QVariant::fromValue(quintptr(m_object));
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override
+    {
+        if (column == 0 && role == Qt::DecorationRole)
+            setIcon(qvariant_cast<QIcon>(value));
+        else if (column == 0 && role == kObjectRole)
+            m_object = reinterpret_cast<CTreeItem*>(value.value<quintptr>());
+        else
+            QTreeWidgetItem::setData(column, role, value);
+    }
+
+private:
+    CTreeItem* m_object = nullptr;
+    QIcon m_icon;
+};
+
 } // namespace
 
 CPXTreeView::CPXTreeView(QWidget* parent)
@@ -112,7 +159,8 @@ CTreeItem* CPXTreeView::GetTreeItem(QTreeWidgetItem* item) const
 {
     if (!item)
         return nullptr;
-    auto* object = reinterpret_cast<CTreeItem*>(item->data(0, kObjectRole).value<quintptr>());
+    const ObjectItem* own = ObjectItem::from(item);
+    auto* object = own ? own->object() : reinterpret_cast<CTreeItem*>(item->data(0, kObjectRole).value<quintptr>());
     if (object)
         object->hItem = item;
     return object;
@@ -120,7 +168,10 @@ CTreeItem* CPXTreeView::GetTreeItem(QTreeWidgetItem* item) const
 
 void CPXTreeView::takeObject(QTreeWidgetItem* item, CTreeItem* object)
 {
-    item->setData(0, kObjectRole, QVariant::fromValue(quintptr(object)));
+    if (ObjectItem* own = ObjectItem::from(item))
+        own->setObject(object);
+    else
+        item->setData(0, kObjectRole, QVariant::fromValue(quintptr(object)));
     if (object)
         object->hItem = item;
 }
@@ -145,7 +196,11 @@ void CPXTreeView::RefreshItemImages(QTreeWidgetItem* item)
         if (selected == I_IMAGECALLBACK)
             selected = askedSelected;
     }
-    item->setIcon(0, list->GetIcon(image, selected));
+    const QIcon icon = list->GetIcon(image, selected);
+    if (ObjectItem* own = ObjectItem::from(item))
+        own->setIcon(icon);
+    else
+        item->setIcon(0, icon);
 }
 
 void CPXTreeView::refreshAllImages(QTreeWidgetItem* item)
@@ -166,7 +221,7 @@ QTreeWidgetItem* CPXTreeView::InsertItemData(CTreeItem* object, QTreeWidgetItem*
         else
             flushBatch();
     }
-    auto* item = new QTreeWidgetItem;
+    auto* item = new ObjectItem;
     item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (m_checkBoxes) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -333,4 +333,62 @@ TEST(ImageList, IconsFollowTheImagesTheListHasNow)
     EXPECT_TRUE(list.GetIcon(0, 1).isNull());
 }
 
+// An item whose object gives its images by state shows them as the state
+// changes, and the view hears of each change; an object's fixed images are
+// shown as they are. The object and its icon go with the item when moved.
+TEST(TreeItemImages, ShownForTheStateAndToldToTheView)
+{
+    class Folder : public CTreeItem
+    {
+    public:
+        Folder() { iImage = iSelectedImage = I_IMAGECALLBACK; }
+        void GetImageIndexes(int& image, int& selectedImage, bool expanded) const override
+        {
+            image = expanded ? 1 : 0;
+            selectedImage = 2;
+        }
+    };
+    Tree tree;
+    auto* list = new CImageList;
+    QImage strip(48, 16, QImage::Format_RGB32);
+    strip.fill(Qt::gray);
+    ASSERT_TRUE(list->Create(strip, 16, QColor(255, 0, 255)));
+    CImageList::Set(tree, list);
+    auto* folder = new Folder;
+    ASSERT_TRUE(tree.InsertRootItem(folder));
+    Node* fixed = tree.add(u"fixed"_s, nullptr);
+    tree.add(u"inside"_s, static_cast<Node*>(static_cast<CTreeItem*>(folder)));
+    fixed->iImage = 2;
+    fixed->iSelectedImage = 1;
+    tree.RefreshItemImages(fixed->hItem);
+    tree.show();
+
+    const auto key = [&](QTreeWidgetItem* item) { return item->icon(0).cacheKey(); };
+    EXPECT_EQ(key(folder->hItem), list->GetIcon(0, 2).cacheKey());
+    EXPECT_EQ(key(fixed->hItem), list->GetIcon(2, 1).cacheKey());
+    EXPECT_EQ(tree.model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().cacheKey(), key(folder->hItem));
+
+    int iconChanges = 0;
+    QObject::connect(tree.model(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex&, const QList<int>& roles) {
+                         if (from.row() == 0 && !from.parent().isValid()
+                             && (roles.isEmpty() || roles.contains(Qt::DecorationRole)))
+                             ++iconChanges;
+                     });
+    folder->hItem->setExpanded(true);
+    EXPECT_EQ(key(folder->hItem), list->GetIcon(1, 2).cacheKey());
+    EXPECT_EQ(iconChanges, 1);
+    folder->hItem->setExpanded(false);
+    EXPECT_EQ(key(folder->hItem), list->GetIcon(0, 2).cacheKey());
+    EXPECT_EQ(iconChanges, 2);
+
+    // An icon set from outside is shown too, and a move keeps object and images.
+    fixed->hItem->setIcon(0, QIcon());
+    EXPECT_TRUE(fixed->hItem->icon(0).isNull());
+    QTreeWidgetItem* moved = tree.MoveItem(fixed->hItem, folder->hItem, InsertAfter::last(), false);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(tree.GetTreeItem(moved), fixed);
+    EXPECT_EQ(key(moved), list->GetIcon(2, 1).cacheKey());
+}
+
 } // namespace
