@@ -758,6 +758,35 @@ bool qualifiedNameIs(xmlNodePtr n, QByteArrayView wanted)
     return wanted == local;
 }
 
+// A name from code as the UTF-8 that libxml2 stores: converted on the stack
+// when it is short ASCII, as the names code asks for are, so that walks and
+// attribute reads over thousands of elements allocate nothing for it.
+class StackUtf8Name
+{
+public:
+    explicit StackUtf8Name(const QString& name) : m_ascii(name.size())
+    {
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name.at(i).unicode();
+            if (c >= 0x80) {
+                m_converted = name.toUtf8();
+                m_view = m_converted;
+                return;
+            }
+            m_ascii[i] = char(c);
+        }
+        m_view = QByteArrayView(m_ascii.constData(), m_ascii.size());
+    }
+    StackUtf8Name(const StackUtf8Name&) = delete;
+    StackUtf8Name& operator=(const StackUtf8Name&) = delete;
+    QByteArrayView view() const { return m_view; }
+
+private:
+    QVarLengthArray<char, 64> m_ascii;
+    QByteArray m_converted;
+    QByteArrayView m_view;
+};
+
 // Depth-first over the elements below `parent` in document order; `visit`
 // sees each one named `name` (under a parent named `parentName`, when given)
 // and returns true to stop the walk there. Returns whether it was stopped.
@@ -783,10 +812,11 @@ void walkElementsNamedBelow(const XmlNode& node, const QString& name, const QStr
     xmlNodePtr n = Access::ptr(node);
     if (!n || !isContainer(n))
         return;
-    const QByteArray wanted = name.toUtf8();
-    const QByteArray wantedParent = parentName.toUtf8();
-    const bool matches = wantedParent.isEmpty() || (n->type == XML_ELEMENT_NODE && qualifiedNameIs(n, wantedParent));
-    walkElementsNamed(n, matches, wanted, wantedParent, visit);
+    const StackUtf8Name wanted(name);
+    const StackUtf8Name wantedParent(parentName);
+    const bool matches
+        = wantedParent.view().isEmpty() || (n->type == XML_ELEMENT_NODE && qualifiedNameIs(n, wantedParent.view()));
+    walkElementsNamed(n, matches, wanted.view(), wantedParent.view(), visit);
 }
 
 } // namespace
@@ -810,9 +840,9 @@ std::vector<XmlNode> XmlChildElementsNamed(const XmlNode& node, const QString& n
     if (!n || !isContainer(n))
         return elements;
     const std::shared_ptr<XmlDocumentData>& d = Access::data(node);
-    const QByteArray wanted = name.toUtf8();
+    const StackUtf8Name wanted(name);
     for (xmlNodePtr child = n->children; child; child = child->next) {
-        if (child->type == XML_ELEMENT_NODE && qualifiedNameIs(child, wanted))
+        if (child->type == XML_ELEMENT_NODE && qualifiedNameIs(child, wanted.view()))
             elements.push_back(Access::make(d, child));
     }
     return elements;
@@ -882,22 +912,11 @@ HRESULT XmlNode::selectNodes(const QString& query, XmlNodeList* result) const
 namespace {
 
 // Compares the stored UTF-8 names with the name converted once: attribute
-// reads are the inner loop of walking large documents. Short names are
-// converted on the stack.
+// reads are the inner loop of walking large documents.
 xmlAttrPtr findAttribute(xmlNodePtr element, const QString& name)
 {
-    QVarLengthArray<char, 64> ascii(name.size());
-    QByteArray converted;
-    QByteArrayView wanted(ascii.constData(), ascii.size());
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        const char16_t c = name.at(i).unicode();
-        if (c >= 0x80) {
-            converted = name.toUtf8();
-            wanted = converted;
-            break;
-        }
-        ascii[i] = char(c);
-    }
+    const StackUtf8Name utf8(name);
+    const QByteArrayView wanted = utf8.view();
     for (xmlAttrPtr a = element->properties; a; a = a->next) {
         const QByteArrayView local(reinterpret_cast<const char*>(a->name));
         if (a->ns && a->ns->prefix) {
