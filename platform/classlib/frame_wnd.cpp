@@ -93,8 +93,18 @@ void CFrameWnd::AddCommandEntries(QMenu* menu, const Resources::MenuItem& item)
         if (slot == 0 || action->text().isEmpty())
             action->setText(item.label());
         const QString shortcut = item.shortcutText();
-        if (!shortcut.isEmpty() && action->shortcut().isEmpty())
-            action->setShortcut(QKeySequence::fromString(shortcut, QKeySequence::PortableText));
+        if (!shortcut.isEmpty()) {
+            const QKeySequence keys = QKeySequence::fromString(shortcut, QKeySequence::PortableText);
+            if (!keys.isEmpty() && keys[0].key() != Qt::Key_unknown) {
+                if (action->shortcut().isEmpty())
+                    action->setShortcut(keys);
+            } else if (slot == 0) {
+                // Keys named in the interface language ("Strg+N") are no
+                // portable key text: the menu shows them as written in its
+                // key column, and the accelerator table binds them.
+                action->setText(item.text);
+            }
+        }
         if (item.checked) {
             action->setCheckable(true);
             action->setChecked(true);

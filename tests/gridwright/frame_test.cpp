@@ -46,6 +46,8 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +169,35 @@ TEST_F(GridwrightFrame, EachTabBringsItsMenuAndToolbarAndF6Cycles)
     EXPECT_EQ(ToolBarCommands(), kTableToolBar);
     ASSERT_TRUE(frame->ExecuteCommand(ID_NEXT_TAB));
     EXPECT_EQ(tabs->GetTabControl().GetActiveTab(), 1);
+}
+
+// A menu item's keys stand once, in the menu's key column: the label before
+// the tab holds none of them.
+TEST_F(GridwrightFrame, MenuItemsShowTheirKeysOnlyInTheKeyColumn)
+{
+    Start();
+    std::function<void(QMenu*)> check = [&](QMenu* menu) {
+        for (QAction* action : menu->actions()) {
+            if (action->menu()) {
+                check(action->menu());
+                continue;
+            }
+            const QString label = action->text().section(u'\t', 0, 0);
+            EXPECT_FALSE(label.contains(u"Ctrl+"_s)) << label.toStdString();
+        }
+    };
+    for (int tab : {0, 1}) {
+        tabs->GetTabControl().SetActiveTab(tab);
+        for (QAction* top : frame->menuBar()->actions())
+            if (top->menu())
+                check(top->menu());
+    }
+    QAction* save = nullptr;
+    for (QAction* top : frame->menuBar()->actions())
+        if (top->menu() && !save)
+            save = ProgramChecks::FindCommand(top->menu(), ID_FILE_SAVE);
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->text().section(u'\t', 0, 0), u"&Save"_s);
 }
 
 TEST_F(GridwrightFrame, ChartZoomAndMeasuringFromTheMenuWithTheProgramsPointers)

@@ -140,15 +140,19 @@ TEST_F(CommandRouting, MenuEntriesRunTheirCommands)
 {
     FakeLookup lookup;
     lookup.menus.insert(128, {128, {Popup(u"&File"_s, {Command(kCmd, u"&Do it\tCtrl+D"_s),
-                                                          Command(ID_APP_EXIT, u"E&xit"_s)})}});
+                                                          Command(ID_APP_EXIT, u"E&xit"_s),
+                                                          Command(kCmd + 1, u"&Neu\tStrg+N"_s)})}});
     ASSERT_TRUE(app.Frame()->LoadMenu(128));
     const QList<QAction*> top = app.Frame()->menuBar()->actions();
     ASSERT_EQ(top.size(), 1);
     EXPECT_EQ(top[0]->text(), u"&File"_s);
     const QList<QAction*> items = top[0]->menu()->actions();
-    ASSERT_EQ(items.size(), 2);
+    ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0]->text(), u"&Do it"_s);
     EXPECT_EQ(items[0]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_D));
+    // Keys named in German stay in the text after the tab, for the menu's key column.
+    EXPECT_EQ(items[2]->text(), u"&Neu\tStrg+N"_s);
+    EXPECT_TRUE(items[2]->shortcut().isEmpty());
     EXPECT_FALSE(items[0]->isEnabled()); // nobody handles it yet
     EXPECT_TRUE(items[1]->isEnabled());  // the application handles Exit
     HandleAt({u"view"_s});
