@@ -214,10 +214,16 @@ std::optional<QString> CLangResourceManager::LoadStringFromModule(const Resource
 
 std::optional<QString> CLangResourceManager::FindString(const ResourceModule& module, uint32_t id) const
 {
-    QList<uint16_t> order = primaryOrder();
-    for (uint16_t l : module.stringLanguages(id))
-        appendOnce(order, l);
-    for (uint16_t l : order) {
+    // The other languages only when the primary ones lack the string: asking
+    // the module which languages have it reads every language it holds.
+    const QList<uint16_t> primary = primaryOrder();
+    for (uint16_t l : primary) {
+        if (auto s = LoadStringFromModule(module, id, l))
+            return s;
+    }
+    for (uint16_t l : module.stringLanguages(id)) {
+        if (primary.contains(l))
+            continue;
         if (auto s = LoadStringFromModule(module, id, l))
             return s;
     }
@@ -228,24 +234,30 @@ std::optional<QString> CLangResourceManager::FindLangString(uint32_t id) const
 {
     // Language by language, so that a language bundle's translation beats the
     // program's English text of the same id.
+    // The other languages only when the primary ones lack the string, as in
+    // FindString.
     const QList<ModulePtr> modules = GetModules();
-    QList<uint16_t> order = primaryOrder();
+    const QList<uint16_t> primary = primaryOrder();
+    const auto firstIn = [&](const QList<uint16_t>& order) -> std::optional<QString> {
+        for (uint16_t l : order) {
+            for (const ModulePtr& module : modules) {
+                if (auto s = LoadStringFromModule(*module, id, l))
+                    return s;
+            }
+        }
+        return std::nullopt;
+    };
+    if (auto s = firstIn(primary))
+        return s;
     QList<uint16_t> others;
     for (const ModulePtr& module : modules) {
         for (uint16_t l : module->stringLanguages(id)) {
-            if (!order.contains(l) && !others.contains(l))
+            if (!primary.contains(l) && !others.contains(l))
                 others.append(l);
         }
     }
     std::sort(others.begin(), others.end());
-    order += others;
-    for (uint16_t l : order) {
-        for (const ModulePtr& module : modules) {
-            if (auto s = LoadStringFromModule(*module, id, l))
-                return s;
-        }
-    }
-    return std::nullopt;
+    return firstIn(others);
 }
 
 template<typename Get>

@@ -40,38 +40,54 @@ ResourceModule::~ResourceModule()
 
 std::shared_ptr<ResourceModule> ResourceModule::fromRoot(const QString& root, QString* error)
 {
+    return scan(root, false, error);
+}
+
+std::shared_ptr<ResourceModule> ResourceModule::scan(const QString& root, bool deferReading, QString* error)
+{
     std::shared_ptr<ResourceModule> module(new ResourceModule);
     module->m_root = root;
     const QDir dir(root);
     const QStringList files = dir.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
-    const ResourceXmlReader reader;
     for (const QString& name : files) {
         bool ok = false;
         const uint language = QFileInfo(name).completeBaseName().toUInt(&ok, 10);
         if (!ok || language > 0xFFFF)
             continue; // not a language file of the bundle
-        LanguageResources res;
-        const ReadResult r = reader.read(dir.filePath(name), res, true);
-        if (!r.ok) {
-            if (error)
-                *error = r.describe(dir.filePath(name));
+        LanguageFile file;
+        file.language = uint16_t(language);
+        file.path = dir.filePath(name);
+        if (!deferReading && !readLanguageFile(file, error))
             return nullptr;
-        }
-        if (res.language != language) {
-            if (error)
-                *error = QStringLiteral("%1 holds language %2").arg(dir.filePath(name)).arg(res.language);
-            return nullptr;
-        }
-        module->m_languages.append(std::move(res));
+        module->m_languages.push_back(std::move(file));
     }
-    if (module->m_languages.isEmpty()) {
+    if (module->m_languages.empty()) {
         if (error)
             *error = QStringLiteral("%1 holds no resources").arg(root);
         return nullptr;
     }
     std::sort(module->m_languages.begin(), module->m_languages.end(),
-              [](const LanguageResources& a, const LanguageResources& b) { return a.language < b.language; });
+              [](const LanguageFile& a, const LanguageFile& b) { return a.language < b.language; });
     return module;
+}
+
+bool ResourceModule::readLanguageFile(LanguageFile& file, QString* error)
+{
+    file.read = true;
+    auto res = std::make_unique<LanguageResources>();
+    const ReadResult r = ResourceXmlReader().read(file.path, *res, true);
+    if (!r.ok) {
+        if (error)
+            *error = r.describe(file.path);
+        return false;
+    }
+    if (res->language != file.language) {
+        if (error)
+            *error = QStringLiteral("%1 holds language %2").arg(file.path).arg(res->language);
+        return false;
+    }
+    file.resources = std::move(res);
+    return true;
 }
 
 std::shared_ptr<ResourceModule> ResourceModule::fromFile(const QString& rccPath, QString* error)
@@ -124,7 +140,7 @@ std::shared_ptr<ResourceModule> ResourceModule::program()
     if (!b.loaded && !b.root.isEmpty()) {
         b.loaded = true;
         QString error;
-        b.module = fromRoot(b.root, &error);
+        b.module = scan(b.root, true, &error);
         if (!b.module)
             qWarning("program resource bundle not usable: %s", qPrintable(error));
     }
@@ -133,16 +149,24 @@ std::shared_ptr<ResourceModule> ResourceModule::program()
 
 const LanguageResources* ResourceModule::resources(uint16_t language) const
 {
-    const auto it = std::lower_bound(m_languages.cbegin(), m_languages.cend(), language,
-                                     [](const LanguageResources& r, uint16_t l) { return r.language < l; });
-    return it != m_languages.cend() && it->language == language ? &*it : nullptr;
+    const auto it = std::lower_bound(m_languages.begin(), m_languages.end(), language,
+                                     [](const LanguageFile& f, uint16_t l) { return f.language < l; });
+    if (it == m_languages.end() || it->language != language)
+        return nullptr;
+    QMutexLocker lock(&m_readMutex);
+    if (!it->read) {
+        QString error;
+        if (!readLanguageFile(*it, &error))
+            qWarning("program resource bundle: language %u not usable: %s", unsigned(language), qPrintable(error));
+    }
+    return it->resources.get();
 }
 
 QList<uint16_t> ResourceModule::languages() const
 {
     QList<uint16_t> result;
-    for (const LanguageResources& r : m_languages)
-        result.append(r.language);
+    for (const LanguageFile& f : m_languages)
+        result.append(f.language);
     return result;
 }
 
@@ -241,10 +265,13 @@ bool ResourceModule::has(uint16_t language, const QString& type, const QString& 
 QList<uint16_t> ResourceModule::stringLanguages(uint32_t id) const
 {
     QList<uint16_t> result;
-    for (const LanguageResources& r : m_languages) {
-        const auto it = r.strings.constFind(id);
-        if (it != r.strings.cend() && !it->isEmpty())
-            result.append(r.language);
+    for (const LanguageFile& f : m_languages) {
+        const LanguageResources* r = resources(f.language);
+        if (!r)
+            continue;
+        const auto it = r->strings.constFind(id);
+        if (it != r->strings.cend() && !it->isEmpty())
+            result.append(f.language);
     }
     return result;
 }

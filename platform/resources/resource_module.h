@@ -9,10 +9,12 @@
 #include "platform/resources/resource_data.h"
 
 #include <QList>
+#include <QMutex>
 #include <QString>
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Resources {
 
@@ -31,7 +33,11 @@ public:
     static std::shared_ptr<ResourceModule> fromFile(const QString& rccPath, QString* error = nullptr);
 
     // The program's own bundle, as the build registered it, or null when the
-    // executable has none. Loaded once and kept.
+    // executable has none or its root holds no language file. Loaded once and
+    // kept; each language file is read when that language is first looked up,
+    // since a program runs in one language and need not parse the others to
+    // show its frame. A language file that cannot be read then counts as a
+    // language the bundle lacks (with a warning).
     static std::shared_ptr<ResourceModule> program();
     // Name of the program's own bundle ("Duzedorivu"), empty when there is none.
     static QString programName();
@@ -64,13 +70,28 @@ public:
     QList<uint16_t> stringLanguages(uint32_t id) const;
 
 private:
+    // One language file of the bundle; read at once or on first use.
+    struct LanguageFile
+    {
+        uint16_t language = 0;
+        QString path;
+        bool read = false;
+        std::unique_ptr<LanguageResources> resources; // null until read, or when unreadable
+    };
+
     ResourceModule() = default;
+    // The bundle's language files, ascending; each read now unless deferred.
+    static std::shared_ptr<ResourceModule> scan(const QString& root, bool deferReading, QString* error);
+    // Reads a language file; false (with *error) when it cannot be read or
+    // holds another language.
+    static bool readLanguageFile(LanguageFile& file, QString* error);
     const LanguageResources* resources(uint16_t language) const;
 
     QString m_root;
     QString m_filePath;
-    QString m_mapRoot;                 // where a bundle file is registered
-    QList<LanguageResources> m_languages; // ascending by language
+    QString m_mapRoot; // where a bundle file is registered
+    mutable QMutex m_readMutex;
+    mutable std::vector<LanguageFile> m_languages; // ascending by language
 };
 
 } // namespace Resources

@@ -157,6 +157,42 @@ TEST_F(LangResourceManagerTest, StringsFallBackInOrder)
     EXPECT_EQ(m->LoadDialogTemplate(3010)->caption, QStringLiteral("Language Selection"));
 }
 
+TEST_F(LangResourceManagerTest, AStringFoundInTheChosenLanguageLeavesTheOtherLanguagesUnread)
+{
+    // A program bundle whose German file is broken: strings found in English
+    // never read it; only a string English lacks makes the lookup go on to
+    // German, where the broken file is reported and skipped.
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg)
+            warnings.append(text);
+    });
+    QTemporaryDir dir;
+    QFile english(dir.filePath(QStringLiteral("1033.xml")));
+    ASSERT_TRUE(english.open(QIODevice::WriteOnly));
+    english.write(R"(<resources language="1033"><strings><string id="1">Hi</string></strings></resources>)");
+    english.close();
+    QFile german(dir.filePath(QStringLiteral("1031.xml")));
+    ASSERT_TRUE(german.open(QIODevice::WriteOnly));
+    german.write("<resources language=\"1031\"><strings>");
+    german.close();
+    ResourceModule::registerProgramBundle(QStringLiteral("Deferred"), dir.path());
+    const CLangResourceManager::ModulePtr program = ResourceModule::program();
+    ResourceModule::registerProgramBundle(QStringLiteral("LangFixture"), QStringLiteral(":/tessaly/LangFixture"));
+
+    ScopedLocaleEnvironment env("C");
+    CLangResourceManager m(program, m_folder.path(), QStringLiteral("Deferred"));
+    m.SetLanguage(1033);
+    EXPECT_EQ(m.FindLangString(1), QStringLiteral("Hi"));
+    EXPECT_EQ(m.FindString(*program, 1), QStringLiteral("Hi"));
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'\n').toStdString();
+    EXPECT_EQ(m.FindLangString(2), std::nullopt);
+    qInstallMessageHandler(previous);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains(QStringLiteral("1031"))) << warnings[0].toStdString();
+}
+
 TEST_F(LangResourceManagerTest, ABuiltInLanguageLoadsNoOtherBundleAndKeepsTheLocale)
 {
     // The user's interface language is Italian and its bundle is there, yet

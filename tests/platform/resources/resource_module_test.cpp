@@ -171,3 +171,34 @@ TEST(ResourceLookup, TheLayoutDirectionHandlerHearsTheDecidedDirection)
     EXPECT_EQ(ResourceLookup::layoutDirection(), Qt::RightToLeft);
     ResourceLookup::setLayoutDirection(Qt::LeftToRight);
 }
+
+TEST(ResourceModule, TheProgramBundleReadsALanguageFileWhenThatLanguageIsFirstAskedFor)
+{
+    // English readable, German broken: a program running in English never
+    // reads the German file, and the German file alone is lost when asked for.
+    QTemporaryDir dir;
+    const auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1StringView(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    write("1033.xml", R"(<resources language="1033"><strings><string id="1">Hi</string></strings></resources>)");
+    write("1031.xml", "<resources language=\"1031\"><strings><string id=\"1\">Hal");
+
+    ASSERT_TRUE(ResourceModule::registerProgramBundle(QStringLiteral("Deferred"), dir.path()));
+    const std::shared_ptr<ResourceModule> m = ResourceModule::program();
+    ResourceModule::registerProgramBundle(QStringLiteral("FixtureApp"), QStringLiteral(":/tessaly/FixtureApp"));
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->languages(), (QList<uint16_t>{1031, 1033}));
+    EXPECT_EQ(m->string(1033, 1), QStringLiteral("Hi"));
+    EXPECT_EQ(m->string(1031, 1), std::nullopt);
+    EXPECT_FALSE(m->hasLanguage(1031));
+    EXPECT_TRUE(m->hasLanguage(1033));
+    EXPECT_EQ(m->stringLanguages(1), (QList<uint16_t>{1033}));
+
+    // Read whole, the same root is refused, as every bundle file is.
+    QString error;
+    EXPECT_FALSE(ResourceModule::fromRoot(dir.path(), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("1031.xml"))) << error.toStdString();
+    EXPECT_EQ(ResourceModule::program()->string(1033, 100), QStringLiteral("Hello")); // the fixture's again
+}
