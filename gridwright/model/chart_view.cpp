@@ -30,6 +30,9 @@ void CChartView::Reset()
     m_yAxes.clear();
     m_pCurYAxis = nullptr;
     m_models.clear();
+    // A new layout starts without the texts written on the last one; an open
+    // replaces them anyway.
+    m_labels.clear();
     ClearSelectedLabel();
     addFirstYAxis();
     m_bLayoutDirty = 1;

@@ -228,12 +228,14 @@ TEST(ChartState, NewChartHasItsDefaults)
     EXPECT_EQ(chart.m_readouts[12], u"\u0394y/\u0394x"_s);
 }
 
-TEST(ChartState, ResetLeavesYAxisOneAndNoCurves)
+TEST(ChartState, ResetLeavesYAxisOneAndNoCurvesOrLabels)
 {
     CChartView chart;
     MakeFixture(chart);
+    ASSERT_FALSE(chart.m_labels.empty());
     chart.m_bLayoutDirty = 0;
     chart.Reset();
+    EXPECT_TRUE(chart.m_labels.empty());
     ASSERT_EQ(chart.m_yAxes.size(), 1u);
     EXPECT_EQ(chart.m_yAxes[0]->m_nIndex, 1);
     EXPECT_EQ(chart.m_yAxes[0]->m_nNameId, 4);
